@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+/// A piece of behaviour on a game object. The world calls its steps in this order: awake (when the object is first
+/// active, synchronously), onEnable, start (once, before the first frame step), then every frame fixedUpdate,
+/// update and lateUpdate; onDisable and onDestroy at the end. An exception in a step is logged and ends that step only.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+
+    /// The name under which the type was registered (its class name), or the demangled type for unregistered ones.
+    std::string typeName() const;
+
+    bool enabled() const { return _enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool awoken() const { return _awoken; }
+
+    /// Lists the authored fields; see Fields.
+    virtual void describe(Fields& fields) { (void)fields; }
+
+    /// Starts a routine hosted by this component: it runs to its first wait now and ends when this component is
+    /// destroyed or its object deactivated.
+    RoutineHandle startRoutine(Routine routine, std::string name = {});
+    void stopAllRoutines();
+    /// Calls `action` after `seconds` of game time, unless this component is gone by then.
+    RoutineHandle invoke(double seconds, std::function<void()> action);
+
+    /// Destroys this component at the end of the frame.
+    void destroy();
+
+    template <class T>
+    T* getComponent() const;
+
+    /// A message sent by name, as animation events and sendMessage deliver them.
+    virtual void onMessage(std::string_view message, const std::any& argument) {
+        (void)message;
+        (void)argument;
+    }
+    /// The application was paused (minimised) or resumed.
+    virtual void onApplicationPause(bool paused) { (void)paused; }
+    /// The application is about to end; the destroy steps follow.
+    virtual void onApplicationQuit() {}
+
+protected:
+    Component() = default;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enableCalled = false;  ///< onEnable ran and onDisable has not.
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyed = false;  ///< onDestroy ran.
+    std::ptrdiff_t _liveIndex = -1;
+};
+
+}  // namespace engine

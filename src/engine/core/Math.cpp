@@ -1,0 +1,104 @@
+#include "engine/core/Math.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+Color Color::FromHex(std::string_view hex) {
+    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+    if (hex.size() != 6 && hex.size() != 8) throw std::invalid_argument(fmt::format("not a colour: #{}", hex));
+    auto channel = [&](size_t at) {
+        int value = 0;
+        for (size_t i = at; i < at + 2; ++i) {
+            const char c = hex[i];
+            int digit = 0;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                throw std::invalid_argument(fmt::format("not a colour: #{}", hex));
+            value = value * 16 + digit;
+        }
+        return static_cast<float>(value) / 255.0f;
+    };
+    return {channel(0), channel(2), channel(4), hex.size() == 8 ? channel(6) : 1.0f};
+}
+
+std::string Color::ToHex() const {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return a >= 1.0f ? fmt::format("#{:02X}{:02X}{:02X}", byte(r), byte(g), byte(b))
+                     : fmt::format("#{:02X}{:02X}{:02X}{:02X}", byte(r), byte(g), byte(b), byte(a));
+}
+
+Color Color::Lerp(const Color& from, const Color& to, float t) {
+    t = Clamp01(t);
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
+}
+
+quat HeadingRotation(float headingDegrees) { return glm::angleAxis(glm::radians(headingDegrees), kUp); }
+
+float HeadingOf(vec3 direction) {
+    float heading = glm::degrees(std::atan2(direction.x, direction.z));
+    if (heading < 0) heading += 360.0f;
+    return heading;
+}
+
+quat EulerRotation(vec3 degrees) {
+    const vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+}
+
+vec3 EulerAngles(const quat& q) {
+    // Inverse of Ry * Rx * Rz.
+    const mat4 m = glm::mat4_cast(glm::normalize(q));
+    // Column-major: m[col][row].
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0;
+    float z = 0;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    auto wrap = [](float radians) {
+        float d = glm::degrees(radians);
+        d = std::fmod(d, 360.0f);
+        if (d < 0) d += 360.0f;
+        if (d >= 360.0f) d -= 360.0f;
+        return d;
+    };
+    return {wrap(x), wrap(y), wrap(z)};
+}
+
+float DeltaAngle(float from, float to) {
+    float delta = std::fmod(to - from, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    return delta;
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+float InverseLerp(float from, float to, float value) {
+    if (from == to) return 0.0f;
+    return Clamp01((value - from) / (to - from));
+}
+
+float RoundHalfEven(float value) { return std::nearbyint(value); }
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The world is left-handed with y up: heading 0 looks along +z and 90 along +x, clockwise seen from above.
+/// Angles are degrees. Screen y grows upward. Conversions to the libraries' own conventions happen at their edges.
+namespace engine {
+
+using glm::mat4;
+using glm::quat;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+inline constexpr vec3 kUp{0, 1, 0};
+inline constexpr vec3 kForward{0, 0, 1};
+inline constexpr vec3 kRight{1, 0, 0};
+
+/// A colour with components from 0 to 1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
+
+    /// Reads "#RRGGBB" or "#RRGGBBAA"; throws std::invalid_argument otherwise.
+    static Color FromHex(std::string_view hex);
+    std::string ToHex() const;
+
+    Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
+    vec4 toVec4() const { return {r, g, b, a}; }
+    friend bool operator==(const Color&, const Color&) = default;
+    friend Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    static Color Lerp(const Color& from, const Color& to, float t);
+};
+
+/// A rectangle in canvas units, (x, y) its lower left corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(vec2 point) const { return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height; }
+    vec2 center() const { return {x + width / 2, y + height / 2}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// Rotation about the y axis for a heading in degrees.
+quat HeadingRotation(float headingDegrees);
+
+/// The heading in degrees (0 to 360) of a direction on the ground plane.
+float HeadingOf(vec3 direction);
+
+/// Euler angles in degrees, applied z first, then x, then y.
+quat EulerRotation(vec3 degrees);
+
+/// The Euler angles of a rotation, each from 0 to 360, such that EulerRotation gives it back.
+vec3 EulerAngles(const quat& rotation);
+
+/// The signed smallest difference from one angle to another, from -180 to 180.
+float DeltaAngle(float from, float to);
+
+/// Moves `current` toward `target` by at most `maxDelta`.
+float MoveTowards(float current, float target, float maxDelta);
+
+float Clamp01(float value);
+float InverseLerp(float from, float to, float value);
+
+/// Rounds half to even, as the game's rules do.
+float RoundHalfEven(float value);
+
+}  // namespace engine

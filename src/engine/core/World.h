@@ -1,0 +1,157 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// An engine facility that takes part in the frame: physics, animation, the canvas, drawing, sound.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void beginFrame() {}
+    /// After the components' fixedUpdate; the physics step happens here.
+    virtual void fixedStep(float deltaTime) { (void)deltaTime; }
+    /// After update and the routines: animation and tweens.
+    virtual void afterUpdate() {}
+    /// After lateUpdate: layout, sound listener, interpolated poses.
+    virtual void afterLateUpdate() {}
+    /// Drawing; skipped for frames that nobody looks at.
+    virtual void render() {}
+    /// The world is about to destroy everything.
+    virtual void shutdown() {}
+};
+
+/// Holds the scenes' objects and steps frames. One frame: start steps, fixed steps (fixedUpdate, physics, their
+/// routines), update, routines, lateUpdate, drawing, end-of-frame routines, then the deferred destructions.
+class World final {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    Scheduler& scheduler() { return _scheduler; }
+
+    /// Steps one frame that took `realSeconds`; draws only when `draw`.
+    void frame(double realSeconds, bool draw = true);
+    std::int64_t frameCount() const { return _time.frameCount(); }
+
+    /// A new active root object in the active scene; it is awake when this returns.
+    GameObject& createObject(std::string name);
+    /// A new object outside the world: its components do not wake until it is adopted.
+    std::unique_ptr<GameObject> createDetached(std::string name);
+    /// Places a detached object at the top of `scene` (the active scene by default) and wakes it if active.
+    GameObject& adoptRoot(std::unique_ptr<GameObject> object, int scene = kActiveScene);
+    static constexpr int kActiveScene = -100;
+
+    /// Keeps the root of `object` through scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    int activeScene() const { return _activeScene; }
+    void setActiveScene(int scene) { _activeScene = scene; }
+    /// Destroys every object of `scene` now, with their destroy steps.
+    void unloadScene(int scene);
+
+    std::vector<GameObject*> roots() const;
+    std::vector<GameObject*> roots(int scene) const;
+
+    /// An active object by name or by path "Root/Child"; the first in hierarchy order.
+    GameObject* find(std::string_view path) const;
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : _roots)
+            if (T* found = root->getComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& root : _roots) {
+            auto more = root->getComponentsInChildren<T>(includeInactive);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    }
+
+    /// Destroys every object now, the scenes' first and the persistent ones last, with their destroy steps.
+    void destroyAll();
+
+    /// Tells every component that the application was paused or resumed.
+    void setPaused(bool paused);
+    bool paused() const { return _paused; }
+    /// Tells every component that the application ends.
+    void quit();
+
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        _systemsByType[std::type_index(typeid(T))] = &ref;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = _systemsByType.find(std::type_index(typeid(T)));
+        return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// Runs `action` at the end of this frame, after the destructions: where scene changes take effect.
+    void atEndOfFrame(std::function<void()> action) { _endOfFrameActions.push_back(std::move(action)); }
+
+    /// Calls `action`, logging an exception that it raises as having ended `where`.
+    static void safeCall(std::string_view where, const std::function<void()>& action);
+
+    /// The world of the running game, for code that has no object at hand. Tests may make several worlds.
+    static World* current();
+    static void setCurrent(World* world);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void activated(Component& component);
+    void deactivated(Component& component);
+    void wake(Component& component);
+    void queueStart(Component& component);
+    void runStarts();
+    void queueDestroy(Object& object);
+    void flushDestroyed();
+    void destroyNow(GameObject& object);
+    void destroyNow(Component& component);
+    void endComponent(Component& component, bool wasActive);
+    void compactLive();
+
+    template <class F>
+    void forEachLive(F&& step);
+
+    Time _time;
+    Scheduler _scheduler;
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
+    std::size_t _liveHoles = 0;
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<std::shared_ptr<Life>> _pendingDestroy;
+    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
+    double _fixedAccumulator = 0;
+    std::vector<std::function<void()>> _endOfFrameActions;
+    int _activeScene = 0;
+    bool _paused = false;
+    bool _shuttingDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string> gSteps;
+
+/// Writes every step it receives into gSteps as "name.step".
+class Recorder final : public Component {
+public:
+    std::string tag;
+    std::function<void(Recorder&)> onAwake;
+
+protected:
+    void awake() override {
+        gSteps.push_back(tag + ".awake");
+        if (onAwake) onAwake(*this);
+    }
+    void onEnable() override { gSteps.push_back(tag + ".enable"); }
+    void start() override { gSteps.push_back(tag + ".start"); }
+    void fixedUpdate() override { gSteps.push_back(tag + ".fixed"); }
+    void update() override { gSteps.push_back(tag + ".update"); }
+    void lateUpdate() override { gSteps.push_back(tag + ".late"); }
+    void onDisable() override { gSteps.push_back(tag + ".disable"); }
+    void onDestroy() override { gSteps.push_back(tag + ".destroy"); }
+};
+
+Recorder& AddRecorder(GameObject& o, std::string tag) {
+    auto recorder = std::make_unique<Recorder>();
+    recorder->tag = std::move(tag);
+    return static_cast<Recorder&>(o.addComponent(std::move(recorder)));
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { gSteps.clear(); }
+    World world;
+};
+
+TEST_F(Lifecycle, StepsComeInOrderAndWakingIsSynchronous) {
+    world.time().setFixedDeltaTime(0.02f);
+    GameObject& o = world.createObject("o");
+    AddRecorder(o, "a");
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"a.awake", "a.enable"})) << "awake runs inside addComponent";
+    world.frame(0.02);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+    gSteps.clear();
+    o.destroy();
+    EXPECT_TRUE(gSteps.empty()) << "destruction waits for the end of the frame";
+    world.frame(0.02);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"a.fixed", "a.update", "a.late", "a.disable", "a.destroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenFirstActivated) {
+    GameObject& parent = world.createObject("parent");
+    parent.setActive(false);
+    GameObject& child = parent.createChild("child");
+    AddRecorder(child, "c");
+    EXPECT_TRUE(gSteps.empty());
+    parent.setActive(true);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"c.awake", "c.enable"}));
+    parent.setActive(false);
+    EXPECT_EQ(gSteps.back(), "c.disable");
+    EXPECT_FALSE(child.activeInHierarchy());
+}
+
+TEST_F(Lifecycle, NestedWakingRunsInsideTheOuterStep) {
+    GameObject& o = world.createObject("o");
+    auto outer = std::make_unique<Recorder>();
+    outer->tag = "outer";
+    outer->onAwake = [](Recorder& self) {
+        GameObject& inner = self.gameObject().createChild("inner");
+        AddRecorder(inner, "inner");
+        gSteps.push_back("outer.after");
+    };
+    o.addComponent(std::move(outer));
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"outer.awake", "inner.awake", "inner.enable", "outer.after", "outer.enable"}));
+}
+
+TEST_F(Lifecycle, ReferencesReadEmptyOnlyAfterTheFrameEnds) {
+    GameObject& o = world.createObject("o");
+    Ref<Recorder> ref = &AddRecorder(o, "r");
+    Ref<GameObject> objectRef = &o;
+    o.destroy();
+    EXPECT_TRUE(ref) << "still usable until the end of the frame";
+    world.frame(0.016);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objectRef);
+    EXPECT_THROW(ref->tag, EmptyReference);
+}
+
+TEST_F(Lifecycle, AnExceptionEndsOnlyItsStep) {
+    struct Thrower final : Component {
+        int updates = 0;
+        void update() override {
+            ++updates;
+            throw std::runtime_error("boom");
+        }
+    };
+    int exceptions = 0;
+    const int listener = Log::addListener([&](LogLevel level, std::string_view) { exceptions += level == LogLevel::Exception; });
+    GameObject& o = world.createObject("o");
+    auto& thrower = o.addComponent<Thrower>();
+    AddRecorder(o, "after");
+    world.frame(0.016);
+    world.frame(0.016);
+    Log::removeListener(listener);
+    EXPECT_EQ(thrower.updates, 2);
+    EXPECT_EQ(exceptions, 2);
+    EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "after.update"), 2);
+}
+
+TEST_F(Lifecycle, FindsByNameAndPathInHierarchyOrder) {
+    GameObject& a = world.createObject("Screen");
+    GameObject& button = a.createChild("Button");
+    GameObject& b = world.createObject("Other");
+    b.createChild("Button");
+    EXPECT_EQ(world.find("Button"), &button);
+    EXPECT_EQ(world.find("Other/Button"), &b.child(0));
+    EXPECT_EQ(a.find("Button"), &button);
+    button.setActive(false);
+    EXPECT_EQ(world.find("Button"), &b.child(0)) << "the world searches active objects only";
+}
+
+TEST_F(Lifecycle, SceneUnloadDestroysAllButPersistentObjects) {
+    world.setActiveScene(1);
+    GameObject& keep = world.createObject("App");
+    world.dontDestroyOnLoad(keep);
+    AddRecorder(world.createObject("Scene"), "scene");
+    Ref<GameObject> kept = &keep;
+    world.unloadScene(1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(gSteps.back(), "scene.destroy");
+}
+
+TEST_F(Lifecycle, ReparentingKeepsTheLocalPoseUnlessAskedOtherwise) {
+    GameObject& parent = world.createObject("p");
+    parent.transform().setPosition({10, 0, 0});
+    GameObject& child = world.createObject("c");
+    child.transform().setPosition({1, 0, 0});
+    child.setParent(&parent);
+    EXPECT_FLOAT_EQ(child.transform().position().x, 11);
+    child.setParent(nullptr, true);
+    EXPECT_FLOAT_EQ(child.transform().position().x, 11);
+    EXPECT_EQ(child.parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
