@@ -93,7 +93,7 @@ TEST_F(Lifecycle, ReferencesReadEmptyOnlyAfterTheFrameEnds) {
     world.frame(0.016);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(objectRef);
-    EXPECT_THROW(ref->tag, EmptyReference);
+    EXPECT_THROW((void)ref->tag, EmptyReference);
 }
 
 TEST_F(Lifecycle, AnExceptionEndsOnlyItsStep) {
