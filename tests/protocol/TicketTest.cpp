@@ -22,7 +22,9 @@ TEST(Ticket, RefusesForgeriesAndForeignKeys) {
     std::string tampered = ticket;
     tampered[2] = tampered[2] == 'A' ? 'B' : 'A';
     EXPECT_FALSE(CheckTicket(key, tampered, 0));
-    for (std::string_view junk : {"", ".", "abc", "abc.def", "..", std::string_view(ticket).substr(0, ticket.size() - 1)})
+    const std::string truncated = ticket.substr(0, ticket.size() - 1);
+    for (std::string_view junk : {std::string_view(""), std::string_view("."), std::string_view("abc"),
+                                  std::string_view("abc.def"), std::string_view(".."), std::string_view(truncated)})
         EXPECT_FALSE(CheckTicket(key, junk, 0)) << junk;
     EXPECT_FALSE(CheckTicket(key, std::string(600, 'A') + "." + "B", 0)) << "overlong";
 }
