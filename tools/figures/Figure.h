@@ -28,5 +28,6 @@ const std::vector<Figure>& All();
 #define TL_FIGURE_CONCAT_INNER(a, b) a##b
 #define TL_FIGURE_CONCAT(a, b) TL_FIGURE_CONCAT_INNER(a, b)
 /// Registers a figure: TL_FIGURE("physics_floor", "simulated seconds per second ...", [] { return std::vector<Reading>{...}; });
-#define TL_FIGURE(name, description, ...) \
-    [[maybe_unused]] static const bool TL_FIGURE_CONCAT(figureRegistered_, __LINE__) = ::figures::Register({name, description, __VA_ARGS__})
+#define TL_FIGURE(name, description, ...)                                              \
+    [[maybe_unused]] static const bool TL_FIGURE_CONCAT(figureRegistered_, __LINE__) = \
+        ::figures::Register({name, description, __VA_ARGS__})
