@@ -1,0 +1,40 @@
+#include "framework/core/DIBehaviour.h"
+
+#include "framework/core/App.h"
+
+namespace framework {
+
+void DIBehaviour::awake() {
+    App::inject(*this);
+    onAppInitialized();
+    _started = true;
+}
+
+engine::Routine DIBehaviour::waitForStarted() {
+    while (!_started) co_await engine::nextFrame();
+}
+
+void DIBehaviour::subscribe(NotificationType type, const NotificationHandler& handler) {
+    if (!_subscriptions) _subscriptions = std::make_unique<std::unordered_map<NotificationType, HandlerSet>>();
+    if ((*_subscriptions)[type].add(handler)) App::SharedNotificationDispatcher().subscribe(type, handler);
+}
+
+void DIBehaviour::unsubscribe(NotificationType type, const NotificationHandler& handler) {
+    if (!_subscriptions) return;
+    auto it = _subscriptions->find(type);
+    if (it != _subscriptions->end() && it->second.remove(handler)) App::SharedNotificationDispatcher().unsubscribe(type, handler);
+}
+
+void DIBehaviour::dispatch(NotificationType type, const NotificationParams& params) {
+    App::SharedNotificationDispatcher().dispatch(type, params);
+}
+
+void DIBehaviour::onDestroy() {
+    if (!_subscriptions) return;
+    INotificationDispatcher& bus = App::SharedNotificationDispatcher();
+    for (const auto& [type, handlers] : *_subscriptions)
+        for (const NotificationHandler& handler : handlers.snapshot()) bus.unsubscribe(type, handler);
+    _subscriptions.reset();
+}
+
+}  // namespace framework

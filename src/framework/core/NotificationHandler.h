@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/core/NotificationType.h"
+
+#include <any>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <typeindex>
+
+namespace framework {
+
+/// The parameter of a notification: none, a boxed number or text, an object (held by Ref or shared pointer) or a
+/// list of such values; its kind is a convention between the senders and the handlers of that notification type.
+using NotificationParams = std::any;
+
+/// A subscriber's handler: one operation of one object. Two handlers are the same when they call the same operation
+/// on the same object, so a set holds each at most once.
+class NotificationHandler {
+public:
+    template <class T>
+    NotificationHandler(T* receiver, void (T::*operation)(NotificationType, const NotificationParams&))
+        : _receiver(receiver), _receiverType(typeid(T)) {
+        static_assert(sizeof(operation) <= sizeof(_operation));
+        std::memcpy(_operation.data(), &operation, sizeof(operation));
+        _call = [receiver, operation](NotificationType type, const NotificationParams& params) {
+            (receiver->*operation)(type, params);
+        };
+    }
+
+    void operator()(NotificationType type, const NotificationParams& params) const { _call(type, params); }
+
+    bool operator==(const NotificationHandler& other) const {
+        return _receiver == other._receiver && _receiverType == other._receiverType && _operation == other._operation;
+    }
+
+    const void* receiver() const { return _receiver; }
+
+private:
+    const void* _receiver;
+    std::type_index _receiverType;
+    std::array<unsigned char, 2 * sizeof(void*)> _operation{};
+    std::function<void(NotificationType, const NotificationParams&)> _call;
+};
+
+/// Subscribing to, unsubscribing from and dispatching on the notification bus.
+class INotificationDispatcher {
+public:
+    virtual ~INotificationDispatcher() = default;
+    virtual void subscribe(NotificationType type, const NotificationHandler& handler) = 0;
+    virtual void unsubscribe(NotificationType type, const NotificationHandler& handler) = 0;
+    virtual void dispatch(NotificationType type, const NotificationParams& params = {}) = 0;
+};
+
+/// Reads a parameter as a T; throws std::bad_any_cast naming nothing more when it is not one.
+template <class T>
+const T& ParamAs(const NotificationParams& params) {
+    return std::any_cast<const T&>(params);
+}
+
+/// A parameter as a T, or null when it is none or another kind.
+template <class T>
+const T* ParamIf(const NotificationParams& params) {
+    return std::any_cast<T>(&params);
+}
+
+}  // namespace framework

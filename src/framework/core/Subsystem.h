@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "framework/core/Injection.h"
+#include "framework/core/Service.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace framework {
+
+enum class SubsystemStatus : std::int32_t { Offline = 0, NotReady = 1, Ready = 2, Started = 3, Running = 4, Controlling = 5 };
+
+constexpr auto EnumTable(SubsystemStatus) {
+    using enum SubsystemStatus;
+    return std::array{std::pair{Offline, "Offline"}, std::pair{NotReady, "NotReady"}, std::pair{Ready, "Ready"},
+                      std::pair{Started, "Started"}, std::pair{Running, "Running"},   std::pair{Controlling, "Controlling"}};
+}
+
+/// What the application asks of each of its seven subsystems.
+class ISubsystem {
+public:
+    virtual ~ISubsystem() = default;
+    virtual bool IsPaused() const = 0;
+    virtual void initialize(INotificationDispatcher* notificationsDispatcher) = 0;
+    /// The framework's "start" of a subsystem; named apart from the engine's start step of every component.
+    virtual void startSubsystem() = 0;
+    virtual void run() = 0;
+    virtual void control() = 0;
+    virtual void pause(bool paused) = 0;
+    virtual SubsystemStatus getStatus() const = 0;
+    virtual const std::vector<IService*>& getAllServices() const = 0;
+};
+
+/// Base of the subsystems: creates its services as components of the application object when it wakes, and
+/// follows their statuses through start-up.
+class Subsystem : public engine::Component, public Injectable, public ISubsystem {
+public:
+    bool IsPaused() const override { return _isPaused; }
+    void initialize(INotificationDispatcher* notificationsDispatcher) override;
+    void startSubsystem() override { setStatus(SubsystemStatus::Started); }
+    void run() override;
+    void control() override { setStatus(SubsystemStatus::Controlling); }
+    void pause(bool paused) override;
+    SubsystemStatus getStatus() const override { return _status; }
+    const std::vector<IService*>& getAllServices() const override { return _services; }
+
+    void dispatch(NotificationType type, const NotificationParams& params = {});
+
+protected:
+    /// Adds a service of class T to the application object and to this subsystem's list.
+    template <class T>
+    T& addService() {
+        T& service = gameObject().addComponent<T>();
+        _services.push_back(&service);
+        return service;
+    }
+    virtual void additionalStart() {}
+    void setStatus(SubsystemStatus status) { _status = status; }
+    /// The engine's first start of the component: the subsystem becomes NotReady.
+    void start() final;
+
+private:
+    engine::Routine waitForServicesStatus(ServiceStatus awaited, SubsystemStatus then);
+
+    INotificationDispatcher* _notificationDispatcher = nullptr;
+    std::vector<IService*> _services;
+    SubsystemStatus _status = SubsystemStatus::Offline;
+    bool _isPaused = false;
+};
+
+/// Keeps waiting while any of the services has another status than `status`.
+bool ServicesHaveStatus(const std::vector<IService*>& services, ServiceStatus status);
+/// Keeps waiting while any of the subsystems has another status than `status`.
+bool SubsystemsHaveStatus(const std::vector<ISubsystem*>& subsystems, SubsystemStatus status);
+
+}  // namespace framework

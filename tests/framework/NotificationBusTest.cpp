@@ -1,0 +1,111 @@
+#include "engine/core/World.h"
+#include "framework/core/App.h"
+#include "framework/core/DIBehaviour.h"
+#include "framework/core/NotificationDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace framework {
+namespace {
+
+struct Listener {
+    std::string name;
+    std::vector<std::string>* calls;
+    NotificationDispatcher* bus = nullptr;
+    Listener* victim = nullptr;
+
+    void OnEvent(NotificationType, const NotificationParams&) { calls->push_back(name); }
+    void OnEventRemovingVictim(NotificationType type, const NotificationParams&) {
+        calls->push_back(name);
+        bus->unsubscribe(type, NotificationHandler(victim, &Listener::OnEvent));
+    }
+    void OnThrow(NotificationType, const NotificationParams&) { throw std::runtime_error("handler failed"); }
+};
+
+TEST(NotificationBus, DeliversOncePerHandlerToTheSubscribersOfTheMoment) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Listener a{"a", &calls}, b{"b", &calls};
+    bus.dispatch(NotificationType::ShowDialog);  // nobody subscribed: nothing happens
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&a, &Listener::OnEvent));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&a, &Listener::OnEvent));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&b, &Listener::OnEvent));
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"})) << "one entry per (object, operation)";
+    bus.unsubscribe(NotificationType::ShowDialog, NotificationHandler(&a, &Listener::OnEvent));
+    calls.clear();
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+}
+
+TEST(NotificationBus, ARemovalDuringDeliveryTakesEffectFromTheNextOne) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Listener second{"second", &calls};
+    Listener first{"first", &calls, &bus, &second};
+    bus.subscribe(NotificationType::CloseDialog, NotificationHandler(&first, &Listener::OnEventRemovingVictim));
+    bus.subscribe(NotificationType::CloseDialog, NotificationHandler(&second, &Listener::OnEvent));
+    bus.dispatch(NotificationType::CloseDialog);
+    bus.dispatch(NotificationType::CloseDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
+}
+
+TEST(NotificationBus, ANewSubscriberTakesThePlaceOfTheLatestRemoval) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Listener a{"a", &calls}, b{"b", &calls}, c{"c", &calls}, d{"d", &calls};
+    for (Listener* l : {&a, &b, &c}) bus.subscribe(NotificationType::Null, NotificationHandler(l, &Listener::OnEvent));
+    bus.unsubscribe(NotificationType::Null, NotificationHandler(&b, &Listener::OnEvent));
+    bus.subscribe(NotificationType::Null, NotificationHandler(&d, &Listener::OnEvent));
+    bus.dispatch(NotificationType::Null);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "d", "c"}));
+}
+
+TEST(NotificationBus, AFailingHandlerStopsTheDeliveryAndReachesTheSender) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Listener thrower{"thrower", &calls}, after{"after", &calls};
+    bus.subscribe(NotificationType::ShowAlert, NotificationHandler(&thrower, &Listener::OnThrow));
+    bus.subscribe(NotificationType::ShowAlert, NotificationHandler(&after, &Listener::OnEvent));
+    EXPECT_THROW(bus.dispatch(NotificationType::ShowAlert), std::runtime_error);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(bus.subscriberCount(NotificationType::ShowAlert), 2u);
+}
+
+/// A behaviour that counts the notifications it hears.
+class Hearer final : public DIBehaviour {
+public:
+    int heard = 0;
+    void OnHeard(NotificationType, const NotificationParams&) { ++heard; }
+};
+
+TEST(DIBehaviourSubscriptions, LeaveTheBusWhenTheBehaviourIsDestroyed) {
+    engine::World world;
+    auto& bus = App::SharedNotificationDispatcher();
+    Hearer& hearer = world.createObject("hearer").addComponent<Hearer>();
+    EXPECT_TRUE(hearer.started());
+    for (auto type : {NotificationType::ShowUI, NotificationType::HideUI, NotificationType::TurnOnUI})
+        hearer.subscribe(type, &Hearer::OnHeard);
+    hearer.subscribe(NotificationType::ShowUI, &Hearer::OnHeard);
+    bus.dispatch(NotificationType::ShowUI);
+    EXPECT_EQ(hearer.heard, 1) << "subscribed twice, delivered once";
+    hearer.unsubscribe(NotificationType::ShowUI, &Hearer::OnHeard);
+    bus.dispatch(NotificationType::ShowUI);
+    EXPECT_EQ(hearer.heard, 1);
+
+    Hearer& other = world.createObject("other").addComponent<Hearer>();
+    other.subscribe(NotificationType::HideUI, &Hearer::OnHeard);
+    hearer.gameObject().destroy();
+    world.frame(0.016);
+    bus.dispatch(NotificationType::HideUI);
+    bus.dispatch(NotificationType::TurnOnUI);
+    EXPECT_EQ(other.heard, 1) << "other objects keep their subscriptions";
+    other.gameObject().destroy();
+    world.frame(0.016);
+}
+
+}  // namespace
+}  // namespace framework
