@@ -1,0 +1,64 @@
+#include "engine/core/World.h"
+#include "framework/util/GameObjectUtils.h"
+#include "framework/util/MathExt.h"
+#include "framework/util/StringUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace framework {
+namespace {
+
+TEST(MathExt, HeadingsAreMeasuredClockwiseFromPlusZ) {
+    const glm::vec3 origin{0, 0, 0};
+    for (auto [to, heading] : {std::pair{glm::vec3{1, 0, 1}, 45.0f},
+                               {glm::vec3{-1, 0, 1}, 315.0f},
+                               {glm::vec3{0, 0, -1}, 180.0f},
+                               {glm::vec3{0, 0, 1}, 0.0f},
+                               {glm::vec3{1, 0, 0}, 90.0f}})
+        EXPECT_NEAR(MathExt::CalculateHorizontalAngle(origin, to), heading, 1e-4) << to.x << "," << to.z;
+    EXPECT_FLOAT_EQ(MathExt::GetDeltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(MathExt::GetDeltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(MathExt::GetDeltaAngle(0, 180), 180);
+    EXPECT_FLOAT_EQ(MathExt::GetDeltaAngle(0, -180), -180);
+}
+
+TEST(StringUtil, ByteCountsInBinaryUnits) {
+    for (auto [bytes, text] : {std::pair<std::int64_t, const char*>{512, "512 bytes"},
+                               {1000, "1.0 KB"},
+                               {1536, "1.5 KB"},
+                               {1000000, "976.6 KB"},
+                               {1048064, "1.0 MB"},
+                               {-2048, "-2.0 KB"}})
+        EXPECT_EQ(StringUtil::BytesToShortString(bytes), text) << bytes;
+    EXPECT_THROW(StringUtil::BytesToShortString(5, -1), std::invalid_argument);
+}
+
+struct Marker final : engine::Component {};
+
+TEST(GameObjectUtils, ChildrenNumberedByTheirNameSuffix) {
+    engine::World world;
+    engine::GameObject& parent = world.createObject("list");
+    for (const char* name : {"item_3", "item_1", "plain", "item_2"}) parent.createChild(name).addComponent<Marker>();
+    std::vector<std::string> names;
+    for (Marker* m : GameObjectUtils::GetChildsOfTypeById<Marker>(parent)) names.push_back(m->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"item_1", "item_2", "item_3"}));
+}
+
+TEST(GameObjectUtils, ChildrenInReadingOrder) {
+    engine::World world;
+    engine::GameObject& parent = world.createObject("grid");
+    auto add = [&](const char* name, float x, float y) {
+        engine::GameObject& c = parent.createChild(name);
+        c.transform().setPosition({x, y, 0});
+        c.addComponent<Marker>();
+    };
+    add("bottomLeft", 0, 0);
+    add("topRight", 10, 10);
+    add("topLeft", 0, 10);
+    std::vector<std::string> names;
+    for (Marker* m : GameObjectUtils::GetChildsOfType<Marker>(parent)) names.push_back(m->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"topLeft", "topRight", "bottomLeft"}));
+}
+
+}  // namespace
+}  // namespace framework
