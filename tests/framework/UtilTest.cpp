@@ -62,3 +62,36 @@ TEST(GameObjectUtils, ChildrenInReadingOrder) {
 
 }  // namespace
 }  // namespace framework
+
+#include "framework/util/MyRandom.h"
+
+namespace framework {
+namespace {
+
+TEST(MyRandom, WholeRangesExcludeTheirMaximum) {
+    MyRandom random(7);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(random.Range(5, 6), 5);
+    EXPECT_EQ(random.Range(3, 3), 3);
+    EXPECT_THROW(random.Range(4, 3), std::invalid_argument);
+    bool sawMin = false, sawLast = false;
+    for (int i = 0; i < 1000; ++i) {
+        const int draw = random.Range(-2, 3);
+        ASSERT_GE(draw, -2);
+        ASSERT_LT(draw, 3);
+        sawMin |= draw == -2;
+        sawLast |= draw == 2;
+    }
+    EXPECT_TRUE(sawMin && sawLast);
+}
+
+TEST(URandom, OneSeedGivesTheSameDrawsFromEveryStream) {
+    auto draws = [] {
+        URandom::Init(1234);
+        return std::vector<int>{URandom::core().Range(0, 1000), URandom::gameplay().Range(0, 1000),
+                                URandom::visual().Range(0, 1000)};
+    };
+    EXPECT_EQ(draws(), draws());
+}
+
+}  // namespace
+}  // namespace framework

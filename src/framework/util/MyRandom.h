@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace framework {
+
+/// One seeded stream of random numbers.
+class MyRandom {
+public:
+    MyRandom();
+    explicit MyRandom(std::uint32_t seed) { setSeed(seed); }
+
+    void setSeed(std::uint32_t seed) { _random.seed(seed); }
+
+    /// The next number in [0, 1) narrowed to 32 bits, which can round a number just below 1 up to 1.
+    float value() { return static_cast<float>(nextDouble()); }
+    double nextDouble() { return static_cast<double>(_random() >> 11) * 0x1.0p-53; }
+
+    /// A whole number in [min, max): max is excluded, Range(n, n) gives n; min above max is an error.
+    int Range(int min, int max);
+    /// min + (max - min) * u, u in [0, 1).
+    float Range(float min, float max) { return min + (max - min) * static_cast<float>(nextDouble()); }
+
+private:
+    std::mt19937_64 _random;
+};
+
+/// The five named streams. Init gives them (and nothing else) one seed; before it, each has a seed of its own.
+struct URandom {
+    static MyRandom& core();
+    static MyRandom& gameplay();
+    static MyRandom& weapon();
+    static MyRandom& visual();
+    static MyRandom& audio();
+
+    /// The low 16 bits of the local clock's tick count, unless a seed source was set.
+    static std::uint32_t randomSeed();
+    static void Init() { Init(randomSeed()); }
+    static void Init(std::uint32_t seed);
+
+    /// Where randomSeed comes from: the driver sets it from --seed so that one seed gives one outcome.
+    static void setSeedSource(std::function<std::uint32_t()> source);
+};
+
+}  // namespace framework
