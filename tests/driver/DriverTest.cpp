@@ -1,0 +1,102 @@
+#include "Driver.h"
+#include "Script.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+
+#include <gtest/gtest.h>
+
+namespace driver {
+namespace {
+
+TEST(Script, ReadsCommandsAndTheOptionsLine) {
+    const Script script = ParseScript(
+        "# options: --player completeTutorialStages=4 --set \"Settings/AppSettings.Production=false\"\n"
+        "\n"
+        "# a comment\n"
+        "  until  BattleScreen/ToBattle 5\n"
+        "expect Title Hello   world\n");
+    EXPECT_EQ(script.options, (std::vector<std::string>{"--player", "completeTutorialStages=4", "--set",
+                                                        "Settings/AppSettings.Production=false"}));
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].line, 4);
+    EXPECT_EQ(script.commands[0].name, "until");
+    EXPECT_EQ(script.commands[0].words, (std::vector<std::string>{"BattleScreen/ToBattle", "5"}));
+    EXPECT_EQ(script.commands[1].restAfter(1), "Hello world");
+}
+
+TEST(NameMatches, ADialogAnswersToItsViewName) {
+    EXPECT_TRUE(NameMatches("ShopScreen_id:3", "ShopScreen"));
+    EXPECT_TRUE(NameMatches("ToBattle", "ToBattle"));
+    EXPECT_FALSE(NameMatches("ShopScreenExtra", "ShopScreen"));
+    EXPECT_FALSE(NameMatches("Shop", "ShopScreen"));
+}
+
+/// A world without a window: each frame simply steps it.
+class WorldHost final : public DriverHost {
+public:
+    engine::World& world() override { return _world; }
+    void frame(double seconds, bool draw) override { _world.frame(seconds, draw); }
+
+private:
+    engine::World _world;
+};
+
+/// Shows its object a given number of seconds after it starts, then logs an error if told to.
+struct Appear final : engine::Component {
+    double after = 1;
+    bool failLater = false;
+    void start() override {
+        invoke(after, [this] {
+            gameObject().child(0).setActive(true);
+            if (failLater) engine::Log::error("something broke");
+        });
+    }
+};
+
+class DriverRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameObject& screen = host.world().createObject("ShopScreen_id:1");
+        screen.createChild("Buy").setActive(false);
+        appear = &screen.addComponent<Appear>();
+    }
+    void TearDown() override { engine::WallClock::reset(); }
+    int run(std::string_view text) {
+        Driver driver(host, DriverOptions{});
+        return driver.run(ParseScript(text));
+    }
+    WorldHost host;
+    Appear* appear = nullptr;
+};
+
+TEST_F(DriverRun, WaitsUntilAnObjectIsShownByPath) {
+    EXPECT_EQ(run("until ShopScreen/Buy 2\ngone Nothing 1\nwait 0.5\n"), 0);
+    EXPECT_GE(host.world().time().time(), 1.0);
+}
+
+TEST_F(DriverRun, FailsWhenTheObjectDoesNotComeInTime) {
+    EXPECT_EQ(run("until ShopScreen/Buy 0.5\n"), 1);
+    EXPECT_EQ(run("frobnicate\n"), 1) << "an unknown command fails";
+    EXPECT_EQ(run("wait soon\n"), 1);
+}
+
+TEST_F(DriverRun, AnUnannouncedErrorFailsTheRunAndAnAnnouncedOneDoesNot) {
+    appear->failLater = true;
+    EXPECT_EQ(run("wait 2\n"), 1);
+}
+
+TEST_F(DriverRun, AnAnnouncedErrorPasses) {
+    appear->failLater = true;
+    EXPECT_EQ(run("expect-error something broke\nwait 2\n"), 0);
+}
+
+TEST_F(DriverRun, ClockMovesTheCalendarButNotGameTime) {
+    const auto before = engine::WallClock::nowMicros();
+    EXPECT_EQ(run("clock 3600\n"), 0);
+    EXPECT_GE(engine::WallClock::nowMicros() - before, 3600LL * 1000000);
+    EXPECT_LT(host.world().time().time(), 1.0);
+}
+
+}  // namespace
+}  // namespace driver
