@@ -1,3 +1,7 @@
+# The standard headers that nearly every file includes, precompiled once per library.
+set(TREADLINE_PCH_HEADERS <algorithm> <any> <cstdint> <functional> <map> <memory> <optional> <string> <string_view>
+    <unordered_map> <utility> <vector>)
+
 # treadline_library(FOLDER [PUBLIC targets...] [PRIVATE targets...])
 # Makes the shared library treadline_<folder> from every .cpp under src/<folder>/ but main.cpp.
 function(treadline_library folder)
@@ -9,6 +13,7 @@ function(treadline_library folder)
         add_library(${target} SHARED ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+        target_precompile_headers(${target} PRIVATE ${TREADLINE_PCH_HEADERS})
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
