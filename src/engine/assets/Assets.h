@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/assets/AssetFolder.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Assets;
+class SettingsAsset;
+
+/// Reads one file as a T. It throws AssetError naming the file and line for a file that is not a T.
+template <class T>
+using AssetLoader = std::function<std::shared_ptr<T>(const std::filesystem::path& file, Assets& assets)>;
+
+/// Everything the game loads by resource path, cached: one shared instance per path and kind. Each kind has a loader,
+/// registered once with the file extensions it reads (the render code registers its models and pictures, this folder
+/// templates, scenes, settings and sounds). A path that names no file gives null; a bad file throws AssetError.
+class Assets final {
+public:
+    explicit Assets(std::filesystem::path root);
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+    ~Assets();
+
+    /// Makes `loader` the way to read a T from files with one of `extensions` (".yaml"), for every cache.
+    template <class T>
+    static void registerLoader(std::vector<std::string> extensions, AssetLoader<T> loader) {
+        loaders()[std::type_index(typeid(T))] =
+            ErasedLoader{std::move(extensions),
+                         [loader = std::move(loader)](const std::filesystem::path& file,
+                                                      Assets& assets) -> std::shared_ptr<void> { return loader(file, assets); }};
+    }
+
+    /// The T at `path`, loaded on first use; null when no such file exists. Settings types load through the
+    /// settings loader and must match the type that the file names.
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        if constexpr (std::is_base_of_v<SettingsAsset, T> && !std::is_same_v<SettingsAsset, T>) {
+            return std::dynamic_pointer_cast<T>(loadSettings(path, typeid(T)));
+        } else {
+            return std::static_pointer_cast<T>(loadErased(path, typeid(T)));
+        }
+    }
+
+    /// Every T directly in the folder `path`, sorted by file name.
+    template <class T>
+    std::vector<std::shared_ptr<T>> loadAll(std::string_view path) {
+        std::vector<std::shared_ptr<T>> all;
+        for (const std::string& item : listPaths(path, typeid(T))) all.push_back(load<T>(item));
+        return all;
+    }
+
+    /// The resource path under which `asset` was loaded, or empty.
+    std::string pathOf(const void* asset) const;
+
+    /// Drops every cached asset that nobody else holds.
+    void unloadUnused();
+
+    /// Sets a field of a settings asset from outside ("Settings/AppSettings.Production", "false"), now if it is
+    /// loaded and whenever it loads again. A nested field is written with dots: "Settings/GameSettings.Capture.winScore".
+    void setOverride(std::string_view assetDotField, std::string value);
+
+    const AssetFolder& folder() const { return _folder; }
+
+    /// The cache of the running game, for field loaders that have no other way to it. Tests may make several.
+    static Assets* current();
+    static void setCurrent(Assets* assets);
+
+private:
+    struct ErasedLoader {
+        std::vector<std::string> extensions;
+        std::function<std::shared_ptr<void>(const std::filesystem::path&, Assets&)> load;
+    };
+    struct Override {
+        std::string file;  ///< The settings file, as the cache knows it.
+        std::string field;
+        std::string value;
+        std::string option;  ///< As given, for errors.
+    };
+    static std::map<std::type_index, ErasedLoader>& loaders();
+
+    std::shared_ptr<void> loadErased(std::string_view path, const std::type_info& type);
+    std::shared_ptr<SettingsAsset> loadSettings(std::string_view path, const std::type_info& wanted);
+    std::vector<std::string> listPaths(std::string_view path, const std::type_info& type) const;
+    const ErasedLoader& loaderFor(const std::type_info& type) const;
+    static void applyOverride(const Override& o, SettingsAsset& settings);
+    void applyOverrides(const std::string& file, SettingsAsset& settings) const;
+
+    AssetFolder _folder;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> _cache;
+    std::map<const void*, std::string> _paths;
+    std::set<std::pair<std::string, std::type_index>> _loading;  ///< Guards against a file that uses itself.
+    std::vector<Override> _overrides;
+};
+
+}  // namespace engine

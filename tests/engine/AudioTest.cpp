@@ -1,0 +1,152 @@
+#include "engine/TestComponents.h"
+#include "engine/assets/YamlFile.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using testing::FixtureFolder;
+
+class Audio : public ::testing::Test {
+protected:
+    std::shared_ptr<AudioMixer> mixer() {
+        auto loaded = assets.load<AudioMixer>("Audio/Mixer");
+        EXPECT_NE(loaded, nullptr);
+        return loaded;
+    }
+    Assets assets{FixtureFolder()};
+    World world;
+};
+
+TEST_F(Audio, MixerLevelsAddUpAlongTheTree) {
+    auto mix = mixer();
+    const int battle = mix->findGroup("BattleChannel");
+    const int music = mix->findGroup("MusicChannel");
+    ASSERT_NE(battle, AudioMixer::kNoGroup);
+    EXPECT_FLOAT_EQ(mix->groupDecibels(battle), -3) << "the group's own authored fader";
+
+    ASSERT_TRUE(mix->setFloat("MasterVolume", -6));
+    ASSERT_TRUE(mix->setFloat("VolumeOfSound", -10));
+    ASSERT_TRUE(mix->setFloat("SFXVolume", -20));
+    ASSERT_TRUE(mix->setFloat("VolumeOfBattle", -120));
+    EXPECT_FLOAT_EQ(mix->groupDecibels(battle), -6 - 10 - 20 - 120 - 3);
+    EXPECT_FLOAT_EQ(mix->groupDecibels(music), -6) << "a sibling branch is untouched";
+    EXPECT_FLOAT_EQ(mix->groupDecibels(mix->findGroup("UIChannel")), -36);
+    EXPECT_EQ(mix->groupGain(battle), 0.0f) << "below -144 dB is silence";
+    EXPECT_NEAR(mix->groupGain(music), std::pow(10.0f, -6.0f / 20), 1e-6);
+
+    ASSERT_TRUE(mix->setFloat("MusicVolume", -10));
+    EXPECT_FLOAT_EQ(mix->groupDecibels(music), -16) << "two parameters of one group are separate stages";
+    ASSERT_TRUE(mix->clearFloat("MusicVolume"));
+    float value = 1;
+    ASSERT_TRUE(mix->getFloat("MusicVolume", value));
+    EXPECT_FLOAT_EQ(value, 0) << "cleared back to its authored value";
+    EXPECT_FALSE(mix->setFloat("NoSuchParameter", 0));
+    EXPECT_FALSE(mix->getFloat("NoSuchParameter", value));
+}
+
+TEST_F(Audio, SnapshotsBlendOverTimeUnderValuesSetFromCode) {
+    auto mix = mixer();
+    world.addSystem<AudioSystem>(world, false);
+    ASSERT_TRUE(mix->transitionTo("indoor", 1.0f));
+    float master = 0;
+    mix->advance(0.5f);
+    ASSERT_TRUE(mix->getFloat("MasterVolume", master));
+    EXPECT_FLOAT_EQ(master, -5) << "half way";
+    for (int i = 0; i < 20; ++i) world.frame(0.05);
+    mix->getFloat("MasterVolume", master);
+    EXPECT_FLOAT_EQ(master, -10) << "the audio system moves the blend on with the frames";
+
+    mix->setFloat("MasterVolume", 0);
+    mix->getFloat("MasterVolume", master);
+    EXPECT_FLOAT_EQ(master, 0);
+    mix->clearFloat("MasterVolume");
+    mix->getFloat("MasterVolume", master);
+    EXPECT_FLOAT_EQ(master, -10) << "cleared, it follows the snapshot again";
+    ASSERT_TRUE(mix->transitionTo("outdoor", 0));
+    mix->getFloat("MasterVolume", master);
+    EXPECT_FLOAT_EQ(master, 0) << "a snapshot that leaves a parameter out gives it its authored value";
+    EXPECT_FALSE(mix->transitionTo("nowhere", 1));
+}
+
+TEST_F(Audio, LinearRolloffFadesFromFiveToThreeHundredUnits) {
+    GameObject& o = world.createObject("Explosion");
+    auto& source = o.addComponent<AudioSource>();
+    source.setSpatialBlend(1);
+    source.setRolloff(AudioRolloff::Linear);
+    source.setDistances(5, 300);
+    for (auto [distance, gain] : {std::pair{0.0f, 1.0f}, {5.0f, 1.0f}, {152.5f, 0.5f}, {300.0f, 0.0f}, {1000.0f, 0.0f}})
+        EXPECT_NEAR(source.audibleGain(distance), gain, 1e-6) << distance << " units";
+    source.setSpatialBlend(0);
+    EXPECT_EQ(source.audibleGain(1000), 1.0f) << "a flat sound ignores distance";
+}
+
+TEST_F(Audio, OggClipsDecodeWithTheirNameAndLength) {
+    auto clip = assets.load<AudioClip>("Audio/Beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Beep");
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+}
+
+TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
+    auto& system = world.addSystem<AudioSystem>(world, false);
+    EXPECT_FALSE(system.audible());
+    GameObject& o = world.createObject("Speaker");
+    auto& source = o.addComponent<AudioSource>();
+    source.setClip(assets.load<AudioClip>("Audio/Beep"));
+    source.play();
+    world.frame(0.2);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.2f, 1e-4);
+
+    source.pause();
+    world.frame(0.2);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "paused time stands";
+    source.unPause();
+    system.setPaused(true);
+    world.frame(0.2);
+    EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "so does everything while the application is paused";
+    system.setPaused(false);
+
+    source.setPitch(2);
+    world.frame(0.2);
+    EXPECT_FALSE(source.isPlaying()) << "at double pitch the half second has run out";
+
+    source.setPitch(1);
+    source.setLoop(true);
+    source.play();
+    for (int i = 0; i < 3; ++i) world.frame(0.2);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 0.1f, 1e-4) << "a loop starts over";
+    o.setActive(false);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(Audio, SourcesReadTheirGroupFromATemplate) {
+    auto parsed = Template::Parse(
+        ReadYamlText("name: Boom\ncomponents:\n  AudioSource: {clip: Audio/Beep, output: 'Audio/Mixer:BattleChannel', "
+                     "spatialBlend: 1, rolloff: Linear, minDistance: 5, maxDistance: 300}\n",
+                     "Boom.yaml"),
+        "Boom.yaml", assets);
+    GameObject& boom = parsed->instantiate(world);
+    auto* source = boom.getComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip(), assets.load<AudioClip>("Audio/Beep"));
+    EXPECT_EQ(source->output().group, mixer()->findGroup("BattleChannel"));
+    EXPECT_NEAR(source->audibleGain(0), std::pow(10.0f, -3.0f / 20), 1e-6) << "the group's level reaches the source";
+    mixer()->setFloat("VolumeOfBattle", -144);
+    EXPECT_EQ(source->audibleGain(0), 0.0f);
+}
+
+}  // namespace
+}  // namespace engine
