@@ -74,8 +74,9 @@ TEST_P(Durability, NoAcknowledgedWriteIsLostWhenTheServerIsKilled) {
     for (int w = 0; w < kWriters; ++w) {
         const auto page =
             Call("/client/leaderboard", {{"statistic", "Rating"}, {"aroundPlayer", true}, {"count", 1}}, players[w].session);
-        ASSERT_EQ(page.body["entries"].size(), 1u);
-        const auto stored = page.body["entries"][0]["value"].get<int>();
+        ASSERT_EQ(page.status, 200);
+        // A writer that got no write in before the kill has no rating at all.
+        const int stored = page.body["entries"].empty() ? 0 : page.body["entries"][0]["value"].get<int>();
         // The write in flight at the kill may or may not have landed; every acknowledged one has.
         EXPECT_TRUE(stored == acknowledged[w] || stored == acknowledged[w] + 1)
             << "writer " << w << " stored " << stored << " acknowledged " << acknowledged[w];
