@@ -1,0 +1,66 @@
+#pragma once
+
+#include "protocol/Ticket.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace server {
+
+class BackendStore;
+
+struct BackendConfig {
+    std::string host = "127.0.0.1";
+    int port = 0;  ///< 0 takes a free port.
+    std::filesystem::path dataDir;
+    /// Empty: SQLite in dataDir/backend.db. "postgresql://..." shares one store between several processes.
+    std::string databaseUrl;
+    /// Empty accepts any title at login.
+    std::string titleId;
+    /// A given certificate; without one, an address off loopback gets a self-signed one made at first start.
+    std::filesystem::path tlsCertificate;
+    std::filesystem::path tlsPrivateKey;
+    /// TLS on loopback too (off loopback it is always on).
+    bool forceTls = false;
+    /// The access codes of the profile backup; an empty code is not checked (the session always is).
+    std::string downloadCode;
+    std::string uploadCode;
+    std::int64_t sessionSeconds = 24 * 3600;
+    /// Written to the title data key "AppVersions" when the store has none.
+    std::string appVersions;
+    /// Requests a second that one account or, before login, one address may make, and the burst above it.
+    double requestsPerSecond = 20;
+    double requestBurst = 60;
+};
+
+/// The game's back-end: accounts by device, statistics, leaderboards, title data, links and profile backups over
+/// HTTP and JSON. Requests run on a pool of threads; every write is durable before it is answered.
+class BackendServer final {
+public:
+    explicit BackendServer(BackendConfig config);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    /// Opens the store, binds and serves in the background. Throws when the store or the port cannot be had.
+    void start();
+    /// Finishes the requests in flight and closes the port. Safe to call twice.
+    void stop();
+
+    /// What players give the game: "http://HOST:PORT" on loopback, else "https://HOST:PORT", followed by
+    /// "#sha256//..." when the certificate is self-signed and must be pinned.
+    std::string address() const;
+    int port() const;
+    const protocol::TicketKey& ticketKey() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+/// True for 127.0.0.0/8, ::1 and "localhost".
+bool IsLoopbackHost(const std::string& host);
+
+}  // namespace server
