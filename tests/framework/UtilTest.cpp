@@ -95,3 +95,44 @@ TEST(URandom, OneSeedGivesTheSameDrawsFromEveryStream) {
 
 }  // namespace
 }  // namespace framework
+
+#include "engine/assets/Assets.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/startup/TipsSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace framework {
+namespace {
+
+TEST(ApplicationSettings, OneObjectByResourcePathAndDefaultsWithoutAFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "treadline-appsettings-test";
+    std::filesystem::create_directories(folder / "Settings");
+    std::ofstream(folder / "Settings/AppSettings.yaml")
+        << "type: ApplicationSettings\nfields: {appVersion: 1.4.0, Production: true}\n";
+    {
+        engine::Assets assets(folder);
+        engine::Assets::setCurrent(&assets);
+        auto settings = ApplicationSettings::Instance();
+        EXPECT_EQ(settings->appVersion, "1.4.0");
+        EXPECT_TRUE(settings->Production);
+        EXPECT_EQ(ApplicationSettings::Instance(), settings) << "the same object on every use";
+        engine::Assets::setCurrent(nullptr);
+    }
+    EXPECT_EQ(ApplicationSettings::Instance()->appVersion, "0.0.0");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TipsSettings, DrawsEveryTipAndNoneFromAnEmptyList) {
+    TipsSettings tips;
+    EXPECT_EQ(tips.GetRandomTip(), "");
+    tips.TipsList = {{"ids_tip_1"}, {"ids_tip_2"}};
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) seen.insert(tips.GetRandomTip());
+    EXPECT_EQ(seen, (std::set<std::string>{"ids_tip_1", "ids_tip_2"}));
+}
+
+}  // namespace
+}  // namespace framework

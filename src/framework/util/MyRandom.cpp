@@ -50,8 +50,13 @@ MyRandom& URandom::audio() {
     return stream;
 }
 
+MyRandom& URandom::global() {
+    static MyRandom stream;
+    return stream;
+}
+
 void URandom::Init(std::uint32_t seed) {
-    for (MyRandom* stream : {&core(), &gameplay(), &weapon(), &visual(), &audio()}) stream->setSeed(seed);
+    for (MyRandom* stream : {&global(), &core(), &gameplay(), &weapon(), &visual(), &audio()}) stream->setSeed(seed);
 }
 
 }  // namespace framework

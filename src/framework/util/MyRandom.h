@@ -28,13 +28,16 @@ private:
     std::mt19937_64 _random;
 };
 
-/// The five named streams. Init gives them (and nothing else) one seed; before it, each has a seed of its own.
+/// The five named streams and the global generator. Init gives them all one seed; before it, each has a seed of
+/// its own.
 struct URandom {
     static MyRandom& core();
     static MyRandom& gameplay();
     static MyRandom& weapon();
     static MyRandom& visual();
     static MyRandom& audio();
+    /// The engine's own generator, which tips and random names draw from.
+    static MyRandom& global();
 
     /// The low 16 bits of the local clock's tick count, unless a seed source was set.
     static std::uint32_t randomSeed();
