@@ -97,12 +97,11 @@ TEST_F(Audio, OggClipsDecodeWithTheirNameAndLength) {
     EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
 }
 
-TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
-    auto& system = world.addSystem<AudioSystem>(world, false);
-    EXPECT_FALSE(system.audible());
+/// Plays through a source and checks its clock; the same with or without a device.
+void PlayThrough(World& world, AudioSystem& system, const std::shared_ptr<AudioClip>& clip) {
     GameObject& o = world.createObject("Speaker");
     auto& source = o.addComponent<AudioSource>();
-    source.setClip(assets.load<AudioClip>("Audio/Beep"));
+    source.setClip(clip);
     source.play();
     world.frame(0.2);
     EXPECT_TRUE(source.isPlaying());
@@ -130,6 +129,17 @@ TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
     EXPECT_NEAR(source.time(), 0.1f, 1e-4) << "a loop starts over";
     o.setActive(false);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
+    auto& system = world.addSystem<AudioSystem>(world, false);
+    EXPECT_FALSE(system.audible());
+    PlayThrough(world, system, assets.load<AudioClip>("Audio/Beep"));
+}
+
+TEST_F(Audio, SourcesPlayTheSameOnWhateverDeviceThereIs) {
+    auto& system = world.addSystem<AudioSystem>(world);
+    PlayThrough(world, system, assets.load<AudioClip>("Audio/Beep"));
 }
 
 TEST_F(Audio, SourcesReadTheirGroupFromATemplate) {

@@ -42,7 +42,7 @@ TEST(SettingsAssets, OverridesFromTheCommandLineApplyBeforeAndAfterLoading) {
     EXPECT_EQ(settings->capture.killScore, 9);
     EXPECT_EQ(settings->capture.winScore, 100) << "a nested override leaves its siblings";
 
-    assets.setOverride("Settings/GameSettings.appVersion", "2.0.0");
+    assets.setOverride("Settings/GameSettings.appVersion=2.0.0");
     EXPECT_EQ(settings->appVersion, "2.0.0") << "an asset already loaded takes it at once";
 
     settings.reset();
@@ -52,6 +52,7 @@ TEST(SettingsAssets, OverridesFromTheCommandLineApplyBeforeAndAfterLoading) {
     for (const char* bad : {"Settings/GameSettings.nothing", "Settings/Missing.Production", "Settings/GameSettings"})
         EXPECT_THROW(assets.setOverride(bad, "1"), AssetError) << bad;
     EXPECT_THROW(assets.setOverride("Settings/GameSettings.capture.winScore", "many"), AssetError);
+    EXPECT_THROW(assets.setOverride("Settings/GameSettings.Production"), AssetError) << "no value";
 }
 
 }  // namespace

@@ -139,4 +139,12 @@ void Assets::setOverride(std::string_view assetDotField, std::string value) {
     _overrides.push_back(std::move(o));
 }
 
+void Assets::setOverride(std::string_view option) {
+    const auto equals = option.find('=');
+    if (equals == std::string_view::npos)
+        throw AssetError("--set " + std::string(option) +
+                         ": expected ASSET.FIELD=VALUE, as in Settings/AppSettings.Production=false");
+    setOverride(option.substr(0, equals), std::string(option.substr(equals + 1)));
+}
+
 }  // namespace engine

@@ -220,8 +220,11 @@ private:
         applyPlacement(node, object, context);
         for (const TemplateComponent& entry : node.components) {
             Component* component = nullptr;
-            for (const auto& existing : object.components())
-                if (existing->typeName() == entry.type) component = existing.get();
+            for (const auto& existing : object.components()) {
+                if (existing->typeName() != entry.type) continue;
+                component = existing.get();
+                break;
+            }
             if (!component) {
                 std::unique_ptr<Component> made = ComponentTypes::Create(entry.type);
                 if (!made) context.fail(entry.line, "unknown component '" + entry.type + "'");
@@ -229,11 +232,12 @@ private:
             }
             LoadFields(*component, entry.fields, context, entry.type);
         }
+        // Only children made by an earlier layer can be changed: this layer's own entries may share a name.
+        const std::size_t inheritedCount = object.childCount();
         for (const TemplateNode& child : node.children) {
             GameObject* inherited = nullptr;
-            if (child.name && !child.base)
-                for (GameObject* existing : object.children())
-                    if (existing->name() == *child.name) inherited = existing;
+            for (std::size_t i = 0; i < inheritedCount && child.name && !child.base && !inherited; ++i)
+                if (object.child(i).name() == *child.name) inherited = &object.child(i);
             if (inherited) {
                 applyOwn(owner, child, *inherited, scope);
             } else {
