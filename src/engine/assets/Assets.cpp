@@ -68,7 +68,8 @@ std::shared_ptr<SettingsAsset> Assets::loadSettings(std::string_view path, const
     auto settings = std::static_pointer_cast<SettingsAsset>(loadErased(path, typeid(SettingsAsset)));
     if (!settings) return nullptr;
     if (fresh) applyOverrides(key, *settings);
-    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(*settings)) != std::type_index(wanted))
+    const SettingsAsset& held = *settings;
+    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(held)) != std::type_index(wanted))
         throw AssetError(std::string(path) + ": holds " + settings->typeName() + ", not " + DemangledName(wanted));
     return settings;
 }

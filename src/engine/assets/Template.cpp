@@ -309,7 +309,8 @@ std::unique_ptr<GameObject> CopyShape(const GameObject& original, std::unordered
     copies[&original] = copy.get();
     for (const auto& component : original.components()) {
         if (component->destroyRequested()) continue;
-        const std::string type = ComponentTypes::NameOf(typeid(*component));
+        const Component& source = *component;
+        const std::string type = ComponentTypes::NameOf(typeid(source));
         std::unique_ptr<Component> made = type.empty() ? nullptr : ComponentTypes::Create(type);
         if (!made)
             throw std::logic_error("cannot clone '" + original.name() + "': " + component->typeName() + " is not registered");
