@@ -23,6 +23,17 @@ TEST(SettingsAssets, LoadByResourcePathAsOneSharedObject) {
     EXPECT_THROW(assets.load<TestSettings>("Kit/Caption"), AssetError) << "a template is not settings";
 }
 
+TEST(SettingsAssets, UseStartsFromAnotherFile) {
+    Assets assets(FixtureFolder());
+    auto fast = assets.load<TestSettings>("Settings/Fast");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->capture.winScore, 3);
+    EXPECT_EQ(fast->capture.killScore, 5) << "inherited, also inside a nested map";
+    EXPECT_EQ(fast->appVersion, "1.2.3");
+    EXPECT_NE(fast, assets.load<TestSettings>("Settings/GameSettings")) << "its own object";
+    EXPECT_THROW(assets.load<TestSettings>("Settings/Loop"), AssetError);
+}
+
 TEST(SettingsAssets, AnUnknownFieldNamesFileAndLine) {
     Assets assets(FixtureFolder());
     try {
