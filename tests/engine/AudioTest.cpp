@@ -53,6 +53,15 @@ TEST_F(Audio, MixerLevelsAddUpAlongTheTree) {
     EXPECT_FALSE(mix->getFloat("NoSuchParameter", value));
 }
 
+TEST_F(Audio, AMixerErrorNamesItsLine) {
+    try {
+        assets.load<AudioMixer>("Bad/Mixer");
+        FAIL();
+    } catch (const AssetError& error) {
+        EXPECT_STREQ(error.what(), "Bad/Mixer.yaml:7: snapshot indoor sets MusicVolume, which no group exposes");
+    }
+}
+
 TEST_F(Audio, SnapshotsBlendOverTimeUnderValuesSetFromCode) {
     auto mix = mixer();
     world.addSystem<AudioSystem>(world, false);
@@ -116,6 +125,10 @@ void PlayThrough(World& world, AudioSystem& system, const std::shared_ptr<AudioC
     world.frame(0.2);
     EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "so does everything while the application is paused";
     system.setPaused(false);
+    world.setPaused(true);
+    world.frame(0.2);
+    EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "and while the world is paused";
+    world.setPaused(false);
 
     source.setPitch(2);
     world.frame(0.2);
