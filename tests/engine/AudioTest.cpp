@@ -53,6 +53,15 @@ TEST_F(Audio, MixerLevelsAddUpAlongTheTree) {
     EXPECT_FALSE(mix->getFloat("NoSuchParameter", value));
 }
 
+TEST_F(Audio, AMixerErrorNamesItsLine) {
+    try {
+        assets.load<AudioMixer>("Bad/Mixer");
+        FAIL();
+    } catch (const AssetError& error) {
+        EXPECT_STREQ(error.what(), "Bad/Mixer.yaml:7: snapshot indoor sets MusicVolume, which no group exposes");
+    }
+}
+
 TEST_F(Audio, SnapshotsBlendOverTimeUnderValuesSetFromCode) {
     auto mix = mixer();
     world.addSystem<AudioSystem>(world, false);
@@ -97,12 +106,11 @@ TEST_F(Audio, OggClipsDecodeWithTheirNameAndLength) {
     EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
 }
 
-TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
-    auto& system = world.addSystem<AudioSystem>(world, false);
-    EXPECT_FALSE(system.audible());
+/// Plays through a source and checks its clock; the same with or without a device.
+void PlayThrough(World& world, AudioSystem& system, const std::shared_ptr<AudioClip>& clip) {
     GameObject& o = world.createObject("Speaker");
     auto& source = o.addComponent<AudioSource>();
-    source.setClip(assets.load<AudioClip>("Audio/Beep"));
+    source.setClip(clip);
     source.play();
     world.frame(0.2);
     EXPECT_TRUE(source.isPlaying());
@@ -117,6 +125,10 @@ TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
     world.frame(0.2);
     EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "so does everything while the application is paused";
     system.setPaused(false);
+    world.setPaused(true);
+    world.frame(0.2);
+    EXPECT_NEAR(source.time(), 0.2f, 1e-4) << "and while the world is paused";
+    world.setPaused(false);
 
     source.setPitch(2);
     world.frame(0.2);
@@ -130,6 +142,17 @@ TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
     EXPECT_NEAR(source.time(), 0.1f, 1e-4) << "a loop starts over";
     o.setActive(false);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(Audio, SourcesPlayOnFramesWithoutASoundDevice) {
+    auto& system = world.addSystem<AudioSystem>(world, false);
+    EXPECT_FALSE(system.audible());
+    PlayThrough(world, system, assets.load<AudioClip>("Audio/Beep"));
+}
+
+TEST_F(Audio, SourcesPlayTheSameOnWhateverDeviceThereIs) {
+    auto& system = world.addSystem<AudioSystem>(world);
+    PlayThrough(world, system, assets.load<AudioClip>("Audio/Beep"));
 }
 
 TEST_F(Audio, SourcesReadTheirGroupFromATemplate) {

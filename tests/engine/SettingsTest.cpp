@@ -23,6 +23,17 @@ TEST(SettingsAssets, LoadByResourcePathAsOneSharedObject) {
     EXPECT_THROW(assets.load<TestSettings>("Kit/Caption"), AssetError) << "a template is not settings";
 }
 
+TEST(SettingsAssets, UseStartsFromAnotherFile) {
+    Assets assets(FixtureFolder());
+    auto fast = assets.load<TestSettings>("Settings/Fast");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->capture.winScore, 3);
+    EXPECT_EQ(fast->capture.killScore, 5) << "inherited, also inside a nested map";
+    EXPECT_EQ(fast->appVersion, "1.2.3");
+    EXPECT_NE(fast, assets.load<TestSettings>("Settings/GameSettings")) << "its own object";
+    EXPECT_THROW(assets.load<TestSettings>("Settings/Loop"), AssetError);
+}
+
 TEST(SettingsAssets, AnUnknownFieldNamesFileAndLine) {
     Assets assets(FixtureFolder());
     try {
@@ -42,7 +53,7 @@ TEST(SettingsAssets, OverridesFromTheCommandLineApplyBeforeAndAfterLoading) {
     EXPECT_EQ(settings->capture.killScore, 9);
     EXPECT_EQ(settings->capture.winScore, 100) << "a nested override leaves its siblings";
 
-    assets.setOverride("Settings/GameSettings.appVersion", "2.0.0");
+    assets.setOverride("Settings/GameSettings.appVersion=2.0.0");
     EXPECT_EQ(settings->appVersion, "2.0.0") << "an asset already loaded takes it at once";
 
     settings.reset();
@@ -52,6 +63,7 @@ TEST(SettingsAssets, OverridesFromTheCommandLineApplyBeforeAndAfterLoading) {
     for (const char* bad : {"Settings/GameSettings.nothing", "Settings/Missing.Production", "Settings/GameSettings"})
         EXPECT_THROW(assets.setOverride(bad, "1"), AssetError) << bad;
     EXPECT_THROW(assets.setOverride("Settings/GameSettings.capture.winScore", "many"), AssetError);
+    EXPECT_THROW(assets.setOverride("Settings/GameSettings.Production"), AssetError) << "no value";
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST_F(Templates, UseStartsFromAnotherTemplateAndOverridesWhatDiffers) {
     ASSERT_NE(caption, nullptr) << "a new child, made from its own template";
     EXPECT_EQ(caption->getComponent<TestLabel>()->text, "caption");
     EXPECT_EQ(caption->transform().localPosition(), vec3(0, -1, 0));
-    EXPECT_EQ(tile.childCount(), 3u);
+    ASSERT_EQ(tile.childCount(), 5u);
+    EXPECT_EQ(tile.child(2).name(), "Stud");
+    EXPECT_EQ(tile.child(3).transform().localPosition(), vec3(0, 0, 2)) << "one file's children may share a name";
 }
 
 TEST_F(Templates, LinksPointIntoTheirOwnInstance) {
@@ -129,7 +131,7 @@ TEST_F(Templates, ACloneLinksIntoItselfAndKeepsOutsideLinks) {
 
     GameObject& child = Clone(*original.find("Countdown"), &copy);
     EXPECT_EQ(child.parent(), &copy);
-    EXPECT_EQ(copy.childCount(), 4u);
+    EXPECT_EQ(copy.childCount(), 6u);
 }
 
 TEST_F(Templates, ShorthandKeysNameAComponent) {

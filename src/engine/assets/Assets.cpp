@@ -68,7 +68,8 @@ std::shared_ptr<SettingsAsset> Assets::loadSettings(std::string_view path, const
     auto settings = std::static_pointer_cast<SettingsAsset>(loadErased(path, typeid(SettingsAsset)));
     if (!settings) return nullptr;
     if (fresh) applyOverrides(key, *settings);
-    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(*settings)) != std::type_index(wanted))
+    const SettingsAsset& held = *settings;
+    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(held)) != std::type_index(wanted))
         throw AssetError(std::string(path) + ": holds " + settings->typeName() + ", not " + DemangledName(wanted));
     return settings;
 }
@@ -137,6 +138,14 @@ void Assets::setOverride(std::string_view assetDotField, std::string value) {
     Override o{_folder.describe(file), text.substr(dot + 1), value, text + "=" + value};
     applyOverride(o, *settings);
     _overrides.push_back(std::move(o));
+}
+
+void Assets::setOverride(std::string_view option) {
+    const auto equals = option.find('=');
+    if (equals == std::string_view::npos)
+        throw AssetError("--set " + std::string(option) +
+                         ": expected ASSET.FIELD=VALUE, as in Settings/AppSettings.Production=false");
+    setOverride(option.substr(0, equals), std::string(option.substr(equals + 1)));
 }
 
 }  // namespace engine

@@ -70,6 +70,8 @@ public:
     /// Sets a field of a settings asset from outside ("Settings/AppSettings.Production", "false"), now if it is
     /// loaded and whenever it loads again. A nested field is written with dots: "Settings/GameSettings.Capture.winScore".
     void setOverride(std::string_view assetDotField, std::string value);
+    /// The same for a whole option "ASSET.FIELD=VALUE".
+    void setOverride(std::string_view option);
 
     const AssetFolder& folder() const { return _folder; }
 

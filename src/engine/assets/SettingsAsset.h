@@ -13,6 +13,7 @@ namespace engine {
 ///     type: GameSettings
 ///     fields: {Loader: Loader/GameLoader, killScore: 5}
 ///
+/// With `use: Settings/Other` a file starts from another settings file of the same type and sets what differs.
 /// A subclass lists its fields in describe() and registers itself with TL_SETTINGS in its .cpp file.
 class SettingsAsset {
 public:

@@ -220,8 +220,11 @@ private:
         applyPlacement(node, object, context);
         for (const TemplateComponent& entry : node.components) {
             Component* component = nullptr;
-            for (const auto& existing : object.components())
-                if (existing->typeName() == entry.type) component = existing.get();
+            for (const auto& existing : object.components()) {
+                if (existing->typeName() != entry.type) continue;
+                component = existing.get();
+                break;
+            }
             if (!component) {
                 std::unique_ptr<Component> made = ComponentTypes::Create(entry.type);
                 if (!made) context.fail(entry.line, "unknown component '" + entry.type + "'");
@@ -229,11 +232,12 @@ private:
             }
             LoadFields(*component, entry.fields, context, entry.type);
         }
+        // Only children made by an earlier layer can be changed: this layer's own entries may share a name.
+        const std::size_t inheritedCount = object.childCount();
         for (const TemplateNode& child : node.children) {
             GameObject* inherited = nullptr;
-            if (child.name && !child.base)
-                for (GameObject* existing : object.children())
-                    if (existing->name() == *child.name) inherited = existing;
+            for (std::size_t i = 0; i < inheritedCount && child.name && !child.base && !inherited; ++i)
+                if (object.child(i).name() == *child.name) inherited = &object.child(i);
             if (inherited) {
                 applyOwn(owner, child, *inherited, scope);
             } else {
@@ -305,7 +309,8 @@ std::unique_ptr<GameObject> CopyShape(const GameObject& original, std::unordered
     copies[&original] = copy.get();
     for (const auto& component : original.components()) {
         if (component->destroyRequested()) continue;
-        const std::string type = ComponentTypes::NameOf(typeid(*component));
+        const Component& source = *component;
+        const std::string type = ComponentTypes::NameOf(typeid(source));
         std::unique_ptr<Component> made = type.empty() ? nullptr : ComponentTypes::Create(type);
         if (!made)
             throw std::logic_error("cannot clone '" + original.name() + "': " + component->typeName() + " is not registered");

@@ -49,24 +49,29 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(const FieldValue& document, const 
     LoadFields(entry, document, context, "a mixer");
     auto mixer = std::make_shared<AudioMixer>();
     // Groups in depth-first order, each after its parent.
-    std::function<void(const GroupEntry&, int)> add = [&](const GroupEntry& group, int parent) {
-        if (group.name.empty()) context.fail(document.line, "a mixer group needs a name");
-        if (mixer->findGroup(group.name) != kNoGroup) context.fail(document.line, "two mixer groups are named " + group.name);
+    // Groups in depth-first order, each after its parent; `written` is the group as the file has it, for its line.
+    std::function<void(const GroupEntry&, const FieldValue&, int)> add = [&](const GroupEntry& group, const FieldValue& written,
+                                                                             int parent) {
+        if (group.name.empty()) context.fail(written.line, "a mixer group needs a name");
+        if (mixer->findGroup(group.name) != kNoGroup) context.fail(written.line, "two mixer groups are named " + group.name);
         Group made{group.name, parent, group.volume, {}};
         for (const auto& [name, decibels] : group.parameters) {
-            if (mixer->_parameters.count(name)) context.fail(document.line, "parameter " + name + " is exposed twice");
+            if (mixer->_parameters.count(name)) context.fail(written.line, "parameter " + name + " is exposed twice");
             made.parameters.push_back(name);
             mixer->_parameters[name] = Parameter{decibels, decibels, decibels, std::nullopt};
         }
         const int index = static_cast<int>(mixer->_groups.size());
         mixer->_groups.push_back(std::move(made));
-        for (const GroupEntry& child : group.children) add(child, index);
+        const FieldValue* children = written.member("children");
+        for (std::size_t i = 0; i < group.children.size(); ++i) add(group.children[i], children->items[i], index);
     };
-    for (const GroupEntry& group : entry.groups) add(group, kNoGroup);
+    const FieldValue* groups = document.member("groups");
+    for (std::size_t i = 0; i < entry.groups.size(); ++i) add(entry.groups[i], groups->items[i], kNoGroup);
     for (const auto& [name, values] : entry.snapshots)
         for (const auto& [parameter, decibels] : values)
             if (!mixer->_parameters.count(parameter))
-                context.fail(document.line, "snapshot " + name + " sets " + parameter + ", which no group exposes");
+                context.fail(document.member("snapshots")->member(name)->member(parameter)->line,
+                             "snapshot " + name + " sets " + parameter + ", which no group exposes");
     mixer->_snapshots = entry.snapshots;
     auto& live = LiveMixers();
     std::erase_if(live, [](const auto& weak) { return weak.expired(); });

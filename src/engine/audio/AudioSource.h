@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 
@@ -9,7 +10,6 @@
 
 namespace engine {
 
-class AudioClip;
 class AudioSystem;
 
 /// How a positional sound fades with distance beyond `minDistance`.

@@ -74,14 +74,20 @@ float AudioSystem::listenerDistance(const AudioSource& source) const {
     return glm::length(source.transform().position() - from);
 }
 
-void AudioSystem::setPaused(bool paused) {
-    if (_paused == paused) return;
-    _paused = paused;
-    for (AudioSource* source : _sources) source->_voiceDirty = true;
+void AudioSystem::setPaused(bool paused) { _paused = paused; }
+
+bool AudioSystem::silencedNow() {
+    // The application's own pause (minimised) holds the sound too.
+    const bool silenced = _paused || _world.paused();
+    if (silenced != _silenced) {
+        _silenced = silenced;
+        for (AudioSource* source : _sources) source->_voiceDirty = true;
+    }
+    return silenced;
 }
 
 void AudioSystem::afterLateUpdate() {
-    const float step = _paused ? 0.0f : _world.time().unscaledDeltaTime();
+    const float step = silencedNow() ? 0.0f : _world.time().unscaledDeltaTime();
     AudioMixer::AdvanceAll(step);
     for (AudioSource* source : _sources) source->advance(step);
     if (!_device) return;
@@ -145,7 +151,7 @@ void AudioSystem::updateVoice(AudioSource& source) {
     }
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer(source.clip())));
     alSourcef(voice, AL_SEC_OFFSET, source.time());
-    if (source._paused || _paused)
+    if (source._paused || _silenced)
         alSourcePause(voice);
     else
         alSourcePlay(voice);

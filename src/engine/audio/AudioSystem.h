@@ -22,7 +22,7 @@ public:
     /// True when sound reaches a device.
     bool audible() const { return _device != nullptr; }
 
-    /// Pauses and resumes every source, as when the application is minimised.
+    /// Pauses and resumes every source. The world's pause (the application minimised) does the same.
     void setPaused(bool paused);
     bool paused() const { return _paused; }
 
@@ -42,6 +42,7 @@ private:
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
     void release(AudioSource& source);
+    bool silencedNow();
     void updateVoice(AudioSource& source);
     unsigned buffer(const std::shared_ptr<AudioClip>& clip);
 
@@ -49,6 +50,7 @@ private:
     void* _device = nullptr;
     void* _context = nullptr;
     bool _paused = false;
+    bool _silenced = false;  ///< Paused by either switch, as the device last heard.
     std::vector<AudioSource*> _sources;
     std::vector<AudioListener*> _listeners;
     std::map<const AudioClip*, std::pair<std::weak_ptr<AudioClip>, unsigned>> _buffers;
