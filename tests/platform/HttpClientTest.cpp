@@ -1,0 +1,86 @@
+#include "PlatformFixture.h"
+
+#include "platform/http/HttpClient.h"
+
+namespace platform::testing {
+namespace {
+
+struct Answers {
+    std::vector<HttpResponse> responses;
+    HttpClient::Callback collect() {
+        return [this](const HttpResponse& response) { responses.push_back(response); };
+    }
+};
+
+TEST(HttpClient, AnswersOnceInALaterPollWithTheStatusLineAsAHeader) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    http.send({"GET", local.backend->address() + "/connectivity"}, answers.collect());
+    EXPECT_TRUE(answers.responses.empty()) << "never inside the call";
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return !answers.responses.empty(); }));
+    for (int i = 0; i < 5; ++i) http.poll();
+    ASSERT_EQ(answers.responses.size(), 1u);
+    const auto& probe = answers.responses[0];
+    EXPECT_TRUE(probe.ok()) << probe.error;
+    EXPECT_EQ(probe.status, 204);
+    EXPECT_TRUE(probe.body.empty());
+    EXPECT_NE(probe.header("status").find("204 No Content"), std::string::npos) << probe.header("STATUS");
+}
+
+TEST(HttpClient, StatusFourHundredAndUpAndTransportFailuresAreErrors) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    http.send({"GET", local.backend->address() + "/no-such-page"}, answers.collect());
+    http.send({"GET", "http://127.0.0.1:1/"}, answers.collect());
+    http.send({"GET", "file:///etc/hostname"}, answers.collect());
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 3; }));
+    for (const auto& response : answers.responses) EXPECT_FALSE(response.ok()) << response.status;
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST(HttpClient, ATestCanFailAnyRequestAndAThrowingCallbackStaysInside) {
+    HttpClient http;
+    http.setFault([](const HttpRequest& request) -> std::optional<std::string> {
+        if (request.url.find("fail") != std::string::npos) return "made to fail";
+        return std::nullopt;
+    });
+    Answers answers;
+    http.send({"GET", "http://127.0.0.1:1/fail"}, [&](const HttpResponse& r) {
+        answers.responses.push_back(r);
+        throw std::runtime_error("a game callback that throws");
+    });
+    EXPECT_TRUE(answers.responses.empty());
+    EXPECT_NO_THROW(http.poll());
+    ASSERT_EQ(answers.responses.size(), 1u);
+    EXPECT_EQ(answers.responses[0].error, "made to fail");
+}
+
+TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
+    LocalBackend local(/*tls=*/true);
+    const std::string address = local.backend->address();
+    const std::string base = address.substr(0, address.find('#'));
+    const std::string pin = address.substr(address.find('#'));
+    HttpClient http;
+    Answers answers;
+    http.send({"GET", base + "/connectivity" + pin}, answers.collect());
+    http.send({"GET", base + "/connectivity#sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="}, answers.collect());
+    http.send({"GET", base + "/connectivity"}, answers.collect());
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 3; }));
+    int passed = 0;
+    for (const auto& response : answers.responses) passed += response.ok();
+    EXPECT_EQ(passed, 1) << "only the pinned request";
+    // Answers arrive in completion order; the one that passed is the 204.
+    for (const auto& response : answers.responses)
+        if (response.ok()) {
+            EXPECT_EQ(response.status, 204);
+        }
+}
+
+TEST(HttpClient, PercentEncodingKeepsOnlyUnreservedCharacters) {
+    EXPECT_EQ(HttpClient::PercentEncode("a+b/c=d&e f~-._"), "a%2Bb%2Fc%3Dd%26e%20f~-._");
+}
+
+}  // namespace
+}  // namespace platform::testing
