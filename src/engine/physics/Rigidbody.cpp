@@ -107,27 +107,39 @@ void Rigidbody::applyMassProperties() {
     _body->setActivationState(DISABLE_DEACTIVATION);
 }
 
+// Until the next step or cast takes a written transform over, the transform is the body's pose.
+bool Rigidbody::poseWritten() const { return !_body || transform().version() != _syncedVersion; }
+
 vec3 Rigidbody::position() const {
-    if (!_body) return transform().position();
+    if (poseWritten()) return transform().position();
     const btTransform& pose = _body->getWorldTransform();
     return FromBt(pose.getOrigin()) - FromBt(pose.getRotation()) * (_centerOfMass * transform().lossyScale());
 }
 
-quat Rigidbody::rotation() const { return _body ? FromBt(_body->getWorldTransform().getRotation()) : transform().rotation(); }
+quat Rigidbody::rotation() const {
+    return poseWritten() ? transform().rotation() : FromBt(_body->getWorldTransform().getRotation());
+}
 
 vec3 Rigidbody::worldCenterOfMass() const {
-    return _body ? FromBt(_body->getWorldTransform().getOrigin()) : transform().transformPoint(_centerOfMass);
+    return poseWritten() ? transform().transformPoint(_centerOfMass) : FromBt(_body->getWorldTransform().getOrigin());
+}
+
+void Rigidbody::ensureBody() {
+    // A body is made when the physics next steps or casts; one that is pushed before then is made at once.
+    if (!_body && _physics) _physics->syncTransforms();
 }
 
 vec3 Rigidbody::velocity() const { return _body ? FromBt(_body->getLinearVelocity()) : vec3(0); }
 
 void Rigidbody::setVelocity(vec3 v) {
+    ensureBody();
     if (_body && !_isKinematic) _body->setLinearVelocity(ToBt(v));
 }
 
 vec3 Rigidbody::angularVelocity() const { return _body ? FromBt(_body->getAngularVelocity()) : vec3(0); }
 
 void Rigidbody::setAngularVelocity(vec3 w) {
+    ensureBody();
     if (!_body || _isKinematic) return;
     const float length = glm::length(w);
     if (length > _maxAngularVelocity) w *= _maxAngularVelocity / length;
@@ -140,6 +152,7 @@ vec3 Rigidbody::pointVelocity(vec3 worldPoint) const {
 }
 
 void Rigidbody::addForce(vec3 force, ForceMode mode) {
+    ensureBody();
     if (!_body || _isKinematic) return;
     switch (mode) {
         case ForceMode::Force: _body->applyCentralForce(ToBt(force)); break;
@@ -150,6 +163,7 @@ void Rigidbody::addForce(vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::addForceAtPosition(vec3 force, vec3 worldPoint, ForceMode mode) {
+    ensureBody();
     if (!_body || _isKinematic) return;
     const btVector3 arm = ToBt(worldPoint) - _body->getWorldTransform().getOrigin();
     switch (mode) {
@@ -161,6 +175,7 @@ void Rigidbody::addForceAtPosition(vec3 force, vec3 worldPoint, ForceMode mode) 
 }
 
 void Rigidbody::addTorque(vec3 torque, ForceMode mode) {
+    ensureBody();
     if (!_body || _isKinematic) return;
     switch (mode) {
         case ForceMode::Force:

@@ -76,6 +76,8 @@ private:
     friend struct PhysicsInternals;
 
     void applyMassProperties();
+    bool poseWritten() const;
+    void ensureBody();
     btRigidBody* bodyOrNull() const { return _body.get(); }
 
     float _mass = 1;
