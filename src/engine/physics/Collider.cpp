@@ -1,0 +1,72 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+void BulletDeleter::operator()(btCollisionShape* shape) const { delete shape; }
+void BulletDeleter::operator()(btCollisionObject* object) const { delete object; }
+
+Collider::~Collider() = default;
+
+void Collider::describe(Fields& fields) {
+    fields.add("isTrigger", _isTrigger);
+    fields.add("center", _center);
+    fields.add("material", _materialName);
+}
+
+void Collider::awake() {
+    if (!_materialName.empty() && !_material) _material = PhysicMaterial::Named(_materialName);
+}
+
+void Collider::onEnable() { PhysicsWorld::Of(world()).add(*this); }
+
+void Collider::onDisable() {
+    if (_physics) _physics->remove(*this);
+}
+
+void Collider::onDestroy() {
+    if (_physics) _physics->remove(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    shapeChanged();
+}
+
+void Collider::setCenter(vec3 center) {
+    _center = center;
+    // A moved centre is a moved pose: the next sync places it.
+    _syncedVersion = ~0u;
+    if (_physics && _body) _physics->changed(*this);
+}
+
+void Collider::setMaterial(std::shared_ptr<PhysicMaterial> material) {
+    _material = std::move(material);
+    _materialName = _material ? _material->name : std::string();
+    shapeChanged();
+}
+
+void Collider::shapeChanged() {
+    _shapeDirty = true;
+    if (_physics) _physics->changed(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return _body; }
+
+GameObject& Collider::hitObject() const { return _body ? _body->gameObject() : gameObject(); }
+
+mat4 Collider::shapeToWorld() const { return glm::translate(transform().localToWorld(), _center); }
+
+bool Collider::contains(vec3 worldPoint) const { return containsLocal(vec3(glm::inverse(shapeToWorld()) * vec4(worldPoint, 1))); }
+
+}  // namespace engine

@@ -1,0 +1,770 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::Pose;
+using bullet::ToBt;
+
+namespace {
+
+// What a Bullet collision object's user index says its user pointer is.
+constexpr int kStandaloneCollider = 1;
+constexpr int kBodyObject = 2;
+constexpr float kFarAway = 100000;
+
+std::uint32_t LayerBit(int layer) { return 1u << (layer & 31); }
+
+}  // namespace
+
+/// The physics world's own access to the components' Bullet state.
+struct PhysicsInternals {
+    /// The collider that a Bullet object, and for a compound the child `childIndex`, stands for.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+        if (!object) return nullptr;
+        if (object->getUserIndex() == kStandaloneCollider) return static_cast<Collider*>(object->getUserPointer());
+        if (object->getUserIndex() == kBodyObject) {
+            auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+            return body->_children.size() > static_cast<std::size_t>(childIndex) && childIndex >= 0
+                       ? body->_children[static_cast<std::size_t>(childIndex)]
+                       : nullptr;
+        }
+        return nullptr;
+    }
+    static std::unique_ptr<btCollisionShape> ShapeOf(const Collider& collider, vec3 scale) { return collider.makeShape(scale); }
+    static btRigidBody* BodyOf(const Rigidbody& body) { return body._body.get(); }
+};
+
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* object, int childIndex) { return PhysicsInternals::ColliderOf(object, childIndex); }
+
+/// Pairs of child shapes pass the layer matrix before Bullet tests them.
+bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+    const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+    if (!ca || !cb) return true;
+    const PhysicsWorld* physics = ca->gameObject().world().system<PhysicsWorld>();
+    return !physics || physics->layers().collides(ca->gameObject().layer(), cb->gameObject().layer());
+}
+
+/// Filters that every query shares: the layer mask, triggers, and an excluded body.
+struct QueryFilter {
+    std::uint32_t mask = kAllLayers;
+    QueryTriggers triggers = QueryTriggers::Collide;
+    const Rigidbody* exclude = nullptr;
+
+    bool objectMayHit(const btBroadphaseProxy* proxy) const {
+        if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (exclude && object->getUserIndex() == kBodyObject && object->getUserPointer() == exclude) return false;
+        return true;
+    }
+    bool colliderMayHit(const Collider* collider) const {
+        if (!collider) return false;
+        if (!(LayerBit(collider->gameObject().layer()) & mask)) return false;
+        if (collider->isTrigger() && triggers == QueryTriggers::Ignore) return false;
+        if (exclude && collider->attachedRigidbody() == exclude) return false;
+        return true;
+    }
+};
+
+struct RawHit {
+    Collider* collider;
+    float fraction;
+    vec3 point;
+    vec3 normal;
+};
+
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    std::vector<RawHit> hits;
+    btVector3 from, to;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectMayHit(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = ColliderOf(result.m_collisionObject, child);
+        if (!filter.colliderMayHit(collider)) return m_closestHitFraction;
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+        const float fraction = static_cast<float>(result.m_hitFraction);
+        hits.push_back({collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))});
+        return m_closestHitFraction;  // keep looking: every hit is wanted
+    }
+};
+
+struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    std::vector<RawHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectMayHit(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = ColliderOf(result.m_hitCollisionObject, child);
+        if (!filter.colliderMayHit(collider)) return m_closestHitFraction;
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) normal = result.m_hitCollisionObject->getWorldTransform().getBasis() * normal;
+        hits.push_back(
+            {collider, static_cast<float>(result.m_hitFraction), FromBt(result.m_hitPointLocal), glm::normalize(FromBt(normal))});
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe = nullptr;
+    vec3 center{0};
+    std::map<Collider*, RawHit> nearest;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectMayHit(proxy); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+        if (point.getDistance() > 0) return 0;
+        const bool probeFirst = wrap0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        Collider* collider = ColliderOf(other, probeFirst ? index1 : index0);
+        if (!filter.colliderMayHit(collider)) return 0;
+        const vec3 onOther = FromBt(probeFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+        const float distance = glm::length(onOther - center);
+        auto it = nearest.find(collider);
+        if (it == nearest.end() || distance < it->second.fraction)
+            nearest[collider] = {collider, distance, onOther,
+                                 FromBt(probeFirst ? -point.m_normalWorldOnB : point.m_normalWorldOnB)};
+        return 0;
+    }
+};
+
+RaycastHit MakeHit(const RawHit& raw, float distance) {
+    RaycastHit hit;
+    hit.collider = raw.collider;
+    hit.rigidbody = raw.collider->attachedRigidbody();
+    hit.transform = &raw.collider->hitObject();
+    hit.point = raw.point;
+    hit.normal = raw.normal;
+    hit.distance = distance;
+    return hit;
+}
+
+/// Keeps the nearest hit of each collider, nearest first.
+void NearestPerCollider(std::vector<RawHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    std::set<Collider*> seen;
+    hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const RawHit& h) { return !seen.insert(h.collider).second; }),
+               hits.end());
+}
+
+/// A pair of colliders in touch, keyed in address order.
+struct Touch {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    vec3 point{0};
+    vec3 normalOnB{0};  ///< Points from b toward a.
+};
+
+using TouchKey = std::pair<const Collider*, const Collider*>;
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<WheelCollider*> wheels;
+    bool bindingsDirty = true;
+    std::map<TouchKey, Touch> touching;
+    bool interpolated = false;  ///< Drawn poses are in the transforms now.
+
+    Impl() {
+        dynamics.setForceUpdateAllAabbs(false);
+        gCompoundChildShapePairCallback = ChildShapesMayTouch;
+        gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
+    _impl->dynamics.setGravity(ToBt(_gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() { shutdown(); }
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (auto* physics = world.system<PhysicsWorld>()) return *physics;
+    return world.addSystem<PhysicsWorld>(world);
+}
+
+void PhysicsWorld::setGravity(vec3 gravity) {
+    _gravity = gravity;
+    _impl->dynamics.setGravity(ToBt(gravity));
+    for (Rigidbody* body : _impl->bodies)
+        if (body->_body && body->_useGravity) body->_body->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::shutdown() {
+    if (!_impl) return;
+    for (Collider* collider : std::vector<Collider*>(_impl->colliders)) remove(*collider);
+    for (Rigidbody* body : std::vector<Rigidbody*>(_impl->bodies)) remove(*body);
+    _impl->wheels.clear();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::add(Collider& collider) {
+    collider._physics = this;
+    _impl->colliders.push_back(&collider);
+    _impl->bindingsDirty = true;
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    auto& list = _impl->colliders;
+    list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+    if (collider._object) {
+        _impl->dynamics.removeCollisionObject(collider._object.get());
+        collider._object.reset();
+    }
+    if (collider._body) collider._body->_children.clear();  // rebuilt without it
+    collider._body = nullptr;
+    collider._childIndex = -1;
+    collider._physics = nullptr;
+    for (auto it = _impl->touching.begin(); it != _impl->touching.end();)
+        it = (it->first.first == &collider || it->first.second == &collider) ? _impl->touching.erase(it) : std::next(it);
+    _impl->bindingsDirty = true;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    body._physics = this;
+    _impl->bodies.push_back(&body);
+    _impl->bindingsDirty = true;
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    auto& list = _impl->bodies;
+    list.erase(std::remove(list.begin(), list.end(), &body), list.end());
+    if (body._body && body._inWorld) _impl->dynamics.removeRigidBody(body._body.get());
+    body._inWorld = false;
+    for (Collider* child : body._children) {
+        child->_body = nullptr;
+        child->_childIndex = -1;
+    }
+    body._children.clear();
+    body._physics = nullptr;
+    _impl->bindingsDirty = true;
+}
+
+void PhysicsWorld::add(WheelCollider& wheel) {
+    wheel._physics = this;
+    _impl->wheels.push_back(&wheel);
+}
+
+void PhysicsWorld::remove(WheelCollider& wheel) {
+    auto& list = _impl->wheels;
+    list.erase(std::remove(list.begin(), list.end(), &wheel), list.end());
+    wheel._physics = nullptr;
+}
+
+void PhysicsWorld::changed(Collider& collider) {
+    collider._shapeDirty = true;
+    _impl->bindingsDirty = true;
+}
+
+void PhysicsWorld::changed(Rigidbody&) { _impl->bindingsDirty = true; }
+
+// ---- bindings: which collider belongs to which body, and the Bullet objects behind them ----
+
+namespace {
+
+bool JoinsCompound(const Collider& collider) { return !collider.isTrigger() && !dynamic_cast<const MeshCollider*>(&collider); }
+
+}  // namespace
+
+/// Bindings change only when colliders or bodies come, go or change; the Bullet objects are remade for those.
+struct PhysicsBinder {
+    PhysicsWorld& physics;
+    PhysicsWorld::Impl& impl;
+
+    static Rigidbody* RegisteredBodyAbove(const Collider& collider) {
+        for (GameObject* o = &collider.gameObject(); o; o = o->parent())
+            for (Rigidbody* body : o->getComponents<Rigidbody>())
+                if (body->_physics) return body;
+        return nullptr;
+    }
+
+    /// The pose of a collider's shape in the world, without scale (the shape carries it).
+    static btTransform ShapePose(const Collider& collider) {
+        const Transform& t = collider.transform();
+        return Pose(t.transformPoint(collider.center()), t.rotation());
+    }
+
+    static btTransform BodyPose(const Rigidbody& body) {
+        const Transform& t = body.transform();
+        return Pose(t.transformPoint(body.centerOfMass()), t.rotation());
+    }
+
+    static void EnsureShape(Collider& collider, const std::function<std::unique_ptr<btCollisionShape>(vec3)>& make) {
+        const vec3 scale = glm::abs(collider.transform().lossyScale());
+        if (collider._shape && !collider._shapeDirty && scale == collider._shapeScale) return;
+        collider._shape.reset(make(scale).release());
+        collider._shape->setUserPointer(&collider);
+        collider._shapeScale = scale;
+        collider._shapeDirty = false;
+    }
+
+    void run() {
+        std::map<Rigidbody*, std::vector<Collider*>> children;
+        std::vector<Collider*> alone;
+        for (Collider* collider : impl.colliders) {
+            Rigidbody* body = RegisteredBodyAbove(*collider);
+            collider->_body = body;
+            if (body && JoinsCompound(*collider))
+                children[body].push_back(collider);
+            else
+                alone.push_back(collider);
+        }
+        for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
+        for (Collider* collider : alone) bindAlone(*collider);
+        impl.bindingsDirty = false;
+    }
+
+    void bindBody(Rigidbody& body, std::vector<Collider*>& colliders) {
+        bool same = colliders == body._children && body._body;
+        for (Collider* c : colliders) same = same && !c->_shapeDirty && c->_shape;
+        if (same && !body._layoutDirty) return;
+        body._layoutDirty = false;
+
+        btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+        if (body._body) {
+            velocity = body._body->getLinearVelocity();
+            spin = body._body->getAngularVelocity();
+            if (body._inWorld) impl.dynamics.removeRigidBody(body._body.get());
+            body._inWorld = false;
+        }
+        for (Collider* c : colliders) {
+            if (c->_object) {
+                impl.dynamics.removeCollisionObject(c->_object.get());
+                c->_object.reset();
+            }
+        }
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+        const btTransform toBody = BodyPose(body).inverse();
+        std::uint32_t group = 0, mask = 0;
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
+            EnsureShape(*c, [c](vec3 scale) { return PhysicsInternals::ShapeOf(*c, scale); });
+            compound->addChildShape(toBody * ShapePose(*c), c->_shape.get());
+            c->_childIndex = static_cast<int>(i);
+            c->_syncedVersion = c->transform().version();
+            group |= LayerBit(c->gameObject().layer());
+            mask |= physics.layers().row(c->gameObject().layer());
+        }
+        if (colliders.empty()) {
+            group = LayerBit(body.gameObject().layer());
+            mask = physics.layers().row(body.gameObject().layer());
+        }
+        body._children = colliders;
+        if (!body._body) {
+            btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, compound.get());
+            body._body = std::make_unique<btRigidBody>(info);
+            body._body->setUserPointer(&body);
+            body._body->setUserIndex(kBodyObject);
+            body._body->setActivationState(DISABLE_DEACTIVATION);
+            body._body->setWorldTransform(BodyPose(body));
+            body._body->setInterpolationWorldTransform(body._body->getWorldTransform());
+            body._previousPosition = FromBt(body._body->getWorldTransform().getOrigin());
+            body._previousRotation = body.transform().rotation();
+        } else {
+            body._body->setCollisionShape(compound.get());
+            body._body->setWorldTransform(BodyPose(body));
+        }
+        body._compound = std::move(compound);
+        body.applyMassProperties();
+        body._body->setLinearVelocity(body._isKinematic ? btVector3(0, 0, 0) : velocity);
+        body._body->setAngularVelocity(body._isKinematic ? btVector3(0, 0, 0) : spin);
+        impl.dynamics.addRigidBody(body._body.get(), static_cast<int>(group), static_cast<int>(mask));
+        // Adding a body sets its gravity from the world's unless it opts out.
+        if (!body._useGravity) body._body->setGravity(btVector3(0, 0, 0));
+        body._inWorld = true;
+        body._syncedVersion = body.transform().version();
+    }
+
+    void bindAlone(Collider& c) {
+        const bool wasChild = c._childIndex >= 0;
+        c._childIndex = -1;
+        const bool moving = c._body != nullptr;
+        int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c._object && c._object->getCollisionFlags() == flags && !c._shapeDirty && !wasChild) return;
+        if (c._object) impl.dynamics.removeCollisionObject(c._object.get());
+        EnsureShape(c, [&c](vec3 scale) { return PhysicsInternals::ShapeOf(c, scale); });
+        c._object.reset(new btCollisionObject());
+        c._object->setCollisionShape(c._shape.get());
+        c._object->setCollisionFlags(flags);
+        c._object->setUserPointer(&c);
+        c._object->setUserIndex(kStandaloneCollider);
+        c._object->setWorldTransform(ShapePose(c));
+        c._object->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        c._object->setFriction(c.material() ? c.material()->friction : 0.6f);
+        c._object->setRestitution(c.material() ? c.material()->bounciness : 0);
+        impl.dynamics.addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
+                                         static_cast<int>(physics.layers().row(c.gameObject().layer())));
+        c._syncedVersion = c.transform().version();
+    }
+};
+
+// ---- stepping ----
+
+void PhysicsWorld::syncTransforms() {
+    if (_impl->bindingsDirty) PhysicsBinder{*this, *_impl}.run();
+    for (Rigidbody* body : _impl->bodies) {
+        btRigidBody* b = body->_body.get();
+        if (!b) continue;
+        const unsigned version = body->transform().version();
+        if (version != body->_syncedVersion) {
+            // Written from outside: the body goes there at once. A kinematic body keeps its last pose as the
+            // interpolation start, from which Bullet derives the velocity that it pushes others with.
+            b->setWorldTransform(PhysicsBinder::BodyPose(*body));
+            if (!body->_isKinematic) b->setInterpolationWorldTransform(b->getWorldTransform());
+            body->_previousPosition = FromBt(b->getWorldTransform().getOrigin());
+            body->_previousRotation = body->transform().rotation();
+            body->_syncedVersion = version;
+            _impl->dynamics.updateSingleAabb(b);
+        }
+        // Children may move on their own, as a turret does.
+        const btTransform toBody = b->getWorldTransform().inverse();
+        bool moved = false;
+        for (std::size_t i = 0; i < body->_children.size(); ++i) {
+            Collider* child = body->_children[i];
+            const unsigned childVersion = child->transform().version();
+            if (childVersion == child->_syncedVersion) continue;
+            child->_syncedVersion = childVersion;
+            const btTransform local = toBody * PhysicsBinder::ShapePose(*child);
+            const btTransform& old = body->_compound->getChildTransform(static_cast<int>(i));
+            if ((local.getOrigin() - old.getOrigin()).length2() < 1e-10 &&
+                local.getRotation().angleShortestPath(old.getRotation()) < 1e-5)
+                continue;
+            body->_compound->updateChildTransform(static_cast<int>(i), local, false);
+            moved = true;
+        }
+        if (moved) {
+            body->_compound->recalculateLocalAabb();
+            _impl->dynamics.updateSingleAabb(b);
+        }
+    }
+    for (Collider* collider : _impl->colliders) {
+        btCollisionObject* o = collider->_object.get();
+        if (!o) continue;
+        const unsigned version = collider->transform().version();
+        if (version == collider->_syncedVersion) continue;
+        collider->_syncedVersion = version;
+        o->setWorldTransform(PhysicsBinder::ShapePose(*collider));
+        _impl->dynamics.updateSingleAabb(o);
+    }
+}
+
+namespace {
+
+void CapSpin(Rigidbody& body, btRigidBody& b) {
+    const btVector3 spin = b.getAngularVelocity();
+    const btScalar limit = body.maxAngularVelocity();
+    if (spin.length2() > limit * limit) b.setAngularVelocity(spin * (limit / spin.length()));
+}
+
+}  // namespace
+
+void PhysicsWorld::simulate(float deltaTime) {
+    if (deltaTime <= 0) return;
+    restoreBodyPoses();
+    syncTransforms();
+
+    // Wheels first count the grounded wheels of each body, which share its weight, then push.
+    std::map<Rigidbody*, int> grounded;
+    for (WheelCollider* wheel : _impl->wheels)
+        if (wheel->castGround(*this)) ++grounded[wheel->attachedRigidbody()];
+    for (WheelCollider* wheel : _impl->wheels)
+        if (wheel->attachedRigidbody()) wheel->step(*this, deltaTime, grounded[wheel->attachedRigidbody()]);
+
+    for (Rigidbody* body : _impl->bodies) {
+        btRigidBody* b = body->_body.get();
+        if (!b) continue;
+        CapSpin(*body, *b);
+        body->_previousPosition = FromBt(b->getWorldTransform().getOrigin());
+        body->_previousRotation = FromBt(b->getWorldTransform().getRotation());
+    }
+    _impl->dynamics.stepSimulation(deltaTime, 0, deltaTime);
+    for (Rigidbody* body : _impl->bodies) {
+        btRigidBody* b = body->_body.get();
+        if (!b || body->_isKinematic) continue;
+        CapSpin(*body, *b);
+        writeBodyPose(*body, FromBt(b->getWorldTransform().getOrigin()), FromBt(b->getWorldTransform().getRotation()));
+    }
+    for (Collider* collider : _impl->colliders)
+        if (collider->_object && collider->_body) {
+            // Colliders that stand alone under a body follow it.
+            collider->_object->setWorldTransform(PhysicsBinder::ShapePose(*collider));
+            collider->_syncedVersion = collider->transform().version();
+            _impl->dynamics.updateSingleAabb(collider->_object.get());
+        }
+    reportContacts();
+}
+
+void PhysicsWorld::writeBodyPose(Rigidbody& body, vec3 centre, quat rotation) {
+    Transform& t = body.transform();
+    t.setRotation(rotation);
+    // The body sits at its centre of mass; the object's origin is offset from it.
+    t.setPosition(centre - rotation * (body.centerOfMass() * t.lossyScale()));
+    body._syncedVersion = t.version();
+}
+
+void PhysicsWorld::restoreBodyPoses() {
+    if (!_impl->interpolated) return;
+    _impl->interpolated = false;
+    for (Rigidbody* body : _impl->bodies) {
+        btRigidBody* b = body->_body.get();
+        if (!b || body->_isKinematic || !body->_interpolate) continue;
+        if (body->transform().version() != body->_syncedVersion) continue;  // moved by hand since: that wins
+        writeBodyPose(*body, FromBt(b->getWorldTransform().getOrigin()), FromBt(b->getWorldTransform().getRotation()));
+    }
+}
+
+void PhysicsWorld::beginFrame() { restoreBodyPoses(); }
+
+void PhysicsWorld::afterUpdate() {
+    const Time& time = _world.time();
+    const float step = time.fixedDeltaTime();
+    if (step <= 0) return;
+    const float alpha = std::clamp(static_cast<float>((time.time() - time.fixedTime()) / step), 0.0f, 1.0f);
+    for (Rigidbody* body : _impl->bodies) {
+        btRigidBody* b = body->_body.get();
+        if (!b || body->_isKinematic || !body->_interpolate) continue;
+        if (body->transform().version() != body->_syncedVersion) continue;
+        const vec3 position = glm::mix(body->_previousPosition, FromBt(b->getWorldTransform().getOrigin()), alpha);
+        const quat rotation = glm::slerp(body->_previousRotation, FromBt(b->getWorldTransform().getRotation()), alpha);
+        writeBodyPose(*body, position, rotation);
+    }
+    _impl->interpolated = true;
+}
+
+// ---- contacts ----
+
+namespace {
+
+struct ContactEvent {
+    Ref<Collider> own, other;
+    bool trigger = false;
+    bool enter = false;
+    Collision collision;
+};
+
+void Deliver(GameObject& object, const ContactEvent& event) {
+    if (!object.activeInHierarchy()) return;
+    for (Component* component : object.getComponents<Component>()) {
+        auto* listener = dynamic_cast<ContactListener*>(component);
+        if (!listener) continue;
+        Collider* other = event.other.getOrNull();
+        if (!other) return;
+        World::safeCall(event.enter ? "contact enter" : "contact exit", [&] {
+            if (event.trigger)
+                event.enter ? listener->onTriggerEnter(*other) : listener->onTriggerExit(*other);
+            else
+                event.enter ? listener->onCollisionEnter(event.collision) : listener->onCollisionExit(event.collision);
+        });
+    }
+}
+
+/// Who hears of a touch: a trigger touch needs a body on one side, a collision needs a
+/// body that the simulation moves.
+bool Reported(const Collider& a, const Collider& b, bool trigger) {
+    const Rigidbody* ba = a.attachedRigidbody();
+    const Rigidbody* bb = b.attachedRigidbody();
+    if (trigger) return ba || bb;
+    return (ba && !ba->isKinematic()) || (bb && !bb->isKinematic());
+}
+
+Collision SideOf(const Touch& touch, bool sideA) {
+    Collider* own = sideA ? touch.a.getOrNull() : touch.b.getOrNull();
+    Collider* other = sideA ? touch.b.getOrNull() : touch.a.getOrNull();
+    Collision c;
+    c.ownCollider = own;
+    c.collider = other;
+    c.rigidbody = other ? other->attachedRigidbody() : nullptr;
+    c.point = touch.point;
+    c.normal = sideA ? touch.normalOnB : -touch.normalOnB;
+    const Rigidbody* ownBody = own ? own->attachedRigidbody() : nullptr;
+    const Rigidbody* otherBody = other ? other->attachedRigidbody() : nullptr;
+    const vec3 ownVelocity = ownBody ? ownBody->pointVelocity(touch.point) : vec3(0);
+    const vec3 otherVelocity = otherBody ? otherBody->pointVelocity(touch.point) : vec3(0);
+    c.relativeVelocity = otherVelocity - ownVelocity;
+    return c;
+}
+
+}  // namespace
+
+void PhysicsWorld::reportContacts() {
+    std::map<TouchKey, Touch> now;
+    btDispatcher& dispatcher = _impl->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            Collider* a = ColliderOf(manifold->getBody0(), point.m_index0);
+            Collider* b = ColliderOf(manifold->getBody1(), point.m_index1);
+            if (!a || !b || a == b) continue;
+            const bool trigger = a->isTrigger() || b->isTrigger();
+            if (trigger && point.getDistance() > 0) continue;
+            const bool swap = a > b;
+            const TouchKey key = swap ? TouchKey{b, a} : TouchKey{a, b};
+            if (now.count(key)) continue;
+            Touch touch;
+            touch.a = swap ? b : a;
+            touch.b = swap ? a : b;
+            touch.trigger = trigger;
+            touch.point = FromBt(swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            touch.normalOnB = FromBt(swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB);
+            now.emplace(key, std::move(touch));
+        }
+    }
+
+    std::vector<ContactEvent> events;
+    auto addEvents = [&](const Touch& touch, bool enter) {
+        Collider* a = touch.a.getOrNull();
+        Collider* b = touch.b.getOrNull();
+        if (!a || !b || !Reported(*a, *b, touch.trigger)) return;
+        events.push_back({touch.a, touch.b, touch.trigger, enter, SideOf(touch, true)});
+        events.push_back({touch.b, touch.a, touch.trigger, enter, SideOf(touch, false)});
+    };
+    for (const auto& [key, touch] : now)
+        if (!_impl->touching.count(key)) addEvents(touch, true);
+    for (const auto& [key, touch] : _impl->touching)
+        if (!now.count(key)) addEvents(touch, false);
+    _impl->touching = std::move(now);
+
+    for (const ContactEvent& event : events) {
+        Collider* own = event.own.getOrNull();
+        if (!own) continue;
+        GameObject& object = own->gameObject();
+        Deliver(object, event);
+        if (Rigidbody* body = own->attachedRigidbody(); body && &body->gameObject() != &object)
+            Deliver(body->gameObject(), event);
+    }
+}
+
+// ---- casts ----
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+    syncTransforms();
+    std::vector<RaycastHit> result;
+    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return result;
+    direction = glm::normalize(direction);
+    maxDistance = std::min(maxDistance, kFarAway);
+    RayCollector collector;
+    collector.filter = {layerMask, triggers, nullptr};
+    collector.from = ToBt(origin);
+    collector.to = ToBt(origin + direction * maxDistance);
+    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    _impl->dynamics.rayTest(collector.from, collector.to, collector);
+    NearestPerCollider(collector.hits);
+    for (const RawHit& raw : collector.hits)
+        if (!raw.collider->contains(origin)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
+    return result;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    auto hits = raycastAll(origin, direction, maxDistance, layerMask, triggers);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction, float length, std::uint32_t layerMask,
+                                                     const Rigidbody* own) {
+    RayCollector collector;
+    collector.filter = {layerMask, QueryTriggers::Ignore, own};
+    collector.from = ToBt(origin);
+    collector.to = ToBt(origin + direction * length);
+    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    _impl->dynamics.rayTest(collector.from, collector.to, collector);
+    NearestPerCollider(collector.hits);
+    if (collector.hits.empty()) return std::nullopt;
+    return MakeHit(collector.hits.front(), collector.hits.front().fraction * length);
+}
+
+namespace {
+
+std::vector<RawHit> Overlaps(btDiscreteDynamicsWorld& dynamics, vec3 center, float radius, const QueryFilter& filter) {
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(Pose(center, quat(1, 0, 0, 0)));
+    OverlapCollector collector;
+    collector.filter = filter;
+    collector.probe = &probe;
+    collector.center = center;
+    dynamics.contactTest(&probe, collector);
+    std::vector<RawHit> hits;
+    for (const auto& [collider, hit] : collector.nearest) hits.push_back(hit);
+    std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    return hits;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
+    syncTransforms();
+    std::vector<Collider*> result;
+    for (const RawHit& hit : Overlaps(_impl->dynamics, center, radius, {layerMask, triggers, nullptr}))
+        result.push_back(hit.collider);
+    return result;
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(vec3 origin, float radius, vec3 direction, float maxDistance,
+                                                    std::uint32_t layerMask, QueryTriggers triggers) {
+    syncTransforms();
+    const QueryFilter filter{layerMask, triggers, nullptr};
+    std::vector<RaycastHit> result;
+    std::set<Collider*> atStart;
+    for (const RawHit& hit : Overlaps(_impl->dynamics, origin, radius, filter)) {
+        atStart.insert(hit.collider);
+        result.push_back(MakeHit(hit, 0));
+    }
+    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return result;
+    direction = glm::normalize(direction);
+    maxDistance = std::min(maxDistance, kFarAway);
+    btSphereShape sphere(radius);
+    SweepCollector collector;
+    collector.filter = filter;
+    _impl->dynamics.convexSweepTest(&sphere, Pose(origin, quat(1, 0, 0, 0)),
+                                    Pose(origin + direction * maxDistance, quat(1, 0, 0, 0)), collector);
+    NearestPerCollider(collector.hits);
+    for (const RawHit& raw : collector.hits)
+        if (!atStart.count(raw.collider)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
+    return result;
+}
+
+}  // namespace engine

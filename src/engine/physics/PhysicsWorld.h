@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+/// The rigid-body simulation of a world: it steps the bodies at the fixed step, reports touches to contact
+/// listeners, answers casts and overlap tests, and interpolates the drawn poses of moving bodies between steps.
+class PhysicsWorld final : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    /// The physics of `world`, made on first use.
+    static PhysicsWorld& Of(World& world);
+
+    World& world() const { return _world; }
+
+    vec3 gravity() const { return _gravity; }
+    void setGravity(vec3 metresPerSecondSquared);
+    LayerMatrix& layers() { return _layers; }
+    const LayerMatrix& layers() const { return _layers; }
+
+    /// The nearest hit along the ray within `maxDistance`. A collider that the ray starts inside is ignored.
+    std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider along the ray, once each, nearest first.
+    std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider that a sphere touches on its way, nearest first. Colliders that it overlaps where it starts
+    /// come first, with distance 0 and the point of their surface nearest to the start.
+    std::vector<RaycastHit> sphereCastAll(vec3 origin, float radius, vec3 direction, float maxDistance,
+                                          std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    /// The colliders inside or touching a sphere, nearest first.
+    std::vector<Collider*> overlapSphere(vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+
+    /// Moves bodies and colliders whose transforms were written since the last step. Casts do it themselves.
+    void syncTransforms();
+    /// One physics step of `deltaTime` seconds: wheels, bodies, contacts.
+    void simulate(float deltaTime);
+
+    void beginFrame() override;
+    void fixedStep(float deltaTime) override { simulate(deltaTime); }
+    void afterUpdate() override;
+    void shutdown() override;
+
+    // Registration, by the components themselves.
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    void add(WheelCollider& wheel);
+    void remove(WheelCollider& wheel);
+    void changed(Collider& collider);
+    void changed(Rigidbody& body);
+
+    struct Impl;
+
+private:
+    friend class WheelCollider;
+    friend struct PhysicsBinder;
+
+    void restoreBodyPoses();
+    void writeBodyPose(Rigidbody& body, vec3 centre, quat rotation);
+    void reportContacts();
+    /// The suspension ray of a wheel: solid colliders only, never the wheel's own body.
+    std::optional<RaycastHit> castForWheel(vec3 origin, vec3 direction, float length, std::uint32_t layerMask,
+                                           const Rigidbody* own);
+
+    World& _world;
+    vec3 _gravity{0, -9.81f, 0};
+    LayerMatrix _layers;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+TL_COMPONENT(WheelCollider);
+
+namespace {
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kRpmPerRadianPerSecond = 60 / kTwoPi;
+}  // namespace
+
+template <>
+struct FieldTraits<WheelFrictionCurve> {
+    static FieldValue Save(const WheelFrictionCurve& c) {
+        FieldValue map = FieldValue::Map();
+        map.set("extremumSlip", FieldValue::Real(c.extremumSlip));
+        map.set("extremumValue", FieldValue::Real(c.extremumValue));
+        map.set("asymptoteSlip", FieldValue::Real(c.asymptoteSlip));
+        map.set("asymptoteValue", FieldValue::Real(c.asymptoteValue));
+        map.set("stiffness", FieldValue::Real(c.stiffness));
+        return map;
+    }
+    static void Load(WheelFrictionCurve& c, const FieldValue& value, FieldContext& context) {
+        if (value.kind != FieldValue::Kind::Map) context.fail(value.line, "expected a friction curve");
+        for (const auto& [name, member] : value.members) {
+            const float v = static_cast<float>(member.asReal());
+            if (name == "extremumSlip")
+                c.extremumSlip = v;
+            else if (name == "extremumValue")
+                c.extremumValue = v;
+            else if (name == "asymptoteSlip")
+                c.asymptoteSlip = v;
+            else if (name == "asymptoteValue")
+                c.asymptoteValue = v;
+            else if (name == "stiffness")
+                c.stiffness = v;
+            else
+                context.fail(member.line, "unknown friction curve field " + name);
+        }
+    }
+};
+
+WheelCollider::~WheelCollider() {
+    if (_physics) _physics->remove(*this);
+}
+
+void WheelCollider::describe(Fields& fields) {
+    fields.add("center", _center);
+    fields.add("radius", _radius);
+    fields.add("mass", _mass);
+    fields.add("suspensionDistance", _suspensionDistance);
+    fields.add("spring", _spring);
+    fields.add("damper", _damper);
+    fields.add("wheelDampingRate", _wheelDampingRate);
+    fields.add("forwardFriction", _forwardFriction);
+    fields.add("sidewaysFriction", _sidewaysFriction);
+}
+
+void WheelCollider::onEnable() { PhysicsWorld::Of(world()).add(*this); }
+
+void WheelCollider::onDisable() {
+    if (_physics) _physics->remove(*this);
+    _grounded = false;
+    _hit = {};
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+    hit = _hit;
+    return _grounded;
+}
+
+void WheelCollider::getWorldPose(vec3& position, quat& rotation) const {
+    const Transform& t = transform();
+    const float drop = _grounded ? std::max(0.0f, _hitDistance - _radius) : _suspensionDistance;
+    position = t.transformPoint(_center) - t.up() * drop;
+    rotation = t.rotation();
+}
+
+bool WheelCollider::castGround(PhysicsWorld& physics) {
+    Rigidbody* body = attachedRigidbody();
+    _grounded = false;
+    _hit = {};
+    if (!body) return false;
+    const Transform& t = transform();
+    const auto found = physics.castForWheel(t.transformPoint(_center), -t.up(), _suspensionDistance + _radius,
+                                            physics.layers().row(gameObject().layer()), body);
+    if (!found) return false;
+    _grounded = true;
+    _hitDistance = found->distance;
+    _hit.collider = found->collider;
+    _hit.material = found->collider->material();
+    _hit.point = found->point;
+    _hit.normal = found->normal;
+    return true;
+}
+
+void WheelCollider::spinInTheAir(float dt) {
+    const float inertia = std::max(1e-3f, 0.5f * _mass * _radius * _radius);
+    float spin = _rpm / kRpmPerRadianPerSecond;
+    spin += _motorTorque / inertia * dt;
+    const float slowing = (_brakeTorque + _wheelDampingRate * std::abs(spin)) / inertia * dt;
+    spin = spin > 0 ? std::max(0.0f, spin - slowing) : std::min(0.0f, spin + slowing);
+    _rpm = spin * kRpmPerRadianPerSecond;
+}
+
+// Each grounded wheel carries an equal share of the body. The tyre forces are the ones that would stop that share
+// along the ground (gravity included) within the step, limited by the grip: so a brake or a side grip holds on a
+// slope without creeping, never pushes back past standstill, and slides once the grip is used up.
+void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
+    Rigidbody* body = attachedRigidbody();
+    if (!body || body->isKinematic()) return;
+    if (!_grounded) {
+        spinInTheAir(dt);
+        return;
+    }
+    const Transform& t = transform();
+    const vec3 up = t.up();
+    const vec3 centre = t.transformPoint(_center) - up * std::max(0.0f, _hitDistance - _radius);
+
+    const float compression = std::max(0.0f, _suspensionDistance + _radius - _hitDistance);
+    const float closing = -glm::dot(body->pointVelocity(centre), up);
+    const float load = std::max(0.0f, _spring * compression + _damper * closing);
+    _hit.force = load;
+
+    const vec3 normal = _hit.normal;
+    vec3 forward = t.forward() - normal * glm::dot(t.forward(), normal);
+    if (glm::length(forward) < 1e-4f) forward = t.forward();
+    forward = glm::normalize(forward);
+    const vec3 side = glm::cross(normal, forward);  // to the right
+
+    const vec3 velocity = body->pointVelocity(_hit.point);
+    const float forwardSpeed = glm::dot(velocity, forward);
+    const float sideSpeed = glm::dot(velocity, side);
+    const float share = body->mass() / static_cast<float>(std::max(groundedWheels, 1));
+    const vec3 gravity = body->useGravity() ? physics.gravity() : vec3(0);
+
+    const float forwardGrip = load * _forwardFriction.extremumValue * _forwardFriction.stiffness;
+    const float sideGrip = load * _sidewaysFriction.extremumValue * _sidewaysFriction.stiffness;
+
+    const float stopForward = -(forwardSpeed / dt + glm::dot(gravity, forward)) * share;
+    float drive = std::clamp(_motorTorque / _radius, -forwardGrip, forwardGrip);
+    if (_brakeTorque > 0) {
+        const float brakeLimit = _brakeTorque / _radius;
+        drive += std::clamp(stopForward - drive, -brakeLimit, brakeLimit);
+    }
+    // Rolling drag, which can slow the wheel to a stop but not turn it back.
+    const float drag = _wheelDampingRate * forwardSpeed / (_radius * _radius);
+    drive -= std::clamp(drag, -std::abs(forwardSpeed) * share / dt, std::abs(forwardSpeed) * share / dt);
+    drive = std::clamp(drive, -forwardGrip, forwardGrip);
+
+    const float stopSide = -(sideSpeed / dt + glm::dot(gravity, side)) * share;
+    const float grip = std::clamp(stopSide, -sideGrip, sideGrip);
+
+    body->addForceAtPosition(up * load + forward * drive + side * grip, centre);
+    _rpm = forwardSpeed / (kTwoPi * _radius) * 60;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicMaterial.h"
+
+#include <memory>
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+
+/// Grip of a tyre in one direction. The grip available is the wheel's load times `extremumValue` times `stiffness`;
+/// the slip values shape how it falls off once the wheel slides.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1;
+};
+
+/// Where a wheel touches the ground. `point` is (0, 0, 0) while the wheel is in the air.
+struct WheelHit {
+    Collider* collider = nullptr;
+    std::shared_ptr<PhysicMaterial> material;
+    vec3 point{0};
+    vec3 normal{0};
+    float force = 0;  ///< Suspension load, newtons.
+};
+
+/// A wheel as a suspension ray under the nearest rigid body above it. It pushes the body up with spring and damper,
+/// drives with motor torque, holds with brake torque and grips sideways; it ignores its own body and triggers,
+/// and no cast ever hits it. Torques are newton metres per wheel and stay until set again.
+class WheelCollider final : public Component {
+public:
+    ~WheelCollider() override;
+
+    vec3 center() const { return _center; }
+    void setCenter(vec3 local) { _center = local; }
+    float radius() const { return _radius; }
+    void setRadius(float metres) { _radius = metres; }
+    float mass() const { return _mass; }
+    void setMass(float kilograms) { _mass = kilograms; }
+    /// Travel of the suspension below the centre, metres.
+    float suspensionDistance() const { return _suspensionDistance; }
+    void setSuspensionDistance(float metres) { _suspensionDistance = metres; }
+    float spring() const { return _spring; }
+    void setSpring(float newtonsPerMetre) { _spring = newtonsPerMetre; }
+    float damper() const { return _damper; }
+    void setDamper(float newtonSecondsPerMetre) { _damper = newtonSecondsPerMetre; }
+    /// Rolling drag.
+    float wheelDampingRate() const { return _wheelDampingRate; }
+    void setWheelDampingRate(float rate) { _wheelDampingRate = rate; }
+
+    WheelFrictionCurve forwardFriction() const { return _forwardFriction; }
+    void setForwardFriction(const WheelFrictionCurve& curve) { _forwardFriction = curve; }
+    WheelFrictionCurve sidewaysFriction() const { return _sidewaysFriction; }
+    void setSidewaysFriction(const WheelFrictionCurve& curve) { _sidewaysFriction = curve; }
+
+    float motorTorque() const { return _motorTorque; }
+    void setMotorTorque(float newtonMetres) { _motorTorque = newtonMetres; }
+    float brakeTorque() const { return _brakeTorque; }
+    void setBrakeTorque(float newtonMetres) { _brakeTorque = newtonMetres < 0 ? 0 : newtonMetres; }
+    /// Tracked vehicles steer by their tracks: this stays 0.
+    float steerAngle() const { return 0; }
+
+    bool isGrounded() const { return _grounded; }
+    /// Turns a minute, positive when rolling forward.
+    float rpm() const { return _rpm; }
+    /// The ground under the wheel after the last step; false in the air.
+    bool getGroundHit(WheelHit& hit) const;
+    /// The wheel's centre and rotation in the world, for placing its model.
+    void getWorldPose(vec3& position, quat& rotation) const;
+
+    Rigidbody* attachedRigidbody() const;
+
+    void describe(Fields& fields) override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    /// Casts the suspension ray and pushes the body; called by the physics world before each step.
+    void step(PhysicsWorld& physics, float deltaTime, int groundedWheels);
+    void spinInTheAir(float deltaTime);
+    bool castGround(PhysicsWorld& physics);
+
+    vec3 _center{0};
+    float _radius = 0.5f;
+    float _mass = 20;
+    float _suspensionDistance = 0.3f;
+    float _spring = 35000;
+    float _damper = 4500;
+    float _wheelDampingRate = 0.25f;
+    WheelFrictionCurve _forwardFriction;
+    WheelFrictionCurve _sidewaysFriction;
+    float _motorTorque = 0;
+    float _brakeTorque = 0;
+
+    PhysicsWorld* _physics = nullptr;
+    bool _grounded = false;
+    float _rpm = 0;
+    float _hitDistance = 0;
+    WheelHit _hit;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t Mask(std::initializer_list<int> layers) {
+    std::uint32_t mask = 0;
+    for (int layer : layers) mask |= 1u << layer;
+    return mask;
+}
+
+class Casts : public ::testing::Test {
+protected:
+    BoxCollider& box(const std::string& name, vec3 position, int layer, vec3 size = vec3(1)) {
+        GameObject& o = world.createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(position);
+        auto& collider = o.addComponent<BoxCollider>();
+        collider.setSize(size);
+        return collider;
+    }
+    std::vector<std::string> names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> list;
+        for (const auto& hit : hits) list.push_back(hit.collider->gameObject().name());
+        return list;
+    }
+
+    World world;
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+};
+
+TEST_F(Casts, RaysKeepToTheirMaskAndReportHitsNearestFirst) {
+    box("ground", {0, 0, 5}, 0);
+    box("tank", {0, 0, 10}, 8);
+    box("zone", {0, 0, 15}, 15);
+    struct Case {
+        std::uint32_t mask;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{kAllLayers, {"ground", "tank", "zone"}}, Case{Mask({8, 15}), {"tank", "zone"}},
+                          Case{Mask({15}), {"zone"}}, Case{Mask({9}), {}}}) {
+        EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100, c.mask)), c.expected) << "mask " << c.mask;
+    }
+    const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, Mask({8}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 9, Mask({8}))) << "out of reach";
+}
+
+TEST_F(Casts, RaysHitTriggersOnMaskedLayersUnlessTold) {
+    box("capture", {0, 0, 5}, 12).setTrigger(true);
+    box("wall", {0, 0, 10}, 0);
+    EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100)), (std::vector<std::string>{"capture", "wall"}));
+    EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"wall"}));
+    EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {0, 0, 1}, 100, Mask({0}))), (std::vector<std::string>{"wall"}));
+}
+
+TEST_F(Casts, ARayIgnoresTheColliderItStartsIn) {
+    box("muzzle", {0, 0, 0}, 0, vec3(2));
+    box("target", {0, 0, 6}, 0);
+    for (vec3 origin : {vec3(0, 0, 0), vec3(0.4f, -0.4f, 0.9f)}) {
+        const auto hit = physics.raycast(origin, {0, 0, 1}, 100);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), "target");
+    }
+}
+
+TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
+    GameObject& tank = world.createObject("tank");
+    tank.setLayer(8);
+    tank.transform().setPosition({0, 0, 10});
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setMass(30000);
+    body.setUseGravity(false);
+    GameObject& hull = tank.createChild("hull");
+    hull.setLayer(8);
+    hull.addComponent<BoxCollider>().setSize({3, 1, 6});
+    GameObject& front = tank.createChild("front");
+    front.setLayer(15);
+    front.transform().setLocalPosition({0, 0, -3.2f});
+    front.addComponent<BoxCollider>().setSize({3, 1, 0.2f});
+
+    const auto first = physics.raycast({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->collider->gameObject(), &front);
+    EXPECT_EQ(first->transform, &tank);
+    EXPECT_EQ(first->rigidbody, &body);
+    EXPECT_NEAR(first->distance, 6.7f, 1e-3f);
+    const auto hullHit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, Mask({8}));
+    ASSERT_TRUE(hullHit);
+    EXPECT_EQ(&hullHit->collider->gameObject(), &hull) << "each child keeps its own layer";
+    EXPECT_EQ(hullHit->transform, &tank);
+
+    // A turret turning on the body moves its collider with it.
+    front.transform().setLocalPosition({5, 0, -3.2f});
+    EXPECT_EQ(&physics.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject(), &hull);
+}
+
+TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {
+    BoxCollider& wall = box("wall", {0, 0, 5}, 0);
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100));
+    wall.transform().setPosition({20, 0, 5});
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100));
+    EXPECT_TRUE(physics.raycast({20, 0, 0}, {0, 0, 1}, 100));
+}
+
+TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {
+    box("far", {0, 0, 1.6f}, 0);       // overlaps the start sphere, its surface 1.1 away
+    box("near", {0.9f, 0, 0}, 0);      // overlaps, its surface 0.4 away
+    box("ahead", {0, 0, 8}, 0);        // met on the way
+    box("beyond", {0, 0, 14}, 0);      // out of reach
+    box("filtered", {0, 0.5f, 0}, 9);  // overlaps, on a layer outside the mask
+    const auto hits = physics.sphereCastAll({0, 0, 0}, 1.5f, {0, 0, 1}, 10, Mask({0}));
+    ASSERT_EQ(names(hits), (std::vector<std::string>{"near", "far", "ahead"}));
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[1].distance, 0);
+    EXPECT_NEAR(hits[2].distance, 6, 0.05f);
+    EXPECT_NEAR(hits[2].point.z, 7.5f, 0.05f);
+
+    const auto overlaps = physics.overlapSphere({0, 0, 0}, 1.5f, Mask({0, 9}));
+    ASSERT_EQ(overlaps.size(), 3u);
+    EXPECT_EQ(overlaps[0]->gameObject().name(), "filtered");
+}
+
+}  // namespace
+}  // namespace engine

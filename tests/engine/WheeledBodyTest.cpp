@@ -1,0 +1,154 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr float kSlope = 20;
+constexpr float kTorque = 15000;  // newton metres per wheel, as the tanks' engines give
+
+/// Runs a function in every physics step before the bodies move, as a drive does.
+class StepHook final : public Component {
+public:
+    std::function<void()> step;
+
+protected:
+    void fixedUpdate() override {
+        if (step) step();
+    }
+};
+
+/// A 30 t body on ten wheels, five a side, on a long slope of 20 degrees rising along +z, or on flat ground.
+class WheeledBody : public ::testing::Test {
+protected:
+    void build(float slopeDegrees) {
+        slope = EulerRotation({-slopeDegrees, 0, 0});
+        GameObject& ground = world.createObject("ground");
+        ground.transform().setRotation(slope);
+        ground.transform().setPosition(slope * vec3(0, -1, 0));
+        ground.addComponent<BoxCollider>().setSize({80, 2, 400});
+
+        tank = &world.createObject("tank");
+        tank->setLayer(9);
+        tank->transform().setRotation(slope);
+        tank->transform().setPosition(slope * vec3(0, -0.15f, 0));
+        body = &tank->addComponent<Rigidbody>();
+        body->setMass(30000);
+        body->setCenterOfMass({0, 0.6f, 0});
+        body->setMaxAngularVelocity(6);
+        GameObject& hull = tank->createChild("hull");
+        hull.setLayer(9);
+        hull.transform().setLocalPosition({0, 1.4f, 0});
+        hull.addComponent<BoxCollider>().setSize({3.4f, 1.2f, 7});
+        for (int side : {-1, 1})
+            for (int i = 0; i < 5; ++i) {
+                GameObject& w = tank->createChild("wheel");
+                w.setLayer(9);
+                w.transform().setLocalPosition({1.4f * static_cast<float>(side), 0.8f, 2.6f - 1.3f * static_cast<float>(i)});
+                auto& wheel = w.addComponent<WheelCollider>();
+                wheel.setRadius(0.45f);
+                wheel.setMass(30000.0f / 10 / 10);
+                wheel.setSuspensionDistance(0.3f);
+                wheel.setSpring(200000);
+                wheel.setDamper(30000);
+                wheels.push_back(&wheel);
+            }
+        hook = &tank->addComponent<StepHook>();
+    }
+
+    void set(float motor, float brake) {
+        for (WheelCollider* w : wheels) {
+            w->setMotorTorque(motor);
+            w->setBrakeTorque(brake);
+        }
+    }
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) world.frame(0.02, false);
+    }
+    /// Distance up the slope from the start.
+    float upSlope() const { return glm::dot(body->position(), slope * kForward); }
+    float speed() const { return glm::length(body->velocity()); }
+    int grounded() const {
+        int n = 0;
+        for (WheelCollider* w : wheels) n += w->isGrounded();
+        return n;
+    }
+
+    World world;
+    quat slope{1, 0, 0, 0};
+    GameObject* tank = nullptr;
+    Rigidbody* body = nullptr;
+    StepHook* hook = nullptr;
+    std::vector<WheelCollider*> wheels;
+};
+
+TEST_F(WheeledBody, RestsOnTheSlopeWithItsBrakesOn) {
+    build(kSlope);
+    set(0, kTorque);
+    run(2);
+    EXPECT_EQ(grounded(), 10);
+    const vec3 settled = body->position();
+    const float heading = EulerAngles(body->rotation()).y;
+    run(3);
+    EXPECT_LT(glm::length(body->position() - settled), 0.02f) << "no creeping";
+    EXPECT_LT(speed(), 0.01f) << "no jitter";
+    EXPECT_NEAR(DeltaAngle(heading, EulerAngles(body->rotation()).y), 0, 0.1f);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->getGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "ground");
+    EXPECT_NEAR(hit.force, 30000 * 9.81f * std::cos(glm::radians(kSlope)) / 10, 3000);
+}
+
+TEST_F(WheeledBody, ClimbsTheSlopeThenBrakesAndHolds) {
+    build(kSlope);
+    // Full torque up to 30 km/h, as a drive cuts the torque at its top speed.
+    hook->step = [&] { set(speed() < 8 ? kTorque : 0, 0); };
+    run(6);
+    EXPECT_GT(upSlope(), 8) << "climbed";
+    EXPECT_GT(wheels[0]->rpm(), 0) << "rolling forward";
+    hook->step = nullptr;
+    set(0, kTorque);
+    run(2);
+    const float stoppedAt = upSlope();
+    EXPECT_LT(speed(), 0.02f);
+    run(2);
+    EXPECT_NEAR(upSlope(), stoppedAt, 0.02f) << "the brake holds and does not roll it back";
+}
+
+TEST_F(WheeledBody, ATenthOfTheGasMovesItFromRest) {
+    build(0);
+    run(1);
+    set(kTorque * 0.1f, 0);
+    run(2);
+    EXPECT_GT(speed() * 3.6f, 0.5f);
+    EXPECT_GT(glm::dot(body->velocity(), kForward), 0);
+}
+
+TEST_F(WheeledBody, TurnsOnTheSpotWhenItsYawIsWritten) {
+    build(0);
+    run(1);
+    const vec3 start = body->position();
+    // What a drive does with full steer at a turning rate of 60: 1.2 rad/s, that is 69 degrees a second.
+    hook->step = [&] { body->setAngularVelocity(tank->transform().up() * 1.2f); };
+    const float before = EulerAngles(body->rotation()).y;
+    run(1);
+    const float turned = DeltaAngle(before, EulerAngles(body->rotation()).y);
+    EXPECT_GT(turned, 0.8f * 69) << "the tracks' side grip slips and keeps most of the yaw";
+    EXPECT_LT(turned, 70.0f);
+    EXPECT_LT(glm::length(body->position() - start), 0.3f) << "on the spot";
+    hook->step = nullptr;
+    run(1);
+    EXPECT_LT(glm::length(body->angularVelocity()), 0.05f) << "and stops turning when let go";
+}
+
+}  // namespace
+}  // namespace engine
