@@ -1,0 +1,43 @@
+#include "engine/canvas/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+TL_COMPONENT(CanvasGroup);
+
+void CanvasGroup::describe(Fields& fields) {
+    fields.add("alpha", _alpha);
+    fields.add("interactable", _interactable);
+    fields.add("blocksRaycasts", _blocksRaycasts);
+}
+
+namespace {
+template <class F>
+void ForEachGroup(const GameObject& object, F&& visit) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (CanvasGroup* group : o->getComponents<CanvasGroup>())
+            if (group->enabled()) visit(*group);
+}
+}  // namespace
+
+float CanvasGroup::AlphaOf(const GameObject& object) {
+    float alpha = 1;
+    ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= g.alpha(); });
+    return alpha;
+}
+
+bool CanvasGroup::InteractableAt(const GameObject& object) {
+    bool result = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.interactable(); });
+    return result;
+}
+
+bool CanvasGroup::BlocksAt(const GameObject& object) {
+    bool result = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.blocksRaycasts(); });
+    return result;
+}
+
+}  // namespace engine

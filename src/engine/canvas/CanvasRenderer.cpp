@@ -1,0 +1,232 @@
+#include "engine/canvas/CanvasRenderer.h"
+
+#include "engine/canvas/CanvasMesh.h"
+#include "engine/canvas/FontLibrary.h"
+#include "engine/canvas/SpriteAtlas.h"
+#include "engine/core/Log.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+uniform vec2 uScreen;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aStyle;
+layout(location = 5) in vec4 aClip;
+layout(location = 6) in vec4 aExtra;
+out vec2 vPosition;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vStyle;
+out vec4 vClip;
+out vec4 vExtra;
+void main() {
+    vPosition = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vStyle = aStyle;
+    vClip = aClip;
+    vExtra = aExtra;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 picture, 1 glyph, 2 kit panel, 3 soft shadow. Panels are measured as a distance from a rectangle
+// with cut corners, which gives smooth edges at any size.
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+in vec2 vPosition;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vStyle;
+in vec4 vClip;
+in vec4 vExtra;
+out vec4 fragColor;
+
+float panelDistance(vec2 p, vec2 halfSize, float cut) {
+    vec2 q = abs(p) - halfSize;
+    float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    if (cut <= 0.0) return box;
+    float chamfer = (abs(p.x) + abs(p.y) - (halfSize.x + halfSize.y - cut)) * 0.70710678;
+    return max(box, chamfer);
+}
+
+vec3 grey(vec3 c) { return vec3(dot(c, vec3(0.299, 0.587, 0.114))); }
+
+void main() {
+    if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z || vPosition.y > vClip.w) discard;
+    int kind = int(vStyle.w + 0.5);
+    vec4 c = vColor;
+    if (kind == 0) {
+        vec4 t = texture(uSprites, vUv);
+        if (vExtra.x > 0.5) t.rgb = grey(t.rgb);
+        c *= t;
+    } else if (kind == 1) {
+        c.a *= texture(uGlyphs, vUv).r;
+    } else if (kind == 2) {
+        float d = panelDistance(vShape.xy, vShape.zw, vStyle.x);
+        float height = clamp(vShape.y / max(vShape.w, 1.0), -1.0, 1.0);
+        c.rgb *= 1.0 + vStyle.z * height * 0.5;
+        if (vStyle.y > 0.0) {
+            float edge = clamp(d + vStyle.y + 0.5, 0.0, 1.0) * (0.55 + 0.45 * height);
+            c.rgb = mix(c.rgb, min(c.rgb * 1.25 + 0.14, vec3(1.0)), edge);
+        }
+        if (vExtra.x > 0.5) c.rgb = grey(c.rgb);
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    } else {
+        float d = panelDistance(vShape.xy, vShape.zw, vStyle.x);
+        float soft = max(vExtra.y, 1.0);
+        c.a *= 1.0 - smoothstep(-soft, soft, d);
+    }
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+unsigned Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error("The canvas shader does not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned MakeTexture(GLint internalFormat, GLenum format, int size, const void* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
+CanvasRenderer::~CanvasRenderer() {
+    if (!_program) return;
+    glDeleteProgram(_program);
+    glDeleteVertexArrays(1, &_vao);
+    glDeleteBuffers(1, &_vbo);
+    glDeleteBuffers(1, &_ibo);
+    glDeleteTextures(1, &_sprites);
+    glDeleteTextures(1, &_glyphs);
+}
+
+bool CanvasRenderer::init() {
+    if (_program) return true;
+    if (_failed) return false;
+    _failed = true;
+    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::error("The canvas shader does not link");
+        glDeleteProgram(program);
+        return false;
+    }
+    _program = program;
+    _screenUniform = glGetUniformLocation(program, "uScreen");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uSprites"), 0);
+    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(CanvasVertex));
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(CanvasVertex, position));
+    attribute(1, 2, offsetof(CanvasVertex, uv));
+    attribute(2, 4, offsetof(CanvasVertex, color));
+    attribute(3, 4, offsetof(CanvasVertex, shape));
+    attribute(4, 4, offsetof(CanvasVertex, style));
+    attribute(5, 4, offsetof(CanvasVertex, clip));
+    attribute(6, 4, offsetof(CanvasVertex, extra));
+    glBindVertexArray(0);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    _sprites = MakeTexture(GL_RGBA8, GL_RGBA, SpriteAtlas::kSize, nullptr);
+    _glyphs = MakeTexture(GL_R8, GL_RED, FontLibrary::kAtlasSize, nullptr);
+    _failed = false;
+    return true;
+}
+
+void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& sprites, FontLibrary& fonts) {
+    _drawCalls = 0;
+    if (mesh.indices.empty() || !init()) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (sprites.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, _sprites);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SpriteAtlas::kSize, SpriteAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                        sprites.pixels().data());
+        sprites.markUploaded();
+    }
+    if (fonts.atlasDirty()) {
+        glBindTexture(GL_TEXTURE_2D, _glyphs);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                        fonts.atlasPixels().data());
+        fonts.markAtlasUploaded();
+    }
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    glUniform2f(_screenUniform, screenSize.x, screenSize.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _sprites);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _glyphs);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(CanvasVertex)), mesh.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++_drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

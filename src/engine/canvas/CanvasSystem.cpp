@@ -1,0 +1,146 @@
+#include "engine/canvas/CanvasSystem.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasRenderer.h"
+#include "engine/canvas/FontLibrary.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectMask.h"
+#include "engine/canvas/RectTransform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace engine {
+
+CanvasSystem::CanvasSystem(World& world) : _world(world), _events(*this) {}
+
+CanvasSystem::~CanvasSystem() = default;
+
+void CanvasSystem::setScreenSize(vec2 pixels) {
+    _screen = pixels;
+    layout();
+}
+
+void CanvasSystem::addAssetFolder(const std::filesystem::path& folder) {
+    _sprites.addSearchFolder(folder);
+    FontLibrary::shared().addSearchFolder(folder / "Fonts");
+}
+
+std::vector<Canvas*> CanvasSystem::canvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : _world.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return roots;
+}
+
+namespace {
+void LayOut(GameObject& object) {
+    if (RectTransform* rect = RectOf(object)) rect->applyLayout();
+    for (LayoutGroup* group : object.getComponents<LayoutGroup>())
+        if (group->isActiveAndEnabled()) World::safeCall("layout", [&] { group->arrange(); });
+    for (GameObject* child : object.children())
+        if (child->activeSelf()) LayOut(*child);
+}
+}  // namespace
+
+void CanvasSystem::layout() {
+    for (Canvas* canvas : canvases()) {
+        canvas->fitScreen(_screen);
+        LayOut(canvas->gameObject());
+    }
+}
+
+void CanvasSystem::walk(const std::function<void(const Visit&)>& visit) const {
+    for (Canvas* canvas : canvases()) {
+        DrawContext context;
+        context.canvasScale = canvas->scaleFactor();
+        context.sprites = const_cast<SpriteAtlas*>(&_sprites);
+        context.fonts = &FontLibrary::shared();
+        context.alpha = 1;
+        // Groups above the canvas count too.
+        if (GameObject* parent = canvas->gameObject().parent()) {
+            context.alpha = CanvasGroup::AlphaOf(*parent);
+        }
+        const bool blocks = canvas->gameObject().parent() ? CanvasGroup::BlocksAt(*canvas->gameObject().parent()) : true;
+        walkNode(canvas->gameObject(), context, blocks, canvas->scaleFactor(), visit);
+    }
+}
+
+void CanvasSystem::walkNode(GameObject& object, DrawContext context, bool blocks, float canvasScale,
+                            const std::function<void(const Visit&)>& visit) const {
+    if (!object.activeInHierarchy()) return;
+    for (CanvasGroup* group : object.getComponents<CanvasGroup>())
+        if (group->enabled()) {
+            context.alpha *= group->alpha();
+            blocks = blocks && group->blocksRaycasts();
+        }
+    context.toScreen = object.transform().localToWorld();
+    visit({object, context, blocks});
+    if (object.getComponent<RectMask>() && RectOf(object)) {
+        const Rect r = RectOf(object)->screenRect();
+        context.clip = {std::max(context.clip.x, r.x), std::max(context.clip.y, r.y), std::min(context.clip.z, r.x + r.width),
+                        std::min(context.clip.w, r.y + r.height)};
+    }
+    for (GameObject* child : object.children()) walkNode(*child, context, blocks, canvasScale, visit);
+}
+
+const CanvasMesh& CanvasSystem::buildMesh() {
+    layout();
+    _mesh.clear();
+    const int generation = FontLibrary::shared().atlasGeneration();
+    walk([&](const Visit& v) {
+        for (Graphic* g : v.object.getComponents<Graphic>())
+            if (g->isActiveAndEnabled()) World::safeCall("drawing the interface", [&] { g->populate(_mesh, v.context); });
+    });
+    // Emptying the glyph atlas midway voids what was written before: write it again.
+    if (FontLibrary::shared().atlasGeneration() != generation) return buildMesh();
+    return _mesh;
+}
+
+int CanvasSystem::lastDrawCalls() const { return _renderer ? _renderer->drawCalls() : 0; }
+
+void CanvasSystem::render() {
+    buildMesh();
+    if (!_renderer) _renderer = std::make_unique<CanvasRenderer>();
+    _renderer->draw(_mesh, _screen, _sprites, FontLibrary::shared());
+}
+
+void CanvasSystem::shutdown() { _renderer.reset(); }
+
+GameObject* CanvasSystem::raycast(vec2 position) const {
+    GameObject* top = nullptr;
+    walk([&](const Visit& v) {
+        if (!v.blocks) return;
+        const vec4& clip = v.context.clip;
+        if (position.x < clip.x || position.y < clip.y || position.x > clip.z || position.y > clip.w) return;
+        for (Graphic* g : v.object.getComponents<Graphic>())
+            if (g->isActiveAndEnabled() && g->raycastTarget() && g->rectTransform().containsScreenPoint(position)) {
+                top = &v.object;
+                return;
+            }
+    });
+    return top;
+}
+
+std::string CanvasSystem::describeTree() {
+    layout();
+    std::string out;
+    walk([&](const Visit& v) {
+        RectTransform* rect = RectOf(v.object);
+        if (!rect) return;
+        std::string path = v.object.name();
+        for (GameObject* p = v.object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+        const Rect r = rect->screenRect();
+        std::string text;
+        if (Label* label = v.object.getComponent<Label>()) text = fmt::format(" \"{}\"", label->shownText());
+        out += fmt::format("{}{} [{:.0f} {:.0f} {:.0f} {:.0f}]\n", path, text, r.x, r.y, r.width, r.height);
+    });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/canvas/CanvasMesh.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/SpriteAtlas.h"
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class CanvasRenderer;
+class Graphic;
+
+/// The interface's part of the frame: lays out every canvas after the late step, draws them after the scene in
+/// one batch, and hit-tests taps for the event system. Until a window reports its size it assumes 1280 x 720.
+class CanvasSystem final : public WorldSystem {
+public:
+    explicit CanvasSystem(World& world);
+    ~CanvasSystem() override;
+
+    World& world() const { return _world; }
+
+    /// The window's size in pixels; the window calls it when it opens and whenever it changes.
+    void setScreenSize(vec2 pixels);
+    vec2 screenSize() const { return _screen; }
+
+    /// Where pictures and fonts are looked up by resource path.
+    void addAssetFolder(const std::filesystem::path& folder);
+
+    EventSystem& events() { return _events; }
+    SpriteAtlas& sprites() { return _sprites; }
+
+    /// Lays out every canvas now: sizes, anchors and layout groups.
+    void layout();
+    /// The shown root canvases, in drawing order.
+    std::vector<Canvas*> canvases() const;
+
+    /// The vertices of the whole interface, as the next draw would send them.
+    const CanvasMesh& buildMesh();
+    int lastDrawCalls() const;
+
+    /// The object whose graphic is top-most at a screen point among those that take taps, or null.
+    GameObject* raycast(vec2 position) const;
+
+    /// One line for each shown element: its path, its label's text in quotes, and its screen rectangle.
+    std::string describeTree();
+
+    void afterLateUpdate() override { layout(); }
+    void render() override;
+    void shutdown() override;
+
+private:
+    struct Visit {
+        GameObject& object;
+        DrawContext context;
+        bool blocks;
+    };
+    void walk(const std::function<void(const Visit&)>& visit) const;
+    void walkNode(GameObject& object, DrawContext context, bool blocks, float canvasScale,
+                  const std::function<void(const Visit&)>& visit) const;
+
+    World& _world;
+    vec2 _screen{1280, 720};
+    EventSystem _events;
+    SpriteAtlas _sprites;
+    CanvasMesh _mesh;
+    std::unique_ptr<CanvasRenderer> _renderer;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/canvas/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TL_COMPONENT(RectTransform);
+
+void RectTransform::describe(Fields& fields) {
+    fields.add("anchorMin", _anchorMin);
+    fields.add("anchorMax", _anchorMax);
+    fields.add("pivot", _pivot);
+    fields.add("anchoredPosition", _anchoredPosition);
+    fields.add("sizeDelta", _sizeDelta);
+}
+
+RectTransform* RectOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
+
+RectTransform* RectTransform::parentRect() const {
+    GameObject* parent = gameObject().parent();
+    return parent ? RectOf(*parent) : nullptr;
+}
+
+vec2 RectTransform::size() const {
+    if (_fixedSize) return *_fixedSize;
+    const RectTransform* parent = parentRect();
+    const vec2 parentSize = parent ? parent->size() : vec2(0);
+    return parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+}
+
+Rect RectTransform::rect() const {
+    const vec2 s = size();
+    return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
+}
+
+vec2 RectTransform::anchorReference() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return vec2(0);
+    const Rect r = parent->rect();
+    const vec2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
+    return vec2(r.x, r.y) + anchor * vec2(r.width, r.height);
+}
+
+void RectTransform::readBackMove() {
+    const vec2 local(transform().localPosition());
+    if (_written && local != *_written) _anchoredPosition = local - anchorReference();
+}
+
+vec2 RectTransform::anchoredPosition() const {
+    const vec2 local(transform().localPosition());
+    if (_written && local != *_written) return local - anchorReference();
+    return _anchoredPosition;
+}
+
+void RectTransform::applyLayout() {
+    if (_fixedSize) return;
+    readBackMove();
+    const vec2 local = anchorReference() + _anchoredPosition;
+    const vec3 current = transform().localPosition();
+    if (vec2(current) != local) transform().setLocalPosition({local, current.z});
+    _written = local;
+}
+
+void RectTransform::setAnchorMin(vec2 anchor) {
+    readBackMove();
+    _anchorMin = anchor;
+    applyLayout();
+}
+
+void RectTransform::setAnchorMax(vec2 anchor) {
+    readBackMove();
+    _anchorMax = anchor;
+    applyLayout();
+}
+
+void RectTransform::setAnchors(vec2 min, vec2 max) {
+    readBackMove();
+    _anchorMin = min;
+    _anchorMax = max;
+    applyLayout();
+}
+
+void RectTransform::setPivot(vec2 pivot) {
+    readBackMove();
+    _pivot = pivot;
+    applyLayout();
+}
+
+void RectTransform::setAnchoredPosition(vec2 position) {
+    readBackMove();
+    _anchoredPosition = position;
+    applyLayout();
+}
+
+void RectTransform::setSizeDelta(vec2 size) {
+    readBackMove();
+    _sizeDelta = size;
+    applyLayout();
+}
+
+void RectTransform::setSize(int axis, float size) {
+    const RectTransform* parent = parentRect();
+    const float parentSize = parent ? parent->size()[axis] : 0.0f;
+    vec2 delta = _sizeDelta;
+    delta[axis] = size - parentSize * (_anchorMax[axis] - _anchorMin[axis]);
+    setSizeDelta(delta);
+}
+
+void RectTransform::stretch() {
+    readBackMove();
+    _anchorMin = vec2(0);
+    _anchorMax = vec2(1);
+    _anchoredPosition = vec2(0);
+    _sizeDelta = vec2(0);
+    applyLayout();
+}
+
+std::array<vec2, 4> RectTransform::screenCorners() const {
+    const Rect r = rect();
+    const mat4 m = transform().localToWorld();
+    auto at = [&](float x, float y) { return vec2(m * vec4(x, y, 0, 1)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+}
+
+Rect RectTransform::screenRect() const {
+    const auto corners = screenCorners();
+    vec2 lo = corners[0], hi = corners[0];
+    for (const vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::optional<vec2> RectTransform::screenToLocal(vec2 screenPoint) const {
+    const mat4 m = transform().localToWorld();
+    // Only the plane of the canvas matters: a scale of zero along x or y leaves nothing to hit.
+    const glm::mat2 plane{vec2(m[0]), vec2(m[1])};
+    const float det = glm::determinant(plane);
+    if (std::abs(det) < 1e-9f) return std::nullopt;
+    return glm::inverse(plane) * (screenPoint - vec2(m[3]));
+}
+
+bool RectTransform::containsScreenPoint(vec2 screenPoint) const {
+    const auto local = screenToLocal(screenPoint);
+    if (!local) return false;
+    const Rect r = rect();
+    return local->x >= r.x && local->x <= r.x + r.width && local->y >= r.y && local->y <= r.y + r.height;
+}
+
+}  // namespace engine

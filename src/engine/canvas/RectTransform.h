@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <array>
+#include <optional>
+
+namespace engine {
+
+/// Places an interface element inside its parent's rectangle: anchors and pivot are fractions of the parent's
+/// size, the anchored position and size delta are canvas units. The layout writes the object's local position,
+/// so that its scene position is in screen pixels; a move of the transform itself is read back as a new
+/// anchored position.
+class RectTransform final : public Component {
+public:
+    void describe(Fields& fields) override;
+
+    vec2 anchorMin() const { return _anchorMin; }
+    vec2 anchorMax() const { return _anchorMax; }
+    vec2 pivot() const { return _pivot; }
+    vec2 anchoredPosition() const;
+    vec2 sizeDelta() const { return _sizeDelta; }
+    void setAnchorMin(vec2 anchor);
+    void setAnchorMax(vec2 anchor);
+    void setAnchors(vec2 min, vec2 max);
+    void setPivot(vec2 pivot);
+    void setAnchoredPosition(vec2 position);
+    void setSizeDelta(vec2 size);
+    /// Sets the size along one axis (0 = x) whatever the anchors.
+    void setSize(int axis, float size);
+    /// Fills the parent: anchors 0..1, no margins.
+    void stretch();
+
+    /// The rectangle in the object's own space, its origin at the pivot.
+    Rect rect() const;
+    vec2 size() const;
+    RectTransform* parentRect() const;
+
+    /// Writes the local position from the anchors; call after changing the parent's size.
+    void applyLayout();
+
+    /// The four corners in screen pixels: bottom left, top left, top right, bottom right.
+    std::array<vec2, 4> screenCorners() const;
+    /// The axis-aligned bounds of the corners in screen pixels.
+    Rect screenRect() const;
+    /// A screen point in the rectangle's own space; empty when the element is scaled to nothing.
+    std::optional<vec2> screenToLocal(vec2 screenPoint) const;
+    bool containsScreenPoint(vec2 screenPoint) const;
+
+    /// The size that a root canvas imposes; other rectangles follow their anchors.
+    void overrideSize(std::optional<vec2> size) { _fixedSize = size; }
+
+private:
+    vec2 anchorReference() const;
+    void readBackMove();
+
+    vec2 _anchorMin{0.5f};
+    vec2 _anchorMax{0.5f};
+    vec2 _pivot{0.5f};
+    vec2 _anchoredPosition{0};
+    vec2 _sizeDelta{100, 100};
+    std::optional<vec2> _fixedSize;
+    std::optional<vec2> _written;  ///< The local position that the layout last wrote.
+};
+
+/// The rectangle of an object, or null when it has none.
+RectTransform* RectOf(const GameObject& object);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/canvas/Selectable.h"
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Selectable::describe(Fields& fields) {
+    fields.add("interactable", _interactable);
+    fields.add("targetGraphic", _targetGraphic);
+    fields.add("normalTint", _normalTint);
+    fields.add("pressedTint", _pressedTint);
+    fields.add("disabledTint", _disabledTint);
+}
+
+void Selectable::awake() {
+    if (!_targetGraphic) _targetGraphic.reset(gameObject().getComponent<Graphic>());
+    refreshLook();
+}
+
+void Selectable::onDisable() {
+    _pressed = false;
+    refreshLook();
+}
+
+void Selectable::setInteractable(bool interactable) {
+    _interactable = interactable;
+    refreshLook();
+}
+
+bool Selectable::isInteractable() const { return _interactable && CanvasGroup::InteractableAt(gameObject()); }
+
+void Selectable::onPointerDown(const PointerEvent&) {
+    _pressed = isInteractable();
+    refreshLook();
+}
+
+void Selectable::onPointerUp(const PointerEvent&) {
+    _pressed = false;
+    refreshLook();
+}
+
+namespace {
+/// Tints the graphics of a control's own tree, up to the next control.
+void TintTree(GameObject& object, Color tint, bool top) {
+    if (!top && object.getComponent<Selectable>()) return;
+    for (Graphic* g : object.getComponents<Graphic>()) g->setStateTint(tint);
+    for (GameObject* child : object.children()) TintTree(*child, tint, false);
+}
+}  // namespace
+
+void Selectable::refreshLook() {
+    Graphic* g = _targetGraphic.getOrNull();
+    if (!g) return;
+    const Color tint = !isInteractable() ? _disabledTint : _pressed ? _pressedTint : _normalTint;
+    // The whole control looks pressed or disabled: its panel and its caption.
+    if (&g->gameObject() == &gameObject())
+        TintTree(gameObject(), tint, true);
+    else
+        g->setStateTint(tint);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Where a picture lies in the atlas.
+struct SpriteRegion {
+    Rect uv;          ///< Texture coordinates, 0 to 1.
+    vec2 size{0, 0};  ///< Pixels of the picture.
+};
+
+/// Packs every picture that the interface shows into one RGBA texture, so that images batch with each other.
+/// Pictures come by resource path from PNG or SVG files, or as pixels from code.
+class SpriteAtlas final {
+public:
+    static constexpr int kSize = 2048;
+
+    SpriteAtlas();
+
+    /// Folders searched for a resource path, in order.
+    void addSearchFolder(std::filesystem::path folder) { _folders.push_back(std::move(folder)); }
+
+    /// The picture at a resource path ("Media/Icons/Coin", with or without ".png" or ".svg"), loaded on first
+    /// use; empty, after one logged error, when it cannot be read or does not fit.
+    std::optional<SpriteRegion> find(const std::string& path);
+    /// Adds a picture from RGBA pixels, rows from the top.
+    std::optional<SpriteRegion> add(const std::string& name, int width, int height, const std::uint8_t* rgba);
+    /// A white area for untextured drawing.
+    SpriteRegion white() const { return _white; }
+
+    const std::vector<std::uint8_t>& pixels() const { return _pixels; }
+    bool dirty() const { return _dirty; }
+    void markUploaded() { _dirty = false; }
+
+private:
+    std::optional<SpriteRegion> load(const std::string& path);
+
+    std::vector<std::filesystem::path> _folders;
+    std::vector<std::uint8_t> _pixels;
+    std::map<std::string, std::optional<SpriteRegion>> _regions;
+    SpriteRegion _white;
+    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    bool _dirty = true;
+};
+
+}  // namespace engine
