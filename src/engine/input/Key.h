@@ -8,9 +8,10 @@ namespace engine {
 // Every key the game can ask for, by its place on a US keyboard, whatever the layout prints on it.
 #define TL_KEYS(X)                                                                                                              \
     X(A, "a")                                                                                                                   \
-    X(B, "b") X(C, "c") X(D, "d") X(E, "e") X(F, "f") X(G, "g") X(H, "h") X(I, "i") X(J, "j") X(K, "k") X(L, "l") X(M, "m")     \
-        X(N, "n") X(O, "o") X(P, "p") X(Q, "q") X(R, "r") X(S, "s") X(T, "t") X(U, "u") X(V, "v") X(W, "w") X(X, "x") X(Y, "y") \
-            X(Z, "z") X(Alpha0, "0") X(Alpha1, "1") X(Alpha2, "2") X(Alpha3, "3") X(Alpha4, "4") X(Alpha5, "5") X(Alpha6, "6")  \
+    X(B, "b")                                                                                                                   \
+    X(C, "c") X(D, "d") X(E, "e") X(F, "f") X(G, "g") X(H, "h") X(I, "i") X(J, "j") X(K, "k") X(L, "l") X(M, "m") X(N, "n")     \
+        X(O, "o") X(P, "p") X(Q, "q") X(R, "r") X(S, "s") X(T, "t") X(U, "u") X(V, "v") X(W, "w") X(X, "x") X(Y, "y") X(Z, "z") \
+            X(Alpha0, "0") X(Alpha1, "1") X(Alpha2, "2") X(Alpha3, "3") X(Alpha4, "4") X(Alpha5, "5") X(Alpha6, "6")            \
                 X(Alpha7, "7") X(Alpha8, "8") X(Alpha9, "9") X(Space, "space") X(Return, "return") X(Escape, "escape")          \
                     X(Tab, "tab") X(Backspace, "backspace") X(Delete, "delete") X(Up, "up") X(Down, "down") X(Left, "left")     \
                         X(Right, "right") X(Home, "home") X(End, "end") X(PageUp, "page up") X(PageDown, "page down")           \
