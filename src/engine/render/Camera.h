@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Ray.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class RenderTexture;
+
+/// Looks at the scene from its object: +z is where it looks, +y is up on the picture. Projections work without a
+/// window. Viewport points run from (0, 0) at the lower left to (1, 1); screen points are pixels from the lower
+/// left. In every projection z is the depth in scene units along the view, negative behind the camera; nothing is
+/// clipped, and the way back accepts any depth.
+class Camera final : public Component {
+public:
+    enum class Clear { Sky, Color, DepthOnly };
+
+    void describe(Fields& fields) override;
+
+    float fieldOfView = 60;  ///< Vertical, degrees.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    bool orthographic = false;
+    float orthographicSize = 50;  ///< Half the height of the view in scene units.
+    Rect viewport{0, 0, 1, 1};    ///< The part of the target drawn into, in viewport units.
+    float depth = 0;              ///< Cameras draw in order of depth, lowest first.
+    Clear clear = Clear::Sky;
+    Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
+    std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< Layers it draws, one bit a layer.
+    bool shadows = true;
+    bool fog = true;
+    /// Draws into this picture instead of the window.
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    /// The first enabled camera that draws to the window, in order of enabling; null when there is none.
+    static Camera* main();
+    /// Every enabled camera, in order of enabling.
+    static const std::vector<Camera*>& all();
+
+    /// The part of the window (or the target texture) in pixels.
+    Rect pixelRect() const;
+    float aspect() const;
+
+    mat4 worldToCameraMatrix() const;
+    mat4 projectionMatrix() const;
+
+    vec3 worldToViewportPoint(vec3 world) const;
+    vec3 worldToScreenPoint(vec3 world) const;
+    vec3 viewportToWorldPoint(vec3 viewport) const;
+    vec3 screenToWorldPoint(vec3 screen) const;
+    vec3 viewportToScreenPoint(vec3 viewport) const;
+    vec3 screenToViewportPoint(vec3 screen) const;
+    /// From the near plane through the point, away from the camera.
+    Ray viewportPointToRay(vec3 viewport) const;
+    Ray screenPointToRay(vec3 screen) const;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace engine

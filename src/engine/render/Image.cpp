@@ -1,0 +1,68 @@
+#include "engine/render/Image.h"
+
+#include "engine/core/Errors.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+Image FromSurface(SDL_Surface* loaded, const std::string& name) {
+    if (!loaded) throw AssetError(name + ": cannot read the picture: " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw AssetError(name + ": cannot convert the picture: " + SDL_GetError());
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&image.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
+                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::vector<char> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AssetError(path.string() + ": cannot open");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+Image Image::Load(const std::filesystem::path& path) {
+    const auto bytes = ReadFile(path);
+    return Decode(bytes.data(), bytes.size(), path.string());
+}
+
+Image Image::Decode(const void* data, std::size_t size, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    return FromSurface(IMG_Load_RW(rw, 1), name);
+}
+
+Image Image::LoadSvg(const std::filesystem::path& path, int width, int height) {
+    const auto bytes = ReadFile(path);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return FromSurface(surface, path.string());
+}
+
+void Image::savePng(const std::filesystem::path& path) const {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
+    const int result = IMG_SavePNG(surface, path.string().c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0) throw std::runtime_error(path.string() + ": cannot write: " + IMG_GetError());
+}
+
+}  // namespace engine

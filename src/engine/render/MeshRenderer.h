@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <vector>
+
+namespace engine {
+
+/// Draws a mesh at its object, one material for each submesh (the last repeats when there are fewer).
+class MeshRenderer final : public Component {
+public:
+    void describe(Fields& fields) override;
+
+    MeshPtr mesh;
+    std::vector<MaterialPtr> sharedMaterials;
+    bool castShadows = true;
+    /// Never moves: static batching may merge it with its neighbours.
+    bool isStatic = false;
+
+    /// The first material, made this renderer's own on first use so that changing it changes no other renderer.
+    Material& material();
+    /// Every material, each made this renderer's own.
+    std::vector<MaterialPtr>& materials();
+
+    /// The mesh's box in world space.
+    Bounds worldBounds() const;
+
+    /// Every enabled renderer, in order of enabling.
+    static const std::vector<MeshRenderer*>& all();
+
+    // Set by the renderer's own machinery.
+    bool hiddenByBatch = false;  ///< A static batch draws it.
+    bool hiddenByLod = false;    ///< Its level of detail is not the one shown.
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool _ownMaterials = false;
+    mutable Bounds _worldBounds;
+    mutable unsigned _boundsVersion = ~0u;
+    mutable const Mesh* _boundsMesh = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/Outline.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TL_COMPONENT(Outline);
+TL_COMPONENT(BlobShadow);
+
+namespace {
+std::vector<Outline*>& Outlines() {
+    static std::vector<Outline*> list;
+    return list;
+}
+std::vector<BlobShadow*>& Blobs() {
+    static std::vector<BlobShadow*> list;
+    return list;
+}
+}  // namespace
+
+void Outline::describe(Fields& fields) {
+    fields.add("color", colors[0]);
+    fields.add("xrayColor", colors[1]);
+    fields.add("width", width);
+}
+
+void Outline::set(int channel, bool shown) {
+    if (channel >= 0 && channel < kChannels) _shown[static_cast<std::size_t>(channel)] = shown;
+}
+
+std::vector<MeshRenderer*> Outline::renderers() { return gameObject().getComponentsInChildren<MeshRenderer>(); }
+
+void Outline::onEnable() { Outlines().push_back(this); }
+void Outline::onDisable() { std::erase(Outlines(), this); }
+const std::vector<Outline*>& Outline::all() { return Outlines(); }
+
+void BlobShadow::describe(Fields& fields) {
+    fields.add("size", size);
+    fields.add("strength", strength);
+    fields.add("height", height);
+}
+void BlobShadow::onEnable() { Blobs().push_back(this); }
+void BlobShadow::onDisable() { std::erase(Blobs(), this); }
+const std::vector<BlobShadow*>& BlobShadow::all() { return Blobs(); }
+
+}  // namespace engine

@@ -1,0 +1,535 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+/// Half the side of the square around the view that the sun's shadow map covers, scene units.
+constexpr float kShadowRadius[] = {0, 45, 60};
+/// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
+constexpr int kShadowMapSize[] = {16, 1024, 2048};
+constexpr int kShadowTaps[] = {0, 8, 12};
+
+/// The six planes of a view volume, each as (normal, distance) with the inside positive.
+struct Frustum {
+    std::array<vec4, 6> planes;
+
+    explicit Frustum(const mat4& m) {
+        const vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
+            row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (auto& p : planes) p /= glm::length(vec3(p));
+    }
+
+    bool sees(const Bounds& box) const {
+        if (box.empty()) return false;
+        for (const auto& p : planes) {
+            const vec3 far{p.x > 0 ? box.max.x : box.min.x, p.y > 0 ? box.max.y : box.min.y, p.z > 0 ? box.max.z : box.min.z};
+            if (glm::dot(vec3(p), far) + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+bool InWorld(const Component& c, const World& world) { return &c.world() == &world; }
+
+struct Blended {
+    float distance;
+    MeshRenderer* renderer;
+    std::size_t submesh;
+};
+
+}  // namespace
+
+struct RenderSystem::Gpu {
+    std::unique_ptr<ShaderProgram> lit, depth, flat, sky, effect;
+    unsigned emptyVao = 0;
+    unsigned shadowFramebuffer = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    mat4 lightMatrix{1};
+    bool shadowsReady = false;
+    Mesh dynamic;  ///< Particles, trails and blobs, rebuilt for each draw.
+    bool failed = false;
+
+    ~Gpu() {
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    }
+
+    void makeShadowMap(int size) {
+        if (size == shadowSize) return;
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowSize = size;
+    }
+
+    void drawDynamic() {
+        dynamic.changed();
+        dynamic.bind();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(dynamic.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+};
+
+RenderSystem::RenderSystem(World& world) : _world(world) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::shutdown() { _gpu.reset(); }
+
+void RenderSystem::afterLateUpdate() {
+    const float dt = _world.time().deltaTime();
+    for (ParticleSystem* p : std::vector<ParticleSystem*>(ParticleSystem::all()))
+        if (InWorld(*p, _world)) p->simulate(dt);
+    for (TrailRenderer* t : TrailRenderer::all())
+        if (InWorld(*t, _world)) t->simulate(dt);
+}
+
+void RenderSystem::render() {
+    if (!Display::current() || (_gpu && _gpu->failed)) return;
+    if (!_gpu) {
+        _gpu = std::make_unique<Gpu>();
+        try {
+            _gpu->lit = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
+            _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
+            _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+            _gpu->effect = std::make_unique<ShaderProgram>("effect", shaders::kEffectVertex, shaders::kEffectFragment);
+        } catch (const std::exception& error) {
+            Log::error("RenderSystem: {}", error.what());
+            _gpu->failed = true;
+            return;
+        }
+        glGenVertexArrays(1, &_gpu->emptyVao);
+    }
+    _stats = {};
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::all())
+        if (InWorld(*c, _world)) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Camera* main = nullptr;
+    for (Camera* c : cameras)
+        if (!c->targetTexture) {
+            main = c;
+            break;
+        }
+    _gpu->shadowsReady = false;
+    if (_gpu->shadowSize == 0) {
+        _gpu->makeShadowMap(kShadowMapSize[0]);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (main) renderShadowMap(*main);
+    for (Camera* c : cameras) drawCamera(*c, c == main);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::renderShadowMap(Camera& camera) {
+    Sun* sun = Sun::main();
+    const int level = static_cast<int>(_quality);
+    if (_quality == RenderQuality::Low || !sun || !sun->shadows || !camera.shadows || !InWorld(*sun, _world)) return;
+    Gpu& g = *_gpu;
+    g.makeShadowMap(kShadowMapSize[level]);
+    const float radius = kShadowRadius[level];
+    const vec3 toward = glm::normalize(sun->transform().forward());
+    vec3 flatForward = camera.transform().forward();
+    flatForward.y = 0;
+    flatForward = glm::length(flatForward) > 1e-3f ? glm::normalize(flatForward) : vec3(0, 0, 1);
+    const vec3 center = camera.transform().position() + flatForward * radius * 0.6f;
+    const vec3 up = std::abs(toward.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    const mat4 view = glm::lookAtLH(center - toward * radius * 3.0f, center, up);
+    mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
+    // Snap to whole texels so that shadow edges do not crawl as the camera moves.
+    const vec4 origin = projection * view * vec4(0, 0, 0, 1) * (static_cast<float>(g.shadowSize) * 0.5f);
+    const vec2 snap = (glm::round(vec2(origin)) - vec2(origin)) * (2.0f / static_cast<float>(g.shadowSize));
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    const mat4 lightViewProjection = projection * view;
+    const Frustum frustum(lightViewProjection);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    g.depth->use();
+    g.depth->set("uViewProjection", lightViewProjection);
+    g.depth->set("uOffset", vec2(0));
+    g.depth->set("uScreenSize", vec2(1));
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch) continue;
+        if (!frustum.sees(r->worldBounds())) continue;
+        g.depth->set("uModel", r->transform().localToWorld());
+        r->mesh->bind();
+        for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
+            const auto& materials = r->sharedMaterials;
+            const Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
+            if (m && (m->blended() || !m->castShadows)) continue;
+            const auto sub = r->mesh->submesh(s);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+            ++_stats.drawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // From world space to the map's texture space is done in the shader (x 0.5 + 0.5).
+    g.lightMatrix = lightViewProjection;
+    g.shadowsReady = true;
+}
+
+void RenderSystem::drawCamera(Camera& camera, bool isMain) {
+    Gpu& g = *_gpu;
+    const Rect rect = camera.pixelRect();
+    if (camera.targetTexture)
+        camera.targetTexture->bindForDrawing();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+    const int w = std::max(1, static_cast<int>(rect.width)), h = std::max(1, static_cast<int>(rect.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+
+    const Environment::Settings env = Environment::current();
+    const mat4 view = camera.worldToCameraMatrix();
+    const mat4 viewProjection = camera.projectionMatrix() * view;
+    const vec3 eye = camera.transform().position();
+    const Frustum frustum(viewProjection);
+    Sun* sun = Sun::main();
+    if (sun && !InWorld(*sun, _world)) sun = nullptr;
+    const vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : vec3(0, 1, 0);
+    const vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : vec3(0);
+    const bool fog = camera.fog && !camera.orthographic;
+    const vec2 fogRange = fog ? vec2(env.fogStart, env.fogEnd) : vec2(0);
+
+    const Color clearColor =
+        camera.clear == Camera::Clear::Color || camera.orthographic ? camera.backgroundColor : env.skyHorizon;
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
+    glClearStencil(0);
+    glClear((camera.clear == Camera::Clear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glFrontFace(GL_CW);  // see Mesh: front faces wind clockwise on screen in this left-handed world
+
+    if (camera.clear == Camera::Clear::Sky && !camera.orthographic) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        g.sky->use();
+        g.sky->set("uInverseViewProjection", glm::inverse(viewProjection));
+        g.sky->set("uCameraPosition", eye);
+        g.sky->set("uZenith", Rgb(env.skyZenith));
+        g.sky->set("uHorizon", Rgb(env.skyHorizon));
+        g.sky->set("uGround", Rgb(env.ground));
+        g.sky->set("uSunDirection", toSun);
+        g.sky->set("uSunColor", sunColor);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    for (LodGroup* lod : LodGroup::all())
+        if (InWorld(*lod, _world)) lod->apply(camera);
+
+    // Solid surfaces.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    g.lit->use();
+    g.lit->set("uViewProjection", viewProjection);
+    g.lit->set("uSunDirection", toSun);
+    g.lit->set("uSunColor", sunColor);
+    g.lit->set("uShadowStrength", sun ? sun->shadowStrength : 0.0f);
+    g.lit->set("uAmbientSky", Rgb(env.ambientSky));
+    g.lit->set("uAmbientGround", Rgb(env.ambientGround));
+    g.lit->set("uFogColor", Rgb(env.skyHorizon));
+    g.lit->set("uFog", fogRange);
+    g.lit->set("uCameraPosition", eye);
+    const bool shadows = isMain && g.shadowsReady && camera.shadows;
+    g.lit->set("uShadowTaps", shadows ? kShadowTaps[static_cast<int>(_quality)] : 0);
+    g.lit->set("uLightMatrix", g.lightMatrix);
+    g.lit->set("uShadowTexel", g.shadowSize > 0 ? 1.0f / static_cast<float>(g.shadowSize) : 0.0f);
+    g.lit->set("uNormalOffset",
+               g.shadowSize > 0 ? kShadowRadius[static_cast<int>(_quality)] * 2.0f / static_cast<float>(g.shadowSize) : 0.0f);
+    g.lit->set("uTexture", 0);
+    g.lit->set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawSubmesh = [&](MeshRenderer& r, std::size_t s, const Material& m) {
+        g.lit->set("uTint", m.tint().toVec4());
+        g.lit->set("uEmission", Rgb(m.emission));
+        g.lit->set("uUnlit", m.shading == Material::Shading::Unlit || m.shading == Material::Shading::Additive ? 1.0f : 0.0f);
+        g.lit->set("uUvTransform", vec4(m.textureScale, m.textureOffset));
+        glBindTexture(GL_TEXTURE_2D, (m.texture ? m.texture : Texture::White())->handle());
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        const auto sub = r.mesh->submesh(s);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+        ++_stats.drawCalls;
+        _stats.triangles += static_cast<int>(sub.indexCount / 3);
+    };
+    auto prepare = [&](MeshRenderer& r) {
+        const mat4 model = r.transform().localToWorld();
+        g.lit->set("uModel", model);
+        g.lit->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+        r.mesh->bind();
+    };
+
+    static const Material kDefault;
+    std::vector<Blended> blended;
+    std::vector<MeshRenderer*> outlinedVisible;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!InWorld(*r, _world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
+        if (!(camera.cullingMask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) continue;
+        if (!frustum.sees(r->worldBounds())) {
+            ++_stats.culled;
+            continue;
+        }
+        bool prepared = false;
+        for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
+            const auto& materials = r->sharedMaterials;
+            const Material& m = materials.empty() ? kDefault : *materials[std::min(s, materials.size() - 1)];
+            if (m.blended()) {
+                blended.push_back({glm::distance(eye, r->worldBounds().center()), r, s});
+                continue;
+            }
+            if (!prepared) prepare(*r);
+            prepared = true;
+            drawSubmesh(*r, s, m);
+        }
+    }
+
+    auto effectState = [&](bool additive) {
+        g.effect->use();
+        g.effect->set("uViewProjection", viewProjection);
+        g.effect->set("uFogColor", Rgb(env.skyHorizon));
+        g.effect->set("uFog", fogRange);
+        g.effect->set("uCameraPosition", eye);
+        g.effect->set("uTexture", 0);
+        g.effect->set("uAdditive", additive ? 1.0f : 0.0f);
+        glEnable(GL_BLEND);
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    };
+    auto quad = [&](vec3 center, vec3 right, vec3 up, vec4 color) {
+        auto& d = g.dynamic;
+        const auto base = static_cast<std::uint32_t>(d.vertices.size());
+        d.vertices.push_back({center - right - up, vec3(0), color, {0, 0}});
+        d.vertices.push_back({center + right - up, vec3(0), color, {1, 0}});
+        d.vertices.push_back({center + right + up, vec3(0), color, {1, 1}});
+        d.vertices.push_back({center - right + up, vec3(0), color, {0, 1}});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) d.indices.push_back(base + i);
+    };
+
+    // Soft blobs stand in for shadows at the lowest quality.
+    if (_quality == RenderQuality::Low) {
+        effectState(false);
+        g.dynamic.vertices.clear();
+        g.dynamic.indices.clear();
+        for (BlobShadow* b : BlobShadow::all()) {
+            if (!InWorld(*b, _world)) continue;
+            const Transform& t = b->transform();
+            const vec3 center = t.position() + t.up() * b->height;
+            quad(center, t.right() * (b->size.x * 0.5f), t.forward() * (b->size.y * 0.5f), vec4(0, 0, 0, b->strength));
+        }
+        if (!g.dynamic.indices.empty()) {
+            g.effect->set("uShape", 3);
+            g.effect->set("uTint", vec4(1));
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -2);
+            g.drawDynamic();
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            ++_stats.drawCalls;
+        }
+    }
+
+    // Blended surfaces, far to near.
+    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    if (!blended.empty()) {
+        g.lit->use();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const auto& b : blended) {
+            const Material& m = *b.renderer->sharedMaterials[std::min(b.submesh, b.renderer->sharedMaterials.size() - 1)];
+            if (m.shading == Material::Shading::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            prepare(*b.renderer);
+            drawSubmesh(*b.renderer, b.submesh, m);
+        }
+    }
+
+    // Particles and trails.
+    const vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
+    for (ParticleSystem* p : ParticleSystem::all()) {
+        if (!InWorld(*p, _world) || p->particles().empty()) continue;
+        if (!(camera.cullingMask & (1u << (static_cast<unsigned>(p->gameObject().layer()) & 31u)))) continue;
+        g.dynamic.vertices.clear();
+        g.dynamic.indices.clear();
+        for (const auto& particle : p->particles()) {
+            const float t = particle.age / particle.lifetime;
+            const float half = particle.size * (1 + (p->endSize - 1) * t) * 0.5f;
+            const float c = std::cos(particle.spin), s = std::sin(particle.spin);
+            const vec3 right = (camRight * c + camUp * s) * half, up = (camUp * c - camRight * s) * half;
+            quad(particle.position, right, up, Color::Lerp(p->startColor, p->endColor, t).toVec4());
+        }
+        effectState(p->additive);
+        g.effect->set("uShape", p->texture ? 0 : 1);
+        g.effect->set("uTint", vec4(1));
+        glBindTexture(GL_TEXTURE_2D, (p->texture ? p->texture : Texture::White())->handle());
+        g.drawDynamic();
+        ++_stats.drawCalls;
+    }
+    for (TrailRenderer* trail : TrailRenderer::all()) {
+        if (!InWorld(*trail, _world) || trail->time <= 0 || trail->points().size() < 2) continue;
+        g.dynamic.vertices.clear();
+        g.dynamic.indices.clear();
+        const auto& points = trail->points();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float age = Clamp01((trail->clock() - points[i].born) / trail->time);
+            const vec3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
+            vec3 side = glm::cross(along, eye - points[i].position);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : camRight;
+            const float half = (trail->startWidth + (trail->endWidth - trail->startWidth) * age) * 0.5f;
+            const vec4 color = Color::Lerp(trail->startColor, trail->endColor, age).toVec4();
+            const float u = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+            g.dynamic.vertices.push_back({points[i].position - side * half, vec3(0), color, {u, 0}});
+            g.dynamic.vertices.push_back({points[i].position + side * half, vec3(0), color, {u, 1}});
+            if (i == 0) continue;
+            const auto b = static_cast<std::uint32_t>(i * 2);
+            for (std::uint32_t k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) g.dynamic.indices.push_back(k);
+        }
+        effectState(trail->additive);
+        g.effect->set("uShape", 2);
+        g.effect->set("uTint", trail->sharedMaterial ? trail->sharedMaterial->tint().toVec4() : vec4(1));
+        g.drawDynamic();
+        ++_stats.drawCalls;
+    }
+
+    // Outlines: a stencil of the silhouette, then the same shapes shifted a few pixels around it where the stencil
+    // is clear. Channel 0 stencils only what can be seen; channel 1 the whole shape, through walls.
+    if (!camera.targetTexture) {
+        g.depth->use();
+        g.depth->set("uViewProjection", viewProjection);
+        g.depth->set("uScreenSize", vec2(static_cast<float>(w), static_cast<float>(h)));
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        for (Outline* o : Outline::all()) {
+            if (!InWorld(*o, _world)) continue;
+            for (int channel = 0; channel < Outline::kChannels; ++channel) {
+                if (!o->shown(channel)) continue;
+                const auto renderers = o->renderers();
+                auto drawAll = [&](vec2 offset) {
+                    g.depth->set("uOffset", offset);
+                    for (MeshRenderer* r : renderers) {
+                        if (!r->mesh || r->hiddenByLod) continue;
+                        g.depth->set("uModel", r->transform().localToWorld());
+                        r->mesh->bind();
+                        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+                        ++_stats.drawCalls;
+                    }
+                };
+                glClear(GL_STENCIL_BUFFER_BIT);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                if (channel == 0) {
+                    glEnable(GL_DEPTH_TEST);
+                    glDepthFunc(GL_LEQUAL);
+                } else {
+                    glDisable(GL_DEPTH_TEST);
+                }
+                drawAll(vec2(0));
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glDisable(GL_DEPTH_TEST);
+                glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                glDisable(GL_BLEND);
+                g.depth->set("uColor", o->colors[static_cast<std::size_t>(channel)].toVec4());
+                for (int k = 0; k < 8; ++k) {
+                    const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+                    drawAll(vec2(std::cos(a), std::sin(a)) * o->width);
+                }
+                if (channel == 1) {
+                    // A faint fill over the hidden parts, so that a tank behind a wall reads as a shape.
+                    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                    glEnable(GL_DEPTH_TEST);
+                    glDepthFunc(GL_GREATER);
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    g.depth->set("uColor", o->colors[1].withAlpha(0.3f).toVec4());
+                    drawAll(vec2(0));
+                    glDepthFunc(GL_LEQUAL);
+                }
+            }
+        }
+        glDisable(GL_STENCIL_TEST);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

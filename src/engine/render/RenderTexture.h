@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+
+/// A picture that a camera draws into, such as the minimap's top-down view. The interface shows it by its GL
+/// texture name. The storage is made on the first draw, so a render texture can exist without a window.
+class RenderTexture final {
+public:
+    RenderTexture(int width, int height) : _width(width), _height(height) {}
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+    ~RenderTexture();
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    /// The colour texture's GL name; 0 until drawn once.
+    unsigned textureHandle() const { return _color; }
+
+    /// Makes the storage if needed and binds it for drawing. Needs a current GL context.
+    void bindForDrawing();
+
+private:
+    int _width, _height;
+    unsigned _framebuffer = 0, _color = 0, _depth = 0;
+    unsigned _generation = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+
+// The GLSL ES 3.00 sources of the renderer's programs.
+namespace engine::shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightMatrix;
+uniform vec4 uUvTransform;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vColor = aColor;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    // Pushing the lookup point out along the normal keeps lit faces free of shadow acne.
+    vLight = uLightMatrix * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform float uUnlit;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;
+uniform float uShadowStrength;
+uniform int uShadowTaps;     // 0: no shadow map
+uniform float uShadowTexel;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;           // start, end; end <= start means no fog
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+
+const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+                              vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+                              vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+
+float sunlight() {
+    if (uShadowTaps == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int i = 0; i < uShadowTaps; ++i)
+        lit += texture(uShadowMap, vec3(p.xy + kDisk[i] * uShadowTexel * 1.8, p.z - 0.0008));
+    lit /= float(uShadowTaps);
+    // Fade out towards the edge of the map instead of ending in a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+
+void main() {
+    vec4 base = uTint * vColor * texture(uTexture, vUv);
+    if (base.a < 0.02) discard;
+    vec3 color = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+        float facing = max(dot(n, uSunDirection), 0.0);
+        float shadow = mix(1.0, sunlight(), uShadowStrength);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base.rgb * (ambient + uSunColor * facing * shadow);
+    }
+    color += uEmission;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f * (2.0 - f));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec2 uOffset;      // pixels, for outlines
+uniform vec2 uScreenSize;
+void main() {
+    vec4 p = uViewProjection * uModel * vec4(aPosition, 1.0);
+    p.xy += uOffset * 2.0 / uScreenSize * p.w;
+    gl_Position = p;
+}
+)";
+
+inline constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+    float sun = max(dot(dir, uSunDirection), 0.0);
+    color += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.18);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+uniform int uShape;  // 0: the texture, 1: a soft round dot, 2: a ribbon soft at its sides, 3: a blob with a wide core
+uniform float uAdditive;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uTint;
+    if (uShape == 0) c *= texture(uTexture, vUv);
+    else if (uShape == 1) { float r = length(vUv * 2.0 - 1.0); c.a *= clamp(1.0 - r, 0.0, 1.0) * clamp(1.0 - r, 0.0, 1.0) * 1.6; }
+    else if (uShape == 2) { float s = abs(vUv.y * 2.0 - 1.0); c.a *= 1.0 - s * s; }
+    else c.a *= smoothstep(0.0, 0.45, 1.0 - length(vUv * 2.0 - 1.0));
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        if (uAdditive > 0.5) c.a *= 1.0 - f; else c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = vec4(c.rgb, clamp(c.a, 0.0, 1.0));
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,39 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/Display.h"
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+Texture::~Texture() {
+    if (_handle && _generation == Display::contextGeneration()) glDeleteTextures(1, &_handle);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) { return std::make_shared<Texture>(Image::Load(path)); }
+
+std::shared_ptr<Texture> Texture::LoadSvg(const std::filesystem::path& path, int width, int height) {
+    return std::make_shared<Texture>(Image::LoadSvg(path, width, height));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const auto white = std::make_shared<Texture>(Image{1, 1, {255, 255, 255, 255}});
+    return white;
+}
+
+unsigned Texture::handle() {
+    if (_generation != Display::contextGeneration()) _handle = 0;
+    if (_handle || _image.empty()) return _handle;
+    _generation = Display::contextGeneration();
+    glGenTextures(1, &_handle);
+    glBindTexture(GL_TEXTURE_2D, _handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _image.width, _image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return _handle;
+}
+
+}  // namespace engine

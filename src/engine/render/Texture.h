@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/render/Image.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+/// A picture on the graphics card, repeating, with mipmaps. Anisotropic filtering is never switched on: it
+/// stalls software renderers for seconds.
+class Texture final {
+public:
+    explicit Texture(Image image) : _image(std::move(image)) {}
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    /// A PNG or JPEG file; throws AssetError naming the file.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
+    /// An SVG file drawn at the given size in pixels.
+    static std::shared_ptr<Texture> LoadSvg(const std::filesystem::path& path, int width, int height);
+    /// One white pixel: what an untextured material samples.
+    static const std::shared_ptr<Texture>& White();
+
+    int width() const { return _image.width; }
+    int height() const { return _image.height; }
+    const Image& image() const { return _image; }
+
+    /// The GL texture name, uploaded on first use; needs a current GL context.
+    unsigned handle();
+
+private:
+    Image _image;
+    unsigned _handle = 0;
+    unsigned _generation = 0;  ///< The GL context that the handle belongs to.
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

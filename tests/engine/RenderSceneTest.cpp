@@ -1,0 +1,218 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+namespace {
+
+Color Hex(const char* hex) { return Color::FromHex(hex); }
+
+/// A small lit yard: rolling-coloured ground, crates, a tank-like block with a turret, a smoke column, sparks and a
+/// trail, seen from behind and above as the battle camera sees a tank.
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            display = std::make_unique<Display>(DisplayOptions{.width = 960, .height = 540});
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << error.what();
+        }
+        world.addSystem<RenderSystem>(world);
+        loop = std::make_unique<FrameLoop>(world, display.get());
+
+        GameObject& sun = world.createObject("Sun");
+        sun.transform().setEulerAngles({50, 35, 0});
+        sun.addComponent<Sun>();
+        world.createObject("Environment").addComponent<Environment>();
+
+        GameObject& cameraObject = world.createObject("Camera");
+        camera = &cameraObject.addComponent<Camera>();
+        camera->fieldOfView = 50;
+        cameraObject.transform().setPosition({0, 4.5f, -12});
+        cameraObject.transform().lookAt({0, 1, 2});
+
+        solid("Ground", Primitives::Plane(400, 40, Hex("#7C8F5A").toVec4()), {0, 0, 0});
+        for (int i = 0; i < 6; ++i) {
+            const float x = -9.0f + 3.6f * static_cast<float>(i);
+            solid("Crate", Primitives::Box({1.6f, 1.6f, 1.6f}, Hex("#A47A4C").toVec4()),
+                  {x, 0.8f, 9.0f + static_cast<float>(i % 2) * 3});
+        }
+        // As on the game's tanks, the root stands on the ground and the hull is a child.
+        tank = &world.createObject("Tank");
+        tank->transform().setPosition({0, 0, 2});
+        GameObject& hull = tank->createChild("Hull");
+        hull.transform().setLocalPosition({0, 0.9f, 0});
+        addRenderer(hull, Primitives::Box({3.2f, 1.2f, 5.6f}, Hex("#5E7049").toVec4()));
+        GameObject& turret = tank->createChild("Turret");
+        turret.transform().setLocalPosition({0, 1.8f, -0.2f});
+        addRenderer(turret, Primitives::Box({2.2f, 0.8f, 2.6f}, Hex("#6B7F53").toVec4()));
+        GameObject& gun = turret.createChild("Gun");
+        gun.transform().setLocalPosition({0, 0.1f, 2.6f});
+        addRenderer(gun, Primitives::Box({0.3f, 0.3f, 3.2f}, Hex("#4A5A3A").toVec4()));
+        tank->addComponent<BlobShadow>();
+
+        GameObject& sphere = solid("Rock", Primitives::Sphere(1.6f, 20, Hex("#8D8A84").toVec4()), {6, 1.0f, 4});
+        (void)sphere;
+        solid("Tower", Primitives::Cylinder(1.2f, 7, 20, Hex("#B8AE9A").toVec4()), {-7, 0, 5});
+
+        GameObject& smoke = world.createObject("Smoke");
+        smoke.transform().setPosition({-3.5f, 0.3f, 6});
+        smoke.transform().setEulerAngles({-90, 0, 0});
+        auto& s = smoke.addComponent<ParticleSystem>();
+        s.looping = true;
+        s.rateOverTime = 30;
+        s.startLifetime = {2.0f, 3.0f};
+        s.startSpeed = {1.5f, 2.5f};
+        s.startSize = {0.8f, 1.4f};
+        s.endSize = 3;
+        s.startColor = Color(0.55f, 0.55f, 0.55f, 0.7f);
+        s.endColor = Color(0.75f, 0.75f, 0.75f, 0);
+        s.coneAngle = 12;
+        smokeSystem = &s;
+
+        GameObject& sparks = world.createObject("Sparks");
+        sparks.transform().setPosition({3, 1.2f, 5});
+        sparks.transform().setEulerAngles({-60, 0, 0});
+        auto& p = sparks.addComponent<ParticleSystem>();
+        p.looping = true;
+        p.rateOverTime = 60;
+        p.startLifetime = {0.4f, 0.8f};
+        p.startSpeed = {4, 8};
+        p.startSize = {0.15f, 0.3f};
+        p.gravity = 1;
+        p.additive = true;
+        p.startColor = Color(1, 0.8f, 0.35f, 1);
+        p.endColor = Color(1, 0.35f, 0.1f, 0);
+        p.coneAngle = 35;
+
+        GameObject& shell = world.createObject("Shell");
+        shell.transform().setPosition({-6, 2, 0});
+        auto& trail = shell.addComponent<TrailRenderer>();
+        trail.time = 1;
+        trail.startWidth = 0.35f;
+        trail.startColor = Color(1, 0.9f, 0.6f, 1);
+        trail.endColor = Color(1, 0.6f, 0.2f, 0);
+        trail.additive = true;
+        shellObject = &shell;
+    }
+
+    void TearDown() override {
+        world.destroyAll();
+        loop.reset();
+        display.reset();
+    }
+
+    MeshRenderer& addRenderer(GameObject& o, MeshPtr mesh) {
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.sharedMaterials = {std::make_shared<Material>()};
+        return r;
+    }
+    GameObject& solid(const char* name, MeshPtr mesh, vec3 at) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        addRenderer(o, std::move(mesh));
+        return o;
+    }
+
+    /// Runs a second and a half, with the shell flying so that its trail has a length.
+    Image settle() {
+        for (int i = 0; i < 45; ++i) {
+            shellObject->transform().translate({0.25f, 0.02f, 0.15f});
+            loop->advance(loop->virtualStep());
+        }
+        return loop->screenshot();
+    }
+
+    static float Brightness(const Image& image, vec2 viewport) {
+        const int x = static_cast<int>(viewport.x * static_cast<float>(image.width));
+        const int y = static_cast<int>((1 - viewport.y) * static_cast<float>(image.height));
+        const auto* p = image.pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
+        return (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
+    }
+    static void Save(const Image& image, const char* name) {
+        const auto folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "pictures";
+        std::filesystem::create_directories(folder);
+        image.savePng(folder / name);
+    }
+
+    World world;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<FrameLoop> loop;
+    Camera* camera = nullptr;
+    GameObject* tank = nullptr;
+    GameObject* shellObject = nullptr;
+    ParticleSystem* smokeSystem = nullptr;
+};
+
+TEST_F(RenderScene, DrawsALitShadowedSceneWithParticles) {
+    const Image image = settle();
+    Save(image, "lit-scene.png");
+    ASSERT_EQ(image.width, Screen::width());
+
+    // The tank's shadow falls on the ground away from the sun; the sun is behind-left of the view.
+    const vec3 tankBase = camera->worldToViewportPoint({0, 0.02f, 2});
+    const vec3 shadowed = camera->worldToViewportPoint({-1.2f, 0.0f, 5.6f});
+    const vec3 openGround = camera->worldToViewportPoint({3.5f, 0.0f, -2.5f});
+    EXPECT_GT(tankBase.z, 0);
+    EXPECT_LT(Brightness(image, shadowed), Brightness(image, openGround) * 0.85f) << "no shadow behind the tank";
+    // The sky is a gradient: lighter at the horizon than overhead.
+    camera->transform().lookAt(camera->transform().position() + vec3(0, 0.6f, 1));
+    const Image sky = loop->screenshot();
+    EXPECT_GT(Brightness(sky, {0.5f, 0.35f}), Brightness(sky, {0.5f, 0.98f})) << "the sky has no gradient";
+    EXPECT_GT(smokeSystem->particles().size(), 20u);
+}
+
+TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
+    world.system<RenderSystem>()->setQuality(RenderQuality::Low);
+    const Image image = settle();
+    Save(image, "lit-scene-low.png");
+    const vec3 beside = camera->worldToViewportPoint({1.95f, 0.0f, 2});
+    const vec3 open = camera->worldToViewportPoint({3.5f, 0.0f, -2.5f});
+    EXPECT_LT(Brightness(image, beside), Brightness(image, open) * 0.95f) << "no blob at the tank's edge";
+}
+
+TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
+    auto& outline = tank->addComponent<Outline>();
+    GameObject& wall = solid("Wall", Primitives::Box({8, 4, 0.5f}, Hex("#9A8F80").toVec4()), {6, 2, 8});
+    GameObject& hidden = solid("Hidden", Primitives::Box({3, 1.2f, 5}, Hex("#5E7049").toVec4()), {6, 0.9f, 12});
+    (void)wall;
+    auto& xray = hidden.addComponent<Outline>();
+    const Image before = settle();
+    outline.show(0);
+    xray.show(1);
+    const Image after = loop->screenshot();
+    Save(after, "outline.png");
+    auto changed = [&](vec3 worldPoint, vec2 pixels) {
+        if (after.empty()) return false;
+        const vec3 v = camera->worldToScreenPoint(worldPoint);
+        const int x = static_cast<int>(v.x + pixels.x), y = after.height - 1 - static_cast<int>(v.y + pixels.y);
+        const auto* a = before.pixel(x, y);
+        const auto* b = after.pixel(x, y);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    };
+    // Just right of the hull's near right edge, and over the wall where the hidden tank stands.
+    EXPECT_TRUE(changed({1.6f, 0.9f, -0.8f}, {1.5f, 0})) << "no outline on channel 0";
+    EXPECT_FALSE(changed({1.6f, 0.9f, -0.8f}, {12, 0})) << "the outline is too wide";
+    EXPECT_TRUE(changed({6, 1.0f, 12}, {0, 0})) << "channel 1 does not show through the wall";
+    outline.hide(0);
+    xray.hide(1);
+    EXPECT_FALSE(outline.shown(0));
+}
+
+}  // namespace
+}  // namespace engine
