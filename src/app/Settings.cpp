@@ -1,0 +1,33 @@
+#include "app/Settings.h"
+
+#include "engine/assets/AssetFields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+TL_COMPONENT(Settings);
+
+void Settings::describe(engine::Fields& fields) { fields.add("_allSettings", _allSettings); }
+
+void Settings::awake() { world().dontDestroyOnLoad(gameObject()); }
+
+template <class T>
+std::shared_ptr<T> Settings::choose() const {
+    // The first asset of exactly this class; one of a derived class does not count.
+    for (const auto& asset : _allSettings)
+        if (asset && typeid(*asset) == typeid(T)) return std::static_pointer_cast<T>(asset);
+    return std::make_shared<T>();
+}
+
+void Settings::finalizeSettings() {
+    AppSettings = choose<framework::ApplicationSettings>();
+    TipsSettings = choose<framework::TipsSettings>();
+    AudioSettings = choose<framework::AudioSettings>();
+    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get()};
+}
+
+engine::GameObject* Settings::instantiateLoader() { return nullptr; }
+
+}  // namespace app

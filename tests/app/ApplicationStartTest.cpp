@@ -1,0 +1,38 @@
+#include "app/Settings.h"
+#include "app/Subsystems.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "framework/audio/SoundService.h"
+#include "framework/core/App.h"
+#include "framework/startup/ILevelLoaderService.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
+    engine::World world;
+    world.addSystem<engine::AudioSystem>(world, false);
+    framework::App::setSettingsHolderFactory([](framework::App& app) { return &app.gameObject().addComponent<Settings>(); });
+    framework::App& app = framework::App::Create(world);
+    AddSubsystems(app);
+    for (int i = 0; i < 15; ++i) world.frame(1.0 / 30);
+
+    const auto& subsystems = app.subsystems();
+    ASSERT_EQ(subsystems.size(), 7u);
+    EXPECT_NE(dynamic_cast<NativeSubsystem*>(subsystems[0]), nullptr);
+    EXPECT_NE(dynamic_cast<AudioSubsystem*>(subsystems[6]), nullptr);
+    for (auto* s : subsystems) EXPECT_EQ(s->getStatus(), framework::SubsystemStatus::Running);
+
+    EXPECT_NE(framework::App::get<framework::ISoundService>(), nullptr);
+    EXPECT_NE(framework::App::get<framework::ILevelLoaderService>(), nullptr);
+    const auto* settings = dynamic_cast<Settings*>(app.getSettings());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->AppSettings->appVersion, "0.0.0") << "defaults stand in for missing assets";
+    EXPECT_NE(app.injectionMap().find(typeid(framework::AudioSettings)), nullptr);
+    framework::App::setSettingsHolderFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace app
