@@ -63,6 +63,15 @@ TEST_F(Templates, LinksPointIntoTheirOwnInstance) {
     EXPECT_EQ(second.getComponent<TestCountdown>()->label.getOrNull(), second.find("Countdown")->getComponent<TestLabel>());
 }
 
+TEST_F(Templates, AnOverrideCanClearAnInheritedLink) {
+    GameObject& tile = load("Kit/Tile")->instantiate(world);
+    EXPECT_EQ(tile.getComponent<TestCountdown>()->extras.size(), 3u);
+    GameObject& cleared = load("Cleared")->instantiate(world);
+    auto* countdown = cleared.getComponent<TestCountdown>();
+    EXPECT_FALSE(countdown->label) << "the base's $Title does not come back";
+    EXPECT_TRUE(countdown->extras.empty());
+}
+
 TEST_F(Templates, CanBeReadAndBuiltWithoutWaking) {
     auto tree = load("Tree");
     EXPECT_EQ(tree->root().name, "Root");

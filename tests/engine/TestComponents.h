@@ -33,8 +33,10 @@ public:
         fields.add("label", label);
         fields.add("leadTextId", leadTextId);
         fields.add("seconds", seconds);
+        fields.add("extras", extras);
     }
     Ref<TestLabel> label;
+    std::vector<Ref<TestLabel>> extras;
     std::string leadTextId;
     int seconds = 0;
 };

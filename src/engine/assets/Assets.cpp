@@ -40,11 +40,18 @@ const Assets::ErasedLoader& Assets::loaderFor(const std::type_info& type) const 
 }
 
 std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_info& type) {
+    // A path asked for before skips the file system: checking and finding a file costs more than most loads.
+    if (auto known = _known.find({std::string(path), std::type_index(type)}); known != _known.end()) {
+        if (auto it = _cache.find(known->second); it != _cache.end()) return it->second;
+    }
     const ErasedLoader& loader = loaderFor(type);
     const std::filesystem::path file = _folder.find(path, loader.extensions);
     if (file.empty()) return nullptr;
     const auto key = std::pair{_folder.describe(file), std::type_index(type)};
-    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+    if (auto it = _cache.find(key); it != _cache.end()) {
+        _known.insert_or_assign({std::string(path), std::type_index(type)}, key);
+        return it->second;
+    }
     if (!_loading.insert(key).second) throw AssetError(key.first + ": uses itself");
     std::shared_ptr<void> asset;
     try {
@@ -56,6 +63,7 @@ std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_
     _loading.erase(key);
     if (!asset) return nullptr;
     _cache[key] = asset;
+    _known.insert_or_assign({std::string(path), std::type_index(type)}, key);
     _paths[asset.get()] = std::string(path);
     return asset;
 }
@@ -86,6 +94,7 @@ std::string Assets::pathOf(const void* asset) const {
 }
 
 void Assets::unloadUnused() {
+    _known.clear();
     // Dropping one asset may free others that it held, so go round until nothing more goes.
     for (bool dropped = true; dropped;) {
         dropped = false;

@@ -101,6 +101,8 @@ private:
 
     AssetFolder _folder;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> _cache;
+    std::map<std::pair<std::string, std::type_index>, std::pair<std::string, std::type_index>>
+        _known;  ///< Asked-for path to key.
     std::map<const void*, std::string> _paths;
     std::set<std::pair<std::string, std::type_index>> _loading;  ///< Guards against a file that uses itself.
     std::vector<Override> _overrides;

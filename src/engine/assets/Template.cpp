@@ -78,8 +78,6 @@ void Template::registerShorthand(std::string key, std::string componentType) {
     Shorthands()[std::move(key)] = std::move(componentType);
 }
 
-const std::map<std::string, std::string>& Template::shorthands() { return Shorthands(); }
-
 std::shared_ptr<Template> Template::Parse(const FieldValue& document, std::string file, Assets& assets) {
     FileFieldContext context(file);
     TemplateNode root = ParseNode(document, context, assets);
@@ -99,6 +97,8 @@ std::shared_ptr<SceneFile> SceneFile::Parse(const FieldValue& document, std::str
     }
     return std::make_shared<SceneFile>(std::move(file), std::move(objects));
 }
+
+namespace {
 
 /// Makes objects from template nodes, then resolves their links once every object exists.
 class TreeBuilder final {
@@ -123,10 +123,7 @@ public:
         return object;
     }
 
-    void resolveLinks() {
-        for (const Pending& link : _links) resolve(link);
-        _links.clear();
-    }
+    void resolveLinks() { resolveFrom(0); }
 
 private:
     class Context final : public FileFieldContext {
@@ -175,8 +172,20 @@ private:
         context.fail(link.link.line, "dead link '" + text + "': '" + target->name() + "' has no " + link.what);
     }
 
+    /// Resolves the links noted since `first`, in the order they were written.
+    void resolveFrom(std::size_t first) {
+        for (std::size_t i = first; i < _links.size(); ++i) resolve(_links[i]);
+        _links.resize(first);
+    }
+
     void applyLayers(const Template& owner, const TemplateNode& node, GameObject& object, Scope scope) {
-        if (node.base) applyLayers(*node.base, node.base->root(), object, Scope{&object, nullptr});
+        if (node.base) {
+            // A used template's links stay inside its own tree, which is complete here. Resolving them before the
+            // next layer loads lets that layer clear or replace them: a later load may free what they would fill.
+            const std::size_t first = _links.size();
+            applyLayers(*node.base, node.base->root(), object, Scope{&object, nullptr});
+            resolveFrom(first);
+        }
         applyOwn(owner, node, object, scope);
     }
 
@@ -250,6 +259,8 @@ private:
     World& _world;
     std::vector<Pending> _links;
 };
+
+}  // namespace
 
 std::unique_ptr<GameObject> Template::build(World& world) const {
     TreeBuilder builder(world);

@@ -70,9 +70,6 @@ public:
     static void registerShorthand(std::string key, std::string componentType);
 
 private:
-    friend class TreeBuilder;
-    static const std::map<std::string, std::string>& shorthands();
-
     std::string _file;
     TemplateNode _root;
 };
