@@ -1,5 +1,6 @@
 #include "server/backend/BackendServer.h"
 
+#include "server/backend/AvatarPicture.h"
 #include "server/backend/BackendRequests.h"
 #include "server/backend/BackendStore.h"
 #include "server/backend/RateLimiter.h"
@@ -20,7 +21,7 @@ using nlohmann::json;
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
 constexpr std::int64_t kLinkTokenSeconds = 10LL * 365 * 24 * 3600;
 constexpr int kMaxLeaderboardCount = 100;
-constexpr char kStatisticDefault[] = "Rating";
+constexpr int kPictureSize = 256;
 
 std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -214,6 +215,10 @@ struct BackendServer::Impl {
             store->saveProfileBackup(accountId, ParseProfile(r.body));
             ServerLog("backend: profile saved account={}", accountId);
             return json::object();
+        });
+        // The sandboxed social network's profile pictures.
+        http->Get(R"(/([A-Za-z0-9_-]{1,64})/picture)", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(AvatarPicturePng(request.matches[1].str(), kPictureSize), "image/png");
         });
         // The internet probe: an empty answer with status 204.
         http->Get("/connectivity", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
