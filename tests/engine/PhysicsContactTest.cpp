@@ -118,5 +118,25 @@ TEST_F(Contacts, TheLayerMatrixDecidesWhatTouches) {
     EXPECT_TRUE(physics.raycast({0, restingHeight - 0.6f, -5}, {0, 0, 1}, 10, 1u << 15)) << "casts still find the zone";
 }
 
+TEST_F(Contacts, ALayerMatrixChangedLaterStillHolds) {
+    GameObject& point = world.createObject("point");
+    point.setLayer(12);
+    auto& sphere = point.addComponent<SphereCollider>();
+    sphere.setRadius(3);
+    sphere.setTrigger(true);
+    listen(point);
+    GameObject& t = tank({20, 0, 0});
+    t.getComponent<Rigidbody>()->setUseGravity(false);
+    GameObject& smoke = t.createChild("smoke");
+    smoke.setLayer(14);
+    auto& cloud = smoke.addComponent<SphereCollider>();
+    cloud.setTrigger(true);
+    run(0.1);
+    physics.layers().ignoreLayer(14);
+    t.transform().setPosition({0, 0, 0});
+    run(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"point:trigger+:hull"})) << "the smoke on layer 14 touches nothing";
+}
+
 }  // namespace
 }  // namespace engine

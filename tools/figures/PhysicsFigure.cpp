@@ -36,7 +36,7 @@ float GroundHeight(float x, float z) { return 1.5f * std::sin(x / 15) * std::cos
 
 /// The rolling ground as a grid of triangles wound outward (up).
 void RollingGround(std::vector<vec3>& vertices, std::vector<std::uint32_t>& indices) {
-    const int n = static_cast<int>(kGroundSize / kGroundCell);
+    constexpr int n = static_cast<int>(kGroundSize / kGroundCell);
     const float half = kGroundSize / 2;
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
@@ -44,7 +44,7 @@ void RollingGround(std::vector<vec3>& vertices, std::vector<std::uint32_t>& indi
             const float z = -half + kGroundCell * static_cast<float>(j);
             vertices.push_back({x, GroundHeight(x, z), z});
         }
-    auto at = [n](int i, int j) { return static_cast<std::uint32_t>(i * (n + 1) + j); };
+    auto at = [](int i, int j) { return static_cast<std::uint32_t>(i * (n + 1) + j); };
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             // (i, j) -> (i, j + 1) -> (i + 1, j + 1) runs clockwise seen from above.

@@ -7,6 +7,7 @@ void LayerMatrix::setCollides(int a, int b, bool collide) {
     auto& rowB = _rows[static_cast<std::size_t>(b & (kLayers - 1))];
     const std::uint32_t bitA = 1u << (a & (kLayers - 1));
     const std::uint32_t bitB = 1u << (b & (kLayers - 1));
+    ++_version;
     if (collide) {
         rowA |= bitB;
         rowB |= bitA;

@@ -20,8 +20,12 @@ public:
     /// The mask of layers that `layer` touches.
     std::uint32_t row(int layer) const { return _rows[static_cast<std::size_t>(layer & (kLayers - 1))]; }
 
+    /// Grows with every change, so that the physics world knows to refilter what it holds.
+    unsigned version() const { return _version; }
+
 private:
     std::array<std::uint32_t, kLayers> _rows;
+    unsigned _version = 0;
 };
 
 }  // namespace engine

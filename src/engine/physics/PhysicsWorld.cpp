@@ -201,6 +201,7 @@ struct PhysicsWorld::Impl {
     bool bindingsDirty = true;
     std::map<TouchKey, Touch> touching;
     bool interpolated = false;  ///< Drawn poses are in the transforms now.
+    unsigned layersVersion = 0;
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
@@ -269,10 +270,11 @@ void PhysicsWorld::remove(Rigidbody& body) {
     list.erase(std::remove(list.begin(), list.end(), &body), list.end());
     if (body._body && body._inWorld) _impl->dynamics.removeRigidBody(body._body.get());
     body._inWorld = false;
-    for (Collider* child : body._children) {
-        child->_body = nullptr;
-        child->_childIndex = -1;
-    }
+    for (Collider* collider : _impl->colliders)
+        if (collider->_body == &body) {
+            collider->_body = nullptr;
+            collider->_childIndex = -1;
+        }
     body._children.clear();
     body._physics = nullptr;
     _impl->bindingsDirty = true;
@@ -440,6 +442,13 @@ struct PhysicsBinder {
 // ---- stepping ----
 
 void PhysicsWorld::syncTransforms() {
+    if (_layers.version() != _impl->layersVersion) {
+        // What touches what is settled in the broadphase when objects are added: add them again.
+        _impl->layersVersion = _layers.version();
+        for (Rigidbody* body : _impl->bodies) body->_layoutDirty = true;
+        for (Collider* collider : _impl->colliders) collider->_shapeDirty = true;
+        _impl->bindingsDirty = true;
+    }
     if (_impl->bindingsDirty) PhysicsBinder{*this, *_impl}.run();
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();

@@ -2,13 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 
 #include <memory>
 
 namespace engine {
 
-class Collider;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -24,7 +25,7 @@ struct WheelFrictionCurve {
 
 /// Where a wheel touches the ground. `point` is (0, 0, 0) while the wheel is in the air.
 struct WheelHit {
-    Collider* collider = nullptr;
+    Ref<Collider> collider;
     std::shared_ptr<PhysicMaterial> material;
     vec3 point{0};
     vec3 normal{0};
