@@ -21,9 +21,15 @@
 namespace engine {
 namespace {
 
-/// A hidden window with an OpenGL ES 3.0 context, as the game's window will give.
+/// A hidden window with an OpenGL ES 3.0 context, as the game's window will give. It lives until the process
+/// ends: unloading the GL driver would turn its own allocations into reported leaks.
 class OffscreenContext {
 public:
+    static OffscreenContext& Shared(vec2 size) {
+        static auto* context = new OffscreenContext(size);
+        return *context;
+    }
+
     explicit OffscreenContext(vec2 size) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
@@ -33,11 +39,6 @@ public:
         _window = SDL_CreateWindow("gallery", 0, 0, static_cast<int>(size.x), static_cast<int>(size.y),
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (_window) _context = SDL_GL_CreateContext(_window);
-    }
-    ~OffscreenContext() {
-        if (_context) SDL_GL_DeleteContext(_context);
-        if (_window) SDL_DestroyWindow(_window);
-        SDL_Quit();
     }
     bool ready() const { return _context != nullptr; }
 
@@ -106,7 +107,7 @@ protected:
 TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
     const vec2 screen{1280, 720};
     const vec2 large{1920, 1080};
-    OffscreenContext gl(large);
+    OffscreenContext& gl = OffscreenContext::Shared(large);
     if (!gl.ready()) GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
 
     const std::filesystem::path folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "gallery";

@@ -7,7 +7,9 @@ namespace engine {
 Curve::Curve(std::vector<Keyframe> keys) : _keys(std::move(keys)) { sort(); }
 
 void Curve::sort() {
-    std::stable_sort(_keys.begin(), _keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    // Keys at the same time keep their order (a step): insertion keeps it, and curves are short.
+    for (std::size_t i = 1; i < _keys.size(); ++i)
+        for (std::size_t j = i; j > 0 && _keys[j].time < _keys[j - 1].time; --j) std::swap(_keys[j], _keys[j - 1]);
 }
 
 void Curve::describe(Fields& fields) {

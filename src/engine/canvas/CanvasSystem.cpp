@@ -34,8 +34,13 @@ std::vector<Canvas*> CanvasSystem::canvases() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : _world.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return roots;
+    // Equal orders keep the order of the scene.
+    std::vector<std::pair<int, std::size_t>> order;
+    for (std::size_t i = 0; i < roots.size(); ++i) order.emplace_back(roots[i]->sortingOrder(), i);
+    std::sort(order.begin(), order.end());
+    std::vector<Canvas*> sorted;
+    for (const auto& [sortingOrder, index] : order) sorted.push_back(roots[index]);
+    return sorted;
 }
 
 namespace {
