@@ -9,6 +9,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,34 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     outline.hide(0);
     xray.hide(1);
     EXPECT_FALSE(outline.shown(0));
+}
+
+TEST_F(RenderScene, DrawsATopDownViewIntoAPictureForTheMinimap) {
+    GameObject& above = world.createObject("MinimapCamera");
+    auto& map = above.addComponent<Camera>();
+    map.orthographic = true;
+    map.orthographicSize = 12;
+    map.clear = Camera::Clear::Color;
+    map.backgroundColor = Color(0, 0, 0, 1);
+    map.targetTexture = std::make_shared<RenderTexture>(128, 128);
+    above.transform().setPosition({0, 60, 2});
+    above.transform().setEulerAngles({90, 0, 0});
+    const Image screen = settle();
+    const Image picture = map.targetTexture->read();
+    ASSERT_EQ(picture.width, 128);
+    Save(picture, "minimap.png");
+    EXPECT_NE(map.targetTexture->textureHandle(), 0u);
+    EXPECT_EQ(Camera::main(), camera) << "the map's camera is not the main one";
+    // The tank's turret (green) fills the middle; the crates (brown) are north, at the top of the picture.
+    const auto* middle = picture.pixel(64, 64);
+    EXPECT_GT(middle[1], middle[0]);
+    EXPECT_GT(middle[1], middle[2]);
+    const vec3 crate = map.worldToViewportPoint({-1.8f, 0.8f, 9});
+    const auto* north = picture.pixel(static_cast<int>(crate.x * 128), static_cast<int>((1 - crate.y) * 128));
+    EXPECT_GT(north[0], north[2] + 30) << "a crate is brown";
+    EXPECT_LT(crate.y, 1);
+    EXPECT_GT(crate.y, 0.75f);
+    EXPECT_EQ(screen.width, Screen::width()) << "the window's picture is drawn as well";
 }
 
 }  // namespace

@@ -18,10 +18,11 @@ constexpr double kDefaultVirtualStep = 1.0 / 30.0;
 
 FrameLoop::FrameLoop(World& world, Display* display) : _world(world), _display(display) {}
 
-void FrameLoop::step(double seconds, bool draw) {
-    if (_display) _display->pollEvents(&_world);
+bool FrameLoop::step(double seconds, bool draw) {
+    if (_display && !_display->pollEvents(&_world)) return false;
     _world.frame(seconds, draw && _display);
     Input::endFrame(seconds);
+    return true;
 }
 
 void FrameLoop::run(const std::function<void()>& afterFrame) {
@@ -36,7 +37,7 @@ void FrameLoop::run(const std::function<void()>& afterFrame) {
         }
         const double elapsed = std::chrono::duration<double>(start - last).count();
         last = start;
-        step(elapsed, true);
+        if (!step(elapsed, true)) break;
         if (_display) _display->present();
         if (afterFrame) afterFrame();
         if (const int target = _world.time().targetFrameRate(); target > 0)

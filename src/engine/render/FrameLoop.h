@@ -31,7 +31,8 @@ public:
     Image screenshot();
 
 private:
-    void step(double seconds, bool draw);
+    /// One frame, unless the window was asked to close; then false.
+    bool step(double seconds, bool draw);
 
     World& _world;
     Display* _display;

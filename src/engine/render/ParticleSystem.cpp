@@ -114,7 +114,8 @@ void ParticleSystem::simulate(float seconds) {
         _playing = false;
         return;
     }
-    const int cycle = static_cast<int>(emitting / cycleLength);
+    // A one-shot has a single cycle, even on the frame that ends exactly at its duration.
+    const int cycle = looping ? static_cast<int>(emitting / cycleLength) : 0;
     if (!_emission) return;
     if (cycle != _cyclesBurst) {
         _cyclesBurst = cycle;

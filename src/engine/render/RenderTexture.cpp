@@ -4,6 +4,9 @@
 #include "engine/render/Display.h"
 #include "engine/render/Gl.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 
 RenderTexture::~RenderTexture() {
@@ -37,6 +40,24 @@ void RenderTexture::bindForDrawing() {
             Log::error("RenderTexture: incomplete framebuffer");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+}
+
+Image RenderTexture::read() {
+    Image image;
+    if (!_framebuffer || _generation != Display::contextGeneration()) return image;
+    image.width = _width;
+    image.height = _height;
+    image.rgba.resize(static_cast<std::size_t>(_width) * _height * 4);
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::size_t stride = static_cast<std::size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y)
+        std::copy_n(&rows[static_cast<std::size_t>(_height - 1 - y) * stride], stride,
+                    &image.rgba[static_cast<std::size_t>(y) * stride]);
+    return image;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Image.h"
+
 namespace engine {
 
 /// A picture that a camera draws into, such as the minimap's top-down view. The interface shows it by its GL
@@ -18,6 +20,8 @@ public:
 
     /// Makes the storage if needed and binds it for drawing. Needs a current GL context.
     void bindForDrawing();
+    /// What was drawn into it, rows from the top down; empty before the first draw.
+    Image read();
 
 private:
     int _width, _height;

@@ -1,0 +1,194 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/StaticBatching.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+class Effects : public ::testing::Test {
+protected:
+    void SetUp() override { world.addSystem<RenderSystem>(world); }
+    /// Frames of 1/30 s; nothing is drawn, as in the driver.
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) world.frame(1.0 / 30, false);
+    }
+    ParticleSystem& emitter(float rate, int burst = 0) {
+        GameObject& o = world.createObject("Emitter");
+        auto& p = o.addComponent<ParticleSystem>();
+        p.playOnAwake = false;
+        p.rateOverTime = rate;
+        p.burst = burst;
+        p.startLifetime = {10, 10};
+        return p;
+    }
+    World world;
+};
+
+TEST_F(Effects, ParticlesWaitForTheStartDelayAndEmitAtTheirRateWithoutBeingDrawn) {
+    auto& p = emitter(30, 5);
+    p.startDelay = 0.5f;
+    p.looping = true;
+    p.play();
+    run(14);
+    EXPECT_TRUE(p.particles().empty()) << "still in the start delay";
+    run(31);  // a second past the delay
+    EXPECT_NEAR(static_cast<int>(p.particles().size()), 5 + 30, 2);
+    p.setEmissionEnabled(false);
+    const auto count = p.particles().size();
+    run(10);
+    EXPECT_EQ(p.particles().size(), count) << "emission off";
+    EXPECT_TRUE(p.isPlaying());
+}
+
+TEST_F(Effects, AOneShotStopsEmittingAndLivesOnUntilItsParticlesDie) {
+    auto& p = emitter(0, 12);
+    p.startLifetime = {0.5f, 0.5f};
+    p.duration = 0.2f;
+    p.play();
+    run(1);
+    EXPECT_EQ(p.particles().size(), 12u);
+    run(9);
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_TRUE(p.isAlive()) << "particles still in flight";
+    run(10);
+    EXPECT_FALSE(p.isAlive());
+    // Restarting from a pool shows it again; stop with clear empties it at once.
+    p.play();
+    run(1);
+    EXPECT_EQ(p.particles().size(), 12u);
+    p.stop(true);
+    EXPECT_TRUE(p.particles().empty());
+}
+
+TEST_F(Effects, TheParticleStoreNeverGrowsPastItsSize) {
+    auto& p = emitter(10000);
+    p.looping = true;
+    p.maxParticles = 50;
+    p.play();
+    const auto* store = p.particles().data();
+    run(30);
+    EXPECT_EQ(p.particles().size(), 50u);
+    EXPECT_EQ(p.particles().data(), store) << "made once, never reallocated";
+}
+
+TEST_F(Effects, ParticlesFlyAlongTheEmittersForwardAndFall) {
+    auto& p = emitter(0, 20);
+    p.coneAngle = 0;
+    p.startSpeed = {10, 10};
+    p.gravity = 1;
+    p.gameObject().transform().setEulerAngles({0, 90, 0});  // facing +x
+    p.play();
+    run(15);
+    for (const auto& particle : p.particles()) {
+        EXPECT_NEAR(particle.position.x, 10 * particle.age, 0.5f);
+        EXPECT_LT(particle.position.y, 0) << "gravity pulls down";
+        EXPECT_NEAR(particle.position.z, 0, 1e-3f);
+    }
+}
+
+TEST_F(Effects, ATrailFadesItsPointsAndAParkedTrailLaysNone) {
+    GameObject& o = world.createObject("Shell");
+    auto& trail = o.addComponent<TrailRenderer>();
+    trail.time = 0.5f;
+    trail.minVertexDistance = 0.1f;
+    for (int i = 0; i < 30; ++i) {
+        o.transform().translate({1, 0, 0});
+        run(1);
+    }
+    EXPECT_NEAR(static_cast<int>(trail.points().size()), 16, 1) << "half a second of points at 30 a second";
+    EXPECT_NEAR(trail.points().back().position.x, 30, 1e-4f);
+    // Parking as the pools do: a negative time, no points; positive again lays them anew.
+    trail.time = -trail.time;
+    trail.clear();
+    for (int i = 0; i < 5; ++i) {
+        o.transform().translate({1, 0, 0});
+        run(1);
+    }
+    EXPECT_TRUE(trail.points().empty());
+    trail.time = -trail.time;
+    run(1);
+    EXPECT_EQ(trail.points().size(), 1u);
+    trail.material().setColor("_TintColor", Color(1, 1, 1, 0.25f));
+    EXPECT_EQ(trail.material().color("_TintColor").a, 0.25f);
+}
+
+TEST_F(Effects, LevelsOfDetailFollowTheHeightOnScreen) {
+    GameObject& tank = world.createObject("Tank");
+    auto& lod = tank.addComponent<LodGroup>();
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& level = tank.createChild("Hull_LOD" + std::to_string(i));
+        auto& r = level.addComponent<MeshRenderer>();
+        r.mesh = Primitives::Box({4, 4, 4});
+        renderers.push_back(&r);
+        lod.levels.push_back({});
+        lod.levels.back().objects.emplace_back(&level);
+    }
+    lod.setThreshold(0, 0.1f);
+    lod.setThreshold(1, 0.05f);
+    lod.setThreshold(2, 0);
+    for (auto [height, level] : {std::pair{0.5f, 0u}, {0.1f, 0u}, {0.07f, 1u}, {0.05f, 1u}, {0.01f, 2u}, {0.0f, 2u}})
+        EXPECT_EQ(lod.levelFor(height), level) << height;
+    lod.setThreshold(2, 0.02f);
+    EXPECT_EQ(lod.levelFor(0.01f), 3u) << "below the last threshold nothing shows";
+
+    Screen::setSize(1280, 720);
+    GameObject& eye = world.createObject("Camera");
+    auto& camera = eye.addComponent<Camera>();
+    camera.fieldOfView = 60;
+    // 4 units tall seen from 20 away: 4 / (2 * 20 * tan 30) = 0.17 of the screen.
+    eye.transform().setPosition({0, 0, -20});
+    lod.apply(camera);
+    EXPECT_NEAR(lod.screenRelativeHeight(camera), 0.173f, 0.01f);
+    EXPECT_FALSE(renderers[0]->hiddenByLod);
+    EXPECT_TRUE(renderers[1]->hiddenByLod);
+    eye.transform().setPosition({0, 0, -50});  // 0.069: the middle level
+    lod.apply(camera);
+    EXPECT_TRUE(renderers[0]->hiddenByLod);
+    EXPECT_FALSE(renderers[1]->hiddenByLod);
+}
+
+TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
+    GameObject& arena = world.createObject("Arena");
+    arena.transform().setPosition({0, 0, 5});
+    auto stone = std::make_shared<Material>(Color(0.5f, 0.5f, 0.5f));
+    auto wood = std::make_shared<Material>(Color(0.6f, 0.4f, 0.2f));
+    auto crate = [&](vec3 at, const MaterialPtr& material, bool isStatic) {
+        GameObject& o = arena.createChild("Crate");
+        o.transform().setPosition(at);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = Primitives::Box({1, 1, 1});
+        r.sharedMaterials = {material};
+        r.isStatic = isStatic;
+        return &r;
+    };
+    auto* a = crate({1, 0, 1}, stone, true);
+    crate({3, 0, 1}, stone, true);
+    crate({5, 0, 1}, wood, true);
+    crate({200, 0, 1}, stone, true);  // another square of the ground
+    auto* moving = crate({7, 0, 1}, stone, false);
+    EXPECT_EQ(StaticBatching::Combine(arena), 3);
+    EXPECT_TRUE(a->hiddenByBatch);
+    EXPECT_FALSE(moving->hiddenByBatch) << "only static renderers";
+    GameObject* first = arena.find("Static Batch 0");
+    ASSERT_NE(first, nullptr);
+    auto* merged = first->getComponent<MeshRenderer>();
+    ASSERT_EQ(merged->sharedMaterials.at(0), stone);
+    EXPECT_EQ(merged->mesh->triangleCount(), 24u);
+    const Bounds box = merged->worldBounds();
+    EXPECT_NEAR(box.min.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(box.max.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(box.center().z, 1, 1e-4f) << "in place, under a moved root";
+    EXPECT_EQ(StaticBatching::Combine(arena), 0) << "nothing is batched twice";
+}
+
+}  // namespace
+}  // namespace engine
