@@ -81,7 +81,11 @@ std::vector<const RelayPlayer*> RelayClient::players() const {
 void RelayClient::send(const ClientMessage& message) {
     if (!_connection) return;
     const std::uint8_t channel = std::holds_alternative<SendStream>(message) ? kStreamChannel : kReliableChannel;
-    _connection->send(Encode(message), channel);
+    Bytes bytes = Encode(message);
+    // The relay drops a peer for a message out of bounds; better to lose the one message than the link.
+    std::string error;
+    if (!DecodeClientMessage(bytes, &error)) return Log::error("relay: message not sent, {}", error);
+    _connection->send(std::move(bytes), channel);
 }
 
 void RelayClient::pushLocal(ServerMessage message) { _inbox.push_back(std::move(message)); }
