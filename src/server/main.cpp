@@ -1,0 +1,81 @@
+// treadline-server [--listen HOST] [--port N] [--data DIR]: the relay that players meet on.
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "server/relay/RelayServer.h"
+#include "server/relay/TicketKeyFile.h"
+
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "treadline-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "treadline-server";
+    return "treadline-server-data";
+}
+
+/// The address players type: the listening host, or this machine's name when it listens on every interface.
+std::string AddressForPlayers(const std::string& listen, std::uint16_t port) {
+    std::string host = listen;
+    if (listen == "0.0.0.0" || listen.empty()) {
+        char name[256] = {};
+        host = ::gethostname(name, sizeof name - 1) == 0 && name[0] ? name : "127.0.0.1";
+    }
+    return fmt::format("{}:{}", host, port);
+}
+
+void LogLine(std::string_view line) {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    fmt::print("{:%FT%T}Z {}\n", now, line);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Treadline server: the relay that players meet on"};
+    std::string listen = "0.0.0.0";
+    int port = 7350;
+    std::string data;
+    app.add_option("--listen", listen, "Address to listen on");
+    app.add_option("--port", port, "UDP port of the relay (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--data", data, "Folder of the server's keys and stores");
+    CLI11_PARSE(app, argc, argv);
+    const std::filesystem::path folder = data.empty() ? DefaultDataFolder() : std::filesystem::path(data);
+
+    // The signals wait for sigwait below; every thread started from here on inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        server::relay::RelayServer relay(
+            {listen, static_cast<std::uint16_t>(port), server::relay::LoadOrCreateTicketKey(folder), "EU", 10'000, LogLine});
+        relay.start();
+        LogLine(fmt::format("relay listening on {}:{}, data in {}", listen, relay.port(), folder.string()));
+        LogLine(fmt::format("players connect to {}", AddressForPlayers(listen, relay.port())));
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        LogLine(fmt::format("stopping on signal {}", signal));
+        relay.stop();
+        LogLine("stopped");
+    } catch (const std::exception& error) {
+        LogLine(fmt::format("cannot run: {}", error.what()));
+        return 1;
+    }
+    return 0;
+}

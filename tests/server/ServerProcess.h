@@ -1,0 +1,109 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "protocol/Ticket.h"
+
+namespace testing_support {
+
+/// A real treadline-server on loopback, with a data folder of its own, for as long as the object lives.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::filesystem::path data = {}, std::uint16_t port = 0) {
+        if (data.empty()) {
+            char pattern[] = "/tmp/treadline-relay-XXXXXX";
+            if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+            data = pattern;
+            _ownsData = true;
+        }
+        _data = data;
+        start(port);
+    }
+    ~ServerProcess() {
+        stop();
+        if (_ownsData && !std::getenv("TREADLINE_KEEP_SERVER_DATA")) std::filesystem::remove_all(_data);
+    }
+
+    void start(std::uint16_t port) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("no pipe");
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-server";
+            const std::string portText = std::to_string(port);
+            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1", "--port", portText.c_str(), "--data", _data.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        _output = fdopen(out[0], "r");
+        char line[512];
+        while (fgets(line, sizeof line, _output)) {
+            _log += line;
+            const std::string text = line;
+            const auto at = text.find("relay listening on 127.0.0.1:");
+            if (at != std::string::npos) {
+                _port = static_cast<std::uint16_t>(std::stoi(text.substr(at + 29)));
+                // Keep draining the log so that the server never blocks on a full pipe.
+                _reader = std::thread([file = _output, logPath = _data / "server.log"] {
+                    std::ofstream log(logPath, std::ios::app);
+                    char rest[512];
+                    while (fgets(rest, sizeof rest, file)) log << rest << std::flush;
+                });
+                return;
+            }
+        }
+        throw std::runtime_error("the server did not start: " + _log);
+    }
+
+    /// Sends `signal` and waits for the process to end; returns its exit status.
+    int stop(int signal = SIGTERM) {
+        if (_pid <= 0) return -1;
+        kill(_pid, signal);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        if (_reader.joinable()) _reader.join();
+        if (_output) fclose(_output);
+        _output = nullptr;
+        return status;
+    }
+
+    std::uint16_t port() const { return _port; }
+    const std::filesystem::path& data() const { return _data; }
+
+    protocol::TicketKey key() const {
+        std::ifstream in(_data / "ticket.key", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string ticket(const std::string& account, std::int64_t lifetime = 3600) const {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        return protocol::MakeTicket(key(), {account, now.count() + lifetime});
+    }
+
+private:
+    std::filesystem::path _data;
+    bool _ownsData = false;
+    pid_t _pid = -1;
+    FILE* _output = nullptr;
+    std::thread _reader;
+    std::string _log;
+    std::uint16_t _port = 0;
+};
+
+}  // namespace testing_support
