@@ -278,9 +278,7 @@ GameObject& Template::instantiate(World& world, vec3 position, quat rotation, Ga
     auto root = build(world);
     root->transform().setLocalPosition(position);
     root->transform().setLocalRotation(rotation);
-    if (!parent) return world.adoptRoot(std::move(root));
-    GameObject& placed = parent->adoptChild(std::move(root));
-    return placed;
+    return parent ? parent->adoptChild(std::move(root)) : world.adoptRoot(std::move(root));
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneFile::build(World& world) const {

@@ -46,7 +46,7 @@ struct TemplateNode {
 ///     children:
 ///       - {name: Countdown, use: Kit/Caption}
 ///
-/// A child entry whose name is that of an inherited child changes that child; any other entry adds a child.
+/// A child entry without `use` whose name is that of an inherited child changes that child; any other entry adds one.
 /// "$A/B" links to the object A/B below the root of the file that writes it, or to its component of the field's type.
 class Template final {
 public:
@@ -63,6 +63,7 @@ public:
 
     /// Makes the tree under `parent` (or as a root of the active scene) and wakes it there, all at once.
     GameObject& instantiate(World& world, GameObject* parent = nullptr) const;
+    /// The same, placed at `position` and `rotation` (local to `parent`) before anything wakes.
     GameObject& instantiate(World& world, vec3 position, quat rotation, GameObject* parent = nullptr) const;
 
     /// Lets templates write a component's fields as a key of the object: registerShorthand("rect", "RectTransform")
