@@ -1,0 +1,101 @@
+#include "app/Game.h"
+
+#include "app/InterfaceInput.h"
+#include "app/Settings.h"
+#include "app/Subsystems.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Display.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneList.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/core/App.h"
+#include "framework/util/MyRandom.h"
+
+#include <stdexcept>
+
+namespace app {
+namespace {
+constexpr const char* kSceneList = "Scenes/SceneList";
+}
+
+struct Game::Parts {
+    engine::World world;
+    std::unique_ptr<engine::Assets> assets;
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::FrameLoop> loop;
+};
+
+std::filesystem::path Game::FindAssets() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = exe.parent_path().parent_path() / "share/treadline/assets";
+        if (std::filesystem::exists(installed / "Scenes")) return installed;
+    }
+    return TREADLINE_ASSET_DIR;
+}
+
+Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {
+    engine::World& world = _parts->world;
+    engine::World::setCurrent(&world);
+    if (_options.seed) framework::URandom::setSeedSource([seed = *_options.seed] { return seed; });
+
+    const std::filesystem::path assetFolder = _options.assets.empty() ? FindAssets() : _options.assets;
+    if (!std::filesystem::is_directory(assetFolder)) throw std::runtime_error("no asset folder at " + assetFolder.string());
+    _parts->assets = std::make_unique<engine::Assets>(assetFolder);
+    engine::Assets& assets = *_parts->assets;
+    engine::Assets::setCurrent(&assets);
+    for (const std::string& setting : _options.settings) assets.setOverride(setting);
+
+    engine::Screen::setSize(_options.width, _options.height);
+    if (_options.window) {
+        engine::DisplayOptions display;
+        display.width = _options.width;
+        display.height = _options.height;
+        _parts->display = std::make_unique<engine::Display>(display);
+    }
+    _parts->loop = std::make_unique<engine::FrameLoop>(world, _parts->display.get());
+
+    // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
+    world.addSystem<engine::PhysicsWorld>(world);
+    auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
+    if (_parts->display) world.addSystem<engine::RenderSystem>(world);
+    auto& canvas = world.addSystem<engine::CanvasSystem>(world);
+    canvas.addAssetFolder(assetFolder);
+    world.addSystem<InterfaceInput>(canvas);
+    world.addSystem<engine::AudioSystem>(world, _options.sound);
+
+    auto sceneList = assets.load<engine::SceneList>(kSceneList);
+    if (!sceneList) throw engine::AssetError(std::string("no scene list at ") + kSceneList);
+    scenes.setBuildList(sceneList->scenes);
+
+    // The application object comes before the first scene wakes; its settings holder is the boot scene's "Settings".
+    framework::App::setSettingsHolderFactory([](framework::App& app) { return &app.gameObject().addComponent<Settings>(); });
+    framework::App& app = framework::App::Create(world);
+    world.time().setTargetFrameRate(30);
+    AddSubsystems(app);
+    scenes.loadScene(0);
+}
+
+Game::~Game() {
+    _parts->world.destroyAll();
+    framework::App::setSettingsHolderFactory(nullptr);
+    engine::Assets::setCurrent(nullptr);
+    if (engine::World::current() == &_parts->world) engine::World::setCurrent(nullptr);
+}
+
+engine::World& Game::world() { return _parts->world; }
+engine::Assets& Game::assets() { return *_parts->assets; }
+engine::Display* Game::display() { return _parts->display.get(); }
+engine::FrameLoop& Game::loop() { return *_parts->loop; }
+
+void Game::run() { _parts->loop->run(); }
+
+}  // namespace app

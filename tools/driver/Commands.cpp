@@ -1,0 +1,153 @@
+#include "Commands.h"
+
+#include "app/Game.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/render/Display.h"
+#include "engine/render/FrameLoop.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace driver {
+
+engine::World& GameHost::world() { return _game.world(); }
+
+void GameHost::frame(double seconds, bool draw) {
+    engine::Display* display = _game.display();
+    if (display) display->pollEvents(&_game.world());
+    _game.world().frame(seconds, draw && display);
+    engine::Input::endFrame(seconds);
+}
+
+namespace {
+
+engine::CanvasSystem& Canvas(app::Game& game) {
+    auto* canvas = game.world().system<engine::CanvasSystem>();
+    if (!canvas) throw CommandFailed("the game has no interface");
+    return *canvas;
+}
+
+engine::vec2 Point(const Driver& d, const Command& c, std::size_t at) {
+    (void)d;
+    try {
+        return {std::stof(c.words.at(at)), std::stof(c.words.at(at + 1))};
+    } catch (const std::exception&) {
+        throw CommandFailed("not a screen point: " + c.restAfter(at));
+    }
+}
+
+/// Whether `object` shows: active, with every canvas group above it visible.
+bool Shown(const engine::GameObject& object) {
+    for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (const auto* group = o->getComponent<engine::CanvasGroup>(); group && group->alpha() <= 0.0f) return false;
+    return true;
+}
+
+engine::GameObject& Require(Driver& d, const std::string& name) {
+    engine::GameObject* found = d.findShown(name);
+    if (!found) throw CommandFailed(name + " is not shown");
+    return *found;
+}
+
+bool IsInside(const engine::GameObject* inner, const engine::GameObject& outer) {
+    for (const engine::GameObject* o = inner; o; o = o->parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+void Press(Driver& d, engine::vec2 at) {
+    engine::Input::feedMouseMove(at);
+    engine::Input::feedMouseButton(engine::MouseButton::Left, true, at);
+    d.step();
+    engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
+    d.step();
+}
+
+engine::Label* LabelOf(engine::GameObject& object) {
+    if (auto* label = object.getComponent<engine::Label>()) return label;
+    return object.getComponentInChildren<engine::Label>();
+}
+
+}  // namespace
+
+void AddGameCommands(Driver& driver, app::Game& game) {
+    driver.setShownTest(Shown);
+
+    driver.addCommand("tap", "tap NAME | tap X Y", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        if (c.words.size() == 2) return Press(d, Point(d, c, 0));
+        engine::GameObject& target = Require(d, c.words[0]);
+        auto* rect = target.getComponent<engine::RectTransform>();
+        if (!rect) throw CommandFailed(c.words[0] + " is not part of the interface");
+        Canvas(game).layout();
+        const engine::vec2 centre = rect->screenRect().center();
+        engine::GameObject* top = Canvas(game).raycast(centre);
+        if (top && !IsInside(top, target) && !IsInside(&target, *top))
+            throw CommandFailed(fmt::format("{} is covered by {}", c.words[0], top->name()));
+        Press(d, centre);
+    });
+
+    driver.addCommand("drag", "drag X1 Y1 X2 Y2 S", [](Driver& d, const Command& c) {
+        Driver::require(c, 5, 5);
+        const engine::vec2 from = Point(d, c, 0);
+        const engine::vec2 to = Point(d, c, 2);
+        const double seconds = d.parseSeconds(c.words[4]);
+        const int frames = std::max(1, static_cast<int>(std::ceil(seconds / d.options().frameSeconds)));
+        engine::Input::feedMouseMove(from);
+        engine::Input::feedMouseButton(engine::MouseButton::Left, true, from);
+        d.step();
+        for (int i = 1; i <= frames; ++i) {
+            engine::Input::feedMouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            d.step();
+        }
+        engine::Input::feedMouseButton(engine::MouseButton::Left, false, to);
+        d.step();
+    });
+
+    driver.addCommand("key", "key KEY S", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto key = engine::ParseKey(c.words[0]);
+        if (!key) throw CommandFailed("no key named " + c.words[0]);
+        engine::Input::feedKey(*key, true);
+        d.step();
+        d.advance(c.words.size() > 1 ? d.parseSeconds(c.words[1]) : 0.0);
+        engine::Input::feedKey(*key, false);
+        d.step();
+    });
+
+    driver.addCommand("type", "type TEXT", [](Driver& d, const Command& c) {
+        engine::Input::feedText(c.rest);
+        d.step();
+    });
+
+    driver.addCommand("expect", "expect NAME TEXT", [](Driver& d, const Command& c) {
+        if (c.words.empty()) throw CommandFailed("expect needs a name and a text");
+        engine::GameObject& object = Require(d, c.words[0]);
+        engine::Label* label = LabelOf(object);
+        if (!label) throw CommandFailed(c.words[0] + " has no label");
+        const std::string wanted = c.restAfter(1);
+        if (label->shownText() != wanted)
+            throw CommandFailed(fmt::format("{} shows \"{}\", not \"{}\"", c.words[0], label->shownText(), wanted));
+    });
+
+    driver.addCommand("tree", "tree", [&game](Driver&, const Command& c) {
+        Driver::require(c, 0, 0);
+        fmt::print("{}", Canvas(game).describeTree());
+        std::fflush(stdout);
+    });
+
+    driver.addCommand("shot", "shot FILE", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        if (!game.display()) throw CommandFailed("the game has no window to take a picture of");
+        d.host().frame(0, true);
+        game.display()->capture().savePng(c.words[0]);
+    });
+}
+
+}  // namespace driver
