@@ -171,7 +171,11 @@ TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
             px[2] = static_cast<std::uint8_t>(c.b * 255);
             px[3] = 255;
         }
-    canvasSystem.sprites().add("Frame", 24, 24, frame.data());
+    // Written as a PNG and read back by resource path, as the art's pictures are.
+    SDL_Surface* frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), 24, 24, 32, 24 * 4, SDL_PIXELFORMAT_ABGR8888);
+    IMG_SavePNG(frameSurface, (folder / "Frame.png").c_str());
+    SDL_FreeSurface(frameSurface);
+    ASSERT_TRUE(canvasSystem.sprites().find("Frame").has_value());
     GameObject& barObject = element(p, "Bar", {-60, -150}, {360, 28});
     Image& barBack = barObject.addComponent<Image>();
     barBack.setSprite("Frame");
