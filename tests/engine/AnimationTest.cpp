@@ -159,7 +159,7 @@ TEST_F(Animation, SequencesRunInOrderAndRoutinesAwaitThem) {
         .append(tweens::Scale(card, vec3(0.5f), 0.5f))
         .join(tweens::MoveLocal(card, {10, 0, 0}, 0.25f))
         .appendCallback([&] { order.push_back("flown"); });
-    TweenHandle whole = sequence.start(world);
+    TweenHandle whole = sequence.start();
     EXPECT_NEAR(whole->duration(), 1.0f, 1e-6f);
 
     struct Waiter final : Component {

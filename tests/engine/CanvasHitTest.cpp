@@ -149,9 +149,15 @@ TEST_F(CanvasTest, TheTreeListsShownElementsWithTextsAndRectangles) {
     title.addComponent<Label>().setText("HANGAR");
     GameObject& hidden = element(*root, "Hidden", {0, 0}, {10, 10});
     hidden.setActive(false);
+    GameObject& faded = element(*root, "Faded", {0, 0}, {10, 10});
+    faded.addComponent<CanvasGroup>().setAlpha(0);
+    GameObject& shrunk = element(*root, "Shrunk", {0, 0}, {10, 10});
+    shrunk.transform().setLocalScale(vec3(0));
     const std::string tree = canvasSystem.describeTree();
     EXPECT_NE(tree.find("Canvas/Title \"HANGAR\" [440 632 400 56]"), std::string::npos) << tree;
-    EXPECT_EQ(tree.find("Hidden"), std::string::npos) << tree;
+    for (const char* name : {"Hidden", "Faded", "Shrunk"}) EXPECT_EQ(tree.find(name), std::string::npos) << tree;
+    EXPECT_TRUE(canvasSystem.isShown(title));
+    EXPECT_FALSE(canvasSystem.isShown(faded));
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ TEST(TextShaping, MarkupSetsSizeColourAndWeightAndLiteralTextKeepsIt) {
     EXPECT_EQ(ToUtf8(LayOutText(s).plain), "<b>Tanker</b>") << "a player's name shows as typed";
 }
 
+TEST(TextShaping, CapitalsFollowTheLanguage) {
+    TextSettings s;
+    s.text = "istanbul straße";
+    s.capitals = true;
+    EXPECT_EQ(ToUtf8(LayOutText(s).plain), "ISTANBUL STRASSE");
+    SetCapitalsLanguage("tr");
+    EXPECT_EQ(ToUtf8(LayOutText(s).plain), "İSTANBUL STRASSE");
+    SetCapitalsLanguage("");
+}
+
 TEST(TextWrapping, BreaksBetweenWordsAndNeverInsideACluster) {
     const float width = 160;
     for (const char* text :

@@ -1,8 +1,10 @@
 #include "CanvasFixture.h"
 
 #include "engine/animation/ClipPlayer.h"
+#include "engine/canvas/Dropdown.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Label.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RecyclingList.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Slider.h"
@@ -107,6 +109,84 @@ TEST_F(CanvasTest, TogglesSlidersAndTextFieldsAnswerTaps) {
     tap({640, 560 - 400 + 400});
     EXPECT_EQ(ended, "Танкист") << "a tap elsewhere ends the edit";
     EXPECT_FALSE(field.focused());
+}
+
+TEST_F(CanvasTest, AReleasedScrollGlidesOnAndPulledPastTheEndSpringsBack) {
+    GameObject& view = element(*root, "Shop", {0, 0}, {400, 300});
+    view.addComponent<Image>();
+    ScrollView& scroll = view.addComponent<ScrollView>();
+    GameObject& content = element(view, "Content", {0, 0}, {400, 0});
+    RectTransform& c = *RectOf(content);
+    c.setAnchors({0, 1}, {1, 1});
+    c.setPivot({0.5f, 1});
+    c.setSizeDelta({0, 0});
+    VerticalLayoutGroup& column = content.addComponent<VerticalLayoutGroup>();
+    column.setSpacing(8);
+    column.setPadding({0, 0, 16, 16});
+    column.setFitContent(true);
+    for (int i = 0; i < 20; ++i) element(content, "Offer" + std::to_string(i), {0, 0}, {400, 100});
+    content.find("Offer3")->setActive(false);
+    scroll.setContent(&c);
+    canvasSystem.layout();
+    EXPECT_NEAR(c.size().y, 19 * 100 + 18 * 8 + 32, 0.01f) << "the column grows to hold its active children";
+    EXPECT_NEAR(RectOf(*content.find("Offer4"))->screenRect().y + 100, 510 - 16 - 3 * 108, 0.01f) << "placed top down";
+
+    // A quick flick up: the content goes on moving after the finger leaves, slower and slower.
+    auto& events = canvasSystem.events();
+    const vec2 start{640, 300};
+    events.fingerDown(0, start);
+    for (int i = 1; i <= 5; ++i) {
+        events.fingerMove(0, start + vec2(0, 40.0f * i));
+        world.frame(1.0 / 60, false);
+    }
+    events.fingerUp(0, start + vec2(0, 200));
+    const float released = c.anchoredPosition().y;
+    world.frame(1.0 / 60, false);
+    const float first = c.anchoredPosition().y - released;
+    for (int i = 0; i < 30; ++i) world.frame(1.0 / 60, false);
+    const float before = c.anchoredPosition().y;
+    world.frame(1.0 / 60, false);
+    const float later = c.anchoredPosition().y - before;
+    EXPECT_GT(first, 10) << "it glides";
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, first) << "and slows down";
+
+    // Dragged down past the top, it follows less than the finger and springs back on release.
+    scroll.stop();
+    c.setAnchoredPosition({0, 0});
+    events.fingerDown(0, start);
+    events.fingerMove(0, start - vec2(0, 20));
+    events.fingerMove(0, start - vec2(0, 220));
+    EXPECT_LT(c.anchoredPosition().y, 0);
+    EXPECT_GT(c.anchoredPosition().y, -200) << "resisting";
+    events.fingerUp(0, start - vec2(0, 220));
+    for (int i = 0; i < 60; ++i) world.frame(1.0 / 60, false);
+    EXPECT_NEAR(c.anchoredPosition().y, 0, 0.5f);
+}
+
+TEST_F(CanvasTest, ADropdownListsItsOptionsBelowItAndTakesTheTappedOne) {
+    GameObject& box = element(*root, "Language", {0, 200}, {300, 56});
+    box.addComponent<Image>();
+    Label& caption = element(box, "Caption", {0, 0}, {280, 56}).addComponent<Label>();
+    Dropdown& dropdown = box.addComponent<Dropdown>();
+    dropdown.setOptions({"English", "Русский", "ไทย"});
+    dropdown.setCaption(&caption);
+    int chosen = -1;
+    dropdown.onValueChanged.add([&](int v) { chosen = v; });
+    EXPECT_EQ(caption.text(), "English");
+
+    tap({640, 560});
+    ASSERT_TRUE(dropdown.isOpen());
+    // The third option lies two and a half rows of 56 below the box's bottom edge.
+    tap({640, 560 - 28 - 56 * 2.5f});
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(caption.text(), "ไทย");
+    EXPECT_FALSE(dropdown.isOpen());
+
+    tap({640, 560});
+    tap({100, 100});  // Beside the list: closes it, chooses nothing.
+    EXPECT_FALSE(dropdown.isOpen());
+    EXPECT_EQ(dropdown.value(), 2);
 }
 
 /// Loads fields as a template would, without links.

@@ -159,10 +159,31 @@ TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
     }
 
     // Bars: a horizontal fill and a radial one, with a counter and a price.
-    Image& barBack = panel(p, "Bar", {-60, -150}, {360, 24}, Hex("#2F3E51"), 6);
-    barBack.setShadow(0, {0, 0}, {});
+    // The bar's frame is a sliced picture: its 8-pixel rim keeps its size however long the bar.
+    std::vector<std::uint8_t> frame(24 * 24 * 4);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const int rim = std::min(std::min(x, 23 - x), std::min(y, 23 - y));
+            const Color c = rim < 2 ? Hex("#5A6B80") : Hex("#2F3E51");
+            std::uint8_t* px = &frame[static_cast<size_t>(y * 24 + x) * 4];
+            px[0] = static_cast<std::uint8_t>(c.r * 255);
+            px[1] = static_cast<std::uint8_t>(c.g * 255);
+            px[2] = static_cast<std::uint8_t>(c.b * 255);
+            px[3] = 255;
+        }
+    // Written as a PNG and read back by resource path, as the art's pictures are.
+    SDL_Surface* frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), 24, 24, 32, 24 * 4, SDL_PIXELFORMAT_ABGR8888);
+    IMG_SavePNG(frameSurface, (folder / "Frame.png").c_str());
+    SDL_FreeSurface(frameSurface);
+    ASSERT_TRUE(canvasSystem.sprites().find("Frame").has_value());
+    GameObject& barObject = element(p, "Bar", {-60, -150}, {360, 28});
+    Image& barBack = barObject.addComponent<Image>();
+    barBack.setSprite("Frame");
+    barBack.setType(ImageType::Sliced);
+    barBack.setBorder(vec4(8));
     GameObject& fillObject = barBack.gameObject().createChild("Fill");
     fillObject.addComponent<RectTransform>().stretch();
+    RectOf(fillObject)->setSizeDelta({-8, -8});
     Image& fill = fillObject.addComponent<Image>();
     fill.setColor(Hex("#5BCB6B"));
     fill.setPanelStyle({6, 0, 0.3f, 0});

@@ -169,6 +169,16 @@ Sequence& Sequence::appendCallback(std::function<void()> action) {
     return *this;
 }
 
+namespace {
+World& WorldOf(const Object& object) {
+    if (auto* o = dynamic_cast<const GameObject*>(&object)) return o->world();
+    if (auto* c = dynamic_cast<const Component*>(&object)) return c->world();
+    return *World::current();
+}
+}  // namespace
+
+TweenHandle Sequence::start() { return start(WorldOf(*_owner)); }
+
 TweenHandle Sequence::start(World& world) {
     auto items = std::make_shared<std::vector<Item>>(_items);
     auto fired = std::make_shared<std::vector<bool>>(_items.size(), false);
@@ -195,12 +205,6 @@ TweenHandle Sequence::start(World& world) {
 namespace tweens {
 
 namespace {
-World& WorldOf(const Object& object) {
-    if (auto* o = dynamic_cast<const GameObject*>(&object)) return o->world();
-    if (auto* c = dynamic_cast<const Component*>(&object)) return c->world();
-    return *World::current();
-}
-
 TweenHandle Start(const Object& target, float duration, std::function<void()> begin, std::function<void(float, int)> apply) {
     return TweenSystem::Of(WorldOf(target)).add(std::make_shared<Tween>(&target, duration, std::move(begin), std::move(apply)));
 }

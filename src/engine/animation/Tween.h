@@ -103,7 +103,8 @@ public:
     Sequence& join(const TweenHandle& tween);
     Sequence& appendInterval(float seconds);
     Sequence& appendCallback(std::function<void()> action);
-    /// Starts the whole as one tween.
+    /// Starts the whole as one tween, in the owner's world.
+    TweenHandle start();
     TweenHandle start(World& world);
 
 private:

@@ -132,12 +132,23 @@ GameObject* CanvasSystem::raycast(vec2 position) const {
     return top;
 }
 
+bool CanvasSystem::isShown(const GameObject& object) const {
+    if (!object.activeInHierarchy() || CanvasGroup::AlphaOf(object) <= 0) return false;
+    const vec3 scale = object.transform().lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    const Canvas* canvas = object.getComponentInParent<Canvas>();
+    if (!canvas) return false;
+    for (const GameObject* o = &canvas->gameObject(); o; o = o->parent())
+        if (const Canvas* c = o->getComponent<Canvas>(); c && !c->isActiveAndEnabled()) return false;
+    return true;
+}
+
 std::string CanvasSystem::describeTree() {
     layout();
     std::string out;
     walk([&](const Visit& v) {
         RectTransform* rect = RectOf(v.object);
-        if (!rect) return;
+        if (!rect || v.context.alpha <= 0 || !isShown(v.object)) return;
         std::string path = v.object.name();
         for (GameObject* p = v.object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
         const Rect r = rect->screenRect();

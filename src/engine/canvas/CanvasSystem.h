@@ -48,6 +48,10 @@ public:
     /// The object whose graphic is top-most at a screen point among those that take taps, or null.
     GameObject* raycast(vec2 position) const;
 
+    /// Whether a player can see the object: active, under no group faded to 0, not scaled to nothing, and on a
+    /// shown canvas.
+    bool isShown(const GameObject& object) const;
+
     /// One line for each shown element: its path, its label's text in quotes, and its screen rectangle.
     std::string describeTree();
 

@@ -37,6 +37,8 @@ public:
     /// Gives the keyboard to a text field, or takes it away with null.
     void setFocus(Component* field);
     Component* focus() const { return _focus.getOrNull(); }
+    /// Whether a text field has the keyboard: the window then turns on text entry (and a screen keyboard).
+    bool wantsTextInput() const { return _focus.getOrNull() != nullptr; }
 
 private:
     struct Press {

@@ -33,8 +33,7 @@ std::vector<RectTransform*> LayoutGroup::members() const {
     return out;
 }
 
-void LayoutGroup::place(RectTransform& child, const Rect& r, vec2 parentSize) {
-    (void)parentSize;
+void LayoutGroup::place(RectTransform& child, const Rect& r) {
     const vec2 pivot = child.pivot();
     child.setAnchors({0, 1}, {0, 1});
     child.setSizeDelta({r.width, r.height});
@@ -96,7 +95,7 @@ void LinearLayoutGroup::arrange() {
         vec2 at(0);
         at[a] = pen;
         at[o] = padLead[o] + Lead(_childAlignment, o, inner[o] - s[o]);
-        place(*children[i], {at.x, at.y, s.x, s.y}, self.size());
+        place(*children[i], {at.x, at.y, s.x, s.y});
         pen += s[a] + _spacing;
     }
 }
@@ -124,10 +123,8 @@ void GridLayoutGroup::arrange() {
     const float top = _padding.z + Lead(_childAlignment, 1, self.size().y - _padding.z - _padding.w - height);
     for (size_t i = 0; i < children.size(); ++i) {
         const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-        place(*children[i],
-              {left + column * (_cellSize.x + _cellSpacing.x), top + row * (_cellSize.y + _cellSpacing.y), _cellSize.x,
-               _cellSize.y},
-              self.size());
+        place(*children[i], {left + column * (_cellSize.x + _cellSpacing.x), top + row * (_cellSize.y + _cellSpacing.y),
+                             _cellSize.x, _cellSize.y});
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     /// The children that take part, in sibling order.
     std::vector<RectTransform*> members() const;
     /// Puts a child's rectangle at (x, y) from the group's top left corner, y down, with this size.
-    static void place(RectTransform& child, const Rect& rectFromTopLeft, vec2 parentSize);
+    static void place(RectTransform& child, const Rect& rectFromTopLeft);
 
     vec4 _padding{0};  ///< Left, right, top, bottom.
     float _spacing = 0;

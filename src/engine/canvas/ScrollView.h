@@ -11,7 +11,7 @@ namespace engine {
 /// down; pulled past an end, it springs back. The content is a child of the viewport.
 class ScrollView final : public Component, public DragHandler, public ScrollHandler, public PointerDownHandler {
 public:
-    /// The normalised position: 0 to 1 along each axis, (0, 1) at the top left.
+    /// The normalised position after every move (see normalizedPosition).
     UiEvent<vec2> onValueChanged;
 
     void describe(Fields& fields) override;

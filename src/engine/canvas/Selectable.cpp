@@ -53,12 +53,10 @@ void TintTree(GameObject& object, Color tint, bool top) {
 void Selectable::refreshLook() {
     Graphic* g = _targetGraphic.getOrNull();
     if (!g) return;
-    const Color tint = !isInteractable() ? _disabledTint : _pressed ? _pressedTint : _normalTint;
-    // The whole control looks pressed or disabled: its panel and its caption.
-    if (&g->gameObject() == &gameObject())
-        TintTree(gameObject(), tint, true);
-    else
-        g->setStateTint(tint);
+    const bool disabled = !isInteractable();
+    // Pressed darkens the panel; disabled dims the whole control, its caption too.
+    if (&g->gameObject() == &gameObject()) TintTree(gameObject(), disabled ? _disabledTint : _normalTint, true);
+    g->setStateTint(disabled ? _disabledTint : _pressed ? _pressedTint : _normalTint);
 }
 
 }  // namespace engine

@@ -24,9 +24,14 @@ struct Parsed {
     std::vector<UnitStyle> styles;  ///< One per UTF-16 unit.
 };
 
+icu::Locale& CapitalsLocale() {
+    static icu::Locale locale = icu::Locale::getRoot();
+    return locale;
+}
+
 std::u16string FromUtf8(std::string_view text, bool capitals) {
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    if (capitals) s.toUpper(icu::Locale::getRoot());
+    if (capitals) s.toUpper(CapitalsLocale());
     return std::u16string(reinterpret_cast<const char16_t*>(s.getBuffer()), static_cast<size_t>(s.length()));
 }
 
@@ -190,6 +195,8 @@ std::vector<int32_t> LineBreaks(const std::u16string& text) {
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 0x3000 || c == 0x200B; }
 
 }  // namespace
+
+void SetCapitalsLanguage(const std::string& language) { CapitalsLocale() = icu::Locale(language.c_str()); }
 
 std::string ToUtf8(const std::u16string& text) {
     std::string out;

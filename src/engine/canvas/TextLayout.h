@@ -48,6 +48,10 @@ struct TextBlock {
     vec2 size{0};
 };
 
+/// The language whose rules turn text into capitals (a language code such as "tr", where i becomes İ); the
+/// localisation sets it when the player changes language.
+void SetCapitalsLanguage(const std::string& language);
+
 /// Parses the mark-up, picks a face for each character, shapes the runs and breaks the lines.
 TextBlock LayOutText(const TextSettings& settings);
 
