@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/Subsystems.h"
 #include "engine/assets/Assets.h"
+#include "engine/animation/Tween.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/core/Errors.h"
@@ -66,6 +67,7 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
     world.addSystem<engine::PhysicsWorld>(world);
     auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
+    world.addSystem<engine::TweenSystem>(world);
     if (_parts->display) world.addSystem<engine::RenderSystem>(world);
     auto& canvas = world.addSystem<engine::CanvasSystem>(world);
     canvas.addAssetFolder(assetFolder);
