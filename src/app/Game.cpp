@@ -1,10 +1,11 @@
 #include "app/Game.h"
 
 #include "app/InterfaceInput.h"
+#include "app/PlatformPump.h"
 #include "app/Settings.h"
 #include "app/Subsystems.h"
-#include "engine/assets/Assets.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/core/Errors.h"
@@ -18,6 +19,10 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
 #include "framework/util/MyRandom.h"
+#include "platform/device/Files.h"
+#include "platform/device/Preferences.h"
+#include "platform/device/ServerAddresses.h"
+#include "platform/http/HttpClient.h"
 
 #include <stdexcept>
 
@@ -31,6 +36,10 @@ struct Game::Parts {
     std::unique_ptr<engine::Assets> assets;
     std::unique_ptr<engine::Display> display;
     std::unique_ptr<engine::FrameLoop> loop;
+    platform::DataFolders folders;
+    std::unique_ptr<platform::Preferences> preferences;
+    platform::HttpClient http;
+    platform::ServerAddresses servers;
 };
 
 std::filesystem::path Game::FindAssets() {
@@ -63,8 +72,12 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         _parts->display = std::make_unique<engine::Display>(display);
     }
     _parts->loop = std::make_unique<engine::FrameLoop>(world, _parts->display.get());
+    _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
+    _parts->preferences = std::make_unique<platform::Preferences>(_parts->folders.data / "preferences.json");
+    _parts->servers.backend = _options.server;
 
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
+    world.addSystem<PlatformPump>(_parts->http);
     world.addSystem<engine::PhysicsWorld>(world);
     auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
     world.addSystem<engine::TweenSystem>(world);
@@ -81,6 +94,10 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     // The application object comes before the first scene wakes; its settings holder is the boot scene's "Settings".
     framework::App::setSettingsHolderFactory([](framework::App& app) { return &app.gameObject().addComponent<Settings>(); });
     framework::App& app = framework::App::Create(world);
+    app.provide(&_parts->folders);
+    app.provide(_parts->preferences.get());
+    app.provide(&_parts->http);
+    app.provide(&_parts->servers);
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     scenes.loadScene(0);

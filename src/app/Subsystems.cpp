@@ -2,6 +2,7 @@
 
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
+#include "framework/connection/ConnectionService.h"
 #include "framework/core/App.h"
 #include "framework/startup/LevelLoaderService.h"
 
@@ -13,7 +14,7 @@ void NativeSubsystem::awake() {}
 
 void DataSubsystem::awake() {}
 
-void CommunicationSubsystem::awake() {}
+void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(); }
 
 void AnalyticsSubsystem::awake() {}
 

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -253,6 +254,22 @@ struct FieldTraits<std::vector<T>> {
         if (value.kind != FieldValue::Kind::List) context.fail(value.line, "expected a list");
         v.resize(value.items.size());
         for (size_t i = 0; i < value.items.size(); ++i) FieldTraits<T>::Load(v[i], value.items[i], context);
+    }
+};
+
+/// A fixed-size array is a list of at most N values; missing ones keep theirs.
+template <class T, std::size_t N>
+struct FieldTraits<std::array<T, N>> {
+    static FieldValue Save(const std::array<T, N>& v) {
+        FieldValue list = FieldValue::List();
+        for (const T& item : v) list.items.push_back(FieldTraits<T>::Save(item));
+        return list;
+    }
+    static void Load(std::array<T, N>& v, const FieldValue& value, FieldContext& context) {
+        if (value.isNull()) return;
+        if (value.kind != FieldValue::Kind::List || value.items.size() > N)
+            context.fail(value.line, "expected a list of at most " + std::to_string(N) + " values");
+        for (std::size_t i = 0; i < value.items.size(); ++i) FieldTraits<T>::Load(v[i], value.items[i], context);
     }
 };
 

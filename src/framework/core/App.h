@@ -122,6 +122,13 @@ public:
         engine::Log::error("{}", fmt::format(format, std::forward<Args>(args)...));
     }
 
+    /// Offers an object from outside the framework (a platform client, the player's folders) for injection under
+    /// its class. Call it before the start routine builds the injection map; `object` must outlive the application.
+    template <class T>
+    void provide(T* object) {
+        _provided.push_back([object](InjectionMap& map) { map.bind<T>(object); });
+    }
+
     /// Where the settings holder comes from when no scene object "Settings" carries one.
     using SettingsHolderFactory = std::function<ISettingsHolder*(App&)>;
     static void setSettingsHolderFactory(SettingsHolderFactory factory) { _settingsFactory = std::move(factory); }
@@ -144,6 +151,7 @@ private:
     InjectionMap _injectionMap;
     std::vector<ISubsystem*> _subsystems;
     std::vector<Injectable*> _subsystemInjectables;
+    std::vector<std::function<void(InjectionMap&)>> _provided;
     ISettingsHolder* _settings = nullptr;
     engine::GameObject* _gameRoot = nullptr;
 };

@@ -27,6 +27,7 @@ void ApplicationSettings::describe(engine::Fields& fields) {
     fields.add("androidBoudle", androidBoudle);
     fields.add("androidLeaderBoardRaitingName", androidLeaderBoardRaitingName);
     fields.add("regionalAnalyticsApiKey", regionalAnalyticsApiKey);
+    fields.add("internetProbes", internetProbes);
 }
 
 }  // namespace framework

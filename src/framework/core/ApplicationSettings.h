@@ -3,6 +3,7 @@
 #include "engine/assets/SettingsAsset.h"
 #include "framework/core/App.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     std::string androidBoudle;
     std::string androidLeaderBoardRaitingName;
     std::string regionalAnalyticsApiKey;
+    /// The internet probes of the six detection methods, in their order (204, blank page, text file, success page,
+    /// connectivity page, base of a random path); "{backend}" stands for the game's own back-end.
+    std::array<std::string, 6> internetProbes{"{backend}/connectivity"};
 };
 
 }  // namespace framework

@@ -1,0 +1,9 @@
+#include "app/PlatformPump.h"
+
+#include "platform/http/HttpClient.h"
+
+namespace app {
+
+void PlatformPump::beginFrame() { _http.poll(); }
+
+}  // namespace app
