@@ -358,6 +358,8 @@ struct PhysicsBinder {
         bool same = colliders == body._children && body._body;
         for (Collider* c : colliders) same = same && !c->_shapeDirty && c->_shape;
         if (same && !body._layoutDirty) return;
+        // A body that nobody moved by hand keeps its simulated pose; its transform may hold the drawn one.
+        const bool placeFromTransform = body._layoutDirty || body.transform().version() != body._syncedVersion;
         body._layoutDirty = false;
 
         btVector3 velocity(0, 0, 0), spin(0, 0, 0);
@@ -402,7 +404,7 @@ struct PhysicsBinder {
             body._previousRotation = body.transform().rotation();
         } else {
             body._body->setCollisionShape(compound.get());
-            body._body->setWorldTransform(BodyPose(body));
+            if (placeFromTransform) body._body->setWorldTransform(BodyPose(body));
         }
         body._compound = std::move(compound);
         body.applyMassProperties();
@@ -464,8 +466,9 @@ void PhysicsWorld::syncTransforms() {
             body->_syncedVersion = version;
             _impl->dynamics.updateSingleAabb(b);
         }
-        // Children may move on their own, as a turret does.
-        const btTransform toBody = b->getWorldTransform().inverse();
+        // Children may move on their own, as a turret does. Their place on the body is read from the transforms,
+        // which agree with each other even while they show a drawn pose between steps.
+        const btTransform toBody = PhysicsBinder::BodyPose(*body).inverse();
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
