@@ -136,6 +136,15 @@ TEST_F(Contacts, ALayerMatrixChangedLaterStillHolds) {
     t.transform().setPosition({0, 0, 0});
     run(0.1);
     EXPECT_EQ(log, (std::vector<std::string>{"point:trigger+:hull"})) << "the smoke on layer 14 touches nothing";
+
+    log.clear();
+    t.transform().setPosition({20, 0, 0});
+    run(0.1);
+    log.clear();
+    t.find("hull")->setLayer(14);
+    t.transform().setPosition({0, 0, 0});
+    run(0.1);
+    EXPECT_TRUE(log.empty()) << "nor does the hull once it is moved to that layer";
 }
 
 }  // namespace

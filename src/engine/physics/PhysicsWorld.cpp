@@ -351,6 +351,7 @@ struct PhysicsBinder {
         }
         for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
         for (Collider* collider : alone) bindAlone(*collider);
+        for (Collider* collider : impl.colliders) collider->_boundLayer = collider->gameObject().layer();
         impl.bindingsDirty = false;
     }
 
@@ -451,6 +452,13 @@ void PhysicsWorld::syncTransforms() {
         for (Collider* collider : _impl->colliders) collider->_shapeDirty = true;
         _impl->bindingsDirty = true;
     }
+    for (Collider* collider : _impl->colliders)
+        if (collider->gameObject().layer() != collider->_boundLayer) {
+            // Moved to another layer: it touches other things now.
+            collider->_shapeDirty = true;
+            if (collider->_body) collider->_body->_layoutDirty = true;
+            _impl->bindingsDirty = true;
+        }
     if (_impl->bindingsDirty) PhysicsBinder{*this, *_impl}.run();
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
