@@ -22,27 +22,17 @@ template <>
 struct FieldTraits<WheelFrictionCurve> {
     static FieldValue Save(const WheelFrictionCurve& c) {
         FieldValue map = FieldValue::Map();
-        map.set("extremumSlip", FieldValue::Real(c.extremumSlip));
-        map.set("extremumValue", FieldValue::Real(c.extremumValue));
-        map.set("asymptoteSlip", FieldValue::Real(c.asymptoteSlip));
-        map.set("asymptoteValue", FieldValue::Real(c.asymptoteValue));
+        map.set("grip", FieldValue::Real(c.grip));
         map.set("stiffness", FieldValue::Real(c.stiffness));
         return map;
     }
     static void Load(WheelFrictionCurve& c, const FieldValue& value, FieldContext& context) {
         if (value.kind != FieldValue::Kind::Map) context.fail(value.line, "expected a friction curve");
         for (const auto& [name, member] : value.members) {
-            const float v = static_cast<float>(member.asReal());
-            if (name == "extremumSlip")
-                c.extremumSlip = v;
-            else if (name == "extremumValue")
-                c.extremumValue = v;
-            else if (name == "asymptoteSlip")
-                c.asymptoteSlip = v;
-            else if (name == "asymptoteValue")
-                c.asymptoteValue = v;
+            if (name == "grip")
+                c.grip = static_cast<float>(member.asReal());
             else if (name == "stiffness")
-                c.stiffness = v;
+                c.stiffness = static_cast<float>(member.asReal());
             else
                 context.fail(member.line, "unknown friction curve field " + name);
         }
@@ -148,8 +138,8 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     const vec3 gravity = body->useGravity() ? physics.gravity() : vec3(0);
     const float forwardSpeed = glm::dot(travel + sweep, forward);
 
-    const float forwardGrip = load * _forwardFriction.extremumValue * _forwardFriction.stiffness;
-    const float sideGrip = load * _sidewaysFriction.extremumValue * _sidewaysFriction.stiffness;
+    const float forwardGrip = load * _forwardFriction.grip * _forwardFriction.stiffness;
+    const float sideGrip = load * _sidewaysFriction.grip * _sidewaysFriction.stiffness;
 
     float drive = std::clamp(_motorTorque / _radius, -forwardGrip, forwardGrip);
     if (_brakeTorque > 0) {

@@ -13,13 +13,10 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-/// Grip of a tyre in one direction. The grip available is the wheel's load times `extremumValue` times `stiffness`;
-/// the slip values shape how it falls off once the wheel slides.
+/// Grip of a tyre in one direction: the most force it passes is the wheel's load times `grip` times `stiffness`.
+/// Ground materials rewrite the stiffness as the wheel rolls from one to the next.
 struct WheelFrictionCurve {
-    float extremumSlip = 0.4f;
-    float extremumValue = 1;
-    float asymptoteSlip = 0.8f;
-    float asymptoteValue = 0.5f;
+    float grip = 1;
     float stiffness = 1;
 };
 
