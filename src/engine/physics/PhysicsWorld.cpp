@@ -51,21 +51,19 @@ struct PhysicsInternals {
         return nullptr;
     }
     static std::unique_ptr<btCollisionShape> ShapeOf(const Collider& collider, vec3 scale) { return collider.makeShape(scale); }
-    static btRigidBody* BodyOf(const Rigidbody& body) { return body._body.get(); }
+
+    /// Pairs of child shapes pass the layer matrix before Bullet tests them.
+    static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+        const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+        const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+        if (!ca || !cb || !ca->_physics) return true;
+        return ca->_physics->layers().collides(ca->gameObject().layer(), cb->gameObject().layer());
+    }
 };
 
 namespace {
 
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) { return PhysicsInternals::ColliderOf(object, childIndex); }
-
-/// Pairs of child shapes pass the layer matrix before Bullet tests them.
-bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
-    const auto* ca = static_cast<const Collider*>(a->getUserPointer());
-    const auto* cb = static_cast<const Collider*>(b->getUserPointer());
-    if (!ca || !cb) return true;
-    const PhysicsWorld* physics = ca->gameObject().world().system<PhysicsWorld>();
-    return !physics || physics->layers().collides(ca->gameObject().layer(), cb->gameObject().layer());
-}
 
 /// Filters that every query shares: the layer mask, triggers, and an excluded body.
 struct QueryFilter {
@@ -205,8 +203,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
-        gCompoundChildShapePairCallback = ChildShapesMayTouch;
-        gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
+        gCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
+        gCompoundCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
     }
 };
 

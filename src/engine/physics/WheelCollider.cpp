@@ -63,7 +63,10 @@ void WheelCollider::onDisable() {
     _hit = {};
 }
 
-Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    if (!_body) _body = gameObject().getComponentInParent<Rigidbody>();
+    return _body.getOrNull();
+}
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
     hit = _hit;

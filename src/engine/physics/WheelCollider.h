@@ -5,13 +5,13 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <memory>
 
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
 
 /// Grip of a tyre in one direction: the most force it passes is the wheel's load times `grip` times `stiffness`.
 /// Ground materials rewrite the stiffness as the wheel rolls from one to the next.
@@ -102,6 +102,7 @@ private:
     float _brakeTorque = 0;
 
     PhysicsWorld* _physics = nullptr;
+    mutable Ref<Rigidbody> _body;  ///< Found on first use and kept.
     bool _grounded = false;
     float _rpm = 0;
     float _hitDistance = 0;
