@@ -34,7 +34,9 @@ struct WheeledRig {
         GameObject& ground = world.createObject("ground");
         ground.transform().setRotation(slope);
         ground.transform().setPosition(slope * vec3(0, -1, 0));
-        ground.addComponent<BoxCollider>().setSize({80, 2, 400});
+        auto& surface = ground.addComponent<BoxCollider>();
+        surface.setSize({80, 2, 400});
+        surface.setMaterial(PhysicMaterial::Named("Gravel"));
 
         tank = &world.createObject("tank");
         tank->setLayer(9);
@@ -106,6 +108,7 @@ TEST_F(WheeledBody, RestsOnTheSlopeWithItsBrakesOn) {
     WheelHit hit;
     ASSERT_TRUE(wheels[0]->getGroundHit(hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "ground");
+    EXPECT_EQ(hit.material, PhysicMaterial::Named("Gravel")) << "the ground tells its material";
     EXPECT_NEAR(hit.force, 30000 * 9.81f * std::cos(glm::radians(kSlope)) / 10, 3000);
 }
 
