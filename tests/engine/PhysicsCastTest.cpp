@@ -125,7 +125,7 @@ TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
 
     const auto first = physics.raycast({0, 0, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(first);
-    EXPECT_EQ(&first->collider->gameObject(), &front);
+    EXPECT_EQ(first->gameObject(), &front);
     EXPECT_EQ(first->transform, &tank);
     EXPECT_EQ(first->rigidbody, &body);
     EXPECT_NEAR(first->distance, 6.7f, 1e-3f);

@@ -21,7 +21,11 @@ public:
 
     void onTriggerEnter(Collider& other) override { write("trigger+", other); }
     void onTriggerExit(Collider& other) override { write("trigger-", other); }
-    void onCollisionEnter(const Collision& c) override { write("collision+", *c.collider); }
+    void onCollisionEnter(const Collision& c) override {
+        write("collision+", *c.collider);
+        EXPECT_EQ(c.gameObject(), &c.collider->gameObject());
+        EXPECT_EQ(c.transform(), c.rigidbody ? &c.rigidbody->gameObject() : c.gameObject());
+    }
     void onCollisionExit(const Collision& c) override { write("collision-", *c.collider); }
 
 private:
