@@ -67,7 +67,7 @@ TEST_F(Bodies, ChildCollidersStayInPlaceOnAFastBodyBetweenSteps) {
         const vec3 expected = body.position() + vec3(2, 0, 0);
         const auto hit = physics.raycast(expected + vec3(0, 5, 0), {0, -1, 0}, 10, 1u << 15);
         ASSERT_TRUE(hit) << "frame " << i;
-        EXPECT_NEAR(hit->point.y, expected.y + 0.1f, 0.01f);
+        EXPECT_NEAR(hit->point.y, expected.y + 0.1f, 1e-3f);
     }
 }
 

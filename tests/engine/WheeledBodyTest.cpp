@@ -112,6 +112,22 @@ TEST_F(WheeledBody, RestsOnTheSlopeWithItsBrakesOn) {
     EXPECT_NEAR(hit.force, 30000 * 9.81f * std::cos(glm::radians(kSlope)) / 10, 3000);
 }
 
+TEST(WheeledBodyAtRest, ShowsNoJitterAtThirtyOrSixtyFramesASecond) {
+    for (double fps : {30.0, 60.0}) {
+        WheeledRig rig;
+        rig.build(kSlope);
+        rig.set(0, kTorque);
+        rig.run(2);
+        vec3 low(1e9f), high(-1e9f);
+        for (int i = 0; i < static_cast<int>(2 * fps); ++i) {
+            rig.world.frame(1 / fps, false);
+            low = glm::min(low, rig.tank->transform().position());
+            high = glm::max(high, rig.tank->transform().position());
+        }
+        EXPECT_LT(glm::length(high - low), 0.0005f) << fps << " frames a second: the drawn pose stands still";
+    }
+}
+
 TEST_F(WheeledBody, StandsAcrossTheSlopeWithoutSlidingDown) {
     build(kSlope, 90);
     run(2);

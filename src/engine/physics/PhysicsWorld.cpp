@@ -31,6 +31,10 @@ namespace {
 constexpr int kStandaloneCollider = 1;
 constexpr int kBodyObject = 2;
 constexpr float kFarAway = 100000;
+// Rays pass through back faces, and meet convex shapes by the exact cast: the quick one is off by millimetres,
+// which a resting wheel would feel as jitter.
+constexpr unsigned kRayFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 std::uint32_t LayerBit(int layer) { return 1u << (layer & 31); }
 
@@ -705,7 +709,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     collector.filter = {layerMask, triggers, nullptr};
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * maxDistance);
-    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    collector.m_flags = kRayFlags;
     _impl->dynamics.rayTest(collector.from, collector.to, collector);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
@@ -726,7 +730,7 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     collector.filter = {layerMask, QueryTriggers::Ignore, own};
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * length);
-    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    collector.m_flags = kRayFlags;
     _impl->dynamics.rayTest(collector.from, collector.to, collector);
     NearestPerCollider(collector.hits);
     if (collector.hits.empty()) return std::nullopt;

@@ -136,7 +136,7 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     // comes first, and what grip is left resists the turning. So a body turning on the spot on a slope neither
     // slides down it nor loses much of its yaw.
     const vec3 travel = body->velocity();
-    const vec3 sweep = body->pointVelocity(_hit.point) - travel;
+    const vec3 sweep = body->pointVelocity(centre) - travel;
     const float share = body->mass() / static_cast<float>(std::max(groundedWheels, 1));
     const vec3 gravity = body->useGravity() ? physics.gravity() : vec3(0);
     const float forwardSpeed = glm::dot(travel + sweep, forward);
