@@ -137,6 +137,13 @@ TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
     // A turret turning on the body moves its collider with it.
     front.transform().setLocalPosition({5, 0, -3.2f});
     EXPECT_EQ(&physics.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject(), &hull);
+
+    // Taken off the body, it is a collider of its own.
+    front.setParent(nullptr, true);
+    const auto alone = physics.raycast({5, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->transform, &front);
+    EXPECT_EQ(alone->rigidbody, nullptr);
 }
 
 TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {

@@ -353,7 +353,10 @@ struct PhysicsBinder {
         }
         for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
         for (Collider* collider : alone) bindAlone(*collider);
-        for (Collider* collider : impl.colliders) collider->_boundLayer = collider->gameObject().layer();
+        for (Collider* collider : impl.colliders) {
+            collider->_boundLayer = collider->gameObject().layer();
+            collider->_boundParent = collider->gameObject().parent();
+        }
         impl.bindingsDirty = false;
     }
 
@@ -455,8 +458,9 @@ void PhysicsWorld::syncTransforms() {
         _impl->bindingsDirty = true;
     }
     for (Collider* collider : _impl->colliders)
-        if (collider->gameObject().layer() != collider->_boundLayer) {
-            // Moved to another layer: it touches other things now.
+        if (collider->gameObject().layer() != collider->_boundLayer ||
+            collider->gameObject().parent() != collider->_boundParent) {
+            // Moved to another layer, or taken off its body (as a turret flung off a wreck) or onto one.
             collider->_shapeDirty = true;
             if (collider->_body) collider->_body->_layoutDirty = true;
             _impl->bindingsDirty = true;
