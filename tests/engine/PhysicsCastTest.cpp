@@ -1,12 +1,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,12 +71,40 @@ TEST_F(Casts, RaysHitTriggersOnMaskedLayersUnlessTold) {
 }
 
 TEST_F(Casts, ARayIgnoresTheColliderItStartsIn) {
-    box("muzzle", {0, 0, 0}, 0, vec3(2));
+    // Each shape reaches one unit ahead of its centre.
+    const std::vector<std::function<Collider&(GameObject&)>> shapes = {
+        [](GameObject& o) -> Collider& {
+            auto& c = o.addComponent<BoxCollider>();
+            c.setSize(vec3(2));
+            return c;
+        },
+        [](GameObject& o) -> Collider& {
+            auto& c = o.addComponent<SphereCollider>();
+            c.setRadius(1);
+            return c;
+        },
+        [](GameObject& o) -> Collider& {
+            auto& c = o.addComponent<CapsuleCollider>();
+            c.setRadius(0.5f);
+            c.setHeight(2);
+            c.setDirection(2);
+            return c;
+        },
+    };
     box("target", {0, 0, 6}, 0);
-    for (vec3 origin : {vec3(0, 0, 0), vec3(0.4f, -0.4f, 0.9f)}) {
-        const auto hit = physics.raycast(origin, {0, 0, 1}, 100);
-        ASSERT_TRUE(hit);
-        EXPECT_EQ(hit->collider->gameObject().name(), "target");
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        GameObject& muzzle = world.createObject("muzzle");
+        shapes[i](muzzle);
+        for (vec3 origin : {vec3(0, 0, 0), vec3(0.2f, -0.2f, 0.7f)}) {
+            const auto hit = physics.raycast(origin, {0, 0, 1}, 100);
+            ASSERT_TRUE(hit) << "shape " << i;
+            EXPECT_EQ(hit->collider->gameObject().name(), "target") << "shape " << i;
+        }
+        const auto fromBehind = physics.raycast({0, 0, -5}, {0, 0, 1}, 100);
+        ASSERT_TRUE(fromBehind);
+        EXPECT_EQ(&fromBehind->collider->gameObject(), &muzzle) << "shape " << i;
+        EXPECT_NEAR(fromBehind->distance, 4, 0.01f) << "shape " << i;
+        muzzle.setActive(false);
     }
 }
 
@@ -95,7 +125,7 @@ TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
 
     const auto first = physics.raycast({0, 0, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(first);
-    EXPECT_EQ(&first->collider->gameObject(), &front);
+    EXPECT_EQ(first->gameObject(), &front);
     EXPECT_EQ(first->transform, &tank);
     EXPECT_EQ(first->rigidbody, &body);
     EXPECT_NEAR(first->distance, 6.7f, 1e-3f);
@@ -107,6 +137,13 @@ TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
     // A turret turning on the body moves its collider with it.
     front.transform().setLocalPosition({5, 0, -3.2f});
     EXPECT_EQ(&physics.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject(), &hull);
+
+    // Taken off the body, it is a collider of its own.
+    front.setParent(nullptr, true);
+    const auto alone = physics.raycast({5, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->transform, &front);
+    EXPECT_EQ(alone->rigidbody, nullptr);
 }
 
 TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {

@@ -21,7 +21,11 @@ public:
 
     void onTriggerEnter(Collider& other) override { write("trigger+", other); }
     void onTriggerExit(Collider& other) override { write("trigger-", other); }
-    void onCollisionEnter(const Collision& c) override { write("collision+", *c.collider); }
+    void onCollisionEnter(const Collision& c) override {
+        write("collision+", *c.collider);
+        EXPECT_EQ(c.gameObject(), &c.collider->gameObject());
+        EXPECT_EQ(c.transform(), c.rigidbody ? &c.rigidbody->gameObject() : c.gameObject());
+    }
     void onCollisionExit(const Collision& c) override { write("collision-", *c.collider); }
 
 private:
@@ -136,6 +140,15 @@ TEST_F(Contacts, ALayerMatrixChangedLaterStillHolds) {
     t.transform().setPosition({0, 0, 0});
     run(0.1);
     EXPECT_EQ(log, (std::vector<std::string>{"point:trigger+:hull"})) << "the smoke on layer 14 touches nothing";
+
+    log.clear();
+    t.transform().setPosition({20, 0, 0});
+    run(0.1);
+    log.clear();
+    t.find("hull")->setLayer(14);
+    t.transform().setPosition({0, 0, 0});
+    run(0.1);
+    EXPECT_TRUE(log.empty()) << "nor does the hull once it is moved to that layer";
 }
 
 }  // namespace

@@ -53,6 +53,24 @@ TEST_F(Bodies, AWrittenTransformWinsOverTheInterpolatedPose) {
     EXPECT_NEAR(body.velocity().x, 1, 1e-3f) << "moving it keeps its speed";
 }
 
+TEST_F(Bodies, ChildCollidersStayInPlaceOnAFastBodyBetweenSteps) {
+    Rigidbody& body = crate({0, 10, 0});
+    body.setUseGravity(false);
+    GameObject& turret = body.gameObject().createChild("turret");
+    turret.setLayer(15);
+    turret.transform().setLocalPosition({2, 0, 0});
+    turret.addComponent<BoxCollider>().setSize(vec3(0.2f));
+    body.setVelocity({0, 0, 20});
+    for (int i = 0; i < 30; ++i) {
+        world.frame(1.0 / 60, false);
+        // A cast while the drawn pose trails the body, as the camera's or a gun's would be.
+        const vec3 expected = body.position() + vec3(2, 0, 0);
+        const auto hit = physics.raycast(expected + vec3(0, 5, 0), {0, -1, 0}, 10, 1u << 15);
+        ASSERT_TRUE(hit) << "frame " << i;
+        EXPECT_NEAR(hit->point.y, expected.y + 0.1f, 1e-3f);
+    }
+}
+
 TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndStillTakesHits) {
     Rigidbody& body = crate({0, 10, 0});
     body.setKinematic(true);

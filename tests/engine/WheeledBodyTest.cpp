@@ -28,18 +28,19 @@ protected:
 };
 
 /// A 30 t body on ten wheels, five a side, on a long slope of 20 degrees rising along +z, or on flat ground.
-class WheeledBody : public ::testing::Test {
-protected:
-    void build(float slopeDegrees) {
+struct WheeledRig {
+    void build(float slopeDegrees, float heading = 0) {
         slope = EulerRotation({-slopeDegrees, 0, 0});
         GameObject& ground = world.createObject("ground");
         ground.transform().setRotation(slope);
         ground.transform().setPosition(slope * vec3(0, -1, 0));
-        ground.addComponent<BoxCollider>().setSize({80, 2, 400});
+        auto& surface = ground.addComponent<BoxCollider>();
+        surface.setSize({80, 2, 400});
+        surface.setMaterial(PhysicMaterial::Named("Gravel"));
 
         tank = &world.createObject("tank");
         tank->setLayer(9);
-        tank->transform().setRotation(slope);
+        tank->transform().setRotation(slope * HeadingRotation(heading));
         tank->transform().setPosition(slope * vec3(0, -0.15f, 0));
         body = &tank->addComponent<Rigidbody>();
         body->setMass(30000);
@@ -91,6 +92,8 @@ protected:
     std::vector<WheelCollider*> wheels;
 };
 
+class WheeledBody : public ::testing::Test, public WheeledRig {};
+
 TEST_F(WheeledBody, RestsOnTheSlopeWithItsBrakesOn) {
     build(kSlope);
     set(0, kTorque);
@@ -105,7 +108,32 @@ TEST_F(WheeledBody, RestsOnTheSlopeWithItsBrakesOn) {
     WheelHit hit;
     ASSERT_TRUE(wheels[0]->getGroundHit(hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "ground");
+    EXPECT_EQ(hit.material, PhysicMaterial::Named("Gravel")) << "the ground tells its material";
     EXPECT_NEAR(hit.force, 30000 * 9.81f * std::cos(glm::radians(kSlope)) / 10, 3000);
+}
+
+TEST(WheeledBodyAtRest, ShowsNoJitterAtThirtyOrSixtyFramesASecond) {
+    for (double fps : {30.0, 60.0}) {
+        WheeledRig rig;
+        rig.build(kSlope);
+        rig.set(0, kTorque);
+        rig.run(2);
+        vec3 low(1e9f), high(-1e9f);
+        for (int i = 0; i < static_cast<int>(2 * fps); ++i) {
+            rig.world.frame(1 / fps, false);
+            low = glm::min(low, rig.tank->transform().position());
+            high = glm::max(high, rig.tank->transform().position());
+        }
+        EXPECT_LT(glm::length(high - low), 0.0005f) << fps << " frames a second: the drawn pose stands still";
+    }
+}
+
+TEST_F(WheeledBody, StandsAcrossTheSlopeWithoutSlidingDown) {
+    build(kSlope, 90);
+    run(2);
+    const vec3 settled = body->position();
+    run(3);
+    EXPECT_LT(glm::length(body->position() - settled), 0.02f) << "the side grip holds it";
 }
 
 TEST_F(WheeledBody, ClimbsTheSlopeThenBrakesAndHolds) {
@@ -133,21 +161,29 @@ TEST_F(WheeledBody, ATenthOfTheGasMovesItFromRest) {
     EXPECT_GT(glm::dot(body->velocity(), kForward), 0);
 }
 
-TEST_F(WheeledBody, TurnsOnTheSpotWhenItsYawIsWritten) {
-    build(0);
-    run(1);
-    const vec3 start = body->position();
-    // What a drive does with full steer at a turning rate of 60: 1.2 rad/s, that is 69 degrees a second.
-    hook->step = [&] { body->setAngularVelocity(tank->transform().up() * 1.2f); };
-    const float before = EulerAngles(body->rotation()).y;
-    run(1);
-    const float turned = DeltaAngle(before, EulerAngles(body->rotation()).y);
-    EXPECT_GT(turned, 0.8f * 69) << "the tracks' side grip slips and keeps most of the yaw";
-    EXPECT_LT(turned, 70.0f);
-    EXPECT_LT(glm::length(body->position() - start), 0.3f) << "on the spot";
-    hook->step = nullptr;
-    run(1);
-    EXPECT_LT(glm::length(body->angularVelocity()), 0.05f) << "and stops turning when let go";
+TEST(WheeledBodyTurning, TurnsOnTheSpotWhenItsYawIsWrittenOnFlatGroundAndBrakedOnTheSlope) {
+    struct Case {
+        float slope;
+        float brake;
+    };
+    for (const Case c : {Case{0, 0}, Case{kSlope, kTorque}}) {
+        WheeledRig t;
+        t.build(c.slope);
+        t.set(0, c.brake);
+        t.run(1);
+        const vec3 start = t.body->position();
+        const vec3 facing = t.body->rotation() * kForward;
+        // What a drive does with full steer at a turning rate of 60: 1.2 rad/s, that is 69 degrees a second.
+        t.hook->step = [&] { t.body->setAngularVelocity(t.tank->transform().up() * 1.2f); };
+        t.run(1);
+        const float turned = glm::degrees(std::acos(glm::dot(facing, t.body->rotation() * kForward)));
+        EXPECT_GT(turned, 0.8f * 69) << "slope " << c.slope << ": the side grip slips and keeps most of the yaw";
+        EXPECT_LT(turned, 70.0f);
+        EXPECT_LT(glm::length(t.body->position() - start), 0.3f) << "slope " << c.slope << ": on the spot";
+        t.hook->step = nullptr;
+        t.run(1);
+        EXPECT_LT(glm::length(t.body->angularVelocity()), 0.05f) << "slope " << c.slope << ": stops when let go";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/ContactListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -68,5 +69,17 @@ GameObject& Collider::hitObject() const { return _body ? _body->gameObject() : g
 mat4 Collider::shapeToWorld() const { return glm::translate(transform().localToWorld(), _center); }
 
 bool Collider::contains(vec3 worldPoint) const { return containsLocal(vec3(glm::inverse(shapeToWorld()) * vec4(worldPoint, 1))); }
+
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+GameObject* Collision::gameObject() const {
+    Collider* other = collider.getOrNull();
+    return other ? &other->gameObject() : nullptr;
+}
+
+GameObject* Collision::transform() const {
+    Collider* other = collider.getOrNull();
+    return other ? &other->hitObject() : nullptr;
+}
 
 }  // namespace engine

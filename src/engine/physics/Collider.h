@@ -83,6 +83,8 @@ private:
     std::unique_ptr<btCollisionObject, BulletDeleter> _object;  ///< Only for a collider that stands alone or is a trigger.
     Rigidbody* _body = nullptr;
     int _childIndex = -1;
+    int _boundLayer = -1;                ///< The object's layer when the collider was last bound.
+    GameObject* _boundParent = nullptr;  ///< And its parent then.
     vec3 _shapeScale{0};
     unsigned _syncedVersion = ~0u;
     bool _shapeDirty = true;

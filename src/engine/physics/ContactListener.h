@@ -18,8 +18,10 @@ struct Collision {
     vec3 normal{0};            ///< Points toward the receiving side.
     vec3 relativeVelocity{0};  ///< The other side's velocity less the receiving side's, at the point.
 
-    /// The other side's body object, or its collider's object.
+    /// The other collider's object.
     GameObject* gameObject() const;
+    /// The other side's body object when it has a body, else its collider's object.
+    GameObject* transform() const;
 };
 
 /// Implemented by components that want to hear of touches. A touch reaches the components on the collider's

@@ -31,6 +31,10 @@ namespace {
 constexpr int kStandaloneCollider = 1;
 constexpr int kBodyObject = 2;
 constexpr float kFarAway = 100000;
+// Rays pass through back faces, and meet convex shapes by the exact cast: the quick one is off by millimetres,
+// which a resting wheel would feel as jitter.
+constexpr unsigned kRayFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 std::uint32_t LayerBit(int layer) { return 1u << (layer & 31); }
 
@@ -51,21 +55,19 @@ struct PhysicsInternals {
         return nullptr;
     }
     static std::unique_ptr<btCollisionShape> ShapeOf(const Collider& collider, vec3 scale) { return collider.makeShape(scale); }
-    static btRigidBody* BodyOf(const Rigidbody& body) { return body._body.get(); }
+
+    /// Pairs of child shapes pass the layer matrix before Bullet tests them.
+    static bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+        const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+        const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+        if (!ca || !cb || !ca->_physics) return true;
+        return ca->_physics->layers().collides(ca->gameObject().layer(), cb->gameObject().layer());
+    }
 };
 
 namespace {
 
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) { return PhysicsInternals::ColliderOf(object, childIndex); }
-
-/// Pairs of child shapes pass the layer matrix before Bullet tests them.
-bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
-    const auto* ca = static_cast<const Collider*>(a->getUserPointer());
-    const auto* cb = static_cast<const Collider*>(b->getUserPointer());
-    if (!ca || !cb) return true;
-    const PhysicsWorld* physics = ca->gameObject().world().system<PhysicsWorld>();
-    return !physics || physics->layers().collides(ca->gameObject().layer(), cb->gameObject().layer());
-}
 
 /// Filters that every query shares: the layer mask, triggers, and an excluded body.
 struct QueryFilter {
@@ -205,8 +207,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
-        gCompoundChildShapePairCallback = ChildShapesMayTouch;
-        gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
+        gCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
+        gCompoundCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
     }
 };
 
@@ -351,6 +353,10 @@ struct PhysicsBinder {
         }
         for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
         for (Collider* collider : alone) bindAlone(*collider);
+        for (Collider* collider : impl.colliders) {
+            collider->_boundLayer = collider->gameObject().layer();
+            collider->_boundParent = collider->gameObject().parent();
+        }
         impl.bindingsDirty = false;
     }
 
@@ -358,6 +364,8 @@ struct PhysicsBinder {
         bool same = colliders == body._children && body._body;
         for (Collider* c : colliders) same = same && !c->_shapeDirty && c->_shape;
         if (same && !body._layoutDirty) return;
+        // A body that nobody moved by hand keeps its simulated pose; its transform may hold the drawn one.
+        const bool placeFromTransform = body._layoutDirty || body.transform().version() != body._syncedVersion;
         body._layoutDirty = false;
 
         btVector3 velocity(0, 0, 0), spin(0, 0, 0);
@@ -402,7 +410,7 @@ struct PhysicsBinder {
             body._previousRotation = body.transform().rotation();
         } else {
             body._body->setCollisionShape(compound.get());
-            body._body->setWorldTransform(BodyPose(body));
+            if (placeFromTransform) body._body->setWorldTransform(BodyPose(body));
         }
         body._compound = std::move(compound);
         body.applyMassProperties();
@@ -449,6 +457,14 @@ void PhysicsWorld::syncTransforms() {
         for (Collider* collider : _impl->colliders) collider->_shapeDirty = true;
         _impl->bindingsDirty = true;
     }
+    for (Collider* collider : _impl->colliders)
+        if (collider->gameObject().layer() != collider->_boundLayer ||
+            collider->gameObject().parent() != collider->_boundParent) {
+            // Moved to another layer, or taken off its body (as a turret flung off a wreck) or onto one.
+            collider->_shapeDirty = true;
+            if (collider->_body) collider->_body->_layoutDirty = true;
+            _impl->bindingsDirty = true;
+        }
     if (_impl->bindingsDirty) PhysicsBinder{*this, *_impl}.run();
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
@@ -464,8 +480,9 @@ void PhysicsWorld::syncTransforms() {
             body->_syncedVersion = version;
             _impl->dynamics.updateSingleAabb(b);
         }
-        // Children may move on their own, as a turret does.
-        const btTransform toBody = b->getWorldTransform().inverse();
+        // Children may move on their own, as a turret does. Their place on the body is read from the transforms,
+        // which agree with each other even while they show a drawn pose between steps.
+        const btTransform toBody = PhysicsBinder::BodyPose(*body).inverse();
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
@@ -696,7 +713,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     collector.filter = {layerMask, triggers, nullptr};
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * maxDistance);
-    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    collector.m_flags = kRayFlags;
     _impl->dynamics.rayTest(collector.from, collector.to, collector);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
@@ -717,7 +734,7 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     collector.filter = {layerMask, QueryTriggers::Ignore, own};
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * length);
-    collector.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    collector.m_flags = kRayFlags;
     _impl->dynamics.rayTest(collector.from, collector.to, collector);
     NearestPerCollider(collector.hits);
     if (collector.hits.empty()) return std::nullopt;

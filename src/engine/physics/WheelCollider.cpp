@@ -22,27 +22,17 @@ template <>
 struct FieldTraits<WheelFrictionCurve> {
     static FieldValue Save(const WheelFrictionCurve& c) {
         FieldValue map = FieldValue::Map();
-        map.set("extremumSlip", FieldValue::Real(c.extremumSlip));
-        map.set("extremumValue", FieldValue::Real(c.extremumValue));
-        map.set("asymptoteSlip", FieldValue::Real(c.asymptoteSlip));
-        map.set("asymptoteValue", FieldValue::Real(c.asymptoteValue));
+        map.set("grip", FieldValue::Real(c.grip));
         map.set("stiffness", FieldValue::Real(c.stiffness));
         return map;
     }
     static void Load(WheelFrictionCurve& c, const FieldValue& value, FieldContext& context) {
         if (value.kind != FieldValue::Kind::Map) context.fail(value.line, "expected a friction curve");
         for (const auto& [name, member] : value.members) {
-            const float v = static_cast<float>(member.asReal());
-            if (name == "extremumSlip")
-                c.extremumSlip = v;
-            else if (name == "extremumValue")
-                c.extremumValue = v;
-            else if (name == "asymptoteSlip")
-                c.asymptoteSlip = v;
-            else if (name == "asymptoteValue")
-                c.asymptoteValue = v;
+            if (name == "grip")
+                c.grip = static_cast<float>(member.asReal());
             else if (name == "stiffness")
-                c.stiffness = v;
+                c.stiffness = static_cast<float>(member.asReal());
             else
                 context.fail(member.line, "unknown friction curve field " + name);
         }
@@ -73,7 +63,10 @@ void WheelCollider::onDisable() {
     _hit = {};
 }
 
-Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    if (!_body) _body = gameObject().getComponentInParent<Rigidbody>();
+    return _body.getOrNull();
+}
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {
     hit = _hit;
@@ -139,28 +132,34 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     forward = glm::normalize(forward);
     const vec3 side = glm::cross(normal, forward);  // to the right
 
-    const vec3 velocity = body->pointVelocity(_hit.point);
-    const float forwardSpeed = glm::dot(velocity, forward);
-    const float sideSpeed = glm::dot(velocity, side);
+    // The body's own travel and the wheel's sweep as the body turns are gripped apart: holding the body in place
+    // comes first, and what grip is left resists the turning. So a body turning on the spot on a slope neither
+    // slides down it nor loses much of its yaw.
+    const vec3 travel = body->velocity();
+    const vec3 sweep = body->pointVelocity(centre) - travel;
     const float share = body->mass() / static_cast<float>(std::max(groundedWheels, 1));
     const vec3 gravity = body->useGravity() ? physics.gravity() : vec3(0);
+    const float forwardSpeed = glm::dot(travel + sweep, forward);
 
-    const float forwardGrip = load * _forwardFriction.extremumValue * _forwardFriction.stiffness;
-    const float sideGrip = load * _sidewaysFriction.extremumValue * _sidewaysFriction.stiffness;
+    const float forwardGrip = load * _forwardFriction.grip * _forwardFriction.stiffness;
+    const float sideGrip = load * _sidewaysFriction.grip * _sidewaysFriction.stiffness;
 
-    const float stopForward = -(forwardSpeed / dt + glm::dot(gravity, forward)) * share;
     float drive = std::clamp(_motorTorque / _radius, -forwardGrip, forwardGrip);
     if (_brakeTorque > 0) {
-        const float brakeLimit = _brakeTorque / _radius;
-        drive += std::clamp(stopForward - drive, -brakeLimit, brakeLimit);
+        const float brakeLimit = std::min(_brakeTorque / _radius, forwardGrip);
+        const float stop = -(glm::dot(travel, forward) / dt + glm::dot(gravity, forward)) * share;
+        const float held = std::clamp(stop - drive, -brakeLimit, brakeLimit);
+        const float spare = brakeLimit - std::abs(held);
+        drive += held + std::clamp(-glm::dot(sweep, forward) / dt * share, -spare, spare);
     }
     // Rolling drag, which can slow the wheel to a stop but not turn it back.
-    const float drag = _wheelDampingRate * forwardSpeed / (_radius * _radius);
-    drive -= std::clamp(drag, -std::abs(forwardSpeed) * share / dt, std::abs(forwardSpeed) * share / dt);
+    const float dragLimit = std::abs(forwardSpeed) * share / dt;
+    drive -= std::clamp(_wheelDampingRate * forwardSpeed / (_radius * _radius), -dragLimit, dragLimit);
     drive = std::clamp(drive, -forwardGrip, forwardGrip);
 
-    const float stopSide = -(sideSpeed / dt + glm::dot(gravity, side)) * share;
-    const float grip = std::clamp(stopSide, -sideGrip, sideGrip);
+    const float held = std::clamp(-(glm::dot(travel, side) / dt + glm::dot(gravity, side)) * share, -sideGrip, sideGrip);
+    const float spare = sideGrip - std::abs(held);
+    const float grip = held + std::clamp(-glm::dot(sweep, side) / dt * share, -spare, spare);
 
     body->addForceAtPosition(up * load + forward * drive + side * grip, centre);
     _rpm = forwardSpeed / (kTwoPi * _radius) * 60;

@@ -5,21 +5,18 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <memory>
 
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
 
-/// Grip of a tyre in one direction. The grip available is the wheel's load times `extremumValue` times `stiffness`;
-/// the slip values shape how it falls off once the wheel slides.
+/// Grip of a tyre in one direction: the most force it passes is the wheel's load times `grip` times `stiffness`.
+/// Ground materials rewrite the stiffness as the wheel rolls from one to the next.
 struct WheelFrictionCurve {
-    float extremumSlip = 0.4f;
-    float extremumValue = 1;
-    float asymptoteSlip = 0.8f;
-    float asymptoteValue = 0.5f;
+    float grip = 1;
     float stiffness = 1;
 };
 
@@ -105,6 +102,7 @@ private:
     float _brakeTorque = 0;
 
     PhysicsWorld* _physics = nullptr;
+    mutable Ref<Rigidbody> _body;  ///< Found on first use and kept.
     bool _grounded = false;
     float _rpm = 0;
     float _hitDistance = 0;
