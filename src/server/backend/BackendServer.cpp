@@ -132,11 +132,8 @@ struct BackendServer::Impl {
         const std::string player = query.accountId.empty() ? caller : query.accountId;
         LeaderboardScope scope{query.friends, query.includeSocialFriends, player};
         if (!query.aroundPlayer) return PageJson(store->leaderboardPage(query.statistic, scope, query.start, query.count));
-        const auto position = store->leaderboardPosition(query.statistic, scope, player);
         // A player without a value has no place: an empty page, never position 0.
-        if (!position) return PageJson({});
-        const int start = std::max(0, *position - (query.count - 1) / 2);
-        return PageJson(store->leaderboardPage(query.statistic, scope, start, query.count));
+        return PageJson(store->leaderboardAroundPlayer(query.statistic, scope, player, query.count));
     }
 
     json LinkToken(const httplib::Request& request, const std::string& kind, const char* tokenMember) {
@@ -175,6 +172,8 @@ struct BackendServer::Impl {
         http->set_read_timeout(10, 0);
         http->set_write_timeout(10, 0);
         http->set_keep_alive_max_count(1000);
+        // Headers and body leave in separate writes: without this, each answer waits for a delayed acknowledgement.
+        http->set_tcp_nodelay(true);
         Post("/client/login", [this](const auto& r) { return Login(r); });
         Post("/client/title-data", [this](const auto& r) {
             Authenticate(r);
