@@ -22,7 +22,7 @@ TEST_P(Accounts, ADeviceKeepsOneAccountAndIsStoredOnlyAsADigest) {
     EXPECT_FALSE(first.body["accountId"].get<std::string>().empty());
     EXPECT_EQ(first.body["accountId"], again.body["accountId"]);
     EXPECT_EQ(first.body["profile"], (json{{"displayName", ""}, {"avatarUrl", ""}}));
-    EXPECT_NE(Login("another-device-0001").id, first.body["accountId"]);
+    EXPECT_NE(Login("another-device-0001").id, first.body["accountId"].get<std::string>());
 
     const auto unknown = Call("/client/login", {{"titleId", "T"}, {"deviceId", "never-seen-device"}, {"createAccount", false}});
     EXPECT_EQ(unknown.status, 404);
