@@ -32,7 +32,7 @@ TEST_P(Accounts, ADeviceKeepsOneAccountAndIsStoredOnlyAsADigest) {
     const auto claims =
         protocol::CheckTicket(backend->ticketKey(), first.body["session"]["ticket"].get<std::string>(), std::time(nullptr));
     ASSERT_TRUE(claims);
-    EXPECT_EQ(claims->accountId, "account:" + first.body["accountId"].get<std::string>());
+    EXPECT_EQ(claims->accountId, first.body["accountId"].get<std::string>());
 
     if (GetParam() == StoreKind::Sqlite) {
         backend->stop();
@@ -47,7 +47,7 @@ TEST_P(Accounts, EveryCallButLoginNeedsAValidSession) {
     config.sessionSeconds = -10;
     Start();
     const std::string expired = Login("device-expired-0001").session;
-    const std::string forged = protocol::MakeTicket(protocol::MakeTicketKey(), {"account:ABC", std::time(nullptr) + 60});
+    const std::string forged = protocol::MakeTicket(protocol::MakeTicketKey(), {"ABC", std::time(nullptr) + 60});
     for (const char* path :
          {"/client/title-data", "/client/statistics", "/client/display-name", "/client/avatar", "/client/leaderboard",
           "/client/link-social", "/client/link-games", "/client/social-login", "/api/SaveUserProfile"}) {

@@ -76,7 +76,7 @@ std::vector<Reading> MeasureBackend() {
             while (std::chrono::steady_clock::now() < deadline) {
                 const std::string& id = ids[random() % ids.size()];
                 const httplib::Headers headers{
-                    {"Authorization", "Bearer " + protocol::MakeTicket(backend.ticketKey(), {"account:" + id, Now() + 3600})}};
+                    {"Authorization", "Bearer " + protocol::MakeTicket(backend.ticketKey(), {id, Now() + 3600})}};
                 const int kind = static_cast<int>(random() % 10);
                 std::string path = "/client/leaderboard";
                 std::string body;

@@ -62,6 +62,8 @@ std::string ExternalIdFor(const std::string& kind, const std::string& accountId)
 struct BackendServer::Impl {
     BackendConfig config;
     protocol::TicketKey key;
+    /// Signs the social and platform games link tokens: a key of their own, so that none passes as a session.
+    protocol::TicketKey linkKey;
     std::unique_ptr<BackendStore> store;
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
@@ -77,9 +79,9 @@ struct BackendServer::Impl {
         constexpr std::string_view kBearer = "Bearer ";
         if (header.rfind(kBearer, 0) != 0) throw RequestError(401, "NotLoggedIn", "a session is required");
         const auto claims = protocol::CheckTicket(key, std::string_view(header).substr(kBearer.size()), NowSeconds());
-        if (!claims || claims->accountId.rfind("account:", 0) != 0)
+        if (!claims || claims->accountId.empty())
             throw RequestError(401, "SessionInvalid", "the session is not valid or has expired");
-        std::string accountId = claims->accountId.substr(8);
+        std::string accountId = claims->accountId;
         if (!limiter.allow("a:" + accountId)) throw RequestError(429, "TooManyRequests", "too many requests");
         return accountId;
     }
@@ -118,7 +120,7 @@ struct BackendServer::Impl {
         const auto record = store->login(Sha256Hex(login.deviceId), login.titleId, login.createAccount);
         if (!record) throw RequestError(404, "AccountNotFound", "no account for this device");
         const std::int64_t expiresAt = NowSeconds() + config.sessionSeconds;
-        const std::string ticket = protocol::MakeTicket(key, {"account:" + record->profile.accountId, expiresAt});
+        const std::string ticket = protocol::MakeTicket(key, {record->profile.accountId, expiresAt});
         ServerLog("backend: login account={}{}", record->profile.accountId, record->created ? " (new)" : "");
         return json{{"accountId", record->profile.accountId},
                     {"created", record->created},
@@ -141,14 +143,14 @@ struct BackendServer::Impl {
         ParseEmpty(request.body);
         const std::string externalId = ExternalIdFor(kind, accountId);
         return json{{"userId", externalId},
-                    {tokenMember, protocol::MakeTicket(key, {kind + ":" + externalId, NowSeconds() + kLinkTokenSeconds})}};
+                    {tokenMember, protocol::MakeTicket(linkKey, {kind + ":" + externalId, NowSeconds() + kLinkTokenSeconds})}};
     }
 
     json Link(const httplib::Request& request, const std::string& kind, const char* tokenMember, bool allowForce) {
         const std::string accountId = Authenticate(request);
         const auto [token, forceAsked] = ParseLink(request.body, tokenMember);
         const bool force = allowForce ? forceAsked : true;
-        const auto claims = protocol::CheckTicket(key, token, NowSeconds());
+        const auto claims = protocol::CheckTicket(linkKey, token, NowSeconds());
         if (!claims || claims->accountId.rfind(kind + ":", 0) != 0)
             throw RequestError(403, "LinkRefused", "the token is not valid");
         if (!store->link(kind, claims->accountId.substr(kind.size() + 1), accountId, force))
@@ -238,6 +240,7 @@ void BackendServer::start() {
     auto& impl = *_impl;
     std::filesystem::create_directories(impl.config.dataDir);
     impl.key = LoadOrMakeTicketKey(impl.config.dataDir / "ticket.key");
+    impl.linkKey = DeriveKey(impl.key, "link tokens");
     impl.store = OpenBackendStore(impl.config.databaseUrl.empty() ? (impl.config.dataDir / "backend.db").string()
                                                                   : impl.config.databaseUrl);
     impl.SeedTitleData();
