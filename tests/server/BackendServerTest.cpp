@@ -36,10 +36,12 @@ TEST_P(Accounts, ADeviceKeepsOneAccountAndIsStoredOnlyAsADigest) {
 
     if (GetParam() == StoreKind::Sqlite) {
         backend->stop();
-        std::ifstream file(folder.path() / "backend.db", std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        EXPECT_EQ(bytes.str().find(device), std::string::npos);
+        for (const char* file : {"backend.db", "backend.db-wal"}) {
+            std::ifstream in(folder.path() / file, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str().find(device), std::string::npos) << file;
+        }
     }
 }
 

@@ -284,6 +284,8 @@ void BackendServer::stop() {
     _impl->http->stop();
     if (_impl->thread.joinable()) _impl->thread.join();
     _impl->http.reset();
+    // Closing the store folds its write-ahead log back into the database file.
+    _impl->store.reset();
     ServerLog("backend: stopped");
 }
 

@@ -26,3 +26,12 @@ bool RateLimiter::allow(const std::string& key, std::chrono::steady_clock::time_
 }
 
 }  // namespace server
+
+namespace server {
+
+std::size_t RateLimiter::trackedKeys() {
+    std::lock_guard lock(_mutex);
+    return _buckets.size();
+}
+
+}  // namespace server
