@@ -25,10 +25,6 @@ bool RateLimiter::allow(const std::string& key, std::chrono::steady_clock::time_
     return true;
 }
 
-}  // namespace server
-
-namespace server {
-
 std::size_t RateLimiter::trackedKeys() {
     std::lock_guard lock(_mutex);
     return _buckets.size();
