@@ -107,13 +107,13 @@ TEST_P(Accounts, BadRequestsGetAClearErrorAndHarmNobody) {
 }
 
 TEST_P(Accounts, AFloodOfRequestsIsRefusedWithoutSlowingOthers) {
-    config.requestsPerSecond = 1;
+    config.requestsPerSecond = 0.01;  // no refill within the test, however slow the machine
     config.requestBurst = 5;
     Start();
     const Player flooder = Login("device-flood-0001");
     int refused = 0;
     for (int i = 0; i < 20; ++i) refused += Call("/client/title-data", json::object(), flooder.session).status == 429;
-    EXPECT_GE(refused, 14);
+    EXPECT_EQ(refused, 15) << "five fit the burst";
     EXPECT_EQ(Call("/client/title-data", json::object(), Login("device-calm-00001").session).status, 200);
 }
 

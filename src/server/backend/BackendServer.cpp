@@ -225,10 +225,8 @@ struct BackendServer::Impl {
         http->Get("/connectivity", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     }
 
-    void SeedTitleData() {
-        if (config.appVersions.empty()) return;
-        const auto data = store->titleData();
-        if (!data.count("AppVersions")) store->setTitleData("AppVersions", config.appVersions);
+    void SetAcceptedVersions() {
+        if (!config.appVersions.empty()) store->setTitleData("AppVersions", config.appVersions);
     }
 };
 
@@ -243,7 +241,7 @@ void BackendServer::start() {
     impl.linkKey = DeriveKey(impl.key, "link tokens");
     impl.store = OpenBackendStore(impl.config.databaseUrl.empty() ? (impl.config.dataDir / "backend.db").string()
                                                                   : impl.config.databaseUrl);
-    impl.SeedTitleData();
+    impl.SetAcceptedVersions();
 
     const bool tls = impl.config.forceTls || !IsLoopbackHost(impl.config.host);
     std::string pin;

@@ -28,7 +28,8 @@ struct BackendConfig {
     std::string downloadCode;
     std::string uploadCode;
     std::int64_t sessionSeconds = 24 * 3600;
-    /// Written to the title data key "AppVersions" when the store has none.
+    /// The versions of the game that may log in, joined by ";": written to the title data key "AppVersions" at
+    /// every start when given, so that a server shipped with the game always accepts that game.
     std::string appVersions;
     /// Requests a second that one account or, before login, one address may make, and the burst above it.
     double requestsPerSecond = 20;
