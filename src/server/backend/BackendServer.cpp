@@ -236,6 +236,7 @@ BackendServer::~BackendServer() { stop(); }
 
 void BackendServer::start() {
     auto& impl = *_impl;
+    if (impl.config.dataDir.empty()) throw std::invalid_argument("the back-end needs a data folder");
     std::filesystem::create_directories(impl.config.dataDir);
     impl.key = LoadOrMakeTicketKey(impl.config.dataDir / "ticket.key");
     impl.linkKey = DeriveKey(impl.key, "link tokens");
