@@ -61,10 +61,9 @@ TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
     LocalBackend local(/*tls=*/true);
     const std::string address = local.backend->address();
     const std::string base = address.substr(0, address.find('#'));
-    const std::string pin = address.substr(address.find('#'));
     HttpClient http;
     Answers answers;
-    http.send({"GET", base + "/connectivity" + pin}, answers.collect());
+    http.send({"GET", HttpClient::JoinAddress(address, "/connectivity")}, answers.collect());
     http.send({"GET", base + "/connectivity#sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="}, answers.collect());
     http.send({"GET", base + "/connectivity"}, answers.collect());
     ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 3; }));
@@ -78,8 +77,10 @@ TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
         }
 }
 
-TEST(HttpClient, PercentEncodingKeepsOnlyUnreservedCharacters) {
+TEST(HttpClient, AddressesKeepTheirPinLastAndQueryValuesAreEncoded) {
     EXPECT_EQ(HttpClient::PercentEncode("a+b/c=d&e f~-._"), "a%2Bb%2Fc%3Dd%26e%20f~-._");
+    EXPECT_EQ(HttpClient::JoinAddress("https://h:1#sha256//K=", "/api/x?id=1"), "https://h:1/api/x?id=1#sha256//K=");
+    EXPECT_EQ(HttpClient::JoinAddress("http://127.0.0.1:5", "/connectivity"), "http://127.0.0.1:5/connectivity");
 }
 
 }  // namespace
