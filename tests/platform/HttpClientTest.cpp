@@ -40,6 +40,21 @@ TEST(HttpClient, StatusFourHundredAndUpAndTransportFailuresAreErrors) {
     EXPECT_EQ(http.inFlight(), 0u);
 }
 
+TEST(HttpClient, AnAnswerLargerThanAllowedIsAnError) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    HttpRequest request{"GET", HttpClient::JoinAddress(local.backend->address(), "/someone/picture?type=large")};
+    request.maxResponseBytes = 1000;
+    http.send(request, answers.collect());
+    request.maxResponseBytes = 1u << 20;
+    http.send(request, answers.collect());
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 2; }));
+    int tooLarge = 0;
+    for (const auto& response : answers.responses) tooLarge += response.error == "the response is too large";
+    EXPECT_EQ(tooLarge, 1);
+}
+
 TEST(HttpClient, ATestCanFailAnyRequestAndAThrowingCallbackStaysInside) {
     HttpClient http;
     http.setFault([](const HttpRequest& request) -> std::optional<std::string> {
