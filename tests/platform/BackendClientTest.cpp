@@ -78,6 +78,17 @@ TEST_F(BackendClientTest, ATestCanFailEachCallAndAFailedLoginKeepsTheSession) {
     EXPECT_TRUE(Wait<TitleData>([&](auto done) { client.getTitleData(done); }).ok());
 }
 
+TEST_F(BackendClientTest, ALoginRepeatedWhileTheFirstIsPendingAnswersBoth) {
+    std::vector<std::string> accounts;
+    for (int i = 0; i < 2; ++i)
+        client.login("T", "device-client-0005", true,
+                     [&](const auto& r) { accounts.push_back(r.ok() ? r.value->accountId : "failed"); });
+    ASSERT_TRUE(PollUntil([&] { client.poll(); }, [&] { return accounts.size() == 2; }));
+    EXPECT_EQ(accounts[0], accounts[1]);
+    EXPECT_NE(accounts[0], "failed");
+    EXPECT_TRUE(client.isLoggedIn());
+}
+
 TEST_F(BackendClientTest, AnUnreachableServerIsAConnectionError) {
     HttpBackendClient nowhere("http://127.0.0.1:1");
     std::vector<BackendResult<LoginResult>> results;

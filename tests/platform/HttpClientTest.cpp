@@ -40,6 +40,21 @@ TEST(HttpClient, StatusFourHundredAndUpAndTransportFailuresAreErrors) {
     EXPECT_EQ(http.inFlight(), 0u);
 }
 
+TEST(HttpClient, AnAnswerLargerThanAllowedIsAnError) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    HttpRequest request{"GET", HttpClient::JoinAddress(local.backend->address(), "/someone/picture?type=large")};
+    request.maxResponseBytes = 1000;
+    http.send(request, answers.collect());
+    request.maxResponseBytes = 1u << 20;
+    http.send(request, answers.collect());
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 2; }));
+    int tooLarge = 0;
+    for (const auto& response : answers.responses) tooLarge += response.error == "the response is too large";
+    EXPECT_EQ(tooLarge, 1);
+}
+
 TEST(HttpClient, ATestCanFailAnyRequestAndAThrowingCallbackStaysInside) {
     HttpClient http;
     http.setFault([](const HttpRequest& request) -> std::optional<std::string> {
@@ -61,10 +76,9 @@ TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
     LocalBackend local(/*tls=*/true);
     const std::string address = local.backend->address();
     const std::string base = address.substr(0, address.find('#'));
-    const std::string pin = address.substr(address.find('#'));
     HttpClient http;
     Answers answers;
-    http.send({"GET", base + "/connectivity" + pin}, answers.collect());
+    http.send({"GET", HttpClient::JoinAddress(address, "/connectivity")}, answers.collect());
     http.send({"GET", base + "/connectivity#sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="}, answers.collect());
     http.send({"GET", base + "/connectivity"}, answers.collect());
     ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == 3; }));
@@ -78,8 +92,10 @@ TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
         }
 }
 
-TEST(HttpClient, PercentEncodingKeepsOnlyUnreservedCharacters) {
+TEST(HttpClient, AddressesKeepTheirPinLastAndQueryValuesAreEncoded) {
     EXPECT_EQ(HttpClient::PercentEncode("a+b/c=d&e f~-._"), "a%2Bb%2Fc%3Dd%26e%20f~-._");
+    EXPECT_EQ(HttpClient::JoinAddress("https://h:1#sha256//K=", "/api/x?id=1"), "https://h:1/api/x?id=1#sha256//K=");
+    EXPECT_EQ(HttpClient::JoinAddress("http://127.0.0.1:5", "/connectivity"), "http://127.0.0.1:5/connectivity");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_P(Accounts, ADeviceKeepsOneAccountAndIsStoredOnlyAsADigest) {
     EXPECT_FALSE(first.body["accountId"].get<std::string>().empty());
     EXPECT_EQ(first.body["accountId"], again.body["accountId"]);
     EXPECT_EQ(first.body["profile"], (json{{"displayName", ""}, {"avatarUrl", ""}}));
-    EXPECT_NE(Login("another-device-0001").id, first.body["accountId"]);
+    EXPECT_NE(Login("another-device-0001").id, first.body["accountId"].get<std::string>());
 
     const auto unknown = Call("/client/login", {{"titleId", "T"}, {"deviceId", "never-seen-device"}, {"createAccount", false}});
     EXPECT_EQ(unknown.status, 404);
@@ -32,14 +32,16 @@ TEST_P(Accounts, ADeviceKeepsOneAccountAndIsStoredOnlyAsADigest) {
     const auto claims =
         protocol::CheckTicket(backend->ticketKey(), first.body["session"]["ticket"].get<std::string>(), std::time(nullptr));
     ASSERT_TRUE(claims);
-    EXPECT_EQ(claims->accountId, "account:" + first.body["accountId"].get<std::string>());
+    EXPECT_EQ(claims->accountId, first.body["accountId"].get<std::string>());
 
     if (GetParam() == StoreKind::Sqlite) {
         backend->stop();
-        std::ifstream file(folder.path() / "backend.db", std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        EXPECT_EQ(bytes.str().find(device), std::string::npos);
+        for (const char* file : {"backend.db", "backend.db-wal"}) {
+            std::ifstream in(folder.path() / file, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str().find(device), std::string::npos) << file;
+        }
     }
 }
 
@@ -47,7 +49,7 @@ TEST_P(Accounts, EveryCallButLoginNeedsAValidSession) {
     config.sessionSeconds = -10;
     Start();
     const std::string expired = Login("device-expired-0001").session;
-    const std::string forged = protocol::MakeTicket(protocol::MakeTicketKey(), {"account:ABC", std::time(nullptr) + 60});
+    const std::string forged = protocol::MakeTicket(protocol::MakeTicketKey(), {"ABC", std::time(nullptr) + 60});
     for (const char* path :
          {"/client/title-data", "/client/statistics", "/client/display-name", "/client/avatar", "/client/leaderboard",
           "/client/link-social", "/client/link-games", "/client/social-login", "/api/SaveUserProfile"}) {
@@ -105,13 +107,13 @@ TEST_P(Accounts, BadRequestsGetAClearErrorAndHarmNobody) {
 }
 
 TEST_P(Accounts, AFloodOfRequestsIsRefusedWithoutSlowingOthers) {
-    config.requestsPerSecond = 1;
+    config.requestsPerSecond = 0.01;  // no refill within the test, however slow the machine
     config.requestBurst = 5;
     Start();
     const Player flooder = Login("device-flood-0001");
     int refused = 0;
     for (int i = 0; i < 20; ++i) refused += Call("/client/title-data", json::object(), flooder.session).status == 429;
-    EXPECT_GE(refused, 14);
+    EXPECT_EQ(refused, 15) << "five fit the burst";
     EXPECT_EQ(Call("/client/title-data", json::object(), Login("device-calm-00001").session).status, 200);
 }
 

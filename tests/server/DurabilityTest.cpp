@@ -104,7 +104,8 @@ TEST(BackendSecurity, OffLoopbackItSpeaksOnlyTlsWithAPinnedSelfSignedCertificate
     EXPECT_EQ(login->status, 200);
     httplib::Client plain("127.0.0.1", backend.port());
     plain.set_read_timeout(2, 0);
-    EXPECT_FALSE(plain.Get("/connectivity") && plain.Get("/connectivity")->status == 204);
+    const auto unencrypted = plain.Get("/connectivity");
+    EXPECT_FALSE(unencrypted && unencrypted->status == 204) << "plain HTTP is refused";
 
     for (const char* secret : {"ticket.key", "tls-key.pem"}) {
         struct stat info{};

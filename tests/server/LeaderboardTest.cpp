@@ -93,6 +93,9 @@ TEST_P(Leaderboards, LinksRelinkFreelyButMoveOnlyWhenForced) {
     EXPECT_EQ(taken.status, 409);
     EXPECT_EQ(Call("/client/link-social", {{"token", token}, {"force", true}}, players["B"].session).status, 200);
     EXPECT_EQ(Call("/client/link-social", {{"token", "forged.token"}, {"force", true}}, players["B"].session).status, 403);
+    // A link token opens no session, and a session links nothing.
+    EXPECT_EQ(Call("/client/title-data", json::object(), token.get<std::string>()).status, 401);
+    EXPECT_EQ(Call("/client/link-social", {{"token", players["A"].session}, {"force", true}}, players["B"].session).status, 403);
 
     const auto code = Call("/client/games-sign-in", json::object(), players["C"].session);
     ASSERT_EQ(code.status, 200);

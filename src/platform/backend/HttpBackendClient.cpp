@@ -75,8 +75,7 @@ void HttpBackendClient::call(const std::string& name, std::string body, bool nee
     if (needsSession && _session.empty()) return fail({0, "NotLoggedIn", "log in first"});
     HttpRequest request;
     request.method = "POST";
-    const auto hash = _address.find('#');
-    request.url = _address.substr(0, hash) + "/client/" + name + (hash == std::string::npos ? "" : _address.substr(hash));
+    request.url = HttpClient::JoinAddress(_address, "/client/" + name);
     request.headers = {{"Content-Type", "application/json"}};
     if (needsSession) request.headers.emplace_back("Authorization", "Bearer " + _session);
     request.body = std::move(body);

@@ -26,15 +26,17 @@ void SandboxPlatformGames::authenticate(std::function<void(bool)> done) {
         });
         return;
     }
-    _backend.issueLinkToken("games", [this, done = std::move(done)](const BackendResult<LinkToken>& result) {
-        if (result.ok()) {
-            _userId = result.value->userId;
-            _code = result.value->token;
-        } else if (_debugLog) {
-            engine::Log::info("PlatformGames: sign-in failed: {}", result.error.report());
-        }
-        if (done) done(result.ok());
-    });
+    _backend.issueLinkToken(
+        "games", [this, alive = std::weak_ptr<int>(_alive), done = std::move(done)](const BackendResult<LinkToken>& result) {
+            if (alive.expired()) return;
+            if (result.ok()) {
+                _userId = result.value->userId;
+                _code = result.value->token;
+            } else if (_debugLog) {
+                engine::Log::info("PlatformGames: sign-in failed: {}", result.error.report());
+            }
+            if (done) done(result.ok());
+        });
 }
 
 void SandboxPlatformGames::reportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -41,6 +42,8 @@ private:
     std::string _code;
     std::map<std::string, std::int64_t> _scores;
     AnswerQueue _answers;
+    /// Answers of the back-end that arrive after this client is gone find it expired and do nothing.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace platform

@@ -182,6 +182,14 @@ void HttpClient::poll() {
 
 std::size_t HttpClient::inFlight() const { return _transfers.size() + _answers.pending(); }
 
+std::string HttpClient::JoinAddress(std::string_view address, std::string_view pathAndQuery) {
+    const auto hash = address.find('#');
+    std::string joined(address.substr(0, hash));
+    joined += pathAndQuery;
+    if (hash != std::string_view::npos) joined += address.substr(hash);
+    return joined;
+}
+
 std::string HttpClient::PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

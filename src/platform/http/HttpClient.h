@@ -56,6 +56,10 @@ public:
     std::size_t inFlight() const;
     void setFault(Fault fault) { _fault = std::move(fault); }
 
+    /// A path (with its query) under a server address, kept before the address's "#sha256//..." pin if it has one:
+    /// JoinAddress("https://h:1#sha256//K", "/api/x?id=1") is "https://h:1/api/x?id=1#sha256//K".
+    static std::string JoinAddress(std::string_view address, std::string_view pathAndQuery);
+
     /// RFC 3986 percent-encoding of everything but unreserved characters, for query values.
     static std::string PercentEncode(std::string_view text);
 

@@ -47,7 +47,8 @@ std::optional<SignInRequest> SandboxSocial::pendingSignIn() const {
 void SandboxSocial::confirm() {
     if (!_asked) return;
     _asked.reset();
-    _backend.issueLinkToken("social", [this](const BackendResult<LinkToken>& result) {
+    _backend.issueLinkToken("social", [this, alive = std::weak_ptr<int>(_alive)](const BackendResult<LinkToken>& result) {
+        if (alive.expired()) return;
         if (!result.ok()) return finish({false, result.error.report(), std::nullopt});
         _token = SocialAccessToken{result.value->token, result.value->userId};
         saveToken();

@@ -5,6 +5,7 @@
 #include "platform/social/SocialClient.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace platform {
 
@@ -40,6 +41,8 @@ private:
     std::optional<std::vector<std::string>> _asked;
     std::function<void(const SocialLoginResult&)> _done;
     AnswerQueue _answers;
+    /// Answers of the back-end that arrive after this client is gone find it expired and do nothing.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace platform

@@ -62,6 +62,8 @@ std::string ExternalIdFor(const std::string& kind, const std::string& accountId)
 struct BackendServer::Impl {
     BackendConfig config;
     protocol::TicketKey key;
+    /// Signs the social and platform games link tokens: a key of their own, so that none passes as a session.
+    protocol::TicketKey linkKey;
     std::unique_ptr<BackendStore> store;
     std::unique_ptr<httplib::Server> http;
     std::thread thread;
@@ -77,9 +79,9 @@ struct BackendServer::Impl {
         constexpr std::string_view kBearer = "Bearer ";
         if (header.rfind(kBearer, 0) != 0) throw RequestError(401, "NotLoggedIn", "a session is required");
         const auto claims = protocol::CheckTicket(key, std::string_view(header).substr(kBearer.size()), NowSeconds());
-        if (!claims || claims->accountId.rfind("account:", 0) != 0)
+        if (!claims || claims->accountId.empty())
             throw RequestError(401, "SessionInvalid", "the session is not valid or has expired");
-        std::string accountId = claims->accountId.substr(8);
+        std::string accountId = claims->accountId;
         if (!limiter.allow("a:" + accountId)) throw RequestError(429, "TooManyRequests", "too many requests");
         return accountId;
     }
@@ -118,7 +120,7 @@ struct BackendServer::Impl {
         const auto record = store->login(Sha256Hex(login.deviceId), login.titleId, login.createAccount);
         if (!record) throw RequestError(404, "AccountNotFound", "no account for this device");
         const std::int64_t expiresAt = NowSeconds() + config.sessionSeconds;
-        const std::string ticket = protocol::MakeTicket(key, {"account:" + record->profile.accountId, expiresAt});
+        const std::string ticket = protocol::MakeTicket(key, {record->profile.accountId, expiresAt});
         ServerLog("backend: login account={}{}", record->profile.accountId, record->created ? " (new)" : "");
         return json{{"accountId", record->profile.accountId},
                     {"created", record->created},
@@ -132,11 +134,8 @@ struct BackendServer::Impl {
         const std::string player = query.accountId.empty() ? caller : query.accountId;
         LeaderboardScope scope{query.friends, query.includeSocialFriends, player};
         if (!query.aroundPlayer) return PageJson(store->leaderboardPage(query.statistic, scope, query.start, query.count));
-        const auto position = store->leaderboardPosition(query.statistic, scope, player);
         // A player without a value has no place: an empty page, never position 0.
-        if (!position) return PageJson({});
-        const int start = std::max(0, *position - (query.count - 1) / 2);
-        return PageJson(store->leaderboardPage(query.statistic, scope, start, query.count));
+        return PageJson(store->leaderboardAroundPlayer(query.statistic, scope, player, query.count));
     }
 
     json LinkToken(const httplib::Request& request, const std::string& kind, const char* tokenMember) {
@@ -144,14 +143,14 @@ struct BackendServer::Impl {
         ParseEmpty(request.body);
         const std::string externalId = ExternalIdFor(kind, accountId);
         return json{{"userId", externalId},
-                    {tokenMember, protocol::MakeTicket(key, {kind + ":" + externalId, NowSeconds() + kLinkTokenSeconds})}};
+                    {tokenMember, protocol::MakeTicket(linkKey, {kind + ":" + externalId, NowSeconds() + kLinkTokenSeconds})}};
     }
 
     json Link(const httplib::Request& request, const std::string& kind, const char* tokenMember, bool allowForce) {
         const std::string accountId = Authenticate(request);
         const auto [token, forceAsked] = ParseLink(request.body, tokenMember);
         const bool force = allowForce ? forceAsked : true;
-        const auto claims = protocol::CheckTicket(key, token, NowSeconds());
+        const auto claims = protocol::CheckTicket(linkKey, token, NowSeconds());
         if (!claims || claims->accountId.rfind(kind + ":", 0) != 0)
             throw RequestError(403, "LinkRefused", "the token is not valid");
         if (!store->link(kind, claims->accountId.substr(kind.size() + 1), accountId, force))
@@ -175,6 +174,8 @@ struct BackendServer::Impl {
         http->set_read_timeout(10, 0);
         http->set_write_timeout(10, 0);
         http->set_keep_alive_max_count(1000);
+        // Headers and body leave in separate writes: without this, each answer waits for a delayed acknowledgement.
+        http->set_tcp_nodelay(true);
         Post("/client/login", [this](const auto& r) { return Login(r); });
         Post("/client/title-data", [this](const auto& r) {
             Authenticate(r);
@@ -224,10 +225,8 @@ struct BackendServer::Impl {
         http->Get("/connectivity", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     }
 
-    void SeedTitleData() {
-        if (config.appVersions.empty()) return;
-        const auto data = store->titleData();
-        if (!data.count("AppVersions")) store->setTitleData("AppVersions", config.appVersions);
+    void SetAcceptedVersions() {
+        if (!config.appVersions.empty()) store->setTitleData("AppVersions", config.appVersions);
     }
 };
 
@@ -237,11 +236,13 @@ BackendServer::~BackendServer() { stop(); }
 
 void BackendServer::start() {
     auto& impl = *_impl;
+    if (impl.config.dataDir.empty()) throw std::invalid_argument("the back-end needs a data folder");
     std::filesystem::create_directories(impl.config.dataDir);
     impl.key = LoadOrMakeTicketKey(impl.config.dataDir / "ticket.key");
+    impl.linkKey = DeriveKey(impl.key, "link tokens");
     impl.store = OpenBackendStore(impl.config.databaseUrl.empty() ? (impl.config.dataDir / "backend.db").string()
                                                                   : impl.config.databaseUrl);
-    impl.SeedTitleData();
+    impl.SetAcceptedVersions();
 
     const bool tls = impl.config.forceTls || !IsLoopbackHost(impl.config.host);
     std::string pin;
@@ -282,6 +283,8 @@ void BackendServer::stop() {
     _impl->http->stop();
     if (_impl->thread.joinable()) _impl->thread.join();
     _impl->http.reset();
+    // Closing the store folds its write-ahead log back into the database file.
+    _impl->store.reset();
     ServerLog("backend: stopped");
 }
 

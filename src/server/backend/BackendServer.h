@@ -28,7 +28,8 @@ struct BackendConfig {
     std::string downloadCode;
     std::string uploadCode;
     std::int64_t sessionSeconds = 24 * 3600;
-    /// Written to the title data key "AppVersions" when the store has none.
+    /// The versions of the game that may log in, joined by ";": written to the title data key "AppVersions" at
+    /// every start when given, so that a server shipped with the game always accepts that game.
     std::string appVersions;
     /// Requests a second that one account or, before login, one address may make, and the burst above it.
     double requestsPerSecond = 20;
@@ -37,6 +38,16 @@ struct BackendConfig {
 
 /// The game's back-end: accounts by device, statistics, leaderboards, title data, links and profile backups over
 /// HTTP and JSON. Requests run on a pool of threads; every write is durable before it is answered.
+///
+/// Every call is a POST of a JSON object to /client/NAME and answers a JSON object, or an error status with
+/// {"error": {"code", "message"}}. All but "login" need "Authorization: Bearer SESSION", the session being the
+/// login's relay ticket. "login" {titleId, deviceId, createAccount} answers {accountId, created, session: {ticket,
+/// expiresAt}, profile: {displayName, avatarUrl}}; then "title-data", "statistics" {statistics: {NAME: int}},
+/// "display-name", "avatar", "leaderboard" {statistic, start, count, aroundPlayer, accountId, friends,
+/// includeSocialFriends}, "social-login", "games-sign-in", "link-social" {token, force} and "link-games" {code}.
+/// The profile backup is GET /api/GetUserProfile?code=&id= and POST /api/SaveUserProfile?code=&id=, with the same
+/// session header, which must be that of account `id`. GET /connectivity answers 204 with no body, and
+/// GET /{id}/picture a large picture of a sandboxed social user.
 class BackendServer final {
 public:
     explicit BackendServer(BackendConfig config);

@@ -58,9 +58,10 @@ public:
     /// Ranked by value, highest first; equal values keep the order in which the accounts were made.
     virtual std::vector<LeaderboardRow> leaderboardPage(const std::string& statistic, const LeaderboardScope& scope, int start,
                                                         int count) = 0;
-    /// The 0-based place of the player within the scope; none when the player has no value for the statistic.
-    virtual std::optional<int> leaderboardPosition(const std::string& statistic, const LeaderboardScope& scope,
-                                                   const std::string& accountId) = 0;
+    /// The entries around the player within the scope: up to (count - 1) / 2 above, the player, then the rest below.
+    /// Empty when the player has no value for the statistic.
+    virtual std::vector<LeaderboardRow> leaderboardAroundPlayer(const std::string& statistic, const LeaderboardScope& scope,
+                                                                const std::string& accountId, int count) = 0;
 
     virtual std::map<std::string, std::string> titleData() = 0;
     virtual void setTitleData(const std::string& key, const std::string& value) = 0;

@@ -37,8 +37,12 @@ public:
             ~Clear() { PQclear(r); }
         } clear{result};
         const auto status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw StoreError(std::string("postgresql: ") + PQresultErrorMessage(result));
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string message = PQresultErrorMessage(result);
+            // A server that restarted leaves this connection broken: mend it for the next request.
+            if (PQstatus(_connection) == CONNECTION_BAD) PQreset(_connection);
+            throw StoreError("postgresql: " + message);
+        }
         std::vector<SqlRow> rows;
         const int count = PQntuples(result);
         const int columns = PQnfields(result);

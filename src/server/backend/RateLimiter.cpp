@@ -25,4 +25,9 @@ bool RateLimiter::allow(const std::string& key, std::chrono::steady_clock::time_
     return true;
 }
 
+std::size_t RateLimiter::trackedKeys() {
+    std::lock_guard lock(_mutex);
+    return _buckets.size();
+}
+
 }  // namespace server

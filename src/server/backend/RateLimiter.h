@@ -15,6 +15,7 @@ public:
 
     bool allow(const std::string& key);
     bool allow(const std::string& key, std::chrono::steady_clock::time_point now);
+    std::size_t trackedKeys();
 
 private:
     struct Bucket {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/pem.h>
 #include <openssl/sha.h>
 #include <openssl/x509.h>
@@ -111,6 +112,15 @@ protocol::TicketKey LoadOrMakeTicketKey(const std::filesystem::path& path) {
     }
     if (key.size() < 32) throw std::runtime_error("the ticket key in " + path.string() + " is damaged");
     return key;
+}
+
+protocol::TicketKey DeriveKey(const protocol::TicketKey& key, const std::string& label) {
+    protocol::TicketKey derived(EVP_MAX_MD_SIZE);
+    unsigned int size = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(label.data()),
+         label.size(), derived.data(), &size);
+    derived.resize(size);
+    return derived;
 }
 
 TlsIdentity LoadOrMakeTlsIdentity(const std::filesystem::path& folder, const std::string& hostName) {

@@ -11,6 +11,9 @@ namespace server {
 /// The relay of the same data folder reads the same file.
 protocol::TicketKey LoadOrMakeTicketKey(const std::filesystem::path& path);
 
+/// A key for another use, derived from `key` and a label, so that what one signs the other never accepts.
+protocol::TicketKey DeriveKey(const protocol::TicketKey& key, const std::string& label);
+
 /// A certificate and its private key as PEM files.
 struct TlsIdentity {
     std::filesystem::path certificate;

@@ -3,6 +3,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -98,9 +99,12 @@ public:
                                                 int count) override {
         auto db = _pool.acquire();
         const auto rows = db->query(
-            "SELECT a.id, a.display_name, a.avatar_url, s.value FROM statistics s JOIN accounts a ON a.seq = s.account "
+            // The page is cut from the ranking index alone; only its rows are joined to their accounts.
+            "SELECT a.id, a.display_name, a.avatar_url, s.value FROM (SELECT s.account, s.value FROM statistics s "
             "WHERE s.name = $1" +
-                ScopeClause(scope, 4) + " ORDER BY s.value DESC, s.account ASC LIMIT $2 OFFSET $3",
+                ScopeClause(scope, 4) +
+                " ORDER BY s.value DESC, s.account ASC LIMIT $2 OFFSET $3) s JOIN accounts a ON a.seq = s.account "
+                "ORDER BY s.value DESC, s.account ASC",
             WithPlayer({statistic, std::int64_t{count}, std::int64_t{start}}, scope));
         std::vector<LeaderboardRow> page;
         for (const auto& row : rows)
@@ -109,19 +113,63 @@ public:
         return page;
     }
 
-    std::optional<int> leaderboardPosition(const std::string& statistic, const LeaderboardScope& scope,
-                                           const std::string& accountId) override {
+    std::vector<LeaderboardRow> leaderboardAroundPlayer(const std::string& statistic, const LeaderboardScope& scope,
+                                                        const std::string& accountId, int count) override {
         auto db = _pool.acquire();
         const auto mine = db->query(
-            "SELECT s.value, s.account FROM statistics s JOIN accounts a ON a.seq = s.account "
-            "WHERE s.name = $1 AND a.id = $2",
+            "SELECT s.value, s.account FROM statistics s "
+            "WHERE s.name = $1 AND s.account = (SELECT seq FROM accounts WHERE id = $2)",
             {statistic, accountId});
-        if (mine.empty()) return std::nullopt;
-        const auto ahead = db->query(
-            "SELECT COUNT(*) FROM statistics s WHERE s.name = $1 AND (s.value > $2 OR (s.value = $2 AND s.account < $3))" +
-                ScopeClause(scope, 4),
-            WithPlayer({statistic, Integer(mine[0][0]), Integer(mine[0][1])}, scope));
-        return static_cast<int>(Integer(ahead.at(0).at(0)));
+        if (mine.empty()) return {};
+        const std::int64_t value = Integer(mine[0][0]);
+        const std::int64_t seq = Integer(mine[0][1]);
+        // Each part is one seek into the ranking index; no query walks the board up to the player's place.
+        // A statement names exactly its parameters, $1 the statistic and $2 the player's value, so the scope's
+        // player id comes after the others.
+        const auto part = [&](const std::string& where, const char* order, bool withSeq, int limit) {
+            if (limit <= 0) return std::vector<SqlRow>{};
+            std::vector<SqlValue> params{statistic, value};
+            if (withSeq) params.emplace_back(seq);
+            params.emplace_back(std::int64_t{limit});
+            const int limitParam = static_cast<int>(params.size());
+            return db->query("SELECT s.account, s.value FROM statistics s WHERE s.name = $1 AND " + where +
+                                 ScopeClause(scope, limitParam + 1) + " ORDER BY " + order + " LIMIT $" +
+                                 std::to_string(limitParam),
+                             WithPlayer(std::move(params), scope));
+        };
+        const auto higherCount =
+            db->query("SELECT COUNT(*) FROM statistics s WHERE s.name = $1 AND s.value > $2" + ScopeClause(scope, 3),
+                      WithPlayer({statistic, value}, scope));
+        const auto tiedCount = db->query(
+            "SELECT COUNT(*) FROM statistics s WHERE s.name = $1 AND s.value = $2 AND s.account < $3" + ScopeClause(scope, 4),
+            WithPlayer({statistic, value, seq}, scope));
+        const int position = static_cast<int>(Integer(higherCount.at(0).at(0)) + Integer(tiedCount.at(0).at(0)));
+        const int wantedAbove = std::min(position, (count - 1) / 2);
+        // Above the player, nearest first: the equal values of older accounts, then the higher values.
+        auto ranked = part("s.value = $2 AND s.account < $3", "s.account DESC", true, wantedAbove);
+        const auto higher =
+            part("s.value > $2", "s.value ASC, s.account DESC", false, wantedAbove - static_cast<int>(ranked.size()));
+        ranked.insert(ranked.end(), higher.begin(), higher.end());
+        std::reverse(ranked.begin(), ranked.end());
+        const int first = position - static_cast<int>(ranked.size());
+        // The player and below: the equal values from the player on, then the lower values.
+        const int wantedBelow = count - static_cast<int>(ranked.size());
+        const auto tied = part("s.value = $2 AND s.account >= $3", "s.account ASC", true, wantedBelow);
+        const auto lower =
+            part("s.value < $2", "s.value DESC, s.account ASC", false, wantedBelow - static_cast<int>(tied.size()));
+        ranked.insert(ranked.end(), tied.begin(), tied.end());
+        ranked.insert(ranked.end(), lower.begin(), lower.end());
+
+        std::vector<LeaderboardRow> rows;
+        int at = first;
+        for (const auto& entry : ranked) {
+            const auto account =
+                db->query("SELECT id, display_name, avatar_url FROM accounts WHERE seq = $1", {Integer(entry[0])});
+            if (account.empty()) continue;
+            rows.push_back(
+                {at++, Integer(entry[1]), AccountProfile{Text(account[0][0]), Text(account[0][1]), Text(account[0][2])}});
+        }
+        return rows;
     }
 
     std::map<std::string, std::string> titleData() override {
