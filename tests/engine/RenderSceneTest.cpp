@@ -193,9 +193,12 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     GameObject& hidden = solid("Hidden", Primitives::Box({3, 1.2f, 5}, Hex("#5E7049").toVec4()), {6, 0.9f, 12});
     (void)wall;
     auto& xray = hidden.addComponent<Outline>();
+    GameObject& behind = solid("Behind", Primitives::Box({3, 1.2f, 3}, Hex("#5E7049").toVec4()), {3.5f, 0.9f, 12});
+    auto& aimedBehind = behind.addComponent<Outline>();
     const Image before = settle();
     outline.show(0);
     xray.show(1);
+    aimedBehind.show(0);
     const Image after = loop->screenshot();
     Save(after, "outline.png");
     auto changed = [&](vec3 worldPoint, vec2 pixels) {
@@ -210,6 +213,7 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     EXPECT_TRUE(changed({1.6f, 0.9f, -0.8f}, {1.5f, 0})) << "no outline on channel 0";
     EXPECT_FALSE(changed({1.6f, 0.9f, -0.8f}, {12, 0})) << "the outline is too wide";
     EXPECT_TRUE(changed({6, 1.0f, 12}, {0, 0})) << "channel 1 does not show through the wall";
+    EXPECT_FALSE(changed({3.5f, 0.9f, 12}, {0, 0})) << "channel 0 paints over a hidden part";
     outline.hide(0);
     xray.hide(1);
     EXPECT_FALSE(outline.shown(0));

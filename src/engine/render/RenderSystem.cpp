@@ -469,7 +469,7 @@ void RenderSystem::drawCamera(Camera& camera, bool isMain) {
     }
 
     // Outlines: a stencil of the silhouette, then the same shapes shifted a few pixels around it where the stencil
-    // is clear. Channel 0 stencils only what can be seen; channel 1 the whole shape, through walls.
+    // is clear. Channel 0 works on what can be seen; channel 1 on the whole shape, through walls.
     if (!camera.targetTexture) {
         g.depth->use();
         g.depth->set("uViewProjection", viewProjection);
@@ -504,7 +504,9 @@ void RenderSystem::drawCamera(Camera& camera, bool isMain) {
                 }
                 drawAll(vec2(0));
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                glDisable(GL_DEPTH_TEST);
+                // Channel 0 rims only what can be seen, so the shifted shapes are depth-tested as well: a tank half
+                // behind another gets a line around its visible half, not a painted-over hidden half.
+                if (channel == 1) glDisable(GL_DEPTH_TEST);
                 glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 glDisable(GL_BLEND);
