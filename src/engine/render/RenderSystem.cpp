@@ -137,10 +137,15 @@ void RenderSystem::render() {
         glGenVertexArrays(1, &_gpu->emptyVao);
     }
     _stats = {};
-    std::vector<Camera*> cameras;
+    // By depth, and in order of enabling where depths are equal.
+    std::vector<std::pair<std::size_t, Camera*>> ordered;
     for (Camera* c : Camera::all())
-        if (InWorld(*c, _world)) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (InWorld(*c, _world)) ordered.emplace_back(ordered.size(), c);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.second->depth != b.second->depth ? a.second->depth < b.second->depth : a.first < b.first;
+    });
+    std::vector<Camera*> cameras;
+    for (const auto& [order, c] : ordered) cameras.push_back(c);
     Camera* main = nullptr;
     for (Camera* c : cameras)
         if (!c->targetTexture) {
