@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -195,6 +196,8 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     auto& xray = hidden.addComponent<Outline>();
     GameObject& behind = solid("Behind", Primitives::Box({3, 1.2f, 3}, Hex("#5E7049").toVec4()), {3.5f, 0.9f, 12});
     auto& aimedBehind = behind.addComponent<Outline>();
+    // Only the outlines may differ between the two pictures.
+    for (const char* moving : {"Smoke", "Sparks", "Shell"}) world.find(moving)->setActive(false);
     const Image before = settle();
     outline.show(0);
     xray.show(1);
@@ -245,6 +248,53 @@ TEST_F(RenderScene, DrawsATopDownViewIntoAPictureForTheMinimap) {
     EXPECT_LT(crate.y, 1);
     EXPECT_GT(crate.y, 0.75f);
     EXPECT_EQ(screen.width, Screen::width()) << "the window's picture is drawn as well";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Surfaces, ScrollAndTintTheirTexture) {
+    std::unique_ptr<Display> display;
+    try {
+        display = std::make_unique<Display>(DisplayOptions{.width = 64, .height = 64, .samples = 0});
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what();
+    }
+    World world;
+    world.addSystem<RenderSystem>(world);
+    FrameLoop loop(world, display.get());
+    GameObject& eye = world.createObject("Camera");
+    auto& camera = eye.addComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    eye.transform().setPosition({0, 0, -2});
+    GameObject& track = world.createObject("Track");
+    track.transform().setEulerAngles({-90, 0, 0});  // the plane's face turned toward the camera
+    auto& renderer = track.addComponent<MeshRenderer>();
+    renderer.mesh = Primitives::Plane(1);
+    auto material = std::make_shared<Material>(Color(1, 1, 1), Material::Shading::Unlit);
+    material->texture = std::make_shared<Texture>(Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
+    renderer.sharedMaterials = {material};
+
+    auto left = [&] {
+        const Image shot = loop.screenshot();
+        return std::array<int, 3>{shot.pixel(16, 32)[0], shot.pixel(16, 32)[1], shot.pixel(16, 32)[2]};
+    };
+    auto near = [](std::array<int, 3> seen, std::array<int, 3> wanted) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::abs(seen[i] - wanted[i]) > 8) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(left(), {255, 0, 0})) << "red on the left";
+    renderer.material().setTextureOffset("_MainTex", {0.5f, 0});
+    EXPECT_TRUE(near(left(), {0, 0, 255})) << "half a turn of the texture";
+    EXPECT_EQ(material->textureOffset, vec2(0)) << "the shared material is untouched";
+    renderer.material().setColor("_Color", Color(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(near(left(), {0, 0, 128})) << "tinted";
+    world.destroyAll();
 }
 
 }  // namespace
