@@ -179,6 +179,16 @@ TEST_F(RenderScene, DrawsALitShadowedSceneWithParticles) {
     EXPECT_GT(smokeSystem->particles().size(), 20u);
 }
 
+TEST_F(RenderScene, LeavesOutWhatNoCameraSees) {
+    (void)settle();
+    const auto before = world.system<RenderSystem>()->lastFrame();
+    for (int i = 0; i < 5; ++i) solid("BehindTheCamera", Primitives::Box({1, 1, 1}), {0, 1, -30.0f - static_cast<float>(i)});
+    (void)loop->screenshot();
+    const auto after = world.system<RenderSystem>()->lastFrame();
+    EXPECT_EQ(after.culled, before.culled + 5);
+    EXPECT_GT(after.triangles, 0);
+}
+
 TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
     world.system<RenderSystem>()->setQuality(RenderQuality::Low);
     const Image image = settle();

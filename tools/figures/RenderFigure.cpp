@@ -64,7 +64,9 @@ std::vector<figures::Reading> MeasureFrames() {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Display display({.width = 1280, .height = 720});
     std::vector<figures::Reading> readings;
-    for (auto [quality, name] : {std::pair{RenderQuality::High, "render_frame_high"}, {RenderQuality::Low, "render_frame_low"}}) {
+    for (auto [quality, name] : {std::pair{RenderQuality::High, "render_frame_high"},
+                                 {RenderQuality::Medium, "render_frame_medium"},
+                                 {RenderQuality::Low, "render_frame_low"}}) {
         for (bool batched : {false, true}) {
             World world;
             auto& renderer = world.addSystem<RenderSystem>(world);
