@@ -424,10 +424,15 @@ private:
         }
     }
 
+    /// Each system as camera-facing sprites; systems far to near, so that near smoke covers far fire.
     void particles() {
         const vec3 right = _view.camera.transform().right(), up = _view.camera.transform().up();
-        for (ParticleSystem* p : ParticleSystem::all()) {
-            if (!InWorld(*p, _system._world) || p->particles().empty() || !SeesLayer(_view.camera, p->gameObject())) continue;
+        std::vector<std::pair<float, ParticleSystem*>> systems;
+        for (ParticleSystem* p : ParticleSystem::all())
+            if (InWorld(*p, _system._world) && !p->particles().empty() && SeesLayer(_view.camera, p->gameObject()))
+                systems.emplace_back(glm::distance(_view.eye, p->transform().position()), p);
+        std::sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [distance, p] : systems) {
             beginDynamic();
             for (const auto& particle : p->particles()) {
                 const float t = particle.age / particle.lifetime;
