@@ -1,9 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Environment.h"
 #include "engine/render/FrameLoop.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -11,6 +12,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sun.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Environment.h"
 #include "engine/render/FrameLoop.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/Sun.h"
 
 #include <chrono>
 #include <cstdlib>

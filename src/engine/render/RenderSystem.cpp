@@ -2,10 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Gl.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -14,6 +15,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/Sun.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -5,24 +5,6 @@
 
 namespace engine {
 
-/// The sun: light from far away along its object's +z. One sun lights the scene and casts its shadows.
-class Sun final : public Component {
-public:
-    void describe(Fields& fields) override;
-
-    Color color{1.0f, 0.93f, 0.8f, 1};  ///< Warm.
-    float intensity = 1.15f;
-    bool shadows = true;
-    float shadowStrength = 0.75f;  ///< 1 is black where no sunlight falls; less keeps some sun there.
-
-    /// The first enabled sun, or null.
-    static Sun* main();
-
-protected:
-    void onEnable() override;
-    void onDisable() override;
-};
-
 /// The sky and the air of a scene: the sky's gradient, the cool light that comes from it, and fog that melts
 /// into the horizon. The first enabled one holds; without one the defaults below hold.
 class Environment final : public Component {
