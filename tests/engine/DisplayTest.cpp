@@ -127,7 +127,11 @@ public:
             }
             for (int wait = 0; wait < 50 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) stop();
+            // Another server may have taken the number meanwhile; then ours has ended and the next number is tried.
+            if (waitpid(_pid, nullptr, WNOHANG) != 0)
+                _pid = -1;
+            else if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                stop();
         }
     }
     ~VirtualScreen() { stop(); }
@@ -160,7 +164,8 @@ TEST(RealWindow, TakesRealMouseAndKeyEventsUnderAnXServer) {
         ~Restore() { setenv("SDL_VIDEODRIVER", driver.c_str(), 1); }
     } restore{oldDriver};
 
-    Display display(DisplayOptions{.title = "Treadline input check", .width = 400, .height = 300, .samples = 0});
+    const std::string title = "Treadline input check " + std::to_string(getpid());
+    Display display(DisplayOptions{.title = title, .width = 400, .height = 300, .samples = 0});
     World world;
     std::vector<Finger> landed;
     Input::onFingerDown([&](const Finger& f) { landed.push_back(f); });
@@ -170,8 +175,8 @@ TEST(RealWindow, TakesRealMouseAndKeyEventsUnderAnXServer) {
     }
     // Real pointer and keyboard events through the X server: pointer into the window at (100, 120), a click, a key.
     const std::string command =
-        "DISPLAY=" + screen.name() +
-        " timeout 10 sh -c 'id=$(xdotool search --sync --name \"Treadline input check\" | head -n1);"
+        "DISPLAY=" + screen.name() + " timeout 10 sh -c 'id=$(xdotool search --sync --name \"" + title +
+        "\" | head -n1);"
         " xdotool windowfocus --sync $id mousemove --window $id 100 120 sleep 0.2 click 1 sleep 0.2 key w'";
     std::thread driver([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
     bool sawW = false, sawClick = false;

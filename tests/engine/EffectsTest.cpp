@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Environment.h"
 #include "engine/render/FrameLoop.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -11,9 +12,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sun.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -178,6 +182,16 @@ TEST_F(RenderScene, DrawsALitShadowedSceneWithParticles) {
     EXPECT_GT(smokeSystem->particles().size(), 20u);
 }
 
+TEST_F(RenderScene, LeavesOutWhatNoCameraSees) {
+    (void)settle();
+    const auto before = world.system<RenderSystem>()->lastFrame();
+    for (int i = 0; i < 5; ++i) solid("BehindTheCamera", Primitives::Box({1, 1, 1}), {0, 1, -30.0f - static_cast<float>(i)});
+    (void)loop->screenshot();
+    const auto after = world.system<RenderSystem>()->lastFrame();
+    EXPECT_EQ(after.culled, before.culled + 5);
+    EXPECT_GT(after.triangles, 0);
+}
+
 TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
     world.system<RenderSystem>()->setQuality(RenderQuality::Low);
     const Image image = settle();
@@ -193,9 +207,14 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     GameObject& hidden = solid("Hidden", Primitives::Box({3, 1.2f, 5}, Hex("#5E7049").toVec4()), {6, 0.9f, 12});
     (void)wall;
     auto& xray = hidden.addComponent<Outline>();
+    GameObject& behind = solid("Behind", Primitives::Box({3, 1.2f, 3}, Hex("#5E7049").toVec4()), {3.5f, 0.9f, 12});
+    auto& aimedBehind = behind.addComponent<Outline>();
+    // Only the outlines may differ between the two pictures.
+    for (const char* moving : {"Smoke", "Sparks", "Shell"}) world.find(moving)->setActive(false);
     const Image before = settle();
     outline.show(0);
     xray.show(1);
+    aimedBehind.show(0);
     const Image after = loop->screenshot();
     Save(after, "outline.png");
     auto changed = [&](vec3 worldPoint, vec2 pixels) {
@@ -210,6 +229,7 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     EXPECT_TRUE(changed({1.6f, 0.9f, -0.8f}, {1.5f, 0})) << "no outline on channel 0";
     EXPECT_FALSE(changed({1.6f, 0.9f, -0.8f}, {12, 0})) << "the outline is too wide";
     EXPECT_TRUE(changed({6, 1.0f, 12}, {0, 0})) << "channel 1 does not show through the wall";
+    EXPECT_FALSE(changed({3.5f, 0.9f, 12}, {0, 0})) << "channel 0 paints over a hidden part";
     outline.hide(0);
     xray.hide(1);
     EXPECT_FALSE(outline.shown(0));
@@ -241,6 +261,53 @@ TEST_F(RenderScene, DrawsATopDownViewIntoAPictureForTheMinimap) {
     EXPECT_LT(crate.y, 1);
     EXPECT_GT(crate.y, 0.75f);
     EXPECT_EQ(screen.width, Screen::width()) << "the window's picture is drawn as well";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Surfaces, ScrollAndTintTheirTexture) {
+    std::unique_ptr<Display> display;
+    try {
+        display = std::make_unique<Display>(DisplayOptions{.width = 64, .height = 64, .samples = 0});
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what();
+    }
+    World world;
+    world.addSystem<RenderSystem>(world);
+    FrameLoop loop(world, display.get());
+    GameObject& eye = world.createObject("Camera");
+    auto& camera = eye.addComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 0.5f;
+    eye.transform().setPosition({0, 0, -2});
+    GameObject& track = world.createObject("Track");
+    track.transform().setEulerAngles({-90, 0, 0});  // the plane's face turned toward the camera
+    auto& renderer = track.addComponent<MeshRenderer>();
+    renderer.mesh = Primitives::Plane(1);
+    auto material = std::make_shared<Material>(Color(1, 1, 1), Material::Shading::Unlit);
+    material->texture = std::make_shared<Texture>(Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
+    renderer.sharedMaterials = {material};
+
+    auto left = [&] {
+        const Image shot = loop.screenshot();
+        return std::array<int, 3>{shot.pixel(16, 32)[0], shot.pixel(16, 32)[1], shot.pixel(16, 32)[2]};
+    };
+    auto near = [](std::array<int, 3> seen, std::array<int, 3> wanted) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::abs(seen[i] - wanted[i]) > 8) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(left(), {255, 0, 0})) << "red on the left";
+    renderer.material().setTextureOffset("_MainTex", {0.5f, 0});
+    EXPECT_TRUE(near(left(), {0, 0, 255})) << "half a turn of the texture";
+    EXPECT_EQ(material->textureOffset, vec2(0)) << "the shared material is untouched";
+    renderer.material().setColor("_Color", Color(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(near(left(), {0, 0, 128})) << "tinted";
+    world.destroyAll();
 }
 
 }  // namespace

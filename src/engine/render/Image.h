@@ -20,7 +20,7 @@ struct Image {
     static Image Load(const std::filesystem::path& path);
     /// Decodes a PNG or JPEG held in memory; `name` is for the error message.
     static Image Decode(const void* data, std::size_t size, const std::string& name);
-    /// Rasterises an SVG file at the given size in pixels.
+    /// Rasterises an SVG file to fit the given size in pixels, keeping its proportions.
     static Image LoadSvg(const std::filesystem::path& path, int width, int height);
     /// Writes a PNG; throws std::runtime_error when it cannot.
     void savePng(const std::filesystem::path& path) const;

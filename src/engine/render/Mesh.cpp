@@ -118,6 +118,8 @@ MeshPtr Plane(float size, int cells, vec4 color) {
             const float x0 = start + step * static_cast<float>(x), z0 = start + step * static_cast<float>(z);
             Quad(*m, {x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0}, color);
         }
+    // The texture runs along x and z, once a cell.
+    for (auto& v : m->vertices) v.uv = {(v.position.x - start) / step, (v.position.z - start) / step};
     return Done(m, "Plane");
 }
 

@@ -63,7 +63,8 @@ using MeshPtr = std::shared_ptr<Mesh>;
 /// Simple shapes with flat faces, centred on the origin unless said otherwise; for tests, markers and stand-ins.
 namespace Primitives {
 MeshPtr Box(vec3 size, vec4 color = vec4(1));
-/// A flat square on the ground plane facing up, `size` on a side, split into `cells` squares a side.
+/// A flat square on the ground plane facing up, `size` on a side, split into `cells` squares a side; its texture
+/// repeats once a cell, u along x and v along z.
 MeshPtr Plane(float size, int cells = 1, vec4 color = vec4(1));
 MeshPtr Sphere(float radius, int segments = 16, vec4 color = vec4(1));
 /// Standing on the ground plane, from y 0 to y `height`.

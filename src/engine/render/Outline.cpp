@@ -9,15 +9,10 @@
 namespace engine {
 
 TL_COMPONENT(Outline);
-TL_COMPONENT(BlobShadow);
 
 namespace {
 std::vector<Outline*>& Outlines() {
     static std::vector<Outline*> list;
-    return list;
-}
-std::vector<BlobShadow*>& Blobs() {
-    static std::vector<BlobShadow*> list;
     return list;
 }
 }  // namespace
@@ -37,14 +32,5 @@ std::vector<MeshRenderer*> Outline::renderers() { return gameObject().getCompone
 void Outline::onEnable() { Outlines().push_back(this); }
 void Outline::onDisable() { std::erase(Outlines(), this); }
 const std::vector<Outline*>& Outline::all() { return Outlines(); }
-
-void BlobShadow::describe(Fields& fields) {
-    fields.add("size", size);
-    fields.add("strength", strength);
-    fields.add("height", height);
-}
-void BlobShadow::onEnable() { Blobs().push_back(this); }
-void BlobShadow::onDisable() { std::erase(Blobs(), this); }
-const std::vector<BlobShadow*>& BlobShadow::all() { return Blobs(); }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Gl.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -14,6 +15,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/Sun.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -137,10 +140,15 @@ void RenderSystem::render() {
         glGenVertexArrays(1, &_gpu->emptyVao);
     }
     _stats = {};
-    std::vector<Camera*> cameras;
+    // By depth, and in order of enabling where depths are equal.
+    std::vector<std::pair<std::size_t, Camera*>> ordered;
     for (Camera* c : Camera::all())
-        if (InWorld(*c, _world)) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (InWorld(*c, _world)) ordered.emplace_back(ordered.size(), c);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.second->depth != b.second->depth ? a.second->depth < b.second->depth : a.first < b.first;
+    });
+    std::vector<Camera*> cameras;
+    for (const auto& [order, c] : ordered) cameras.push_back(c);
     Camera* main = nullptr;
     for (Camera* c : cameras)
         if (!c->targetTexture) {
@@ -227,8 +235,360 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     g.shadowsReady = true;
 }
 
+namespace {
+
+/// Everything one camera's drawing needs to know, worked out once.
+struct View {
+    Camera& camera;
+    mat4 viewProjection;
+    vec3 eye;
+    Frustum frustum;
+    Environment::Settings env;
+    Sun* sun;
+    vec3 toSun;
+    vec3 sunColor;
+    vec2 fogRange;
+    int width, height;
+};
+
+bool SeesLayer(const Camera& camera, const GameObject& o) {
+    return (camera.cullingMask & (1u << (static_cast<unsigned>(o.layer()) & 31u))) != 0;
+}
+
+const Material& MaterialOf(const MeshRenderer& r, std::size_t submesh) {
+    static const Material kDefault;
+    const auto& materials = r.sharedMaterials;
+    return materials.empty() ? kDefault : *materials[std::min(submesh, materials.size() - 1)];
+}
+
+void DrawRange(const Mesh::Submesh& sub) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
+}
+
+}  // namespace
+
+/// The steps of drawing one camera's picture, in the order they run.
+class RenderSystem::CameraPass {
+public:
+    CameraPass(RenderSystem& system, const View& view) : _system(system), _g(*system._gpu), _view(view) {}
+
+    void run(bool withShadows) {
+        clearAndSky();
+        for (LodGroup* lod : LodGroup::all())
+            if (InWorld(*lod, _system._world)) lod->apply(_view.camera);
+        solids(withShadows);
+        if (_system._quality == RenderQuality::Low) blobs();
+        blended();
+        particles();
+        trails();
+        if (!_view.camera.targetTexture) outlines();
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+private:
+    void clearAndSky() {
+        const Camera& camera = _view.camera;
+        const Color clear =
+            camera.clear == Camera::Clear::Color || camera.orthographic ? camera.backgroundColor : _view.env.skyHorizon;
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClearStencil(0);
+        glClear((camera.clear == Camera::Clear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT |
+                GL_STENCIL_BUFFER_BIT);
+        glFrontFace(GL_CW);  // see Mesh: front faces wind clockwise on screen in this left-handed world
+        if (camera.clear != Camera::Clear::Sky || camera.orthographic) return;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        ShaderProgram& sky = *_g.sky;
+        sky.use();
+        sky.set("uInverseViewProjection", glm::inverse(_view.viewProjection));
+        sky.set("uCameraPosition", _view.eye);
+        sky.set("uZenith", Rgb(_view.env.skyZenith));
+        sky.set("uHorizon", Rgb(_view.env.skyHorizon));
+        sky.set("uGround", Rgb(_view.env.ground));
+        sky.set("uSunDirection", _view.toSun);
+        sky.set("uSunColor", _view.sunColor);
+        glBindVertexArray(_g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void useLit(bool withShadows) {
+        ShaderProgram& lit = *_g.lit;
+        const int level = static_cast<int>(_system._quality);
+        lit.use();
+        lit.set("uViewProjection", _view.viewProjection);
+        lit.set("uSunDirection", _view.toSun);
+        lit.set("uSunColor", _view.sunColor);
+        lit.set("uShadowStrength", _view.sun ? _view.sun->shadowStrength : 0.0f);
+        lit.set("uAmbientSky", Rgb(_view.env.ambientSky));
+        lit.set("uAmbientGround", Rgb(_view.env.ambientGround));
+        lit.set("uFogColor", Rgb(_view.env.skyHorizon));
+        lit.set("uFog", _view.fogRange);
+        lit.set("uCameraPosition", _view.eye);
+        lit.set("uShadowTaps", withShadows ? kShadowTaps[level] : 0);
+        lit.set("uLightMatrix", _g.lightMatrix);
+        const float texel = _g.shadowSize > 0 ? 1.0f / static_cast<float>(_g.shadowSize) : 0.0f;
+        lit.set("uShadowTexel", texel);
+        lit.set("uNormalOffset", kShadowRadius[level] * 2.0f * texel);
+        lit.set("uTexture", 0);
+        lit.set("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _g.shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void prepare(MeshRenderer& r) {
+        const mat4 model = r.transform().localToWorld();
+        _g.lit->set("uModel", model);
+        _g.lit->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+        r.mesh->bind();
+    }
+
+    void drawSubmesh(MeshRenderer& r, std::size_t submesh, const Material& m) {
+        ShaderProgram& lit = *_g.lit;
+        lit.set("uTint", m.tint().toVec4());
+        lit.set("uEmission", Rgb(m.emission));
+        lit.set("uUnlit", m.shading == Material::Shading::Unlit || m.shading == Material::Shading::Additive ? 1.0f : 0.0f);
+        lit.set("uUvTransform", vec4(m.textureScale, m.textureOffset));
+        glBindTexture(GL_TEXTURE_2D, (m.texture ? m.texture : Texture::White())->handle());
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        const auto sub = r.mesh->submesh(submesh);
+        DrawRange(sub);
+        ++_system._stats.drawCalls;
+        _system._stats.triangles += static_cast<int>(sub.indexCount / 3);
+    }
+
+    /// Draws the solid surfaces and keeps the blended ones for later.
+    void solids(bool withShadows) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        useLit(withShadows);
+        for (MeshRenderer* r : MeshRenderer::all()) {
+            if (!InWorld(*r, _system._world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
+            if (!SeesLayer(_view.camera, r->gameObject())) continue;
+            if (!_view.frustum.sees(r->worldBounds())) {
+                ++_system._stats.culled;
+                continue;
+            }
+            bool prepared = false;
+            for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
+                const Material& m = MaterialOf(*r, s);
+                if (m.blended()) {
+                    _blended.push_back({glm::distance(_view.eye, r->worldBounds().center()), r, s});
+                    continue;
+                }
+                if (!prepared) prepare(*r);
+                prepared = true;
+                drawSubmesh(*r, s, m);
+            }
+        }
+    }
+
+    /// Soft patches under tanks, standing in for shadows at the lowest quality.
+    void blobs() {
+        beginDynamic();
+        for (BlobShadow* b : BlobShadow::all()) {
+            if (!InWorld(*b, _system._world)) continue;
+            const Transform& t = b->transform();
+            quad(t.position() + t.up() * b->height, t.right() * (b->size.x * 0.5f), t.forward() * (b->size.y * 0.5f),
+                 vec4(0, 0, 0, b->strength));
+        }
+        if (_g.dynamic.indices.empty()) return;
+        useEffect(false, 3, vec4(1));
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -2);
+        drawDynamic();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    /// Glass, smoke and glows on meshes, far to near.
+    void blended() {
+        if (_blended.empty()) return;
+        std::sort(_blended.begin(), _blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+        _g.lit->use();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const auto& b : _blended) {
+            const Material& m = MaterialOf(*b.renderer, b.submesh);
+            if (m.shading == Material::Shading::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            prepare(*b.renderer);
+            drawSubmesh(*b.renderer, b.submesh, m);
+        }
+    }
+
+    /// Each system as camera-facing sprites; systems far to near, so that near smoke covers far fire.
+    void particles() {
+        const vec3 right = _view.camera.transform().right(), up = _view.camera.transform().up();
+        std::vector<std::pair<float, ParticleSystem*>> systems;
+        for (ParticleSystem* p : ParticleSystem::all())
+            if (InWorld(*p, _system._world) && !p->particles().empty() && SeesLayer(_view.camera, p->gameObject()))
+                systems.emplace_back(glm::distance(_view.eye, p->transform().position()), p);
+        std::sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [distance, p] : systems) {
+            beginDynamic();
+            for (const auto& particle : p->particles()) {
+                const float t = particle.age / particle.lifetime;
+                const float half = particle.size * (1 + (p->endSize - 1) * t) * 0.5f;
+                const float c = std::cos(particle.spin), s = std::sin(particle.spin);
+                quad(particle.position, (right * c + up * s) * half, (up * c - right * s) * half,
+                     Color::Lerp(p->startColor, p->endColor, t).toVec4());
+            }
+            useEffect(p->additive, p->texture ? 0 : 1, vec4(1));
+            glBindTexture(GL_TEXTURE_2D, (p->texture ? p->texture : Texture::White())->handle());
+            drawDynamic();
+        }
+    }
+
+    /// Each trail as a ribbon turned toward the camera, narrowing and fading with the age of its points.
+    void trails() {
+        for (TrailRenderer* trail : TrailRenderer::all()) {
+            if (!InWorld(*trail, _system._world) || trail->time <= 0 || trail->points().size() < 2) continue;
+            beginDynamic();
+            const auto& points = trail->points();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const float age = Clamp01((trail->clock() - points[i].born) / trail->time);
+                const vec3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
+                vec3 side = glm::cross(along, _view.eye - points[i].position);
+                side = glm::length(side) > 1e-6f ? glm::normalize(side) : _view.camera.transform().right();
+                const float half = (trail->startWidth + (trail->endWidth - trail->startWidth) * age) * 0.5f;
+                const vec4 color = Color::Lerp(trail->startColor, trail->endColor, age).toVec4();
+                const float u = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+                _g.dynamic.vertices.push_back({points[i].position - side * half, vec3(0), color, {u, 0}});
+                _g.dynamic.vertices.push_back({points[i].position + side * half, vec3(0), color, {u, 1}});
+                if (i == 0) continue;
+                const auto b = static_cast<std::uint32_t>(i * 2);
+                for (std::uint32_t k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) _g.dynamic.indices.push_back(k);
+            }
+            useEffect(trail->additive, 2, trail->sharedMaterial ? trail->sharedMaterial->tint().toVec4() : vec4(1));
+            drawDynamic();
+        }
+    }
+
+    /// A stencil of the silhouette, then the same shapes shifted a few pixels around it where the stencil is clear.
+    /// Channel 0 works on what can be seen; channel 1 on the whole shape, through walls, with a faint fill over
+    /// the hidden parts so that a tank behind a wall reads as a shape.
+    void outlines() {
+        ShaderProgram& flat = *_g.depth;
+        flat.use();
+        flat.set("uViewProjection", _view.viewProjection);
+        flat.set("uScreenSize", vec2(static_cast<float>(_view.width), static_cast<float>(_view.height)));
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        for (Outline* o : Outline::all()) {
+            if (!InWorld(*o, _system._world)) continue;
+            for (int channel = 0; channel < Outline::kChannels; ++channel)
+                if (o->shown(channel)) outline(*o, channel);
+        }
+        glDisable(GL_STENCIL_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    void outline(Outline& o, int channel) {
+        ShaderProgram& flat = *_g.depth;
+        const auto renderers = o.renderers();
+        auto drawAll = [&](vec2 offset) {
+            flat.set("uOffset", offset);
+            for (MeshRenderer* r : renderers) {
+                if (!r->mesh || r->hiddenByLod) continue;
+                flat.set("uModel", r->transform().localToWorld());
+                r->mesh->bind();
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+                ++_system._stats.drawCalls;
+            }
+        };
+        const bool throughWalls = channel == 1;
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        if (throughWalls) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        }
+        drawAll(vec2(0));
+        // The shifted shapes keep the same depth test, so that the aim line goes round the visible half of a tank
+        // half behind another, rather than painting over its hidden half.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_BLEND);
+        flat.set("uColor", o.colors[static_cast<std::size_t>(channel)].toVec4());
+        for (int k = 0; k < 8; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
+            drawAll(vec2(std::cos(a), std::sin(a)) * o.width);
+        }
+        if (!throughWalls) return;
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_GREATER);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        flat.set("uColor", o.colors[1].withAlpha(0.3f).toVec4());
+        drawAll(vec2(0));
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    void useEffect(bool additive, int shape, vec4 tint) {
+        ShaderProgram& effect = *_g.effect;
+        effect.use();
+        effect.set("uViewProjection", _view.viewProjection);
+        effect.set("uFogColor", Rgb(_view.env.skyHorizon));
+        effect.set("uFog", _view.fogRange);
+        effect.set("uCameraPosition", _view.eye);
+        effect.set("uTexture", 0);
+        effect.set("uAdditive", additive ? 1.0f : 0.0f);
+        effect.set("uShape", shape);
+        effect.set("uTint", tint);
+        glEnable(GL_BLEND);
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    }
+
+    void beginDynamic() {
+        _g.dynamic.vertices.clear();
+        _g.dynamic.indices.clear();
+    }
+
+    void quad(vec3 center, vec3 right, vec3 up, vec4 color) {
+        auto& d = _g.dynamic;
+        const auto base = static_cast<std::uint32_t>(d.vertices.size());
+        d.vertices.push_back({center - right - up, vec3(0), color, {0, 0}});
+        d.vertices.push_back({center + right - up, vec3(0), color, {1, 0}});
+        d.vertices.push_back({center + right + up, vec3(0), color, {1, 1}});
+        d.vertices.push_back({center - right + up, vec3(0), color, {0, 1}});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) d.indices.push_back(base + i);
+    }
+
+    void drawDynamic() {
+        _g.drawDynamic();
+        ++_system._stats.drawCalls;
+    }
+
+    RenderSystem& _system;
+    Gpu& _g;
+    const View& _view;
+    std::vector<Blended> _blended;
+};
+
 void RenderSystem::drawCamera(Camera& camera, bool isMain) {
-    Gpu& g = *_gpu;
     const Rect rect = camera.pixelRect();
     if (camera.targetTexture)
         camera.targetTexture->bindForDrawing();
@@ -243,293 +603,23 @@ void RenderSystem::drawCamera(Camera& camera, bool isMain) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
 
-    const Environment::Settings env = Environment::current();
-    const mat4 view = camera.worldToCameraMatrix();
-    const mat4 viewProjection = camera.projectionMatrix() * view;
-    const vec3 eye = camera.transform().position();
-    const Frustum frustum(viewProjection);
     Sun* sun = Sun::main();
     if (sun && !InWorld(*sun, _world)) sun = nullptr;
-    const vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : vec3(0, 1, 0);
-    const vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : vec3(0);
+    const Environment::Settings env = Environment::current();
+    const mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const bool fog = camera.fog && !camera.orthographic;
-    const vec2 fogRange = fog ? vec2(env.fogStart, env.fogEnd) : vec2(0);
-
-    const Color clearColor =
-        camera.clear == Camera::Clear::Color || camera.orthographic ? camera.backgroundColor : env.skyHorizon;
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
-    glClearStencil(0);
-    glClear((camera.clear == Camera::Clear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glFrontFace(GL_CW);  // see Mesh: front faces wind clockwise on screen in this left-handed world
-
-    if (camera.clear == Camera::Clear::Sky && !camera.orthographic) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        g.sky->use();
-        g.sky->set("uInverseViewProjection", glm::inverse(viewProjection));
-        g.sky->set("uCameraPosition", eye);
-        g.sky->set("uZenith", Rgb(env.skyZenith));
-        g.sky->set("uHorizon", Rgb(env.skyHorizon));
-        g.sky->set("uGround", Rgb(env.ground));
-        g.sky->set("uSunDirection", toSun);
-        g.sky->set("uSunColor", sunColor);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-    }
-
-    for (LodGroup* lod : LodGroup::all())
-        if (InWorld(*lod, _world)) lod->apply(camera);
-
-    // Solid surfaces.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    g.lit->use();
-    g.lit->set("uViewProjection", viewProjection);
-    g.lit->set("uSunDirection", toSun);
-    g.lit->set("uSunColor", sunColor);
-    g.lit->set("uShadowStrength", sun ? sun->shadowStrength : 0.0f);
-    g.lit->set("uAmbientSky", Rgb(env.ambientSky));
-    g.lit->set("uAmbientGround", Rgb(env.ambientGround));
-    g.lit->set("uFogColor", Rgb(env.skyHorizon));
-    g.lit->set("uFog", fogRange);
-    g.lit->set("uCameraPosition", eye);
-    const bool shadows = isMain && g.shadowsReady && camera.shadows;
-    g.lit->set("uShadowTaps", shadows ? kShadowTaps[static_cast<int>(_quality)] : 0);
-    g.lit->set("uLightMatrix", g.lightMatrix);
-    g.lit->set("uShadowTexel", g.shadowSize > 0 ? 1.0f / static_cast<float>(g.shadowSize) : 0.0f);
-    g.lit->set("uNormalOffset",
-               g.shadowSize > 0 ? kShadowRadius[static_cast<int>(_quality)] * 2.0f / static_cast<float>(g.shadowSize) : 0.0f);
-    g.lit->set("uTexture", 0);
-    g.lit->set("uShadowMap", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
-
-    auto drawSubmesh = [&](MeshRenderer& r, std::size_t s, const Material& m) {
-        g.lit->set("uTint", m.tint().toVec4());
-        g.lit->set("uEmission", Rgb(m.emission));
-        g.lit->set("uUnlit", m.shading == Material::Shading::Unlit || m.shading == Material::Shading::Additive ? 1.0f : 0.0f);
-        g.lit->set("uUvTransform", vec4(m.textureScale, m.textureOffset));
-        glBindTexture(GL_TEXTURE_2D, (m.texture ? m.texture : Texture::White())->handle());
-        if (m.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        const auto sub = r.mesh->submesh(s);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
-        ++_stats.drawCalls;
-        _stats.triangles += static_cast<int>(sub.indexCount / 3);
-    };
-    auto prepare = [&](MeshRenderer& r) {
-        const mat4 model = r.transform().localToWorld();
-        g.lit->set("uModel", model);
-        g.lit->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-        r.mesh->bind();
-    };
-
-    static const Material kDefault;
-    std::vector<Blended> blended;
-    std::vector<MeshRenderer*> outlinedVisible;
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!InWorld(*r, _world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
-        if (!(camera.cullingMask & (1u << (static_cast<unsigned>(r->gameObject().layer()) & 31u)))) continue;
-        if (!frustum.sees(r->worldBounds())) {
-            ++_stats.culled;
-            continue;
-        }
-        bool prepared = false;
-        for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
-            const auto& materials = r->sharedMaterials;
-            const Material& m = materials.empty() ? kDefault : *materials[std::min(s, materials.size() - 1)];
-            if (m.blended()) {
-                blended.push_back({glm::distance(eye, r->worldBounds().center()), r, s});
-                continue;
-            }
-            if (!prepared) prepare(*r);
-            prepared = true;
-            drawSubmesh(*r, s, m);
-        }
-    }
-
-    auto effectState = [&](bool additive) {
-        g.effect->use();
-        g.effect->set("uViewProjection", viewProjection);
-        g.effect->set("uFogColor", Rgb(env.skyHorizon));
-        g.effect->set("uFog", fogRange);
-        g.effect->set("uCameraPosition", eye);
-        g.effect->set("uTexture", 0);
-        g.effect->set("uAdditive", additive ? 1.0f : 0.0f);
-        glEnable(GL_BLEND);
-        if (additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-    };
-    auto quad = [&](vec3 center, vec3 right, vec3 up, vec4 color) {
-        auto& d = g.dynamic;
-        const auto base = static_cast<std::uint32_t>(d.vertices.size());
-        d.vertices.push_back({center - right - up, vec3(0), color, {0, 0}});
-        d.vertices.push_back({center + right - up, vec3(0), color, {1, 0}});
-        d.vertices.push_back({center + right + up, vec3(0), color, {1, 1}});
-        d.vertices.push_back({center - right + up, vec3(0), color, {0, 1}});
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) d.indices.push_back(base + i);
-    };
-
-    // Soft blobs stand in for shadows at the lowest quality.
-    if (_quality == RenderQuality::Low) {
-        effectState(false);
-        g.dynamic.vertices.clear();
-        g.dynamic.indices.clear();
-        for (BlobShadow* b : BlobShadow::all()) {
-            if (!InWorld(*b, _world)) continue;
-            const Transform& t = b->transform();
-            const vec3 center = t.position() + t.up() * b->height;
-            quad(center, t.right() * (b->size.x * 0.5f), t.forward() * (b->size.y * 0.5f), vec4(0, 0, 0, b->strength));
-        }
-        if (!g.dynamic.indices.empty()) {
-            g.effect->set("uShape", 3);
-            g.effect->set("uTint", vec4(1));
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1, -2);
-            g.drawDynamic();
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            ++_stats.drawCalls;
-        }
-    }
-
-    // Blended surfaces, far to near.
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    if (!blended.empty()) {
-        g.lit->use();
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        for (const auto& b : blended) {
-            const Material& m = *b.renderer->sharedMaterials[std::min(b.submesh, b.renderer->sharedMaterials.size() - 1)];
-            if (m.shading == Material::Shading::Additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            prepare(*b.renderer);
-            drawSubmesh(*b.renderer, b.submesh, m);
-        }
-    }
-
-    // Particles and trails.
-    const vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
-    for (ParticleSystem* p : ParticleSystem::all()) {
-        if (!InWorld(*p, _world) || p->particles().empty()) continue;
-        if (!(camera.cullingMask & (1u << (static_cast<unsigned>(p->gameObject().layer()) & 31u)))) continue;
-        g.dynamic.vertices.clear();
-        g.dynamic.indices.clear();
-        for (const auto& particle : p->particles()) {
-            const float t = particle.age / particle.lifetime;
-            const float half = particle.size * (1 + (p->endSize - 1) * t) * 0.5f;
-            const float c = std::cos(particle.spin), s = std::sin(particle.spin);
-            const vec3 right = (camRight * c + camUp * s) * half, up = (camUp * c - camRight * s) * half;
-            quad(particle.position, right, up, Color::Lerp(p->startColor, p->endColor, t).toVec4());
-        }
-        effectState(p->additive);
-        g.effect->set("uShape", p->texture ? 0 : 1);
-        g.effect->set("uTint", vec4(1));
-        glBindTexture(GL_TEXTURE_2D, (p->texture ? p->texture : Texture::White())->handle());
-        g.drawDynamic();
-        ++_stats.drawCalls;
-    }
-    for (TrailRenderer* trail : TrailRenderer::all()) {
-        if (!InWorld(*trail, _world) || trail->time <= 0 || trail->points().size() < 2) continue;
-        g.dynamic.vertices.clear();
-        g.dynamic.indices.clear();
-        const auto& points = trail->points();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const float age = Clamp01((trail->clock() - points[i].born) / trail->time);
-            const vec3 along = points[std::min(i + 1, points.size() - 1)].position - points[i > 0 ? i - 1 : 0].position;
-            vec3 side = glm::cross(along, eye - points[i].position);
-            side = glm::length(side) > 1e-6f ? glm::normalize(side) : camRight;
-            const float half = (trail->startWidth + (trail->endWidth - trail->startWidth) * age) * 0.5f;
-            const vec4 color = Color::Lerp(trail->startColor, trail->endColor, age).toVec4();
-            const float u = static_cast<float>(i) / static_cast<float>(points.size() - 1);
-            g.dynamic.vertices.push_back({points[i].position - side * half, vec3(0), color, {u, 0}});
-            g.dynamic.vertices.push_back({points[i].position + side * half, vec3(0), color, {u, 1}});
-            if (i == 0) continue;
-            const auto b = static_cast<std::uint32_t>(i * 2);
-            for (std::uint32_t k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) g.dynamic.indices.push_back(k);
-        }
-        effectState(trail->additive);
-        g.effect->set("uShape", 2);
-        g.effect->set("uTint", trail->sharedMaterial ? trail->sharedMaterial->tint().toVec4() : vec4(1));
-        g.drawDynamic();
-        ++_stats.drawCalls;
-    }
-
-    // Outlines: a stencil of the silhouette, then the same shapes shifted a few pixels around it where the stencil
-    // is clear. Channel 0 stencils only what can be seen; channel 1 the whole shape, through walls.
-    if (!camera.targetTexture) {
-        g.depth->use();
-        g.depth->set("uViewProjection", viewProjection);
-        g.depth->set("uScreenSize", vec2(static_cast<float>(w), static_cast<float>(h)));
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_STENCIL_TEST);
-        for (Outline* o : Outline::all()) {
-            if (!InWorld(*o, _world)) continue;
-            for (int channel = 0; channel < Outline::kChannels; ++channel) {
-                if (!o->shown(channel)) continue;
-                const auto renderers = o->renderers();
-                auto drawAll = [&](vec2 offset) {
-                    g.depth->set("uOffset", offset);
-                    for (MeshRenderer* r : renderers) {
-                        if (!r->mesh || r->hiddenByLod) continue;
-                        g.depth->set("uModel", r->transform().localToWorld());
-                        r->mesh->bind();
-                        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-                        ++_stats.drawCalls;
-                    }
-                };
-                glClear(GL_STENCIL_BUFFER_BIT);
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glStencilFunc(GL_ALWAYS, 1, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-                if (channel == 0) {
-                    glEnable(GL_DEPTH_TEST);
-                    glDepthFunc(GL_LEQUAL);
-                } else {
-                    glDisable(GL_DEPTH_TEST);
-                }
-                drawAll(vec2(0));
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                glDisable(GL_DEPTH_TEST);
-                glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                glDisable(GL_BLEND);
-                g.depth->set("uColor", o->colors[static_cast<std::size_t>(channel)].toVec4());
-                for (int k = 0; k < 8; ++k) {
-                    const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
-                    drawAll(vec2(std::cos(a), std::sin(a)) * o->width);
-                }
-                if (channel == 1) {
-                    // A faint fill over the hidden parts, so that a tank behind a wall reads as a shape.
-                    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-                    glEnable(GL_DEPTH_TEST);
-                    glDepthFunc(GL_GREATER);
-                    glEnable(GL_BLEND);
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                    g.depth->set("uColor", o->colors[1].withAlpha(0.3f).toVec4());
-                    drawAll(vec2(0));
-                    glDepthFunc(GL_LEQUAL);
-                }
-            }
-        }
-        glDisable(GL_STENCIL_TEST);
-    }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    const View view{camera,
+                    viewProjection,
+                    camera.transform().position(),
+                    Frustum(viewProjection),
+                    env,
+                    sun,
+                    sun ? -glm::normalize(sun->transform().forward()) : vec3(0, 1, 0),
+                    sun ? Rgb(sun->color) * sun->intensity : vec3(0),
+                    fog ? vec2(env.fogStart, env.fogEnd) : vec2(0),
+                    w,
+                    h};
+    CameraPass(*this, view).run(isMain && _gpu->shadowsReady && camera.shadows);
 }
 
 }  // namespace engine

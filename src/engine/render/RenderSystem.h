@@ -40,6 +40,7 @@ public:
 
 private:
     struct Gpu;
+    class CameraPass;
     void drawCamera(Camera& camera, bool isMain);
     void renderShadowMap(Camera& camera);
 

@@ -18,7 +18,7 @@ public:
 
     /// A PNG or JPEG file; throws AssetError naming the file.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
-    /// An SVG file drawn at the given size in pixels.
+    /// An SVG file drawn to fit the given size in pixels, keeping its proportions.
     static std::shared_ptr<Texture> LoadSvg(const std::filesystem::path& path, int width, int height);
     /// One white pixel: what an untextured material samples.
     static const std::shared_ptr<Texture>& White();

@@ -5,24 +5,6 @@
 
 namespace engine {
 
-/// The sun: light from far away along its object's +z. One sun lights the scene and casts its shadows.
-class Sun final : public Component {
-public:
-    void describe(Fields& fields) override;
-
-    Color color{1.0f, 0.93f, 0.8f, 1};  ///< Warm.
-    float intensity = 1.05f;
-    bool shadows = true;
-    float shadowStrength = 0.75f;  ///< 1 is black where no sunlight falls; less keeps some sun there.
-
-    /// The first enabled sun, or null.
-    static Sun* main();
-
-protected:
-    void onEnable() override;
-    void onDisable() override;
-};
-
 /// The sky and the air of a scene: the sky's gradient, the cool light that comes from it, and fog that melts
 /// into the horizon. The first enabled one holds; without one the defaults below hold.
 class Environment final : public Component {
@@ -31,8 +13,8 @@ public:
         Color skyZenith{0.33f, 0.55f, 0.85f, 1};
         Color skyHorizon{0.78f, 0.86f, 0.93f, 1};
         Color ground{0.42f, 0.45f, 0.43f, 1};  ///< Below the horizon, where no ground is drawn.
-        Color ambientSky{0.52f, 0.6f, 0.75f, 1};
-        Color ambientGround{0.36f, 0.33f, 0.3f, 1};
+        Color ambientSky{0.44f, 0.52f, 0.66f, 1};
+        Color ambientGround{0.3f, 0.28f, 0.25f, 1};
         float fogStart = 60;  ///< Scene units from the camera where fog begins.
         float fogEnd = 420;   ///< Where it hides everything.
         void describe(Fields& fields);

@@ -1,4 +1,4 @@
-#include "engine/render/Lighting.h"
+#include "engine/render/Environment.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -7,29 +7,14 @@
 
 namespace engine {
 
-TL_COMPONENT(Sun);
 TL_COMPONENT(Environment);
 
 namespace {
-std::vector<Sun*>& Suns() {
-    static std::vector<Sun*> list;
-    return list;
-}
 std::vector<Environment*>& Environments() {
     static std::vector<Environment*> list;
     return list;
 }
 }  // namespace
-
-void Sun::describe(Fields& fields) {
-    fields.add("color", color);
-    fields.add("intensity", intensity);
-    fields.add("shadows", shadows);
-    fields.add("shadowStrength", shadowStrength);
-}
-void Sun::onEnable() { Suns().push_back(this); }
-void Sun::onDisable() { std::erase(Suns(), this); }
-Sun* Sun::main() { return Suns().empty() ? nullptr : Suns().front(); }
 
 void Environment::Settings::describe(Fields& fields) {
     fields.add("skyZenith", skyZenith);
