@@ -104,8 +104,15 @@ TEST_F(RelayOnline, RandomJoinTakesTheOldestMatchingRoomCreatedForTheExpectedSiz
         ASSERT_TRUE(seeker.client.joinLobby("BattleLobby"));
         PollFor({&seeker}, 0.05);
     }
+    RoomOptions taken;
+    taken.name = "younger";
+    ASSERT_TRUE(seeker.client.createRoom(taken));
+    ASSERT_TRUE(PollUntil({&seeker}, [&] { return seeker.journal.has("create-failed"); })) << "a name in use fails";
+    EXPECT_EQ(seeker.client.state(), ClientState::JoinedLobby);
     // A room lives as long as a player is in it; the name is then free again.
-    EXPECT_EQ(seeker.client.room(), nullptr);
+    ASSERT_TRUE(younger.client.leaveRoom());
+    PollFor({&younger}, 0.1);
+    create(seeker, "younger", {});
 }
 
 TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBeforeLiveTraffic) {
@@ -131,7 +138,16 @@ TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBefore
 
     late.view(5);
     late.view(tank->viewId);
+    late.client.setNickname("Late");
+    late.client.setPlayerProperties({{"PR", 1200}});
+    std::int32_t masterInJoined = 0;
+    late.journal.whenJoined = [&] { masterInJoined = late.client.masterActor(); };
     join(late, "arena", {&host});
+    EXPECT_EQ(masterInJoined, 1) << "the master is known in the joined callback";
+    ASSERT_TRUE(PollUntil({&host, &late}, [&] { return host.journal.has("entered 2"); }));
+    ASSERT_TRUE(host.client.player(2));
+    EXPECT_EQ(host.client.player(2)->nickname, "Late") << "set outside the room, it travels with the join";
+    EXPECT_EQ(host.client.player(2)->properties.at("PR"), Value(1200));
     host.client.rpc(5, "Live", RpcTarget::Others, {});
     ASSERT_TRUE(PollUntil({&host, &late}, [&] { return late.journal.has("rpc Live"); }));
     std::vector<std::string> seen;
@@ -213,6 +229,8 @@ TEST_F(RelayOnline, TheMasterLeavingHandsTheRoleToTheLowestActorBeforePlayerLeft
     EXPECT_FALSE(check.leaverListed);
     EXPECT_TRUE(second.client.isMasterClient());
     EXPECT_EQ(third.client.room()->playerCount, 2);
+    PollFor({&second, &third}, 1.2);  // the clocks settle
+    EXPECT_NEAR(second.client.time(), third.client.time(), 0.02) << "one clock for every peer";
     third.client.removeListener(&check);
 }
 
