@@ -2,7 +2,8 @@
 // rooms. Input: chunks of [peer and channel byte][length byte][message bytes].
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <string>
+#include <vector>
 
 #include "protocol/RelayCodec.h"
 #include "server/relay/Relay.h"
@@ -30,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     static const protocol::TicketKey key = protocol::MakeTicketKey();
+    static const std::vector<std::string> tickets = [] {
+        std::vector<std::string> made;
+        for (int peer = 1; peer <= 3; ++peer) made.push_back(protocol::MakeTicket(key, {"p" + std::to_string(peer), 2000}));
+        return made;
+    }();
     NullTransport transport;
     server::relay::Relay relay(transport, {key, "EU", [] { return std::int64_t{1000}; }, {}});
     double now = 0;
@@ -39,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (PeerId peer = 1; peer <= 3; ++peer) {
         relay.connected(peer, now);
-        send(peer, Hello{"1.0", protocol::MakeTicket(key, {"p" + std::to_string(peer), 2000}), "", {}});
+        send(peer, Hello{"1.0", tickets[peer - 1], "", {}});
     }
     send(1, CreateRoom{"BattleLobby", "arena", 8, true, true, {{"C0", 5}}, {"C0"}});
     send(2, JoinRoom{"arena"});

@@ -279,6 +279,37 @@ TEST_F(RelayOnline, AFrozenMasterIsReplacedByTheFirstClaimAndRemovedByTheServer)
     waitpid(child, nullptr, 0);
 }
 
+TEST_F(RelayOnline, TheControllerStreamsFifteenTimesASecondAndOthersRead) {
+    TestPeer host, guest;
+    connect(host, "host");
+    connect(guest, "guest");
+    create(host, "arena", BattleRoom(5, 1000));
+    join(guest, "arena", {&host});
+    struct Stream : RelayView {
+        int written = 0, read = 0;
+        std::int32_t lastSender = 0;
+        bool onRpc(const std::string&, const ValueList&, const RpcInfo&) override { return false; }
+        bool writeStream(ValueList& values) override {
+            values = {Vector3{1, 2, 3}, 0.5f, static_cast<std::int32_t>(++written)};
+            return true;
+        }
+        void readStream(const ValueList& values, const StreamInfo& info) override {
+            if (values.size() == 3 && values[0] == Value(Vector3{1, 2, 3})) ++read;
+            lastSender = info.sender;
+        }
+    } sending, receiving;
+    const auto tank = host.client.instantiate("Tank", {}, {}, 0, {});
+    host.client.registerView(tank->viewId, &sending);
+    PollUntil({&host, &guest}, [&] { return guest.client.object(tank->viewId) != nullptr; });
+    guest.client.registerView(tank->viewId, &receiving);
+    const int before = sending.written;
+    PollFor({&host, &guest}, 1.0);
+    EXPECT_NEAR(sending.written - before, 15, 3) << "changed or not, 15 a second";
+    EXPECT_GT(receiving.read, 8);
+    EXPECT_EQ(receiving.lastSender, 1);
+    EXPECT_EQ(receiving.written, 0) << "only the controller writes";
+}
+
 TEST_F(RelayOnline, TheServerStampsTheSenderAndDropsOnlyAHostilePeer) {
     TestPeer host, guest;
     connect(host, "host");
