@@ -66,12 +66,14 @@ struct Tally {
 };
 
 /// A bare forwarder: every packet goes unread to the other peers of its room of eight, by order of connection.
-[[noreturn]] void RunForwarder(std::uint16_t port) {
+[[noreturn]] void RunForwarder(int portPipe) {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = port;
     ENetHost* host = enet_host_create(&address, kPlayers + 16, wire::kChannelCount, 0, 0);
     if (!host) _exit(2);
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+    if (write(portPipe, &bound.port, sizeof bound.port) != static_cast<ssize_t>(sizeof bound.port)) _exit(3);
     std::vector<ENetPeer*> peers;
     static volatile sig_atomic_t stop = 0;
     signal(SIGTERM, [](int) { stop = 1; });
@@ -350,10 +352,15 @@ std::pair<pid_t, std::uint16_t> StartServer(const std::filesystem::path& data) {
 std::vector<Reading> MeasureRelay() {
     if (enet_initialize() != 0) throw std::runtime_error("ENet could not start");
     // The forwarder forks first, while this process has no threads.
-    const std::uint16_t forwarderPort = 47000 + static_cast<std::uint16_t>(getpid() % 2000);
+    int portPipe[2];
+    if (pipe(portPipe) != 0) throw std::runtime_error("no pipe");
     const pid_t forwarder = fork();
-    if (forwarder == 0) RunForwarder(forwarderPort);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (forwarder == 0) RunForwarder(portPipe[1]);
+    std::uint16_t forwarderPort = 0;
+    if (read(portPipe[0], &forwarderPort, sizeof forwarderPort) != static_cast<ssize_t>(sizeof forwarderPort))
+        throw std::runtime_error("the forwarder did not start");
+    close(portPipe[0]);
+    close(portPipe[1]);
     const LoadResult floor = RunLoad(forwarder, forwarderPort, false, nullptr);
     kill(forwarder, SIGTERM);
     waitpid(forwarder, nullptr, 0);
