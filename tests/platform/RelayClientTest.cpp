@@ -115,6 +115,23 @@ TEST_F(RelayOnline, RandomJoinTakesTheOldestMatchingRoomCreatedForTheExpectedSiz
     create(seeker, "younger", {});
 }
 
+TEST_F(RelayOnline, ClientsOfDifferentVersionsNeverMeet) {
+    TestPeer current, older;
+    connect(current, "current");
+    create(current, "arena", BattleRoom(5, 1000));
+    ConnectSettings old = settings("older");
+    old.appVersion = "0.9";
+    ASSERT_TRUE(older.client.connect(old));
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("master"); }));
+    ASSERT_TRUE(older.client.joinLobby("BattleLobby"));
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("room-list"); }));
+    EXPECT_TRUE(older.client.roomList().empty());
+    older.client.joinRandomRoom("BattleLobby", "", 0);
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("random-failed"); }));
+    older.client.joinRoom("arena");
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("join-failed"); }));
+}
+
 TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBeforeLiveTraffic) {
     TestPeer host, late;
     connect(host, "host");
