@@ -46,18 +46,17 @@ enum class JoinOperation : std::int32_t { Create, Join, JoinRandom };
 
 /// Codes of JoinFailed and Goodbye.
 enum class ErrorCode : std::int32_t {
-    RoomNameInUse = 32766,
-    RoomNotFound = 32758,
-    RoomFull = 32765,
-    RoomClosed = 32764,
-    NoMatchFound = 32760,
-    BadRequest = 32750,
     ProtocolViolation = 1,
     BadTicket = 2,
-    WrongVersion = 3,
     Kicked = 4,
     ServerStopping = 5,
     TooSlowToLogIn = 6,
+    RoomNameInUse = 10,
+    RoomNotFound = 11,
+    RoomFull = 12,
+    RoomClosed = 13,
+    NoMatchFound = 14,
+    BadRequest = 15,
 };
 
 // Field ranges, read by the codec.

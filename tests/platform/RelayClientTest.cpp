@@ -104,8 +104,32 @@ TEST_F(RelayOnline, RandomJoinTakesTheOldestMatchingRoomCreatedForTheExpectedSiz
         ASSERT_TRUE(seeker.client.joinLobby("BattleLobby"));
         PollFor({&seeker}, 0.05);
     }
+    RoomOptions taken;
+    taken.name = "younger";
+    ASSERT_TRUE(seeker.client.createRoom(taken));
+    ASSERT_TRUE(PollUntil({&seeker}, [&] { return seeker.journal.has("create-failed"); })) << "a name in use fails";
+    EXPECT_EQ(seeker.client.state(), ClientState::JoinedLobby);
     // A room lives as long as a player is in it; the name is then free again.
-    EXPECT_EQ(seeker.client.room(), nullptr);
+    ASSERT_TRUE(younger.client.leaveRoom());
+    PollFor({&younger}, 0.1);
+    create(seeker, "younger", {});
+}
+
+TEST_F(RelayOnline, ClientsOfDifferentVersionsNeverMeet) {
+    TestPeer current, older;
+    connect(current, "current");
+    create(current, "arena", BattleRoom(5, 1000));
+    ConnectSettings old = settings("older");
+    old.appVersion = "0.9";
+    ASSERT_TRUE(older.client.connect(old));
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("master"); }));
+    ASSERT_TRUE(older.client.joinLobby("BattleLobby"));
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("room-list"); }));
+    EXPECT_TRUE(older.client.roomList().empty());
+    older.client.joinRandomRoom("BattleLobby", "", 0);
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("random-failed"); }));
+    older.client.joinRoom("arena");
+    ASSERT_TRUE(PollUntil({&older}, [&] { return older.journal.has("join-failed"); }));
 }
 
 TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBeforeLiveTraffic) {
@@ -131,7 +155,16 @@ TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBefore
 
     late.view(5);
     late.view(tank->viewId);
+    late.client.setNickname("Late");
+    late.client.setPlayerProperties({{"PR", 1200}});
+    std::int32_t masterInJoined = 0;
+    late.journal.whenJoined = [&] { masterInJoined = late.client.masterActor(); };
     join(late, "arena", {&host});
+    EXPECT_EQ(masterInJoined, 1) << "the master is known in the joined callback";
+    ASSERT_TRUE(PollUntil({&host, &late}, [&] { return host.journal.has("entered 2"); }));
+    ASSERT_TRUE(host.client.player(2));
+    EXPECT_EQ(host.client.player(2)->nickname, "Late") << "set outside the room, it travels with the join";
+    EXPECT_EQ(host.client.player(2)->properties.at("PR"), Value(1200));
     host.client.rpc(5, "Live", RpcTarget::Others, {});
     ASSERT_TRUE(PollUntil({&host, &late}, [&] { return late.journal.has("rpc Live"); }));
     std::vector<std::string> seen;
@@ -213,6 +246,8 @@ TEST_F(RelayOnline, TheMasterLeavingHandsTheRoleToTheLowestActorBeforePlayerLeft
     EXPECT_FALSE(check.leaverListed);
     EXPECT_TRUE(second.client.isMasterClient());
     EXPECT_EQ(third.client.room()->playerCount, 2);
+    PollFor({&second, &third}, 1.2);  // the clocks settle
+    EXPECT_NEAR(second.client.time(), third.client.time(), 0.02) << "one clock for every peer";
     third.client.removeListener(&check);
 }
 
@@ -259,6 +294,37 @@ TEST_F(RelayOnline, AFrozenMasterIsReplacedByTheFirstClaimAndRemovedByTheServer)
         << "the server removes a frozen peer at once";
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+}
+
+TEST_F(RelayOnline, TheControllerStreamsFifteenTimesASecondAndOthersRead) {
+    TestPeer host, guest;
+    connect(host, "host");
+    connect(guest, "guest");
+    create(host, "arena", BattleRoom(5, 1000));
+    join(guest, "arena", {&host});
+    struct Stream : RelayView {
+        int written = 0, read = 0;
+        std::int32_t lastSender = 0;
+        bool onRpc(const std::string&, const ValueList&, const RpcInfo&) override { return false; }
+        bool writeStream(ValueList& values) override {
+            values = {Vector3{1, 2, 3}, 0.5f, static_cast<std::int32_t>(++written)};
+            return true;
+        }
+        void readStream(const ValueList& values, const StreamInfo& info) override {
+            if (values.size() == 3 && values[0] == Value(Vector3{1, 2, 3})) ++read;
+            lastSender = info.sender;
+        }
+    } sending, receiving;
+    const auto tank = host.client.instantiate("Tank", {}, {}, 0, {});
+    host.client.registerView(tank->viewId, &sending);
+    PollUntil({&host, &guest}, [&] { return guest.client.object(tank->viewId) != nullptr; });
+    guest.client.registerView(tank->viewId, &receiving);
+    const int before = sending.written;
+    PollFor({&host, &guest}, 1.0);
+    EXPECT_NEAR(sending.written - before, 15, 3) << "changed or not, 15 a second";
+    EXPECT_GT(receiving.read, 8);
+    EXPECT_EQ(receiving.lastSender, 1);
+    EXPECT_EQ(receiving.written, 0) << "only the controller writes";
 }
 
 TEST_F(RelayOnline, TheServerStampsTheSenderAndDropsOnlyAHostilePeer) {

@@ -151,8 +151,8 @@ void RelayClient::poll() {
     if (_connection) {
         for (auto& item : _connection->take()) {
             if (item.lost) {
-                // What came before the end is delivered first, unless the queue is paused: then it goes with the link.
-                if (_queueRunning) deliver();
+                // What came before the end is delivered first; a paused queue keeps only the server's last word.
+                deliver();
                 linkLost(item.wasUp, item.reason);
                 break;
             }

@@ -21,8 +21,10 @@ constexpr double kRoomListInterval = 0.5;                   // seconds between r
 constexpr std::size_t kMaxStoredPropertyBytes = 16 * 1024;  // per room and per player
 constexpr std::size_t kMaxStoredProperties = 64;
 constexpr std::size_t kMaxBufferedEvents = 4096;  // per room
-constexpr std::size_t kMaxBufferedBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxBufferedBytes = 1024 * 1024;
 constexpr std::size_t kMaxRooms = 10000;
+constexpr std::size_t kMaxLobbies = 256;
+constexpr std::size_t kMaxRoomListBytes = 512 * 1024;  // well inside what a client reads
 
 /// Tokens refill at `rate` a second up to `burst`; a peer that runs dry is cut off.
 struct Budget {
@@ -239,7 +241,12 @@ Relay::Lobby& Relay::lobbyOf(const std::string& appVersion, const std::string& n
     return *lobby;
 }
 
+bool Relay::lobbyAllowed(const Peer& peer, const std::string& name) const {
+    return _lobbies.size() < kMaxLobbies || _lobbies.contains(Key(peer.appVersion, name));
+}
+
 void Relay::joinLobby(Peer& peer, const std::string& name) {
+    if (!lobbyAllowed(peer, name)) return log(fmt::format("peer {}: lobby {} refused, too many lobbies", peer.id, name));
     if (peer.lobby) peer.lobby->members.erase(peer.id);
     Lobby& lobby = lobbyOf(peer.appVersion, name);
     peer.lobby = &lobby;
@@ -254,10 +261,13 @@ void Relay::joinLobby(Peer& peer, const std::string& name) {
 
 void Relay::sendRoomList(Lobby& lobby, std::span<const PeerId> to) {
     RoomList list;
+    std::size_t bytes = 0;
     for (const auto& [serial, room] : lobby.rooms) {
         if (!room->visible) continue;
-        if (list.rooms.size() == std::size_t(kMaxListedRooms)) break;
-        list.rooms.push_back({room->name, room->playerCount(), room->maxPlayers, room->open, room->visibleProperties()});
+        Properties shown = room->visibleProperties();
+        bytes += room->name.size() + protocol::relay::EncodedSize(shown) + 16;
+        if (list.rooms.size() == std::size_t(kMaxListedRooms) || bytes > kMaxRoomListBytes) break;
+        list.rooms.push_back({room->name, room->playerCount(), room->maxPlayers, room->open, std::move(shown)});
     }
     if (!to.empty()) _transport.send(to, Encode(ServerMessage(std::move(list))), kReliableChannel);
 }
@@ -267,7 +277,8 @@ void Relay::listChanged(const Room& room) {
 }
 
 void Relay::createRoom(Peer& peer, CreateRoom& request) {
-    if (_rooms.size() >= kMaxRooms) return failJoin(peer, JoinOperation::Create, ErrorCode::BadRequest, "server full");
+    if (_rooms.size() >= kMaxRooms || !lobbyAllowed(peer, request.lobby))
+        return failJoin(peer, JoinOperation::Create, ErrorCode::BadRequest, "server full");
     std::string name = request.name.empty() ? fmt::format("room-{}", _nextRoomSerial) : request.name;
     const std::string key = Key(peer.appVersion, name);
     if (_rooms.contains(key))
@@ -593,6 +604,7 @@ void Relay::tick(double now) {
         if (peer->phase == Peer::Phase::AwaitingHello && now - peer->connectedAt > kLoginDeadline) late.push_back(peer.get());
     for (Peer* peer : late) drop(*peer, ErrorCode::TooSlowToLogIn, "no login in time");
     reap();
+    std::erase_if(_lobbies, [](const auto& entry) { return entry.second->members.empty() && entry.second->rooms.empty(); });
     for (auto& [key, lobby] : _lobbies) {
         if (!lobby->dirty || now - lobby->lastSent < kRoomListInterval) continue;
         lobby->dirty = false;

@@ -80,6 +80,7 @@ private:
     void buffer(Room& room, std::int32_t viewId, std::int32_t actor, bool creation, protocol::relay::Bytes bytes);
     void listChanged(const Room& room);
     void sendRoomList(Lobby& lobby, std::span<const PeerId> to);
+    bool lobbyAllowed(const Peer& peer, const std::string& name) const;
     Lobby& lobbyOf(const std::string& appVersion, const std::string& name);
     void log(std::string_view line) const;
 
