@@ -1,4 +1,5 @@
-// treadline-server [--listen HOST] [--port N] [--data DIR]: the relay that players meet on.
+// treadline-server [--listen HOST] [--port N] [--data DIR] [--database URL]: the relay that players meet on, and the
+// back-end that keeps their accounts, ratings and backups.
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/backend/BackendServer.h"
 #include "server/relay/RelayServer.h"
 #include "server/relay/TicketKeyFile.h"
 
@@ -44,13 +46,19 @@ void LogLine(std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Treadline server: the relay that players meet on"};
+    CLI::App app{"Treadline server: the relay that players meet on, and the back-end of their accounts"};
     std::string listen = "0.0.0.0";
     int port = 7350;
     std::string data;
+    std::string database;
+    std::string versions = TREADLINE_VERSION;
     app.add_option("--listen", listen, "Address to listen on");
-    app.add_option("--port", port, "UDP port of the relay (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--port", port, "Port of the relay (UDP) and of the back-end (TCP); 0 takes free ones")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--data", data, "Folder of the server's keys and stores");
+    app.add_option("--database", database,
+                   "postgresql://... to share one store between servers (default: SQLite in the data folder)");
+    app.add_option("--accept-versions", versions, "Game versions that may play, joined by ';'");
     CLI11_PARSE(app, argc, argv);
     const std::filesystem::path folder = data.empty() ? DefaultDataFolder() : std::filesystem::path(data);
 
@@ -66,11 +74,22 @@ int main(int argc, char** argv) {
             {listen, static_cast<std::uint16_t>(port), server::relay::LoadOrCreateTicketKey(folder), "EU", 10'000, LogLine});
         relay.start();
         LogLine(fmt::format("relay listening on {}:{}, data in {}", listen, relay.port(), folder.string()));
+
+        server::BackendConfig config;
+        config.host = listen;
+        config.port = relay.port();
+        config.dataDir = folder;
+        config.databaseUrl = database;
+        config.appVersions = versions;
+        server::BackendServer backend(config);
+        backend.start();
+        LogLine(fmt::format("back-end listening on {}:{}", listen, backend.port()));
         LogLine(fmt::format("players connect to {}", AddressForPlayers(listen, relay.port())));
 
         int signal = 0;
         sigwait(&stopSignals, &signal);
         LogLine(fmt::format("stopping on signal {}", signal));
+        backend.stop();
         relay.stop();
         LogLine("stopped");
     } catch (const std::exception& error) {

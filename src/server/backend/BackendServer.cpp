@@ -1,5 +1,7 @@
 #include "server/backend/BackendServer.h"
 
+#include "server/relay/TicketKeyFile.h"
+
 #include "server/backend/AvatarPicture.h"
 #include "server/backend/BackendRequests.h"
 #include "server/backend/BackendStore.h"
@@ -238,7 +240,7 @@ void BackendServer::start() {
     auto& impl = *_impl;
     if (impl.config.dataDir.empty()) throw std::invalid_argument("the back-end needs a data folder");
     std::filesystem::create_directories(impl.config.dataDir);
-    impl.key = LoadOrMakeTicketKey(impl.config.dataDir / "ticket.key");
+    impl.key = relay::LoadOrCreateTicketKey(impl.config.dataDir);
     impl.linkKey = DeriveKey(impl.key, "link tokens");
     impl.store = OpenBackendStore(impl.config.databaseUrl.empty() ? (impl.config.dataDir / "backend.db").string()
                                                                   : impl.config.databaseUrl);

@@ -93,27 +93,6 @@ void MakeSelfSigned(const TlsIdentity& identity, const std::string& hostName) {
 
 }  // namespace
 
-protocol::TicketKey LoadOrMakeTicketKey(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
-        const auto key = protocol::MakeTicketKey();
-        WriteOwnerOnly(path, ToHex(key.data(), key.size()));
-    }
-    const std::string text = ReadFile(path);
-    protocol::TicketKey key;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const auto digit = [](char c) -> int {
-            const char* at = std::char_traits<char>::find(kHex, 16, c);
-            return at ? static_cast<int>(at - kHex) : -1;
-        };
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
-        if (high < 0 || low < 0) break;
-        key.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
-    if (key.size() < 32) throw std::runtime_error("the ticket key in " + path.string() + " is damaged");
-    return key;
-}
-
 protocol::TicketKey DeriveKey(const protocol::TicketKey& key, const std::string& label) {
     protocol::TicketKey derived(EVP_MAX_MD_SIZE);
     unsigned int size = 0;

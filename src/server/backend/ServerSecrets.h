@@ -7,10 +7,6 @@
 
 namespace server {
 
-/// The key that signs sessions and relay tickets, kept in `path` (owner-only) and made there at first start.
-/// The relay of the same data folder reads the same file.
-protocol::TicketKey LoadOrMakeTicketKey(const std::filesystem::path& path);
-
 /// A key for another use, derived from `key` and a label, so that what one signs the other never accepts.
 protocol::TicketKey DeriveKey(const protocol::TicketKey& key, const std::string& label);
 
