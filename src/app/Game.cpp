@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/InterfaceInput.h"
+#include "app/LocalServer.h"
 #include "app/PlatformPump.h"
 #include "app/Settings.h"
 #include "app/Subsystems.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/core/ApplicationSettings.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
 #include "platform/device/Files.h"
@@ -30,7 +32,19 @@
 namespace app {
 namespace {
 constexpr const char* kSceneList = "Scenes/SceneList";
+
+/// What a player gives for a server: the address it prints ("host:port", or "http(s)://host:port..."). The relay
+/// listens on the same host and port.
+platform::ServerAddresses ServerAddressesOf(const std::string& given) {
+    platform::ServerAddresses servers;
+    const bool hasScheme = given.rfind("http://", 0) == 0 || given.rfind("https://", 0) == 0;
+    servers.backend = hasScheme ? given : "http://" + given;
+    std::string hostPort = given.substr(hasScheme ? given.find("//") + 2 : 0);
+    hostPort = hostPort.substr(0, hostPort.find_first_of("/#"));
+    servers.relay = hostPort;
+    return servers;
 }
+}  // namespace
 
 struct Game::Parts {
     engine::World world;
@@ -41,6 +55,7 @@ struct Game::Parts {
     std::unique_ptr<platform::Preferences> preferences;
     platform::HttpClient http;
     platform::ServerAddresses servers;
+    std::unique_ptr<LocalServer> localServer;
 };
 
 std::filesystem::path Game::FindAssets() {
@@ -75,7 +90,15 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     _parts->loop = std::make_unique<engine::FrameLoop>(world, _parts->display.get());
     _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
     _parts->preferences = std::make_unique<platform::Preferences>(_parts->folders.data / "preferences.json");
-    _parts->servers.backend = _options.server;
+    if (_options.server.empty()) {
+        const auto settings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath);
+        _parts->localServer =
+            std::make_unique<LocalServer>(_parts->folders.data / "server", settings ? settings->appVersion : "");
+        _parts->servers.backend = _parts->localServer->backendAddress();
+        _parts->servers.relay = _parts->localServer->relayAddress();
+    } else {
+        _parts->servers = ServerAddressesOf(_options.server);
+    }
 
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
     world.addSystem<PlatformPump>(_parts->http);
