@@ -35,7 +35,8 @@ void ExpectCheckRowsHold(const fs::path& file, const std::string& table, const s
         }
         if (checks == 0) continue;
         ASSERT_TRUE(fields.contains("profico")) << table << " " << id;
-        EXPECT_EQ(fields.at("profico"), Sha1Hex(std::to_string(checks) + std::to_string(id) + table + device)) << table << " " << id;
+        EXPECT_EQ(fields.at("profico"), Sha1Hex(std::to_string(checks) + std::to_string(id) + table + device))
+            << table << " " << id;
     }
     if (rows.contains(0)) {
         EXPECT_EQ(rows[0].at("rc"), Sha1Hex(std::to_string(records) + table + device)) << table;

@@ -122,7 +122,8 @@ TEST(PlayerDatabase, AHostileProfileIsRefusedAndChangesNothing) {
         {"a date out of range", changed("tableCreateTime", "-5")},
         {"a value that is an object", changed("playerName", {{"x", 1}})},
         {"an endless name", changed("playerName", std::string(1 << 20, 'a'))},
-        {"two records with one id", [&] {
+        {"two records with one id",
+         [&] {
              nlohmann::json p = good;
              p["User"].push_back(user);
              return p;

@@ -34,7 +34,8 @@ TEST(TextForm, NumbersAndFlagsAreLocaleFree) {
 }
 
 TEST(TextForm, RoundsHalvesToEven) {
-    for (auto [value, rounded] : {std::pair{12.5f, 12}, {13.5f, 14}, {-2.5f, -2}, {2.6f, 3}}) EXPECT_EQ(RoundToInt(value), rounded);
+    for (auto [value, rounded] : {std::pair{12.5f, 12}, {13.5f, 14}, {-2.5f, -2}, {2.6f, 3}})
+        EXPECT_EQ(RoundToInt(value), rounded);
     EXPECT_EQ(SaturatingAdd(2147483647, 1), 2147483647);
 }
 
@@ -50,8 +51,8 @@ std::string SystemSha1(const std::string& bytes) {
 }
 
 TEST(Digest, AgreesWithTheSystemTool) {
-    for (const std::string& bytes : {std::string(), std::string("1Userdevice-A"), std::string("Пётр and O'Brien\n\t{0}"),
-                                    std::string(10000, 'x')})
+    for (const std::string& bytes :
+         {std::string(), std::string("1Userdevice-A"), std::string("Пётр and O'Brien\n\t{0}"), std::string(10000, 'x')})
         EXPECT_EQ(Sha1Hex(bytes), SystemSha1(bytes)) << bytes.substr(0, 20);
 }
 
