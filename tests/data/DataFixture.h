@@ -7,6 +7,9 @@
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +20,9 @@
 namespace data::testing {
 
 namespace fs = std::filesystem;
+
+/// A scene object to run routines on.
+struct RoutineHost final : engine::Component {};
 
 /// A fresh folder under the system's temporary folder, removed with the object.
 struct TempFolder {
