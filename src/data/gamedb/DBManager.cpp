@@ -1,6 +1,7 @@
 #include "data/gamedb/DBManager.h"
 
 #include "data/core/AssetSource.h"
+#include "data/core/Sha1.h"
 #include "data/core/TextForm.h"
 #include "data/userdb/UserDBManager.h"
 
@@ -44,6 +45,17 @@ fs::path DBManager::LocateAndCopy() {
     if (!fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error))
         throw DBError("DB: cannot copy game db to " + destination.string() + ": " + error.message());
     return destination;
+}
+
+std::string DBManager::GetHash(std::string_view bytes) { return Sha1Hex(bytes); }
+
+std::string DBManager::CalculateHash(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DBError("DB: cannot read " + file.string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw DBError("DB: cannot read " + file.string());
+    return Sha1Hex(bytes.str());
 }
 
 const std::vector<std::shared_ptr<AbilityAsset>>& DBManager::AbilityAssets() {

@@ -83,6 +83,10 @@ public:
     /// The version text of "db_ver", trimmed; throws DBError with the message the log shows.
     static std::string ReadVersion(const std::filesystem::path& readOnlyData);
     static std::string DatabaseFileName(const std::string& version) { return "game_" + version + ".db"; }
+    /// The SHA-1 of the bytes as 40 lower-case hexadecimal digits.
+    static std::string GetHash(std::string_view bytes);
+    /// The same of a whole file; throws DBError when it cannot be read.
+    static std::string CalculateHash(const std::filesystem::path& file);
 
 private:
     engine::Routine InitWithDelay(engine::Component& initScript);

@@ -18,6 +18,7 @@ Event<int, IncomeMoneyReasons> UserTable::onAddUserCoins, UserTable::onAddUserGe
     UserTable::onAddUserSkillPoint;
 Event<int, int, OutcomeMoneyReasons> UserTable::onSpentUserCoins, UserTable::onSpentUserGems, UserTable::onSpentUserKeys;
 Event<const std::string&, int> UserTable::onTankUpgrade;
+Event<int, int, int, MoneyType, int> UserTable::onBuyItemRecorded;
 
 void UserTable::ClearStaticEvents() {
     for (auto* e : {&onFirstLogin, &onLastLogin}) e->Clear();
@@ -27,6 +28,7 @@ void UserTable::ClearStaticEvents() {
     for (auto* e : {&onAddUserCoins, &onAddUserGems, &onAddUserKeys, &onAddUserSkillPoint}) e->Clear();
     for (auto* e : {&onSpentUserCoins, &onSpentUserGems, &onSpentUserKeys}) e->Clear();
     onTankUpgrade.Clear();
+    onBuyItemRecorded.Clear();
 }
 
 const char* IncomeItemReasonName(IncomeItemReasons reason) {
@@ -432,6 +434,7 @@ bool UserTable::AddItemToUser(int itemId, int count, IncomeItemReasons reason) {
     const ItemRecord* item = game.itemTable->GetRecordById(itemId);
     if (!item) return false;
     count = std::max(count, 1);
+    onBuyItemRecorded.Raise(itemId, item->cost, item->cardCost, item->Money(), count);
     if (item->Type() == ItemType::ConvertGemsToCoins) {
         const long long coins = static_cast<long long>(count) * item->cardCost;
         AddCoins(static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())),
@@ -460,10 +463,12 @@ bool UserTable::TryAddItemToUser(int itemId, bool, int count, IncomeItemReasons 
 bool UserTable::BuyItem(int itemId, int customCost, int customCardCost, MoneyType moneyType, int count,
                         OutcomeMoneyReasons reason) {
     if (customCost < 0 || customCardCost < 0) return false;
+    onBuyItemRecorded.Raise(itemId, customCost, customCardCost, moneyType, count);
     const ItemRecord* item = _manager.context().game->itemTable->GetRecordById(itemId);
     if (!item) return false;
     if (moneyType != MoneyType::None && !TrySpentMoney(*item, moneyType, customCost, customCardCost, reason)) return false;
     if (item->Type() == ItemType::ConvertGemsToCoins) {
+        onBuyItemRecorded.Raise(itemId, customCost, customCardCost, moneyType, count);
         const long long coins = static_cast<long long>(customCardCost) * std::max(count, 0);
         AddCoins(static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())),
                  IncomeMoneyReasons::ConvertHardToSoft);

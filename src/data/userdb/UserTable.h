@@ -187,6 +187,8 @@ public:
     static Event<int, IncomeMoneyReasons> onAddUserCoins, onAddUserGems, onAddUserKeys, onAddUserSkillPoint;
     static Event<int, int, OutcomeMoneyReasons> onSpentUserCoins, onSpentUserGems, onSpentUserKeys;
     static Event<const std::string&, int> onTankUpgrade;
+    /// Every purchase and grant as analytics records it: item, cost, card cost, money type, count.
+    static Event<int, int, int, MoneyType, int> onBuyItemRecorded;
     /// Every static event above loses its subscribers (a new run, or a test).
     static void ClearStaticEvents();
 
