@@ -16,8 +16,11 @@ void Settings::awake() { world().dontDestroyOnLoad(gameObject()); }
 template <class T>
 std::shared_ptr<T> Settings::choose() const {
     // The first asset of exactly this class; one of a derived class does not count.
-    for (const auto& asset : _allSettings)
-        if (asset && typeid(*asset) == typeid(T)) return std::static_pointer_cast<T>(asset);
+    for (const auto& asset : _allSettings) {
+        if (!asset) continue;
+        const engine::SettingsAsset& object = *asset;
+        if (typeid(object) == typeid(T)) return std::static_pointer_cast<T>(asset);
+    }
     return std::make_shared<T>();
 }
 
