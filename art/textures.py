@@ -51,7 +51,7 @@ def sprite(path, size, colour, shape, seed=1):
 
     def px(x, y):
         u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
-        n = 0.6 * _noise2(x / size * 8, y / size * 8, seed) + 0.4 * _noise2(x / size * 16, y / size * 16, seed + 7)
+        n = 0.8 * _noise2(x / size * 4, y / size * 4, seed) + 0.2 * _noise2(x / size * 8, y / size * 8, seed + 7)
         a, tint = shape(u, v, n)
         r, g, b = colour
         return (r * tint, g * tint, b * tint, 255 * max(0.0, min(1.0, a)))

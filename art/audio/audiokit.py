@@ -147,7 +147,7 @@ def sox(x, *effects):
     with tempfile.TemporaryDirectory() as tmp:
         a, b = os.path.join(tmp, "a.wav"), os.path.join(tmp, "b.wav")
         write_wav(a, 0.4 * x / (np.max(np.abs(x)) + 1e-9))
-        subprocess.run(["sox", "-q", a, b, *effects], check=True)
+        subprocess.run(["sox", "-q", "-R", "-D", a, b, *effects], check=True)
         return read_wav(b)
 
 

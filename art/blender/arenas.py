@@ -56,8 +56,8 @@ THEMES = {
         water=None,
     ),
     "DesertRefinery": dict(
-        ground=("#D2B27C", "#C9A36A", "#B89460"), road="#5A5550", sky=((0.95, 0.82, 0.62), (0.45, 0.62, 0.85)),
-        sun=(1.0, 0.88, 0.7), sun_dir=(0.7, -0.4, 0.9), props=("container", "pipe", "rock", "barrels"), scenery="dunes",
+        ground=("#B8925C", "#AC8652", "#9C7A4A"), road="#5A5550", sky=((0.95, 0.82, 0.62), (0.45, 0.62, 0.85)),
+        sun=(1.0, 0.88, 0.7), sun_dir=(0.7, -0.4, 0.6), props=("container", "pipe", "rock", "barrels"), scenery="dunes",
         landmarks=("tanks", "column", "piperack"), paint=("#C9C2B4", "#B8402E", "#4A4A4A", "#FFB62E", "#E8E2D4"),
         water=None,
     ),
@@ -74,7 +74,7 @@ THEMES = {
         water="river",
     ),
     "HarbourDusk": dict(
-        ground=("#7A7C80", "#6E7074", "#8A8478"), road="#3E4046", sky=((0.98, 0.62, 0.42), (0.30, 0.26, 0.48)),
+        ground=("#8E9094", "#84868A", "#9A968C"), road="#3E4046", flat=True, sky=((0.98, 0.62, 0.42), (0.30, 0.26, 0.48)),
         sun=(1.0, 0.62, 0.38), sun_dir=(0.9, -0.3, 0.25), props=("container", "concrete", "barrels", "crane_small"),
         scenery="harbour", landmarks=("crane", "warehouse", "lighthouse"),
         paint=("#3E6E9E", "#B8402E", "#3A3C40", "#FFB62E", "#D6D0C4"), water="sea",
@@ -102,6 +102,8 @@ def river_y(x):
 def height(x, y, theme, rd):
     """Gentle rolls inside the boundary, hills rising outside it, flat roads, bases and points."""
     n = noise.noise(Vector((x * 0.018, y * 0.018, 0.5))) * 1.6 + noise.noise(Vector((x * 0.05, y * 0.05, 3.1))) * 0.45
+    if theme.get("flat"):
+        n *= 0.15  # quays and yards are paved flat
     edge = max(abs(x), abs(y)) - HALF
     if edge > 0:
         n += min(1.0, edge / 40) ** 1.5 * (14 + 10 * noise.noise(Vector((x * 0.02, y * 0.02, 7.0))))
@@ -268,12 +270,18 @@ def prop_mesh(kind, rng):
             v.co = Vector((v.co.x * 22, v.co.y * 12, max(0.0, v.co.z) * 7))
         for f in bm.faces:
             f.material_index = 6
-    elif kind == "building":
-        h = rng.uniform(8, 18)
-        kit.box(bm, (14, 10, h), (0, 0, h / 2), S4)
+    elif kind.startswith("building"):
+        h = {"building_a": 9, "building_b": 14, "building_c": 18}[kind]
+        wall = {"building_a": S4, "building_b": S0, "building_c": S1}[kind]
+        kit.box(bm, (14, 10, h), (0, 0, h / 2), wall)
         for z in range(2, int(h) - 1, 3):
             kit.box(bm, (14.1, 10.1, 0.5), (0, 0, z), S2)
         kit.box(bm, (4, 3, 2), (3, 2, h + 1), S2)
+    elif kind == "rails":
+        for k in range(8):
+            kit.box(bm, (2.6, 0.28, 0.16), (0, -2.625 + k * 0.75, 0.08), S2)
+        for x in (-0.72, 0.72):
+            kit.box(bm, (0.1, 6.0, 0.16), (x, 0, 0.24), S4)
     elif kind == "boundary":
         for k in range(2):
             kit.box(bm, (0.3, 0.3, 2.0), (-3 + 6 * k, 0, 1.0), S2)
@@ -398,8 +406,8 @@ def landmark(kind, rng):
 
 
 def scenery_kinds(theme):
-    return {"trees": ["tree", "tree", "rock"], "pines": ["pine", "pine", "rock"], "dunes": ["dune", "rock", "building"],
-            "harbour": ["building", "container", "crane_small"]}[theme["scenery"]]
+    return {"trees": ["tree", "tree", "rock"], "pines": ["pine", "pine", "rock"], "dunes": ["rock", "rock", "pipe", "container"],
+            "harbour": ["building_a", "building_b", "building_c", "container", "crane_small"]}[theme["scenery"]]
 
 
 # ------------------------------------------------------------------ assembly
@@ -517,6 +525,19 @@ def build(code, assets):
     for kind, x, y, r in crush:
         counts[kind] += 1
         place(proto(kind), f"{kind.capitalize()}_{counts[kind]:02d}", (x, y, ground_height_at(gtree, x, y) - 0.05), r, groups["Destructibles"])
+
+    # a rail yard lays its lanes with track
+    if code == "SnowRailYard":
+        k = 0
+        for line in [l for l in rd_lines if l in ROADS_A[:3] or l in [[turn(p) for p in r] for r in ROADS_A[:3]]]:
+            for (x0, y0), (x1, y1) in zip(line, line[1:]):
+                seglen = math.hypot(x1 - x0, y1 - y0)
+                ang = math.atan2(y1 - y0, x1 - x0) - math.pi / 2
+                for j in range(int(seglen / 6)):
+                    t = (j * 6 + 3) / seglen
+                    x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+                    place(proto("rails"), f"Rails_{k:03d}", (x, y, ground_height_at(gtree, x, y) - 0.05), ang, groups["Scenery"])
+                    k += 1
 
     # the boundary and the scenery beyond it
     k = 0
@@ -643,7 +664,7 @@ def check_lines_of_fire(scene, ground, tries=400):
 
 
 def render_pictures(scene, theme, code, out):
-    sun = kit.render_setup(scene, 1280, 720, samples=40, transparent=False, sun_dir=theme["sun_dir"])
+    sun = kit.render_setup(scene, 1280, 720, samples=96, transparent=False, sun_dir=theme["sun_dir"])
     sun.data.color = theme["sun"]
     sun.data.energy = 3.6
     nt = scene.world.node_tree
@@ -657,10 +678,12 @@ def render_pictures(scene, theme, code, out):
     sky.dust_density = 2.0 if theme["water"] != "sea" else 4.0
     bg = nt.nodes["Background"]
     nt.links.new(sky.outputs["Color"], bg.inputs["Color"])
-    bg.inputs["Strength"].default_value = 0.1
+    bg.inputs["Strength"].default_value = 0.1 if sd.z > 0.4 else 0.16
     sun.data.energy = 2.4 if sd.z > 0.4 else 1.8
     scene.view_settings.exposure = -0.3
     scene.cycles.max_bounces = 2
+    scene.cycles.sample_clamp_indirect = 1.5
+    scene.cycles.sample_clamp_direct = 4.0
     # loading picture: low over side A's middle lane, looking at the centre landmark
     kit.add_camera(scene, (-34, -70, 16), (4, 0, 3), 28)
     scene.render.filepath = os.path.join(out, code + "Loading.png")

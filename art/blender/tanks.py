@@ -94,8 +94,8 @@ TANKS = {
     # tank destroyers: low, with a long gun
     "LancerTank": dict(
         palette=("#7B7F5A", "#646848", "#393B33", "#1E1F1C", "#D6CC9C", "#8E9088"),
-        length=6.2, width=3.1, wheels=5, wheel_r=0.36, fender_z=0.85, hull_top=1.05, nose=0.35, glacis=1.2,
-        turret="casemate", turret_size=(2.4, 2.8, 0.7), turret_y=-0.55, gun_len=4.6, gun_r=0.09, gun_z=0.3,
+        length=6.4, width=3.1, wheels=5, wheel_r=0.34, fender_z=0.8, hull_top=0.95, nose=0.3, glacis=1.0,
+        turret="casemate", turret_size=(2.6, 2.9, 0.6), turret_y=-0.6, gun_len=5.6, gun_r=0.09, gun_z=0.28,
         mantlet=(0.75, 0.35, 0.5), hatch="round", skirts=False, tools=True,
     ),
     "PikeTank": dict(
