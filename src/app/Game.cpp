@@ -18,6 +18,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
 #include "platform/device/Files.h"
 #include "platform/device/Preferences.h"
@@ -78,7 +79,10 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
 
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
     world.addSystem<PlatformPump>(_parts->http);
-    world.addSystem<engine::PhysicsWorld>(world);
+    auto& physics = world.addSystem<engine::PhysicsWorld>(world);
+    // A tank's wheel damage spheres and line-of-sight blockers touch nothing.
+    physics.layers().ignoreLayer(framework::CustomLayers::LoSBlock);
+    physics.layers().ignoreLayer(framework::CustomLayers::DamageZone);
     auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
     world.addSystem<engine::TweenSystem>(world);
     if (_parts->display) world.addSystem<engine::RenderSystem>(world);
