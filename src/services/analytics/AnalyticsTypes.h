@@ -2,8 +2,12 @@
 
 #include "engine/core/Enum.h"
 
+#include <fmt/format.h>
+
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace services {
@@ -75,6 +79,15 @@ enum class MatchMakingResult : std::int32_t { Matched = 0, Left = 1, Disconnecte
 constexpr auto EnumTable(MatchMakingResult) {
     return std::array{std::pair{MatchMakingResult::Matched, "Matched"}, std::pair{MatchMakingResult::Left, "Left"},
                       std::pair{MatchMakingResult::Disconnected, "Disconnected"}};
+}
+
+/// A single-precision amount as the analytics services receive it: the double nearest to its shortest decimal
+/// form, so that a price of 0.99 travels as 0.99.
+inline double WireAmount(float amount) {
+    const std::string text = fmt::format("{}", amount);
+    double value = amount;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 }  // namespace services

@@ -23,7 +23,7 @@ void ProductAnalyticsProvider::BuyChestInShop(const std::string& chestName) {
 }
 
 void ProductAnalyticsProvider::Revenue(const std::string& productId, int count, float cost) {
-    _productAnalytics->logRevenue(productId, count, cost);
+    _productAnalytics->logRevenue(productId, count, WireAmount(cost));
     _productAnalytics->addUserProperty("user_product_" + productId, count);
     _productAnalytics->logEvent("inapp_product", AnalyticsProperties{{"ProductId", productId}});
 }
