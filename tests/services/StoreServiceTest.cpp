@@ -226,3 +226,32 @@ TEST(StoreService, AThrowingGrantStillCompletesThePurchaseOnce) {
 
 }  // namespace
 }  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+class Screen final : public engine::Component {};
+
+TEST(StoreService, APurchasePaidAfterItsScreenClosedWaitsForTheNextScreenThatBuysIt) {
+    TempFolder folder;
+    GameRun run(folder.path());
+    run.start();
+    engine::GameObject& shop = run.scene.world.createObject("ShopScreen");
+    int closedScreenGrants = 0;
+    run.service->BuyProduct("gems_small", shop.addComponent<Screen>(), [&](const std::string&) { ++closedScreenGrants; }, {});
+    shop.destroy();
+    run.scene.frame();
+    run.sandbox.confirm();  // paid while no screen waits for it
+    for (int i = 0; i < 3; ++i) run.scene.frame();
+    EXPECT_EQ(closedScreenGrants, 0);
+    EXPECT_EQ(run.totals.total, 0);
+
+    run.buy("gems_small");
+    EXPECT_FALSE(run.sandbox.pendingSheet()) << "paid already";
+    run.scene.frame();
+    EXPECT_EQ(run.completed, std::vector<std::string>{"gems_small"});
+    EXPECT_FLOAT_EQ(run.totals.total, 0.99f);
+}
+
+}  // namespace
+}  // namespace services::testing

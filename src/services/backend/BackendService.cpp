@@ -20,9 +20,10 @@ std::vector<std::string> BackendService::SplitVersions(const std::string& text) 
     }
 }
 
-std::string BackendService::BackendId() const { return _playerData ? _playerData->BackendId() : std::string(); }
+std::string BackendService::BackendId() const { return _playerData ? _playerData->BackendId() : _backendId; }
 
 void BackendService::setBackendId(const std::string& id) {
+    _backendId = id;
     if (_playerData) _playerData->setBackendId(id);
 }
 

@@ -57,6 +57,8 @@ private:
     framework::Inject<IBackendAccountData> _playerData{this};
 
     int _leaderboardMaxResultsCount = 50;
+    /// The account id of this run, for a game without a player record.
+    std::string _backendId;
     std::string _socialAccessToken;
     std::string _avatarUrl;
     std::string _appVersions;

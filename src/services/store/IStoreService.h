@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "framework/core/Service.h"
 #include "platform/store/StoreClient.h"
 
@@ -22,6 +23,10 @@ public:
     /// Exactly one of the two callbacks runs, once. A purchase started while another is unanswered is refused
     /// through its own error callback.
     virtual void BuyProduct(const std::string& productId, PurchaseCallback onComplete, PurchaseCallback onError) = 0;
+    /// The same for a screen: once `owner` is destroyed its callbacks are skipped, and a purchase paid after that
+    /// waits for the next purchase of its product instead of being consumed for nobody.
+    virtual void BuyProduct(const std::string& productId, engine::Object& owner, PurchaseCallback onComplete,
+                            PurchaseCallback onError) = 0;
     virtual void RestorePurchases() = 0;
     /// Empty before the store is initialised.
     virtual std::vector<platform::StoreProduct> ProductList() const = 0;

@@ -27,6 +27,17 @@ void StoreService::onInitializeFailed(platform::StoreInitializationFailure reaso
 }
 
 void StoreService::BuyProduct(const std::string& productId, PurchaseCallback onComplete, PurchaseCallback onError) {
+    buy(Purchase{productId, std::move(onComplete), std::move(onError), std::nullopt});
+}
+
+void StoreService::BuyProduct(const std::string& productId, engine::Object& owner, PurchaseCallback onComplete,
+                              PurchaseCallback onError) {
+    buy(Purchase{productId, std::move(onComplete), std::move(onError), engine::Ref<engine::Object>(owner)});
+}
+
+void StoreService::buy(Purchase purchase) {
+    const std::string productId = purchase.productId;
+    const PurchaseCallback& onError = purchase.onError;
     if (_purchase) {
         Log::warn("BuyProductID: FAIL. Another purchase is under way: '{}'", _purchase->productId);
         if (onError) onError(productId);
@@ -43,7 +54,7 @@ void StoreService::BuyProduct(const std::string& productId, PurchaseCallback onC
         if (onError) onError(productId);
         return;
     }
-    _purchase = Purchase{productId, std::move(onComplete), std::move(onError)};
+    _purchase = std::move(purchase);
     Log::info("Purchasing product asychronously: '{}'", productId);
     // A product paid for earlier and never granted comes back from the store without a second charge.
     _store->purchase(productId);
@@ -51,7 +62,8 @@ void StoreService::BuyProduct(const std::string& productId, PurchaseCallback onC
 
 platform::PurchaseProcessing StoreService::onPurchaseFinished(const platform::StoreProduct& product) {
     const std::string& productId = product.id;
-    if (!_purchase || _purchase->productId != productId) {
+    if (!_purchase || _purchase->productId != productId || _purchase->ownerGone()) {
+        if (_purchase && _purchase->productId == productId) _purchase.reset();
         // Paid in an earlier run, or for nobody waiting now: kept until the player buys that product again.
         Log::info("Purchase of '{}' kept for its next purchase", productId);
         return platform::PurchaseProcessing::Pending;
@@ -89,7 +101,7 @@ void StoreService::recordPayment(const std::string& productId) {
 void StoreService::onPurchaseFailed(const platform::StoreProduct& product, platform::PurchaseFailure reason) {
     if (_purchase && _purchase->productId == product.storeSpecificId) {
         Purchase purchase = std::move(*std::exchange(_purchase, std::nullopt));
-        if (purchase.onError) purchase.onError(product.storeSpecificId);
+        if (purchase.onError && !purchase.ownerGone()) purchase.onError(product.storeSpecificId);
     }
     Log::info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId,
               platform::Name(reason));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "services/analytics/IAnalyticsService.h"
 #include "services/store/IStoreService.h"
 
@@ -11,6 +12,8 @@ public:
 
     void InitializePurchasing() override;
     void BuyProduct(const std::string& productId, PurchaseCallback onComplete, PurchaseCallback onError) override;
+    void BuyProduct(const std::string& productId, engine::Object& owner, PurchaseCallback onComplete,
+                    PurchaseCallback onError) override;
     void RestorePurchases() override;
     std::vector<platform::StoreProduct> ProductList() const override;
     std::optional<platform::StoreProduct> GetProductById(const std::string& productId) const override;
@@ -28,8 +31,12 @@ private:
         std::string productId;
         PurchaseCallback onComplete;
         PurchaseCallback onError;
+        /// The screen that asked, when it said so.
+        std::optional<engine::Ref<engine::Object>> owner;
+        bool ownerGone() const { return owner && !*owner; }
     };
 
+    void buy(Purchase purchase);
     void recordPayment(const std::string& productId);
 
     framework::Inject<platform::StoreClient> _store{this};
