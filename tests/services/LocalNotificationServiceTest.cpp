@@ -8,7 +8,6 @@
 namespace services::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using T = LocalNotificationType;
 
 class Tuning final : public ILocalNotificationSettings, public ILocalizedText {
@@ -56,8 +55,8 @@ protected:
 };
 
 TEST_F(LocalNotificationServiceTest, AKindIsScheduledOnceWithItsTextsColourAndBell) {
-    service->AddNotification(T::FreeChestReady, 3600s, "");
-    service->AddNotification(T::FreeChestReady, 600s, "");
+    service->AddNotification(T::FreeChestReady, 3600, "");
+    service->AddNotification(T::FreeChestReady, 600, "");
     ASSERT_EQ(scheduler.pending().size(), 1u) << "the second replaces the first";
     const auto& n = scheduler.pending().front();
     EXPECT_EQ(n.id, 2);
@@ -67,9 +66,9 @@ TEST_F(LocalNotificationServiceTest, AKindIsScheduledOnceWithItsTextsColourAndBe
     EXPECT_EQ(n.colour.substr(0, 7), "#FF8000");
     EXPECT_EQ(n.smallIcon, LocalNotificationService::kBellIcon);
 
-    service->AddNotification(T::KeyBankFull, 60s, "");
+    service->AddNotification(T::KeyBankFull, 60, "");
     EXPECT_EQ(PendingIds(), std::vector<int>{2}) << "a kind without an entry schedules nothing";
-    service->AddNotification(T::NextDayLaunch48, 48h, "");
+    service->AddNotification(T::NextDayLaunch48, 48 * 3600.0, "");
     EXPECT_EQ(scheduler.pending().back().title, "") << "an unknown text id gives an empty title";
     EXPECT_EQ(scheduler.pending().back().message, "Come back to battle");
 }
@@ -77,9 +76,9 @@ TEST_F(LocalNotificationServiceTest, AKindIsScheduledOnceWithItsTextsColourAndBe
 TEST_F(LocalNotificationServiceTest, PauseSchedulesResumeCancelsAndTheRemindersOutliveTheGame) {
     auto pause = [&] {
         service->CancelAllLocalNotification();
-        service->AddNotification(T::FreeChestReady, 2h, "");
-        service->AddNotification(T::NextDayLaunch24, 24h, "");
-        service->AddNotification(T::NextDayLaunch48, 48h, "");
+        service->AddNotification(T::FreeChestReady, 2 * 3600.0, "");
+        service->AddNotification(T::NextDayLaunch24, 24 * 3600.0, "");
+        service->AddNotification(T::NextDayLaunch48, 48 * 3600.0, "");
     };
     pause();
     EXPECT_EQ(PendingIds(), (std::vector<int>{2, 5, 6}));

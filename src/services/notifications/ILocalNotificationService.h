@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 #include "framework/core/Service.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,8 @@ struct LocalNotificationInfo {
 class ILocalNotificationService {
 public:
     virtual ~ILocalNotificationService() = default;
-    /// Schedules the kind after `delay`, replacing a pending one of that kind. `soundName` is not used.
-    virtual void AddNotification(LocalNotificationType type, std::chrono::seconds delay, const std::string& soundName) = 0;
+    /// Schedules the kind `delaySeconds` from now, replacing a pending one of that kind. `soundName` is not used.
+    virtual void AddNotification(LocalNotificationType type, double delaySeconds, const std::string& soundName) = 0;
     virtual void RemoveNotification(LocalNotificationType type) = 0;
     virtual void CancelAllLocalNotification() = 0;
 };

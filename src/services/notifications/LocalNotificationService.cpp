@@ -1,11 +1,11 @@
 #include "services/notifications/LocalNotificationService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace services {
 
-void LocalNotificationService::AddNotification(LocalNotificationType type, std::chrono::seconds delay,
-                                               const std::string& soundName) {
+void LocalNotificationService::AddNotification(LocalNotificationType type, double delaySeconds, const std::string& soundName) {
     (void)soundName;
     if (!_scheduler) return;
     _scheduler->cancel(static_cast<int>(type));
@@ -15,7 +15,7 @@ void LocalNotificationService::AddNotification(LocalNotificationType type, std::
     if (entry == entries.end()) return;
     const std::string title = _locale ? _locale->GetString(entry->title) : std::string();
     const std::string message = _locale ? _locale->GetString(entry->message) : std::string();
-    _scheduler->send(static_cast<int>(type), delay.count(), title, message, kBellIcon, entry->color.ToHex());
+    _scheduler->send(static_cast<int>(type), std::llround(delaySeconds), title, message, kBellIcon, entry->color.ToHex());
 }
 
 void LocalNotificationService::RemoveNotification(LocalNotificationType type) {

@@ -12,7 +12,7 @@ public:
     /// The desktop's name of the bell icon that every reminder carries.
     static constexpr const char* kBellIcon = "preferences-system-notifications";
 
-    void AddNotification(LocalNotificationType type, std::chrono::seconds delay, const std::string& soundName) override;
+    void AddNotification(LocalNotificationType type, double delaySeconds, const std::string& soundName) override;
     void RemoveNotification(LocalNotificationType type) override;
     void CancelAllLocalNotification() override;
 
