@@ -2,6 +2,7 @@
 #include "platform/PlatformFixture.h"
 
 #include "platform/ads/SandboxAds.h"
+#include "services/OwnedCallback.h"
 #include "services/ads/AdvertisementService.h"
 
 #include <ctime>
@@ -150,6 +151,23 @@ TEST(AdvertisementService, AVideoThatCannotStartOrHasNoCallbackEndsTheBlockingOp
     for (int i = 0; i < 3; ++i) run.scene.frame();
     EXPECT_EQ(run.blocking.ends, 2) << "the answer without a callback ends it too";
     EXPECT_FALSE(called);
+}
+
+class Screen final : public engine::Component {};
+
+TEST(AdvertisementService, AnAnswerForAClosedScreenIsSkippedAndGameTimeStillComesBack) {
+    TempFolder folder;
+    AdsRun run(folder.path());
+    engine::GameObject& dialog = run.scene.world.createObject("ResultScreen");
+    int rewards = 0;
+    run.service->ShowDoubleReward(OwnedBy<ShowResult>(dialog.addComponent<Screen>(), [&](ShowResult) { ++rewards; }));
+    dialog.destroy();
+    run.scene.frame();
+    EXPECT_EQ(run.scene.world.time().timeScale(), 0.0f);
+    run.ads.finish();
+    for (int i = 0; i < 3; ++i) run.scene.frame();
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(run.scene.world.time().timeScale(), 1.0f);
 }
 
 }  // namespace
