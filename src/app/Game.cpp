@@ -22,10 +22,21 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "platform/ads/SandboxAds.h"
+#include "platform/analytics/AttributionClient.h"
+#include "platform/analytics/ProductAnalyticsClient.h"
+#include "platform/analytics/RegionalAnalyticsClient.h"
+#include "platform/backend/HttpBackendClient.h"
 #include "platform/device/Files.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/device/Preferences.h"
 #include "platform/device/ServerAddresses.h"
+#include "platform/games/SandboxPlatformGames.h"
 #include "platform/http/HttpClient.h"
+#include "platform/social/SandboxSocial.h"
+#include "platform/store/SandboxStore.h"
+
+#include <chrono>
 
 #include <stdexcept>
 
@@ -56,7 +67,24 @@ struct Game::Parts {
     platform::HttpClient http;
     platform::ServerAddresses servers;
     std::unique_ptr<LocalServer> localServer;
+    // The clients of the outside services, all sandboxed on this machine and the game's own server.
+    std::unique_ptr<platform::HttpBackendClient> backend;
+    std::unique_ptr<platform::SandboxSocial> social;
+    std::unique_ptr<platform::SandboxPlatformGames> platformGames;
+    std::unique_ptr<platform::SandboxStore> store;
+    std::unique_ptr<platform::SandboxAds> ads;
+    std::unique_ptr<platform::LocalNotifications> notifications;
+    std::unique_ptr<platform::AnalyticsRecord> analyticsRecord;
+    std::unique_ptr<platform::ProductAnalyticsClient> productAnalytics;
+    std::unique_ptr<platform::AttributionClient> attribution;
+    std::unique_ptr<platform::RegionalAnalyticsClient> regionalAnalytics;
 };
+
+namespace {
+std::int64_t UnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 std::filesystem::path Game::FindAssets() {
     std::error_code error;
@@ -100,8 +128,18 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         _parts->servers = ServerAddressesOf(_options.server);
     }
 
+    makePlatformClients();
+
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
-    world.addSystem<PlatformPump>(_parts->http);
+    auto& pump = world.addSystem<PlatformPump>(_parts->http);
+    pump.addClient([parts = _parts.get()] {
+        parts->backend->poll();
+        parts->social->poll();
+        parts->platformGames->poll();
+        parts->store->poll();
+        parts->ads->poll();
+        parts->notifications->poll();
+    });
     auto& physics = world.addSystem<engine::PhysicsWorld>(world);
     // A tank's wheel damage spheres and line-of-sight blockers touch nothing.
     physics.layers().ignoreLayer(framework::CustomLayers::LoSBlock);
@@ -125,6 +163,7 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     app.provide(_parts->preferences.get());
     app.provide(&_parts->http);
     app.provide(&_parts->servers);
+    providePlatformClients(app);
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     scenes.loadScene(0);
@@ -135,6 +174,37 @@ Game::~Game() {
     framework::App::setSettingsHolderFactory(nullptr);
     engine::Assets::setCurrent(nullptr);
     if (engine::World::current() == &_parts->world) engine::World::setCurrent(nullptr);
+}
+
+void Game::makePlatformClients() {
+    Parts& p = *_parts;
+    const std::filesystem::path& data = p.folders.data;
+    p.backend = std::make_unique<platform::HttpBackendClient>(p.servers.backend);
+    p.social = std::make_unique<platform::SandboxSocial>(*p.backend, data / "social.json", p.servers.backend);
+    p.platformGames = std::make_unique<platform::SandboxPlatformGames>(*p.backend, data / "platform-games.json");
+    p.store = std::make_unique<platform::SandboxStore>(data / "store.json", std::map<std::string, platform::SandboxPrice>{});
+    p.ads = std::make_unique<platform::SandboxAds>();
+    p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json", UnixSeconds);
+    p.analyticsRecord = std::make_unique<platform::AnalyticsRecord>(data / "analytics.jsonl");
+    p.productAnalytics = std::make_unique<platform::ProductAnalyticsClient>(*p.analyticsRecord, data / "product-analytics.json");
+    p.attribution = std::make_unique<platform::AttributionClient>(*p.analyticsRecord);
+    p.regionalAnalytics = std::make_unique<platform::RegionalAnalyticsClient>(*p.analyticsRecord);
+}
+
+void Game::providePlatformClients(framework::App& app) {
+    Parts& p = *_parts;
+    app.provide<platform::BackendClient>(p.backend.get());
+    app.provide<platform::SocialClient>(p.social.get());
+    app.provide<platform::SignInSheet>(p.social.get());
+    app.provide<platform::PlatformGamesClient>(p.platformGames.get());
+    app.provide<platform::StoreClient>(p.store.get());
+    app.provide<platform::PurchaseSheet>(p.store.get());
+    app.provide<platform::AdsClient>(p.ads.get());
+    app.provide<platform::VideoOverlay>(p.ads.get());
+    app.provide(p.notifications.get());
+    app.provide(p.productAnalytics.get());
+    app.provide(p.attribution.get());
+    app.provide(p.regionalAnalytics.get());
 }
 
 engine::World& Game::world() { return _parts->world; }

@@ -14,6 +14,10 @@ class FrameLoop;
 class World;
 }  // namespace engine
 
+namespace framework {
+class App;
+}
+
 namespace app {
 
 /// What the game is started with, from its command line or the driver's.
@@ -60,6 +64,9 @@ public:
     static std::filesystem::path FindAssets();
 
 private:
+    void makePlatformClients();
+    void providePlatformClients(framework::App& app);
+
     struct Parts;
     GameOptions _options;
     std::unique_ptr<Parts> _parts;

@@ -4,6 +4,9 @@
 
 namespace app {
 
-void PlatformPump::beginFrame() { _http.poll(); }
+void PlatformPump::beginFrame() {
+    _http.poll();
+    for (const auto& poll : _clients) poll();
+}
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include "engine/core/World.h"
 
+#include <functional>
+#include <vector>
+
 namespace platform {
 class HttpClient;
 }
@@ -14,9 +17,12 @@ class PlatformPump final : public engine::WorldSystem {
 public:
     explicit PlatformPump(platform::HttpClient& http) : _http(http) {}
     void beginFrame() override;
+    /// Another client's poll, run after the HTTP answers in the order added.
+    void addClient(std::function<void()> poll) { _clients.push_back(std::move(poll)); }
 
 private:
     platform::HttpClient& _http;
+    std::vector<std::function<void()>> _clients;
 };
 
 }  // namespace app

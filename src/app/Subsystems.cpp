@@ -5,12 +5,20 @@
 #include "framework/connection/ConnectionService.h"
 #include "framework/core/App.h"
 #include "framework/startup/LevelLoaderService.h"
+#include "services/ads/AdvertisementService.h"
+#include "services/backend/BackendService.h"
+#include "services/notifications/LocalNotificationService.h"
+#include "services/store/StoreService.h"
 
 namespace app {
 
 // Services join their subsystem here as they are built.
 
-void NativeSubsystem::awake() {}
+void NativeSubsystem::awake() {
+    addService<services::StoreService>();
+    addService<services::LocalNotificationService>();
+    addService<services::AdvertisementService>();
+}
 
 void DataSubsystem::awake() {}
 
@@ -18,7 +26,8 @@ void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(
 
 void AnalyticsSubsystem::awake() {}
 
-void GameSubsystem::awake() {}
+// The back-end service is the second of the game subsystem's three services.
+void GameSubsystem::awake() { addService<services::BackendService>(); }
 
 void UISubsystem::awake() { addService<framework::LevelLoaderService>(); }
 

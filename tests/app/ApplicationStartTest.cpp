@@ -5,6 +5,10 @@
 #include "framework/audio/SoundService.h"
 #include "framework/core/App.h"
 #include "framework/startup/ILevelLoaderService.h"
+#include "services/ads/IAdvertisementService.h"
+#include "services/backend/IBackendService.h"
+#include "services/notifications/ILocalNotificationService.h"
+#include "services/store/IStoreService.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,12 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
 
     EXPECT_NE(framework::App::get<framework::ISoundService>(), nullptr);
     EXPECT_NE(framework::App::get<framework::ILevelLoaderService>(), nullptr);
+    const auto& native = subsystems[0]->getAllServices();
+    ASSERT_EQ(native.size(), 3u);
+    EXPECT_NE(dynamic_cast<services::IStoreService*>(native[0]), nullptr);
+    EXPECT_NE(dynamic_cast<services::ILocalNotificationService*>(native[1]), nullptr);
+    EXPECT_NE(dynamic_cast<services::IAdvertisementService*>(native[2]), nullptr);
+    EXPECT_NE(app.injectionMap().find(typeid(services::IBackendService)), nullptr);
     const auto* settings = dynamic_cast<Settings*>(app.getSettings());
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->AppSettings->appVersion, "0.0.0") << "defaults stand in for missing assets";

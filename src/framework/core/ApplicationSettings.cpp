@@ -27,6 +27,10 @@ void ApplicationSettings::describe(engine::Fields& fields) {
     fields.add("androidBoudle", androidBoudle);
     fields.add("androidLeaderBoardRaitingName", androidLeaderBoardRaitingName);
     fields.add("regionalAnalyticsApiKey", regionalAnalyticsApiKey);
+    fields.add("backendTitleId", backendTitleId);
+    fields.add("adsGameId", adsGameId);
+    fields.add("productAnalyticsApiKey", productAnalyticsApiKey);
+    fields.add("attributionDevKey", attributionDevKey);
     fields.add("internetProbes", internetProbes);
 }
 

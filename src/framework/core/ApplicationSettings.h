@@ -35,6 +35,14 @@ public:
     std::string androidBoudle;
     std::string androidLeaderBoardRaitingName;
     std::string regionalAnalyticsApiKey;
+    /// The game's title on its back-end.
+    std::string backendTitleId;
+    /// The rewarded-video network's id of the game (7 digits).
+    std::string adsGameId;
+    /// The key of the product-analytics service (32 hexadecimal digits).
+    std::string productAnalyticsApiKey;
+    /// The developer key of the install-attribution service (22 letters and digits).
+    std::string attributionDevKey;
     /// The internet probes of the six detection methods, in their order (204, blank page, text file, success page,
     /// connectivity page, base of a random path); "{backend}" stands for the game's own back-end.
     std::array<std::string, 6> internetProbes{"{backend}/connectivity"};
