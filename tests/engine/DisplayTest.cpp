@@ -107,7 +107,7 @@ TEST_F(Window, VirtualTimeRunsWholeFramesAndDrawsOnlyWhenAsked) {
     loop.advance(0.05);  // one frame and a carried remainder
     loop.advance(0.02);  // the remainder makes up the second
     EXPECT_EQ(world.frameCount(), 32);
-    const Image shot = loop.screenshot();
+    const Picture shot = loop.screenshot();
     EXPECT_EQ(counter.drawn, 1);
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 240);

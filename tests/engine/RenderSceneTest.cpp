@@ -135,7 +135,7 @@ protected:
     }
 
     /// Runs a second and a half, with the shell flying so that its trail has a length.
-    Image settle() {
+    Picture settle() {
         for (int i = 0; i < 45; ++i) {
             shellObject->transform().translate({0.25f, 0.02f, 0.15f});
             loop->advance(loop->virtualStep());
@@ -143,13 +143,13 @@ protected:
         return loop->screenshot();
     }
 
-    static float Brightness(const Image& image, vec2 viewport) {
+    static float Brightness(const Picture& image, vec2 viewport) {
         const int x = static_cast<int>(viewport.x * static_cast<float>(image.width));
         const int y = static_cast<int>((1 - viewport.y) * static_cast<float>(image.height));
         const auto* p = image.pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
         return (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
     }
-    static void Save(const Image& image, const char* name) {
+    static void Save(const Picture& image, const char* name) {
         const auto folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "pictures";
         std::filesystem::create_directories(folder);
         image.savePng(folder / name);
@@ -165,7 +165,7 @@ protected:
 };
 
 TEST_F(RenderScene, DrawsALitShadowedSceneWithParticles) {
-    const Image image = settle();
+    const Picture image = settle();
     Save(image, "lit-scene.png");
     ASSERT_EQ(image.width, Screen::width());
 
@@ -177,7 +177,7 @@ TEST_F(RenderScene, DrawsALitShadowedSceneWithParticles) {
     EXPECT_LT(Brightness(image, shadowed), Brightness(image, openGround) * 0.85f) << "no shadow behind the tank";
     // The sky is a gradient: lighter at the horizon than overhead.
     camera->transform().lookAt(camera->transform().position() + vec3(0, 0.6f, 1));
-    const Image sky = loop->screenshot();
+    const Picture sky = loop->screenshot();
     EXPECT_GT(Brightness(sky, {0.5f, 0.35f}), Brightness(sky, {0.5f, 0.98f})) << "the sky has no gradient";
     EXPECT_GT(smokeSystem->particles().size(), 20u);
 }
@@ -194,7 +194,7 @@ TEST_F(RenderScene, LeavesOutWhatNoCameraSees) {
 
 TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
     world.system<RenderSystem>()->setQuality(RenderQuality::Low);
-    const Image image = settle();
+    const Picture image = settle();
     Save(image, "lit-scene-low.png");
     const vec3 beside = camera->worldToViewportPoint({1.95f, 0.0f, 2});
     const vec3 open = camera->worldToViewportPoint({3.5f, 0.0f, -2.5f});
@@ -211,11 +211,11 @@ TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     auto& aimedBehind = behind.addComponent<Outline>();
     // Only the outlines may differ between the two pictures.
     for (const char* moving : {"Smoke", "Sparks", "Shell"}) world.find(moving)->setActive(false);
-    const Image before = settle();
+    const Picture before = settle();
     outline.show(0);
     xray.show(1);
     aimedBehind.show(0);
-    const Image after = loop->screenshot();
+    const Picture after = loop->screenshot();
     Save(after, "outline.png");
     auto changed = [&](vec3 worldPoint, vec2 pixels) {
         if (after.empty()) return false;
@@ -245,8 +245,8 @@ TEST_F(RenderScene, DrawsATopDownViewIntoAPictureForTheMinimap) {
     map.targetTexture = std::make_shared<RenderTexture>(128, 128);
     above.transform().setPosition({0, 60, 2});
     above.transform().setEulerAngles({90, 0, 0});
-    const Image screen = settle();
-    const Image picture = map.targetTexture->read();
+    const Picture screen = settle();
+    const Picture picture = map.targetTexture->read();
     ASSERT_EQ(picture.width, 128);
     Save(picture, "minimap.png");
     EXPECT_NE(map.targetTexture->textureHandle(), 0u);
@@ -289,11 +289,11 @@ TEST(Surfaces, ScrollAndTintTheirTexture) {
     auto& renderer = track.addComponent<MeshRenderer>();
     renderer.mesh = Primitives::Plane(1);
     auto material = std::make_shared<Material>(Color(1, 1, 1), Material::Shading::Unlit);
-    material->texture = std::make_shared<Texture>(Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
+    material->texture = std::make_shared<Texture>(Picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});  // red, blue
     renderer.sharedMaterials = {material};
 
     auto left = [&] {
-        const Image shot = loop.screenshot();
+        const Picture shot = loop.screenshot();
         return std::array<int, 3>{shot.pixel(16, 32)[0], shot.pixel(16, 32)[1], shot.pixel(16, 32)[2]};
     };
     auto near = [](std::array<int, 3> seen, std::array<int, 3> wanted) {

@@ -146,8 +146,8 @@ bool Display::pollEvents(World* world) {
 
 void Display::present() { SDL_GL_SwapWindow(_window); }
 
-Image Display::capture() const {
-    Image image;
+Picture Display::capture() const {
+    Picture image;
     image.width = _width;
     image.height = _height;
     image.rgba.resize(static_cast<std::size_t>(_width) * _height * 4);

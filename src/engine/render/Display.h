@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <string>
 
@@ -50,7 +50,7 @@ public:
     /// Shows what was drawn since the last present.
     void present();
     /// What has been drawn into the frame so far: the 3D pass and everything drawn after it.
-    Image capture() const;
+    Picture capture() const;
     /// Whether the renderer is a software one, which some effects avoid.
     bool softwareRenderer() const { return _software; }
 

@@ -64,11 +64,11 @@ void FrameLoop::advance(double seconds) {
 
 void FrameLoop::drawFrame() { step(virtualStep(), true); }
 
-Image FrameLoop::screenshot() {
+Picture FrameLoop::screenshot() {
     if (!_display) throw std::runtime_error("no window to take a picture of");
     if (_display) _display->pollEvents(&_world);
     _world.frame(virtualStep(), true);
-    Image image = _display->capture();
+    Picture image = _display->capture();
     _display->present();
     Input::endFrame(virtualStep());
     return image;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <functional>
 
@@ -28,7 +28,7 @@ public:
     /// Steps one virtual frame and draws it.
     void drawFrame();
     /// Draws one frame and returns it, with everything drawn after the 3D pass.
-    Image screenshot();
+    Picture screenshot();
 
 private:
     /// One frame, unless the window was asked to close; then false.

@@ -38,8 +38,8 @@ quat Mirror(quat q) { return {q.w, q.x, -q.y, -q.z}; }
 bool DecodePicture(tinygltf::Image* image, const int, std::string* error, std::string*, int, int, const unsigned char* bytes,
                    int size, void*) {
     try {
-        Image decoded =
-            Image::Decode(bytes, static_cast<std::size_t>(size), image->name.empty() ? "embedded picture" : image->name);
+        Picture decoded =
+            Picture::Decode(bytes, static_cast<std::size_t>(size), image->name.empty() ? "embedded picture" : image->name);
         image->width = decoded.width;
         image->height = decoded.height;
         image->component = 4;
@@ -159,7 +159,7 @@ MaterialPtr MakeMaterial(const tinygltf::Model& m, int index, std::map<int, Text
             auto& cached = textures[image];
             if (!cached) {
                 const auto& picture = m.images[static_cast<std::size_t>(image)];
-                cached = std::make_shared<Texture>(Image{picture.width, picture.height, picture.image});
+                cached = std::make_shared<Texture>(Picture{picture.width, picture.height, picture.image});
             }
             material->texture = cached;
         }

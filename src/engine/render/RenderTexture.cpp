@@ -42,8 +42,8 @@ void RenderTexture::bindForDrawing() {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
 }
 
-Image RenderTexture::read() {
-    Image image;
+Picture RenderTexture::read() {
+    Picture image;
     if (!_framebuffer || _generation != Display::contextGeneration()) return image;
     image.width = _width;
     image.height = _height;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ public:
     /// Makes the storage if needed and binds it for drawing. Needs a current GL context.
     void bindForDrawing();
     /// What was drawn into it, rows from the top down; empty before the first draw.
-    Image read();
+    Picture read();
 
 private:
     int _width, _height;

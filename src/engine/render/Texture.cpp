@@ -9,14 +9,16 @@ Texture::~Texture() {
     if (_handle && _generation == Display::contextGeneration()) glDeleteTextures(1, &_handle);
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) { return std::make_shared<Texture>(Image::Load(path)); }
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
+    return std::make_shared<Texture>(Picture::Load(path));
+}
 
 std::shared_ptr<Texture> Texture::LoadSvg(const std::filesystem::path& path, int width, int height) {
-    return std::make_shared<Texture>(Image::LoadSvg(path, width, height));
+    return std::make_shared<Texture>(Picture::LoadSvg(path, width, height));
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
-    static const auto white = std::make_shared<Texture>(Image{1, 1, {255, 255, 255, 255}});
+    static const auto white = std::make_shared<Texture>(Picture{1, 1, {255, 255, 255, 255}});
     return white;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +11,7 @@ namespace engine {
 /// stalls software renderers for seconds.
 class Texture final {
 public:
-    explicit Texture(Image image) : _image(std::move(image)) {}
+    explicit Texture(Picture image) : _image(std::move(image)) {}
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     ~Texture();
@@ -25,13 +25,13 @@ public:
 
     int width() const { return _image.width; }
     int height() const { return _image.height; }
-    const Image& image() const { return _image; }
+    const Picture& image() const { return _image; }
 
     /// The GL texture name, uploaded on first use; needs a current GL context.
     unsigned handle();
 
 private:
-    Image _image;
+    Picture _image;
     unsigned _handle = 0;
     unsigned _generation = 0;  ///< The GL context that the handle belongs to.
 };

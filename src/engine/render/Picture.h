@@ -8,7 +8,7 @@
 namespace engine {
 
 /// Pixels in memory: 8-bit RGBA, rows from the top down.
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -17,11 +17,11 @@ struct Image {
     const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 
     /// Reads a PNG or JPEG file; throws AssetError naming the file when it cannot.
-    static Image Load(const std::filesystem::path& path);
+    static Picture Load(const std::filesystem::path& path);
     /// Decodes a PNG or JPEG held in memory; `name` is for the error message.
-    static Image Decode(const void* data, std::size_t size, const std::string& name);
+    static Picture Decode(const void* data, std::size_t size, const std::string& name);
     /// Rasterises an SVG file to fit the given size in pixels, keeping its proportions.
-    static Image LoadSvg(const std::filesystem::path& path, int width, int height);
+    static Picture LoadSvg(const std::filesystem::path& path, int width, int height);
     /// Writes a PNG; throws std::runtime_error when it cannot.
     void savePng(const std::filesystem::path& path) const;
 };

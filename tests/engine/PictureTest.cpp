@@ -1,5 +1,5 @@
 #include "engine/core/Errors.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@ std::filesystem::path Scratch(const char* name) {
 }
 
 TEST(Pictures, APngComesBackAsItWasWritten) {
-    Image image{3, 2, {}};
+    Picture image{3, 2, {}};
     for (int i = 0; i < 6; ++i)
         for (std::uint8_t c :
              {static_cast<std::uint8_t>(i * 40), std::uint8_t{7}, static_cast<std::uint8_t>(255 - i), std::uint8_t{255}})
             image.rgba.push_back(c);
     const auto path = Scratch("roundtrip.png");
     image.savePng(path);
-    const Image back = Image::Load(path);
+    const Picture back = Picture::Load(path);
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.rgba, image.rgba) << "rows from the top down, RGBA";
@@ -34,12 +34,12 @@ TEST(Pictures, AnSvgIsDrawnAtTheAskedSize) {
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
                         << R"(<rect x="0" y="0" width="10" height="5" fill="#FF0000"/>)"
                         << R"(<rect x="0" y="5" width="10" height="5" fill="#0000FF"/></svg>)";
-    const Image image = Image::LoadSvg(path, 64, 64);
+    const Picture image = Picture::LoadSvg(path, 64, 64);
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 64);
     EXPECT_GT(image.pixel(32, 4)[0], 200) << "red on top";
     EXPECT_GT(image.pixel(32, 60)[2], 200) << "blue below";
-    const Image fitted = Image::LoadSvg(path, 64, 48);
+    const Picture fitted = Picture::LoadSvg(path, 64, 48);
     EXPECT_EQ(fitted.width, 48) << "fits the box, keeping its proportions";
     EXPECT_EQ(fitted.height, 48);
 }
@@ -48,12 +48,12 @@ TEST(Pictures, AFileThatIsNoPictureIsAnErrorThatNamesIt) {
     const auto path = Scratch("not-a-picture.png");
     std::ofstream(path) << "plain words";
     try {
-        Image::Load(path);
+        Picture::Load(path);
         FAIL() << "no error";
     } catch (const AssetError& error) {
         EXPECT_NE(std::string(error.what()).find("not-a-picture.png"), std::string::npos) << error.what();
     }
-    EXPECT_THROW(Image::Load(Scratch("missing.png")), AssetError);
+    EXPECT_THROW(Picture::Load(Scratch("missing.png")), AssetError);
 }
 
 }  // namespace

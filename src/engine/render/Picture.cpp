@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include "engine/core/Errors.h"
 
@@ -12,12 +12,12 @@
 namespace engine {
 namespace {
 
-Image FromSurface(SDL_Surface* loaded, const std::string& name) {
+Picture FromSurface(SDL_Surface* loaded, const std::string& name) {
     if (!loaded) throw AssetError(name + ": cannot read the picture: " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
     SDL_FreeSurface(loaded);
     if (!rgba) throw AssetError(name + ": cannot convert the picture: " + SDL_GetError());
-    Image image;
+    Picture image;
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
@@ -38,17 +38,17 @@ std::vector<char> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-Image Image::Load(const std::filesystem::path& path) {
+Picture Picture::Load(const std::filesystem::path& path) {
     const auto bytes = ReadFile(path);
     return Decode(bytes.data(), bytes.size(), path.string());
 }
 
-Image Image::Decode(const void* data, std::size_t size, const std::string& name) {
+Picture Picture::Decode(const void* data, std::size_t size, const std::string& name) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     return FromSurface(IMG_Load_RW(rw, 1), name);
 }
 
-Image Image::LoadSvg(const std::filesystem::path& path, int width, int height) {
+Picture Picture::LoadSvg(const std::filesystem::path& path, int width, int height) {
     const auto bytes = ReadFile(path);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
@@ -56,7 +56,7 @@ Image Image::LoadSvg(const std::filesystem::path& path, int width, int height) {
     return FromSurface(surface, path.string());
 }
 
-void Image::savePng(const std::filesystem::path& path) const {
+void Picture::savePng(const std::filesystem::path& path) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
