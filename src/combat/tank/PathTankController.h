@@ -1,0 +1,59 @@
+#pragma once
+
+#include "combat/tank/Bulwark_TankController.h"
+#include "combat/tank/TankDriveRecord.h"
+
+#include <vector>
+
+namespace match {
+class PathController;
+}
+
+namespace combat {
+
+/// The drive of every tank in a match: it takes its numbers from the tank's upgrade record and skills, knows its
+/// side and path, and carries the timed control block (stun) and the capture flag.
+class PathTankController : public Bulwark_TankController {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// The one place where a tank's record and skills become its drive: top speed, torques, reversing, turning.
+    void ApplyRecord(const TankDriveRecord& record, const std::vector<SkillParam>& skills);
+    const TankDriveStats& Stats() const { return _stats; }
+
+    /// Takes the tank's controls away for `time` seconds; the longest block wins.
+    void AddBlockController(float time);
+    float BlockController() const { return blockController; }
+    bool CanMoveForward() const { return canMoveForward; }
+    bool CanMoveBackward() const { return canMoveBackward; }
+    /// Speed along the tank's own forward axis, metres a second, without its sign.
+    float ActualSpeed() const;
+    bool PointCapturing() const { return pointCapturing; }
+    void SetPointCapturing(bool value) { pointCapturing = value; }
+
+    int pathIndex = 0;
+    int startPosition = 0;
+    int playerGameInfoId = 0;
+    float backwardSpeedPercent = 1;
+    float changeDirectionSpeed = 45;
+
+protected:
+    void onAppInitialized() override;
+    void fixedUpdate() override;
+    void Inputs() override;
+    /// Reads the on-screen controls and the keyboard through the input merger.
+    void MobileInputs();
+
+    float actualSpeed = 0;
+    bool canMoveForward = true;
+    bool canMoveBackward = true;
+    bool changingDirection = false;
+
+private:
+    TankDriveRecord record;
+    TankDriveStats _stats;
+    float blockController = 0;
+    bool pointCapturing = false;
+};
+
+}  // namespace combat
