@@ -77,7 +77,7 @@ engine::vec3 PlayerPathTankGunController::GetTargetPosition(engine::vec3 origin,
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     engine::GameObject& own = Root(gameObject());
     for (const engine::RaycastHit& hit : hits) {
-        if (&Root(*hit.gameObject()) == &own) continue;
+        if (&Root(hit.collider->gameObject()) == &own) continue;
         if (isBarrel) {
             directedDistance = hit.distance;
             spreadRadiusPoint = GetSpreadRadiusPoint(origin, direction);

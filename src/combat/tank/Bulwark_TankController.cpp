@@ -41,6 +41,14 @@ int gNextListener = 1;
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view name) {
+    for (engine::GameObject* child : root.children()) {
+        if (child->name() == name) return child;
+        if (engine::GameObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 float WrapDegrees(float d) {
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
@@ -136,7 +144,26 @@ engine::AudioSource* Bulwark_TankController::MakeSource(const char* name, const 
 
 void Bulwark_TankController::onEnable() { RaiseSpawned(*this); }
 
-void Bulwark_TankController::start() { RaiseSpawned(*this); }
+void Bulwark_TankController::start() {
+    FindTracks();
+    RaiseSpawned(*this);
+}
+
+void Bulwark_TankController::FindTracks() {
+    auto collect = [this](const engine::Ref<engine::MeshRenderer>& linked, const char* part,
+                          std::vector<engine::Ref<engine::MeshRenderer>>& into) {
+        into.clear();
+        if (linked) {
+            into.push_back(linked);
+            return;
+        }
+        if (engine::GameObject* track = FindDescendant(gameObject(), part))
+            for (engine::MeshRenderer* renderer : track->getComponentsInChildren<engine::MeshRenderer>(true))
+                into.emplace_back(renderer);
+    };
+    collect(leftTrackMesh, "TrackLeft", _leftTracks);
+    collect(rightTrackMesh, "TrackRight", _rightTracks);
+}
 
 void Bulwark_TankController::StartEngine() {
     if (!engineRunning) startRoutine(StartEngineRoutine(), "StartEngine");
@@ -277,14 +304,16 @@ void Bulwark_TankController::update() {
 }
 
 void Bulwark_TankController::ScrollTracks() {
-    if (!leftTrackMesh || !rightTrackMesh) return;
-    auto scroll = [this](engine::MeshRenderer& track, const std::vector<Bulwark_WheelCollider*>& wheels) {
+    if (_leftTracks.empty() || _rightTracks.empty()) return;
+    auto scroll = [this](const std::vector<engine::Ref<engine::MeshRenderer>>& tracks,
+                         const std::vector<Bulwark_WheelCollider*>& wheels) {
         if (wheels.empty()) return;
         const float offset = wheels[wheels.size() / 2]->wheelRotation / 1000 * trackScrollSpeedMultiplier;
-        track.material().setTextureOffset("_MainTex", {offset, 0});
+        for (const auto& track : tracks)
+            if (track) track->material().setTextureOffset("_MainTex", {offset, 0});
     };
-    scroll(*leftTrackMesh, wheelColliders_L);
-    scroll(*rightTrackMesh, wheelColliders_R);
+    scroll(_leftTracks, wheelColliders_L);
+    scroll(_rightTracks, wheelColliders_R);
 }
 
 void Bulwark_TankController::TurnGears() {

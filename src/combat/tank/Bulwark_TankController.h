@@ -115,6 +115,7 @@ private:
     void SteerStep(float dt);
     void TrackAverages(float dt);
     void ScrollTracks();
+    void FindTracks();
     void TurnGears();
     void PlaySounds(float dt);
     void AutoReset(float dt);
@@ -131,6 +132,9 @@ private:
     engine::Ref<engine::GameObject> COM;
     engine::Ref<engine::MeshRenderer> leftTrackMesh;
     engine::Ref<engine::MeshRenderer> rightTrackMesh;
+    /// Every level of detail of each track: the model is built when the tank wakes, so its parts are found by name.
+    std::vector<engine::Ref<engine::MeshRenderer>> _leftTracks;
+    std::vector<engine::Ref<engine::MeshRenderer>> _rightTracks;
     std::vector<engine::Ref<engine::GameObject>> uselessGearTransform_L;
     std::vector<engine::Ref<engine::GameObject>> uselessGearTransform_R;
     std::shared_ptr<engine::AudioClip> engineStartUpAudioClip;
