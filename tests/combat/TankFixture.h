@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/tank/Bulwark_UIDragController.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
 #include "combat/tank/FreeDrivePhase.h"
 #include "combat/tank/PlayerPathTankController.h"
@@ -43,10 +44,12 @@ protected:
         ground.transform().setPositionAndRotation(slope * engine::vec3(0, -1, 150), slope);
         ground.addComponent<engine::BoxCollider>().setSize({400, 2, 400});
         phase = &world.createObject("Battle").addComponent<FreeDrivePhase>();
-        merger = &world.createObject("Controls").addComponent<Bulwark_UIMobileButtons>();
+        engine::GameObject& controls = world.createObject("Controls");
+        merger = &controls.addComponent<Bulwark_UIMobileButtons>();
+        merger->SetAimingDrag(&controls.addComponent<Bulwark_UIDragController>());
         engine::GameObject& rig = world.createObject("MainCamera");
-        camera = &rig.addComponent<Bulwark_MainCamera>();
         rig.createChild("pivot").addComponent<engine::Camera>();
+        camera = &rig.addComponent<Bulwark_MainCamera>();
         groundSlope = slope;
     }
 

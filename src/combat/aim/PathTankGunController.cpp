@@ -60,6 +60,7 @@ void PathTankGunController::Inputs() {
 }
 
 bool PathTankGunController::Fire() {
+    if (!weaponController) weaponController = gameObject().getComponent<ITankWeapons>();
     if ((tank && !tank->IsMine()) || !weaponController || weaponController->IsPrimaryReloading()) return false;
     GetRandomTargetPoint();
     weaponController->FirePrimary();

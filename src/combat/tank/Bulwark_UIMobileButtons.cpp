@@ -32,6 +32,8 @@ void Bulwark_UIMobileButtons::describe(engine::Fields& fields) {
     fields.add("mainCamera", mainCamera);
 }
 
+void Bulwark_UIMobileButtons::SetAimingDrag(Bulwark_UIDragController* drag) { aimingDrag = drag; }
+
 void Bulwark_UIMobileButtons::awake() {
     framework::DIBehaviour::awake();
     if (!instance) instance = this;

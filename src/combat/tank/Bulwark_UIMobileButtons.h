@@ -51,6 +51,7 @@ public:
     Bulwark_TankGunController* TankGunController();
 
     void SetJoystick(IMovementJoystick* joystick) { joystickPositionController = joystick; }
+    void SetAimingDrag(Bulwark_UIDragController* drag);
     const std::vector<engine::Ref<Bulwark_TankController>>& TankControllers() const { return tankControllers; }
 
 protected:
