@@ -50,6 +50,8 @@ protected:
         engine::GameObject& rig = world.createObject("MainCamera");
         rig.createChild("pivot").addComponent<engine::Camera>();
         camera = &rig.addComponent<Bulwark_MainCamera>();
+        camera->orbitHeight = 3.5f;  // as the arenas place it
+        camera->orbitDistance = 11;
         groundSlope = slope;
     }
 

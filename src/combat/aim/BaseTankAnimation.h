@@ -25,14 +25,32 @@ public:
     void InitCenterPoint();
     engine::vec3 CenterPosition() const { return centerPosition; }
 
+    /// Marks the tank under the screen's centre: outlined, with `aimOffset` (from the tank's position) as the
+    /// point to aim at. The mark lasts two frames after the last call.
+    void SelectTank(engine::vec3 aimOffset);
+    bool Selected() const { return static_cast<bool>(_tracker); }
+    /// Hide effects on this tank add 1 when they start and take it away when they end.
+    void ChangeHideCount(int value) { _hideCount += value; }
+    /// Whether the local player's camera sees any of the tank's check points, unless it hides.
+    bool IsVisible() const;
+    bool IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset, const engine::GameObject* viewer) const;
+
 protected:
     void start() override;
+    void onDestroy() override;
 
 private:
+    static constexpr int _maxFrameCount = 2;
+    engine::Routine Unselect();
+
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
     std::vector<engine::Ref<engine::MeshRenderer>> gunMeshRenderers;
     engine::Ref<engine::GameObject> COM;
+    std::vector<engine::Ref<engine::GameObject>> visibleCheckPoints;
     engine::vec3 centerPosition{0};
+    int _frameCount = 0;
+    int _hideCount = 0;
+    engine::RoutineHandle _tracker;
 };
 
 }  // namespace combat

@@ -5,7 +5,9 @@
 #include "combat/aim/BaseTankAnimation.h"
 #include "combat/aim/Bulwark_GunCamera.h"
 #include "combat/aim/Bulwark_TankGunController.h"
+#include "combat/aim/PlayerPathTankGunController.h"
 #include "combat/tank/Bulwark_Settings.h"
+#include "combat/tank/Bulwark_UIDragController.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -50,6 +52,9 @@ void Bulwark_MainCamera::describe(engine::Fields& fields) {
     fields.add("orbitZoomCameraFOV", orbitZoomCameraFOV);
     fields.add("gunCameraFOV", gunCameraFOV);
     fields.add("ZoomCameraShift", ZoomCameraShift);
+    fields.add("_attractMaxSpeed", _attractMaxSpeed);
+    fields.add("_attractAcceleration", _attractAcceleration);
+    fields.add("_attractRadius", _attractRadius);
 }
 
 void Bulwark_MainCamera::awake() {
@@ -247,6 +252,39 @@ engine::Routine Bulwark_MainCamera::ShakeRoutine(ShakeParams p) {
         }
     }
     pivot->transform().setLocalPosition(engine::vec3(0));
+}
+
+bool Bulwark_MainCamera::AttractToTarget(engine::vec3 point, const engine::GameObject* target) {
+    // The player's "no aim assist" option joins here once the player's record reaches the battle.
+    if (!currentTank || !cam) return false;
+    const std::int64_t frame = world().time().frameCount();
+    if (frame - _lastAttractFrame <= 2 && target != _lastAttracTransform) return false;
+    const engine::vec3 viewport = cam->worldToViewportPoint(point);
+    const float m = glm::distance(engine::vec2(viewport), engine::vec2(0.5f));
+    const float f = orbitCameraFOV / targetFieldOfView;
+    if (viewport.z <= 0 || m > _attractRadius * f) {
+        _attractSpeed = 0;
+        return false;
+    }
+    if (Bulwark_UIDragController::fingerPress) {
+        _attractSpeed = 0;
+    } else {
+        const float s = std::min(0.015f, world().time().deltaTime());
+        _attractSpeed = engine::MoveTowards(_attractSpeed, _attractMaxSpeed, s * _attractAcceleration);
+        const engine::vec3 look = point - transform().position();
+        if (glm::length(look) > 0) {
+            const engine::quat wanted = LookRotation(look);
+            transform().setRotation(
+                m > f * 0.003f ? glm::normalize(glm::lerp(transform().rotation(),
+                                                          glm::dot(transform().rotation(), wanted) < 0 ? -wanted : wanted,
+                                                          Lerp01(f * s * _attractSpeed)))
+                               : wanted);
+            RefreshOrbitComponent();
+        }
+    }
+    _lastAttracTransform = target;
+    _lastAttractFrame = frame;
+    return true;
 }
 
 engine::Routine Bulwark_MainCamera::Intro() {

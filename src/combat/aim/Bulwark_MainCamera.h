@@ -5,6 +5,7 @@
 #include "framework/core/DIBehaviour.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void Shake(ShakeTypes kind);
     void RefreshOrbitComponent();
     void SetSpectatorMode();
+    /// The aim assist: pulls the view toward `point` on `target` while it lies near the screen's centre and no
+    /// finger drags. Whether `target` is the one being attracted.
+    bool AttractToTarget(engine::vec3 point, const engine::GameObject* target);
 
     float orbitX = 0;  ///< degrees, grows past 360
     float orbitY = 0;  ///< degrees
@@ -105,6 +109,12 @@ private:
     bool _firstTankInited = false;
     engine::vec3 _pointOnChangeFOV{0};
     engine::RoutineHandle _shake;
+    float _attractSpeed = 0;
+    float _attractMaxSpeed = 5;
+    float _attractAcceleration = 3;
+    float _attractRadius = 0.15f;  ///< viewport units at the orbit field of view
+    const engine::GameObject* _lastAttracTransform = nullptr;
+    std::int64_t _lastAttractFrame = -100;
 };
 
 }  // namespace combat

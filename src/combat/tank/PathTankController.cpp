@@ -19,6 +19,8 @@ void PathTankController::describe(engine::Fields& fields) {
     Bulwark_TankController::describe(fields);
     // Until the game database gives each tank its upgrade record, the template carries the tank's figures.
     fields.add("record", record);
+    // The side comes with the tank's spawn data in a match; a tank placed by hand takes this one.
+    fields.add("pathIndex", pathIndex);
     fields.add("changeDirectionSpeed", changeDirectionSpeed);
 }
 
