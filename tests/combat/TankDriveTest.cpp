@@ -202,3 +202,47 @@ TEST_F(PlayerTank, OnePressOfZoomTogglesOnce) {
 
 }  // namespace
 }  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+TEST_F(PlayerTank, ATankOnItsSideIsRightedAfterThreeSeconds) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    tank.transform().setPositionAndRotation({0, 2, 0}, engine::EulerRotation({0, 30, 90}));
+    Run(2.5);
+    const float roll = tank.transform().eulerAngles().z;
+    EXPECT_GT(roll, 60) << "still lying on its side";
+    EXPECT_LT(roll, 300);
+    Run(1);
+    EXPECT_NEAR(engine::DeltaAngle(0, tank.transform().eulerAngles().z), 0, 5) << "upright";
+    EXPECT_NEAR(engine::DeltaAngle(30, Yaw(tank)), 0, 5) << "facing the way it lay";
+    Run(2);
+    EXPECT_LT(SpeedKmh(tank), 0.1f) << "and back on its tracks";
+}
+
+TEST_F(PlayerTank, TheCameraShakesInFadingCycles) {
+    BuildGround();
+    SpawnBulwark();
+    Run(2.5);
+    engine::GameObject* pivot = camera->Cam() ? &camera->Cam()->gameObject() : nullptr;
+    ASSERT_TRUE(pivot);
+    ShakeParams shake;
+    shake.offset = {0, 1, 0};
+    shake.delay = 0.2f;
+    shake.time = 0.5f;
+    camera->SetShakes({shake}, pivot);
+    camera->Shake(ShakeTypes::OnShot);
+    std::vector<float> strongest(4, 0);
+    for (int frame = 0; frame < 48; ++frame) {
+        const auto cycle = static_cast<std::size_t>(frame / 12);  // 0.2 s at 60 frames a second
+        strongest[cycle] = std::max(strongest[cycle], std::abs(pivot->transform().localPosition().y));
+        Run(1.0 / fps);
+    }
+    for (auto [cycle, strength] : {std::pair{0, 1.0f}, {1, 0.6f}, {2, 0.2f}, {3, 0.0f}})
+        EXPECT_NEAR(strongest[static_cast<std::size_t>(cycle)], strength, 0.1f) << "cycle " << cycle;
+}
+
+}  // namespace
+}  // namespace combat::testing

@@ -226,6 +226,11 @@ void Bulwark_MainCamera::lateUpdate() {
     }
 }
 
+void Bulwark_MainCamera::SetShakes(std::vector<ShakeParams> kinds, engine::GameObject* shaken) {
+    shakes = std::move(kinds);
+    pivot = shaken;
+}
+
 void Bulwark_MainCamera::Shake(ShakeTypes kind) {
     _shake.stop();
     const auto found = std::find_if(shakes.begin(), shakes.end(), [kind](const ShakeParams& s) { return s.shakeType == kind; });

@@ -55,6 +55,8 @@ public:
     void ChangeCamera();
     void ResetCamera();
     void Shake(ShakeTypes kind);
+    /// The shake kinds and the object that they move.
+    void SetShakes(std::vector<ShakeParams> kinds, engine::GameObject* shaken);
     void RefreshOrbitComponent();
     void SetSpectatorMode();
     /// The aim assist: pulls the view toward `point` on `target` while it lies near the screen's centre and no
