@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/util/MathExt.h"
+#include "match/PathController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,24 @@
 namespace combat {
 
 TL_COMPONENT(PathTankController);
+
+namespace {
+constexpr float _maxDistanceToPoint = 3;  // a point counts as reached within this
+constexpr float _maxPathOffset = 5;       // look-ahead at rest
+constexpr float _speedFactor = 7;         // and a unit more for every 7 km/h
+constexpr float _maxDeltaAngleForGasReduce = 5;
+constexpr float _maxDeltaAngleForSteer = 10;
+constexpr float _minSqrDistanceForCalcAngle = 0.1f;
+constexpr float kFirstTargetAhead = 7;
+constexpr float kOnCourse = 1;     // degrees off within which the tank steers no more
+constexpr float kLeastGas = 0.1f;  // a tank far off its course still creeps round
+
+float Wrap180(float d) {
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+}  // namespace
 
 void PathTankController::describe(engine::Fields& fields) {
     Bulwark_TankController::describe(fields);
@@ -48,8 +68,12 @@ float PathTankController::ActualSpeed() const { return std::abs(actualSpeed); }
 void PathTankController::fixedUpdate() {
     const float dt = world().time().fixedDeltaTime();
     if (blockController > 0) blockController = std::max(0.0f, blockController - dt);
-    // Bound driving along a path belongs to the bots; a tank that drives freely may go either way.
-    if (freeDirectionControl) canMoveForward = canMoveBackward = true;
+    if (pathController) {
+        if (freeDirectionControl)
+            canMoveForward = canMoveBackward = true;
+        else
+            PathPart();
+    }
     Bulwark_TankController::fixedUpdate();
 }
 
@@ -58,6 +82,13 @@ void PathTankController::Inputs() {
     Bulwark_TankController::Inputs();
     if (BulwarkSettings()->controllerType == ControllerType::Mobile) MobileInputs();
     if (!canControl || freeDirectionControl) return;
+    steerInput = 0;
+    if (Speed() > 0) {
+        if (actualSpeed > 0)
+            UpdateMovingForward();
+        else if (actualSpeed < 0)
+            UpdateMovingBackward();
+    }
     if ((gasInput > 0 && !canMoveForward) || (gasInput < 0 && !canMoveBackward)) {
         gasInput = 0;
         brakeInput = 1;
@@ -76,6 +107,152 @@ void PathTankController::MobileInputs() {
         // Backing up turns the way the stick points.
         if (gasInput < 0) steerInput = -steerInput;
     }
+}
+
+void PathTankController::SetPathController(match::PathController* path) {
+    pathController = path;
+    InitPathController();
+}
+
+void PathTankController::InitPathController() {
+    if (!IsMine() || !pathController || pathController->pathPoints.empty()) return;
+    firstPathPoint = pathController->GetFirstPoint();
+    lastPathPoint = pathController->GetLastPoint();
+    const auto start =
+        static_cast<std::size_t>(std::clamp<int>(startPosition, 0, static_cast<int>(pathController->pathPoints.size()) - 1));
+    prevPathPoint = pathController->pathPoints[start];
+    nextPathPoint = pathController->GetNextPoint(prevPathPoint.getOrNull());
+    // A match places the tank at its spawn point first; a tank placed by hand stays where it stands.
+    actualSpeed = 1;
+    _targetSmoothPosition =
+        pathController->GetPositionByPath(CalcProgressToNextPoint(nextPathPoint.getOrNull()) + kFirstTargetAhead);
+}
+
+float PathTankController::SquaredDistanceTo(const engine::GameObject& point) const {
+    const engine::vec3 d = point.transform().position() - transform().position();
+    return glm::dot(d, d);
+}
+
+float PathTankController::CalcProgressToNextPoint(const engine::GameObject* point) const {
+    if (!point || !pathController) return 0;
+    const auto index = static_cast<std::size_t>(pathController->GetIndexOfPoint(point));
+    if (index >= pathController->SegmentLength.size()) return 0;
+    const float along = pathController->SegmentLength[index];
+    return along - std::min(std::sqrt(SquaredDistanceTo(*point)), along);
+}
+
+float PathTankController::CalcProgressToPrevPoint(const engine::GameObject* point) const {
+    if (!point || !pathController) return 0;
+    const auto index = static_cast<std::size_t>(pathController->GetIndexOfPoint(point));
+    if (index >= pathController->SegmentLength.size()) return 0;
+    return pathController->SegmentLength[index] + std::sqrt(SquaredDistanceTo(*point));
+}
+
+void PathTankController::PathPart() {
+    if (!IsMine()) return;
+    UpdateAllowedDirections();
+    constexpr float reached = _maxDistanceToPoint * _maxDistanceToPoint;
+    if (actualSpeed > 0 && nextPathPoint && SquaredDistanceTo(*nextPathPoint) <= reached) {
+        const engine::GameObject* end = invertDirection ? firstPathPoint.getOrNull() : lastPathPoint.getOrNull();
+        if (nextPathPoint.getOrNull() != end) {
+            prevPathPoint = nextPathPoint;
+            nextPathPoint = invertDirection ? pathController->GetPrevPoint(nextPathPoint.getOrNull())
+                                            : pathController->GetNextPoint(nextPathPoint.getOrNull());
+        }
+    }
+    if (actualSpeed < 0 && prevPathPoint && SquaredDistanceTo(*prevPathPoint) <= reached) {
+        const engine::GameObject* end = invertDirection ? lastPathPoint.getOrNull() : firstPathPoint.getOrNull();
+        if (prevPathPoint.getOrNull() != end) {
+            nextPathPoint = prevPathPoint;
+            prevPathPoint = invertDirection ? pathController->GetNextPoint(prevPathPoint.getOrNull())
+                                            : pathController->GetPrevPoint(prevPathPoint.getOrNull());
+        }
+    }
+}
+
+// At an end of its path a tank may still move on until it has passed the end point.
+void PathTankController::UpdateAllowedDirections() {
+    if (!nextPathPoint || !prevPathPoint) return;
+    const engine::GameObject* endAhead = invertDirection ? firstPathPoint.getOrNull() : lastPathPoint.getOrNull();
+    const engine::GameObject* endBehind = invertDirection ? lastPathPoint.getOrNull() : firstPathPoint.getOrNull();
+    canMoveForward = nextPathPoint.getOrNull() != endAhead;
+    canMoveBackward = prevPathPoint.getOrNull() != endBehind;
+    if (canMoveForward && canMoveBackward) return;
+    const engine::vec3 here = transform().position();
+    const float a = Wrap180(framework::MathExt::CalculateHorizontalAngle(here, nextPathPoint->transform().position()) -
+                            framework::MathExt::CalculateHorizontalAngle(here, prevPathPoint->transform().position()));
+    const bool between = std::abs(a) > 90;
+    const float dn = SquaredDistanceTo(*nextPathPoint);
+    const float dp = SquaredDistanceTo(*prevPathPoint);
+    if (!canMoveForward) canMoveForward = between || dn > dp;
+    if (!canMoveBackward) canMoveBackward = between || dn < dp;
+}
+
+void PathTankController::UpdateMovingForward() {
+    if (canMoveForward)
+        CalcForwardAngle(true);
+    else
+        actualSpeed = -1;
+}
+
+void PathTankController::UpdateMovingBackward() {
+    if (canMoveBackward)
+        CalcBackwardAngle(true);
+    else
+        actualSpeed = 1;
+}
+
+void PathTankController::CalcForwardAngle(bool includeSpeed) {
+    if (invertDirection)
+        UpdateAngleToPrevPoint(nextPathPoint.getOrNull(), 0, includeSpeed);
+    else
+        UpdateAngleToNextPoint(nextPathPoint.getOrNull(), 0, includeSpeed);
+}
+
+void PathTankController::CalcBackwardAngle(bool includeSpeed) {
+    if (invertDirection)
+        UpdateAngleToNextPoint(prevPathPoint.getOrNull(), 180, includeSpeed);
+    else
+        UpdateAngleToPrevPoint(prevPathPoint.getOrNull(), 180, includeSpeed);
+}
+
+void PathTankController::UpdateAngleToNextPoint(const engine::GameObject* point, float addAngle, bool includeSpeed) {
+    if (!pathController) return;
+    const float lookAhead = Speed() / _speedFactor + _maxPathOffset;
+    _targetSmoothPosition = pathController->GetPositionByPath(CalcProgressToNextPoint(point) + lookAhead);
+    const engine::vec3 d = _targetSmoothPosition - transform().position();
+    const float angle =
+        glm::dot(d, d) < _minSqrDistanceForCalcAngle
+            ? transform().localEulerAngles().y
+            : framework::MathExt::CalculateHorizontalAngle(transform().position(), _targetSmoothPosition) + addAngle;
+    lastTargetType = true;
+    angleToNextTarget = angle;
+    SteerToward(angle, includeSpeed);
+}
+
+void PathTankController::UpdateAngleToPrevPoint(const engine::GameObject* point, float addAngle, bool includeSpeed) {
+    if (!pathController) return;
+    const float lookAhead = Speed() / _speedFactor + _maxPathOffset;
+    _targetSmoothPosition = pathController->GetPositionByPath(CalcProgressToPrevPoint(point) - lookAhead);
+    const engine::vec3 d = _targetSmoothPosition - transform().position();
+    const float angle =
+        glm::dot(d, d) < _minSqrDistanceForCalcAngle
+            ? transform().localEulerAngles().y + 180
+            : framework::MathExt::CalculateHorizontalAngle(transform().position(), _targetSmoothPosition) + addAngle;
+    lastTargetType = false;
+    angleToPrevTarget = angle;
+    SteerToward(angle, includeSpeed);
+}
+
+void PathTankController::SteerToward(float angle, bool includeSpeed) {
+    if (!includeSpeed) return;
+    const float e = Wrap180(angle - transform().eulerAngles().y);
+    if (std::abs(e) < kOnCourse) {
+        steerInput = 0;
+        return;
+    }
+    steerInput = std::clamp(e / _maxDeltaAngleForSteer, -1.0f, 1.0f);
+    gasInput = std::min(gasInput, std::max(1 - std::abs(e) / _maxDeltaAngleForGasReduce, kLeastGas));
 }
 
 }  // namespace combat

@@ -3,6 +3,8 @@
 #include "combat/tank/Bulwark_TankController.h"
 #include "combat/tank/TankDriveRecord.h"
 
+#include "engine/core/Ref.h"
+
 #include <vector>
 
 namespace match {
@@ -31,6 +33,18 @@ public:
     bool PointCapturing() const { return pointCapturing; }
     void SetPointCapturing(bool value) { pointCapturing = value; }
 
+    /// Binds the tank to `path` from its start point; the owner then follows it.
+    void SetPathController(match::PathController* path);
+    /// Places the tank on its path: the points behind and ahead of it and the first steering target.
+    virtual void InitPathController();
+    float CalcProgressToNextPoint(const engine::GameObject* point) const;
+    float CalcProgressToPrevPoint(const engine::GameObject* point) const;
+    void UpdateMovingForward();
+    void UpdateMovingBackward();
+    bool InvertDirection() const { return invertDirection; }
+    engine::GameObject* NextPathPoint() const { return nextPathPoint.getOrNull(); }
+    engine::GameObject* PrevPathPoint() const { return prevPathPoint.getOrNull(); }
+
     int pathIndex = 0;
     int startPosition = 0;
     int playerGameInfoId = 0;
@@ -44,12 +58,33 @@ protected:
     /// Reads the on-screen controls and the keyboard through the input merger.
     void MobileInputs();
 
+    /// Steering toward the path ahead or behind; with `includeSpeed` it also sets steer and caps the gas.
+    void CalcForwardAngle(bool includeSpeed);
+    void CalcBackwardAngle(bool includeSpeed);
+
+    engine::Ref<match::PathController> pathController;
     float actualSpeed = 0;
     bool canMoveForward = true;
     bool canMoveBackward = true;
     bool changingDirection = false;
 
 private:
+    void PathPart();
+    void UpdateAllowedDirections();
+    void UpdateAngleToNextPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
+    void UpdateAngleToPrevPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
+    void SteerToward(float angle, bool includeSpeed);
+    float SquaredDistanceTo(const engine::GameObject& point) const;
+
+    engine::Ref<engine::GameObject> firstPathPoint;
+    engine::Ref<engine::GameObject> lastPathPoint;
+    engine::Ref<engine::GameObject> prevPathPoint;
+    engine::Ref<engine::GameObject> nextPathPoint;
+    bool invertDirection = false;
+    engine::vec3 _targetSmoothPosition{0};
+    float angleToNextTarget = 0;
+    float angleToPrevTarget = 0;
+    bool lastTargetType = true;
     TankDriveRecord record;
     TankDriveStats _stats;
     float blockController = 0;
