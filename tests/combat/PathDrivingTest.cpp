@@ -1,5 +1,6 @@
 #include "TankFixture.h"
 
+#include "combat/aim/Bulwark_TankGunController.h"
 #include "match/PathController.h"
 
 namespace combat::testing {
@@ -60,6 +61,34 @@ TEST_F(PathDriving, ProgressIsMeasuredAlongThePath) {
     EXPECT_NEAR(drive->CalcProgressToNextPoint(second), 0, 0.6f);
     EXPECT_NEAR(drive->CalcProgressToPrevPoint(second), path->SegmentLength[1] + 15, 0.6f);
     EXPECT_EQ(drive->CalcProgressToNextPoint(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+TEST_F(PathDriving, TurningRoundTakesFourSecondsOnTheSpotAndWaitsASecondBeforeTheNext) {
+    auto* gun = tank->getComponent<Bulwark_TankGunController>();
+    const float turret = gun->MainGun()->transform().eulerAngles().y;
+    const engine::vec3 place = tank->transform().position();
+    const float heading = Yaw(*tank);
+    drive->ChangeDirection();
+    EXPECT_TRUE(drive->ChangingDirection());
+    Run(2);
+    EXPECT_NEAR(std::abs(engine::DeltaAngle(heading, Yaw(*tank))), 90, 6) << "half way after 2 s at 45 degrees a second";
+    Run(2.2);
+    EXPECT_FALSE(drive->ChangingDirection());
+    EXPECT_NEAR(std::abs(engine::DeltaAngle(heading, Yaw(*tank))), 180, 2) << "turned right round";
+    EXPECT_LT(glm::distance(tank->transform().position(), place), 0.3f) << "on the spot";
+    EXPECT_TRUE(drive->InvertDirection());
+    EXPECT_NEAR(engine::DeltaAngle(turret, gun->MainGun()->transform().eulerAngles().y), 0, 2) << "the turret kept its heading";
+    drive->ChangeDirection();
+    EXPECT_FALSE(drive->ChangingDirection()) << "too soon after the last";
+    Run(1);
+    drive->ChangeDirection();
+    EXPECT_TRUE(drive->ChangingDirection());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "combat/tank/Bulwark_Settings.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,8 +26,12 @@ constexpr float _maxDeltaAngleForGasReduce = 5;
 constexpr float _maxDeltaAngleForSteer = 10;
 constexpr float _minSqrDistanceForCalcAngle = 0.1f;
 constexpr float kFirstTargetAhead = 7;
-constexpr float kOnCourse = 1;     // degrees off within which the tank steers no more
-constexpr float kLeastGas = 0.1f;  // a tank far off its course still creeps round
+constexpr float kOnCourse = 1;          // degrees off within which the tank steers no more
+constexpr float kLeastGas = 0.1f;       // a tank far off its course still creeps round
+constexpr double kTurnAroundPause = 1;  // seconds after a turn-around before the next
+constexpr float kNearlyAhead = 45;      // a new target closer than this to the nose turns the tank right round
+constexpr float kTurnDone = 1;
+constexpr float kTurnWithTracks = 5;
 
 float Wrap180(float d) {
     if (d > 180) d -= 360;
@@ -253,6 +258,61 @@ void PathTankController::SteerToward(float angle, bool includeSpeed) {
     }
     steerInput = std::clamp(e / _maxDeltaAngleForSteer, -1.0f, 1.0f);
     gasInput = std::min(gasInput, std::max(1 - std::abs(e) / _maxDeltaAngleForGasReduce, kLeastGas));
+}
+
+void PathTankController::ChangeDirection() {
+    if (changingDirection || world().time().time() - changingDirectionTime < kTurnAroundPause) return;
+    changingDirection = true;
+    std::swap(nextPathPoint, prevPathPoint);
+    invertDirection = !invertDirection;
+    CalcForwardAngle(false);
+    startRoutine(RotateTank(), "RotateTank");
+}
+
+// The turn takes 180 / changeDirectionSpeed seconds whatever its angle, on the spot.
+engine::Routine PathTankController::RotateTank() {
+    if (rigid) {
+        rigid->setKinematic(true);
+        rigid->setVelocity(engine::vec3(0));
+        rigid->setAngularVelocity(engine::vec3(0));
+    }
+    co_await engine::nextFrame();
+    if (rigid) rigid->setKinematic(false);
+    const engine::vec3 place = transform().position();
+    const float y0 = transform().localEulerAngles().y;
+    float yt = invertDirection ? angleToPrevTarget : angleToNextTarget;
+    float d = framework::MathExt::GetDeltaAngle(y0, yt);
+    if (std::abs(d) < kNearlyAhead) {
+        d = 180;
+        yt = y0 + 180;
+    }
+    const float turn = framework::MathExt::GetDeltaAngle(y0, yt);
+    float progress = 0;
+    while (std::abs(d) > kTurnDone) {
+        const engine::vec3 angles = transform().localEulerAngles();
+        d = framework::MathExt::GetDeltaAngle(angles.y, yt);
+        if (std::abs(d) > kTurnWithTracks) {
+            gasInput = 0.1f;
+            steerInput = std::clamp(d, -1.0f, 1.0f);
+        } else {
+            gasInput = 0;
+            steerInput = 0;
+        }
+        brakeInput = -1;
+        if (rigid) rigid->setKinematic(true);
+        progress += world().time().deltaTime() * changeDirectionSpeed / 180;
+        const float yaw = y0 + turn * std::min(progress, 1.0f);
+        transform().setLocalEulerAngles({angles.x, yaw, angles.z});
+        // The gun's own hull correction keeps the turret's heading; turning it here as well would turn it twice.
+        transform().setPosition(place);
+        if (rigid) rigid->setKinematic(false);
+        co_await engine::nextFrame();
+    }
+    gasInput = 0;
+    brakeInput = -1;
+    steerInput = 0;
+    changingDirection = false;
+    changingDirectionTime = world().time().time();
 }
 
 }  // namespace combat

@@ -39,6 +39,9 @@ public:
     virtual void InitPathController();
     float CalcProgressToNextPoint(const engine::GameObject* point) const;
     float CalcProgressToPrevPoint(const engine::GameObject* point) const;
+    /// Turns a bound tank round on the spot to drive its path the other way.
+    virtual void ChangeDirection();
+    bool ChangingDirection() const { return changingDirection; }
     void UpdateMovingForward();
     void UpdateMovingBackward();
     bool InvertDirection() const { return invertDirection; }
@@ -70,6 +73,7 @@ protected:
 
 private:
     void PathPart();
+    engine::Routine RotateTank();
     void UpdateAllowedDirections();
     void UpdateAngleToNextPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
     void UpdateAngleToPrevPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
@@ -85,6 +89,7 @@ private:
     float angleToNextTarget = 0;
     float angleToPrevTarget = 0;
     bool lastTargetType = true;
+    double changingDirectionTime = -1e9;  ///< game time at which the last turn-around ended
     TankDriveRecord record;
     TankDriveStats _stats;
     float blockController = 0;
