@@ -42,6 +42,7 @@ void ShakeParams::describe(engine::Fields& fields) {
 void Bulwark_MainCamera::describe(engine::Fields& fields) {
     fields.add("pivot", pivot);
     fields.add("shakes", shakes);
+    fields.add("orbitY", orbitY);
     fields.add("orbitDistance", orbitDistance);
     fields.add("orbitHeight", orbitHeight);
     fields.add("minOrbitY", minOrbitY);
