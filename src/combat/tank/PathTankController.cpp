@@ -120,14 +120,18 @@ void PathTankController::SetPathController(match::PathController* path) {
 }
 
 void PathTankController::InitPathController() {
-    if (!IsMine() || !pathController || pathController->pathPoints.empty()) return;
+    if (!IsMine()) return;
+    // A match places the tank at its spawn point first; a tank placed by hand stays where it stands.
+    PlaceOnPath(startPosition);
+}
+
+void PathTankController::PlaceOnPath(int startIndex) {
+    if (!pathController || pathController->pathPoints.empty()) return;
     firstPathPoint = pathController->GetFirstPoint();
     lastPathPoint = pathController->GetLastPoint();
-    const auto start =
-        static_cast<std::size_t>(std::clamp<int>(startPosition, 0, static_cast<int>(pathController->pathPoints.size()) - 1));
-    prevPathPoint = pathController->pathPoints[start];
+    const int last = static_cast<int>(pathController->pathPoints.size()) - 1;
+    prevPathPoint = pathController->pathPoints[static_cast<std::size_t>(std::clamp(startIndex, 0, last))];
     nextPathPoint = pathController->GetNextPoint(prevPathPoint.getOrNull());
-    // A match places the tank at its spawn point first; a tank placed by hand stays where it stands.
     actualSpeed = 1;
     _targetSmoothPosition =
         pathController->GetPositionByPath(CalcProgressToNextPoint(nextPathPoint.getOrNull()) + kFirstTargetAhead);

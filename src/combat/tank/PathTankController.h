@@ -71,6 +71,10 @@ protected:
     bool canMoveBackward = true;
     bool changingDirection = false;
 
+    /// Binds the tank to its path from point `startIndex`: the points behind and ahead, and the first target.
+    void PlaceOnPath(int startIndex);
+    engine::vec3 TargetSmoothPosition() const { return _targetSmoothPosition; }
+
 private:
     void PathPart();
     engine::Routine RotateTank();
