@@ -62,7 +62,14 @@ TEST_F(BotDriving, AtTheEndOfItsRouteItTurnsTowardANewOneBeforeDrivingOn) {
 
 TEST_F(BotDriving, WithNowhereToGoItStandsAndTriesAgain) {
     BuildDestinations({});
-    engine::GameObject& tank = SpawnBot();
+    // On a slope of 8 degrees, where a tank without its brakes would roll away.
+    const engine::quat tilt = engine::EulerRotation({-8, 0, 0});
+    engine::GameObject& slope = world.createObject("Slope");
+    slope.transform().setPositionAndRotation({100, 5, 0}, tilt);
+    slope.addComponent<engine::BoxCollider>().setSize({40, 2, 40});
+    engine::GameObject& tank = assets.load<engine::Template>("Tanks/WardenTank/BotWardenTank")
+                                   ->instantiate(world, slope.transform().transformPoint({0, 1.05f, 0}), tilt);
+    bot = tank.getComponent<BotPathTankController>();
     Run(2);
     EXPECT_FALSE(bot->HasRoute());
     EXPECT_LT(SpeedKmh(tank), 0.1f);

@@ -135,8 +135,8 @@ bool BotPathTankController::Held() const {
 void BotPathTankController::Inputs() {
     if (!IsMine() || !rigid) return;
     if (_routePending) InitPathController();
-    if (!_hasRoute) return;
-    if (Held()) {
+    // Without a route, as with a failed one, the bot holds where it stands rather than roll away.
+    if (!_hasRoute || Held()) {
         gasInput = 0;
         brakeInput = 1;
         steerInput = 0;  // a held bot must not coast round in a curve
