@@ -9,9 +9,11 @@
 #include "engine/input/Key.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace driver {
@@ -119,6 +121,21 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         d.advance(c.words.size() > 1 ? d.parseSeconds(c.words[1]) : 0.0);
         engine::Input::feedKey(*key, false);
         d.step();
+    });
+
+    // A proving ground or test arena that the game's own scene list does not hold.
+    driver.addCommand("scene", "scene PATH", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!scenes) throw CommandFailed("the game has no scenes");
+        std::vector<std::string> list = scenes->buildList();
+        auto found = std::find(list.begin(), list.end(), c.words[0]);
+        if (found == list.end()) found = list.insert(list.end(), c.words[0]);
+        const int index = static_cast<int>(found - list.begin());
+        scenes->setBuildList(std::move(list));
+        auto load = scenes->loadScene(index);
+        d.step();
+        if (load->failed()) throw CommandFailed("the scene " + c.words[0] + " did not load");
     });
 
     driver.addCommand("type", "type TEXT", [](Driver& d, const Command& c) {

@@ -1,0 +1,135 @@
+#include "combat/aim/BaseTankAnimation.h"
+
+#include "combat/aim/Bulwark_MainCamera.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Outline.h"
+#include "framework/util/CustomLayers.h"
+
+#include <algorithm>
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <array>
+
+namespace combat {
+
+TL_COMPONENT(BaseTankAnimation);
+
+namespace {
+// Shares of the screen's height below which each level gives way to the next.
+constexpr std::array kFineThresholds{0.1f, 0.05f, 0.0f};
+constexpr std::array kCoarseThresholds{0.9f, 0.75f, 0.0f};
+constexpr float kAimAboveCentreOfMass = 1;
+}  // namespace
+
+void BaseTankAnimation::describe(engine::Fields& fields) {
+    fields.add("meshRenderers", meshRenderers);
+    fields.add("COM", COM);
+    fields.add("visibleCheckPoints", visibleCheckPoints);
+}
+
+void BaseTankAnimation::start() {
+    // The model is built when the tank wakes, so a template cannot list its renderers: take every one under the tank.
+    if (meshRenderers.empty())
+        for (engine::MeshRenderer* renderer : gameObject().getComponentsInChildren<engine::MeshRenderer>(true))
+            meshRenderers.emplace_back(renderer);
+    // The graphics option joins here once the options service is in the game; until then the finer levels show.
+    InitQuality(1);
+    InitCenterPoint();
+}
+
+void BaseTankAnimation::SetMeshRendererEnable(bool enabled) {
+    for (auto* list : {&meshRenderers, &gunMeshRenderers})
+        for (const auto& renderer : *list)
+            if (renderer) renderer->setEnabled(enabled);
+}
+
+void BaseTankAnimation::InitQuality(int graphicsQuality) {
+    auto groups = gameObject().getComponentsInChildren<engine::LodGroup>(true);
+    const auto& thresholds = graphicsQuality != 0 ? kFineThresholds : kCoarseThresholds;
+    for (engine::LodGroup* group : groups)
+        for (std::size_t level = 0; level < thresholds.size() && level < group->levelCount(); ++level)
+            group->setThreshold(level, thresholds[level]);
+}
+
+void BaseTankAnimation::InitCenterPoint() {
+    const engine::vec3 com = COM ? COM->transform().position() : transform().position();
+    centerPosition = com + engine::kUp * kAimAboveCentreOfMass - transform().position();
+}
+
+}  // namespace combat
+
+namespace combat {
+
+namespace {
+const engine::GameObject& RootOf(const engine::GameObject& object) {
+    const engine::GameObject* root = &object;
+    while (root->transform().parent()) root = &root->transform().parent()->gameObject();
+    return *root;
+}
+}  // namespace
+
+void BaseTankAnimation::onDestroy() {
+    dispatch(framework::NotificationType::ObjectOutlinedAbort, &gameObject());
+    framework::DIBehaviour::onDestroy();
+}
+
+void BaseTankAnimation::SelectTank(engine::vec3 aimOffset) {
+    _frameCount = _maxFrameCount;
+    centerPosition = aimOffset;
+    if (_tracker) return;
+    dispatch(framework::NotificationType::ObjectOutlined, &gameObject());
+    if (auto* outline = gameObject().getComponent<engine::Outline>()) outline->show(0);
+    _tracker = startRoutine(Unselect(), "Unselect");
+}
+
+engine::Routine BaseTankAnimation::Unselect() {
+    while (_frameCount > 0) {
+        --_frameCount;
+        co_await engine::nextFrame();
+    }
+    if (auto* outline = gameObject().getComponent<engine::Outline>()) outline->hide(0);
+    _tracker = {};
+    dispatch(framework::NotificationType::ObjectOutlinedAbort, &gameObject());
+}
+
+bool BaseTankAnimation::IsVisible() const {
+    if (_hideCount > 0) return false;
+    // Allies' eyes join this once the match lists the tanks of each side.
+    return std::any_of(visibleCheckPoints.begin(), visibleCheckPoints.end(),
+                       [this](const auto& point) { return point && IsVisiblePoint(*point, engine::vec3(0), nullptr); });
+}
+
+bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset,
+                                       const engine::GameObject* viewer) const {
+    if (_hideCount > 0) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!viewer && !camera) return false;
+    const engine::vec3 origin = (viewer ? viewer->transform().position() : camera->transform().position()) + offset;
+    const engine::vec3 target = point.transform().position();
+    const float distance = glm::distance(origin, target);
+    if (distance <= 0) return true;
+    auto hits = engine::PhysicsWorld::Of(world()).raycastAll(origin, (target - origin) / distance, distance,
+                                                             framework::CustomLayers::Mask::CameraBullet);
+    if (hits.empty()) return true;
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    const auto* battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    const engine::GameObject* own = battleCamera ? battleCamera->CurrentTank() : nullptr;
+    for (const engine::RaycastHit& hit : hits) {
+        const engine::GameObject& root = RootOf(hit.collider->gameObject());
+        // The player sees past their own tank, and an ally past itself.
+        if (&root == own || (viewer && &root == &RootOf(*viewer))) continue;
+        return &root == &RootOf(point);
+    }
+    return false;
+}
+
+}  // namespace combat

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/core/DIBehaviour.h"
+
+#include <vector>
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace combat {
+
+/// The look of a tank: level-of-detail distances, its meshes hidden while its own player looks through the
+/// zoomed sight, and the point others aim at.
+class BaseTankAnimation final : public framework::DIBehaviour {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// Shows or hides the hull's and the weapons' meshes.
+    void SetMeshRendererEnable(bool enabled);
+    /// Sets the level-of-detail thresholds for the graphics quality: 0 is the lowest.
+    void InitQuality(int graphicsQuality);
+    void InitCenterPoint();
+    engine::vec3 CenterPosition() const { return centerPosition; }
+
+    /// Marks the tank under the screen's centre: outlined, with `aimOffset` (from the tank's position) as the
+    /// point to aim at. The mark lasts two frames after the last call.
+    void SelectTank(engine::vec3 aimOffset);
+    bool Selected() const { return static_cast<bool>(_tracker); }
+    /// Hide effects on this tank add 1 when they start and take it away when they end.
+    void ChangeHideCount(int value) { _hideCount += value; }
+    /// Whether the local player's camera sees any of the tank's check points, unless it hides.
+    bool IsVisible() const;
+    bool IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset, const engine::GameObject* viewer) const;
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    static constexpr int _maxFrameCount = 2;
+    engine::Routine Unselect();
+
+    std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
+    std::vector<engine::Ref<engine::MeshRenderer>> gunMeshRenderers;
+    engine::Ref<engine::GameObject> COM;
+    std::vector<engine::Ref<engine::GameObject>> visibleCheckPoints;
+    engine::vec3 centerPosition{0};
+    int _frameCount = 0;
+    int _hideCount = 0;
+    engine::RoutineHandle _tracker;
+};
+
+}  // namespace combat

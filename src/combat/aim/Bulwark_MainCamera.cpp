@@ -1,0 +1,304 @@
+#include "combat/aim/Bulwark_MainCamera.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "combat/aim/BaseTankAnimation.h"
+#include "combat/aim/Bulwark_GunCamera.h"
+#include "combat/aim/Bulwark_TankGunController.h"
+#include "combat/aim/PlayerPathTankGunController.h"
+#include "combat/tank/Bulwark_Settings.h"
+#include "combat/tank/Bulwark_UIDragController.h"
+#include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+namespace combat {
+
+TL_COMPONENT(Bulwark_MainCamera);
+
+namespace {
+constexpr float kFollowRate = 10;  // the first glide onto the tank
+constexpr float kZoomRate = 5;     // field of view and sight shift
+constexpr float kArrivedSquared = 0.01f;
+constexpr float kKeepPointDegrees = 10;  // while the field of view is further off than this, keep the aim point centred
+constexpr float kIntroHeight = 3;
+
+float Lerp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+void ShakeParams::describe(engine::Fields& fields) {
+    fields.add("shakeType", shakeType);
+    fields.add("offset", offset);
+    fields.add("delay", delay);
+    fields.add("time", time);
+}
+
+void Bulwark_MainCamera::describe(engine::Fields& fields) {
+    fields.add("pivot", pivot);
+    fields.add("shakes", shakes);
+    fields.add("orbitY", orbitY);
+    fields.add("orbitDistance", orbitDistance);
+    fields.add("orbitHeight", orbitHeight);
+    fields.add("minOrbitY", minOrbitY);
+    fields.add("maxOrbitY", maxOrbitY);
+    fields.add("orbitXSpeed", orbitXSpeed);
+    fields.add("orbitYSpeed", orbitYSpeed);
+    fields.add("orbitCameraFOV", orbitCameraFOV);
+    fields.add("orbitZoomCameraFOV", orbitZoomCameraFOV);
+    fields.add("gunCameraFOV", gunCameraFOV);
+    fields.add("ZoomCameraShift", ZoomCameraShift);
+    fields.add("_attractMaxSpeed", _attractMaxSpeed);
+    fields.add("_attractAcceleration", _attractAcceleration);
+    fields.add("_attractRadius", _attractRadius);
+}
+
+void Bulwark_MainCamera::awake() {
+    framework::DIBehaviour::awake();
+    auto cameras = gameObject().getComponentsInChildren<engine::Camera>(true);
+    cam = cameras.empty() ? nullptr : cameras.front();
+    targetFieldOfView = orbitCameraFOV;
+    if (cam) cam->fieldOfView = orbitCameraFOV;
+}
+
+void Bulwark_MainCamera::onAppInitialized() { startRoutine(Intro(), "Intro"); }
+
+void Bulwark_MainCamera::onDestroy() {
+    currentTank = nullptr;
+    currentRigid = nullptr;
+    cam = nullptr;
+    pivot = nullptr;
+    framework::DIBehaviour::onDestroy();
+}
+
+void Bulwark_MainCamera::SetTarget(engine::GameObject& tank) {
+    currentTank = &tank;
+    GetTarget();
+}
+
+void Bulwark_MainCamera::GetTarget() {
+    if (!currentTank) return;
+    cameraMode = CameraMode::ORBIT;
+    ResetCamera();
+    currentRigid = currentTank->getComponent<engine::Rigidbody>();
+    auto mounts = currentTank->getComponentsInChildren<Bulwark_GunCamera>(true);
+    gunCam = mounts.empty() ? nullptr : mounts.front();
+}
+
+void Bulwark_MainCamera::ChangeCamera(CameraMode mode) {
+    cameraMode = mode;
+    ResetCamera();
+}
+
+void Bulwark_MainCamera::ResetCamera() {
+    if (cameraMode == CameraMode::FPS) {
+        if (gunCam) {
+            gameObject().setParent(&gunCam->gameObject());
+            transform().setLocalPosition(engine::vec3(0));
+            transform().setLocalRotation(engine::quat(1, 0, 0, 0));
+        }
+        targetFieldOfView = gunCameraFOV;
+        return;
+    }
+    if (transform().parent()) gameObject().setParent(nullptr, true);
+    if (!currentTank) return;
+    auto* gun = currentTank->getComponent<Bulwark_TankGunController>();
+    orbitX = gun && gun->MainGun() ? gun->MainGun()->transform().eulerAngles().y : currentTank->transform().eulerAngles().y;
+    if (_firstTankInited) {
+        _isOnTank = true;
+        ORBIT(*currentTank);
+    }
+}
+
+void Bulwark_MainCamera::ChangeCamera() {
+    const bool wasZoomed = _zoomState;
+    _zoomState = !wasZoomed;
+    targetFieldOfView = wasZoomed ? orbitCameraFOV : orbitZoomCameraFOV;
+    targetZoomCameraShift = wasZoomed ? engine::vec3(0) : ZoomCameraShift;
+    if (!currentTank) return;
+    if (auto* visuals = currentTank->getComponent<BaseTankAnimation>()) visuals->SetMeshRendererEnable(!_zoomState);
+    _pointOnChangeFOV = LocatedTargetPosition();
+}
+
+engine::vec3 Bulwark_MainCamera::LocatedTargetPosition() const {
+    if (!currentTank) return engine::vec3(0);
+    auto* gun = currentTank->getComponent<Bulwark_TankGunController>();
+    if (gun && gun->LocatedTarget()) return gun->LocatedTarget()->transform().position();
+    return currentTank->transform().position() + currentTank->transform().forward() * 100.0f;
+}
+
+void Bulwark_MainCamera::SetSpectatorMode() {
+    _trackerMode = TrackerModes::Spectator;
+    _isOnTank = false;
+}
+
+void Bulwark_MainCamera::update() {
+    const float dt = world().time().deltaTime();
+    if (cam) cam->fieldOfView += (targetFieldOfView - cam->fieldOfView) * Lerp01(dt * kZoomRate);
+    _zoomCameraShift += (targetZoomCameraShift - _zoomCameraShift) * Lerp01(dt * kZoomRate);
+    if (!currentTank || !currentRigid) {
+        if (_zoomState) ChangeCamera();
+        GetTarget();
+    }
+}
+
+void Bulwark_MainCamera::Inputs() {
+    if (disableInput) return;
+    if (!_settings) _settings = Bulwark_Settings::Instance();
+    const float dt = world().time().deltaTime();
+    float h = 0;
+    float v = 0;
+    switch (_settings->controllerType) {
+        case ControllerType::Mobile:
+            if (Bulwark_UIMobileButtons* merger = Bulwark_UIMobileButtons::Instance()) {
+                const auto values = merger->GetValues();
+                h = values.aimingHorizontal;
+                v = values.aimingVertical;
+            }
+            break;
+        case ControllerType::Keyboard:
+            h = engine::Input::axis(_settings->mainGunXInput);
+            v = engine::Input::axis(_settings->mainGunYInput);
+            break;
+        case ControllerType::Custom: return;
+    }
+    orbitX += dt * h * orbitXSpeed * 10;
+    orbitY -= dt * v * orbitYSpeed * 10;
+}
+
+engine::vec3 Bulwark_MainCamera::OrbitPositionFor(const engine::quat& rotation, engine::GameObject& centre) const {
+    const engine::Transform& c = centre.transform();
+    return c.position() + rotation * engine::vec3(0, orbitHeight, -orbitDistance) + c.rotation() * _zoomCameraShift;
+}
+
+void Bulwark_MainCamera::ORBIT(engine::GameObject& centre) {
+    if (_zoomState) {
+        orbitRotation = engine::EulerRotation({orbitY, orbitX, 0});
+        // One unit behind the gun. The weapon slot's anchor takes the turret's place once weapons are loaded.
+        auto* gun = centre.getComponent<Bulwark_TankGunController>();
+        const engine::GameObject* anchor = gun && gun->Barrel() ? gun->Barrel() : &centre;
+        orbitPosition = anchor->transform().position() + orbitRotation * engine::vec3(0, 0, -1);
+    } else {
+        while (orbitY > 180) orbitY -= 360;
+        orbitY = std::clamp(orbitY, minOrbitY, maxOrbitY);
+        orbitRotation = engine::EulerRotation({orbitY, orbitX, 0});
+        orbitPosition = OrbitPositionFor(orbitRotation, centre);
+    }
+    transform().setRotation(orbitRotation);
+    if (_isOnTank) {
+        transform().setPosition(orbitPosition);
+        return;
+    }
+    const engine::vec3 here = transform().position();
+    const engine::vec3 next = here + (orbitPosition - here) * Lerp01(world().time().deltaTime() * kFollowRate);
+    transform().setPosition(next);
+    if (glm::dot(orbitPosition - next, orbitPosition - next) <= kArrivedSquared) {
+        _isOnTank = true;
+        _firstTankInited = true;
+    }
+}
+
+void Bulwark_MainCamera::RefreshOrbitComponent() {
+    const engine::vec3 angles = transform().eulerAngles();
+    orbitY = angles.x;
+    orbitX = angles.y;
+    orbitRotation = transform().rotation();
+    if (currentTank) orbitPosition = OrbitPositionFor(orbitRotation, *currentTank);
+}
+
+void Bulwark_MainCamera::lateUpdate() {
+    if (!currentTank || !currentRigid) {
+        if (_trackerMode == TrackerModes::Normal) _isOnTank = false;
+        return;
+    }
+    if (!currentTank->activeInHierarchy()) return;
+    Inputs();
+    if (cameraMode != CameraMode::ORBIT) return;
+    ORBIT(*currentTank);
+    if (cam && std::abs(cam->fieldOfView - targetFieldOfView) > kKeepPointDegrees) {
+        transform().lookAt(_pointOnChangeFOV, engine::kUp);
+        RefreshOrbitComponent();
+        ORBIT(*currentTank);
+    }
+}
+
+void Bulwark_MainCamera::SetShakes(std::vector<ShakeParams> kinds, engine::GameObject* shaken) {
+    shakes = std::move(kinds);
+    pivot = shaken;
+}
+
+void Bulwark_MainCamera::Shake(ShakeTypes kind) {
+    _shake.stop();
+    const auto found = std::find_if(shakes.begin(), shakes.end(), [kind](const ShakeParams& s) { return s.shakeType == kind; });
+    if (found == shakes.end() || !pivot) return;
+    _shake = startRoutine(ShakeRoutine(*found), "Shake");
+}
+
+engine::Routine Bulwark_MainCamera::ShakeRoutine(ShakeParams p) {
+    // Each cycle rises to the offset, falls back through zero to the opposite side and returns; the strength
+    // falls linearly from cycle to cycle.
+    for (float t = p.time; t > 0; t -= p.delay) {
+        const float k = t / p.time;
+        for (float d = p.delay * 0.25f; (d -= world().time().deltaTime()) > 0;) {
+            pivot->transform().setLocalPosition(p.offset * k * (p.delay * 0.25f - d) / 0.25f);
+            co_await engine::nextFrame();
+        }
+        for (float d = p.delay * 0.5f; (d -= world().time().deltaTime()) > 0;) {
+            pivot->transform().setLocalPosition((p.offset - p.offset * (p.delay * 0.5f - d) / 0.5f) * k);
+            co_await engine::nextFrame();
+        }
+        for (float d = p.delay * 0.25f; (d -= world().time().deltaTime()) > 0;) {
+            pivot->transform().setLocalPosition(p.offset * k * (-d) / 0.25f);
+            co_await engine::nextFrame();
+        }
+    }
+    pivot->transform().setLocalPosition(engine::vec3(0));
+}
+
+bool Bulwark_MainCamera::AttractToTarget(engine::vec3 point, const engine::GameObject* target) {
+    // The player's "no aim assist" option joins here once the player's record reaches the battle.
+    if (!currentTank || !cam) return false;
+    const std::int64_t frame = world().time().frameCount();
+    if (frame - _lastAttractFrame <= 2 && target != _lastAttracTransform) return false;
+    const engine::vec3 viewport = cam->worldToViewportPoint(point);
+    const float m = glm::distance(engine::vec2(viewport), engine::vec2(0.5f));
+    const float f = orbitCameraFOV / targetFieldOfView;
+    if (viewport.z <= 0 || m > _attractRadius * f) {
+        _attractSpeed = 0;
+        return false;
+    }
+    if (Bulwark_UIDragController::fingerPress) {
+        _attractSpeed = 0;
+    } else {
+        const float s = std::min(0.015f, world().time().deltaTime());
+        _attractSpeed = engine::MoveTowards(_attractSpeed, _attractMaxSpeed, s * _attractAcceleration);
+        const engine::vec3 look = point - transform().position();
+        if (glm::length(look) > 0) {
+            const engine::quat wanted = LookRotation(look);
+            transform().setRotation(
+                m > f * 0.003f ? glm::normalize(glm::lerp(transform().rotation(),
+                                                          glm::dot(transform().rotation(), wanted) < 0 ? -wanted : wanted,
+                                                          Lerp01(f * s * _attractSpeed)))
+                               : wanted);
+            RefreshOrbitComponent();
+        }
+    }
+    _lastAttracTransform = target;
+    _lastAttractFrame = frame;
+    return true;
+}
+
+engine::Routine Bulwark_MainCamera::Intro() {
+    co_await engine::until([this] { return static_cast<bool>(currentTank); });
+    const engine::Transform& tank = currentTank->transform();
+    transform().setPosition(tank.position() + engine::kUp * kIntroHeight);
+    transform().lookAt(tank.position() + tank.forward() + engine::kUp * kIntroHeight, engine::kUp);
+    co_await engine::nextFrame();
+}
+
+}  // namespace combat

@@ -1,0 +1,116 @@
+#include "combat/aim/Bulwark_TankGunController.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/aim/ITankWeapons.h"
+#include "combat/tank/Bulwark_Settings.h"
+#include "combat/tank/Bulwark_TankController.h"
+#include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace combat {
+
+TL_COMPONENT(Bulwark_TankGunController);
+
+namespace {
+constexpr float kSteerGain = 80;           // input at which the turret turns at full speed
+constexpr float kBarrelDegreesAStep = 12;  // at full elevator input
+constexpr float kMobileSteerDamping = 3;
+constexpr float kMinimumSteer = 0.01f;
+constexpr float kBarrelCone = 0.35f;  // cos of about 69.5 degrees
+
+engine::GameObject* FindDescendant(engine::GameObject& root, const std::string& name) {
+    for (engine::GameObject* child : root.children()) {
+        if (child->name() == name) return child;
+        if (engine::GameObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void Bulwark_TankGunController::describe(engine::Fields& fields) {
+    fields.add("mainGun", mainGun);
+    fields.add("mainGunName", mainGunName);
+    fields.add("barrelName", barrelName);
+    fields.add("barrelOutName", barrelOutName);
+    fields.add("rotationTorque", rotationTorque);
+    fields.add("minimumElevationLimit", minimumElevationLimit);
+    fields.add("maximumElevationLimit", maximumElevationLimit);
+    fields.add("horizontalSensitivity", horizontalSensitivity);
+    fields.add("verticalSensitivity", verticalSensitivity);
+}
+
+std::shared_ptr<Bulwark_Settings> Bulwark_TankGunController::BulwarkSettings() {
+    if (!_settings) _settings = Bulwark_Settings::Instance();
+    return _settings;
+}
+
+void Bulwark_TankGunController::FindParts() {
+    if (!mainGun) mainGun = FindDescendant(gameObject(), mainGunName);
+    if (!barrel && mainGun) {
+        engine::GameObject* gun = FindDescendant(*mainGun, barrelName);
+        SetBarrel(gun, gun ? FindDescendant(*gun, barrelOutName) : nullptr);
+    }
+}
+
+void Bulwark_TankGunController::SetBarrel(engine::GameObject* newBarrel, engine::GameObject* muzzle) {
+    barrel = newBarrel;
+    barrelOut = muzzle;
+}
+
+void Bulwark_TankGunController::Inputs() {
+    if (!barrel || !locatedTarget) return;
+    if (tankCamera) aimType = AimType::Orbit;  // the battle camera orbits in every match
+    const engine::vec3 target = locatedTarget->transform().position();
+    const engine::vec3 g = mainGun ? mainGun->transform().inverseTransformPoint(target) : engine::vec3(0);
+    const engine::vec3 b = barrel->transform().inverseTransformPoint(target);
+    const float gLength = glm::length(g);
+    const float bLength = glm::length(b);
+    const Bulwark_Settings& settings = *BulwarkSettings();
+    const float dt = world().time().deltaTime();
+    if (aimType == AimType::Orbit) {
+        if (settings.controllerType == ControllerType::Mobile) {
+            steerInput = gLength > 0 ? g.x / (kMobileSteerDamping * gLength) : 0;
+            if (std::abs(steerInput * kSteerGain) < kMinimumSteer) steerInput = 0;
+            const engine::vec3 toTarget = target - barrel->transform().position();
+            const bool ahead =
+                glm::length(toTarget) > 0 && glm::dot(glm::normalize(toTarget), barrel->transform().forward()) > kBarrelCone;
+            if (ahead && bLength > 0) elevatorInput = -b.y / bLength;
+        } else if (settings.controllerType == ControllerType::Keyboard) {
+            steerInput = gLength > 0 ? g.x / gLength : 0;
+            elevatorInput = bLength > 0 ? -b.y / bLength : 0;
+        }
+    } else if (settings.controllerType != ControllerType::Custom) {
+        Bulwark_UIMobileButtons* merger = Bulwark_UIMobileButtons::Instance();
+        const auto values = merger ? merger->GetValues() : Bulwark_UIMobileButtons::MobileInput{};
+        const float factor = std::clamp(dt * (settings.controllerType == ControllerType::Mobile ? 100 : 10), 0.0f, 1.0f);
+        steerInput += (values.aimingHorizontal * horizontalSensitivity - steerInput) * factor;
+        elevatorInput += (-values.aimingVertical * verticalSensitivity - elevatorInput) * factor;
+    }
+}
+
+void Bulwark_TankGunController::UpdateTowerRotation(float dt) {
+    if (!mainGun) return;
+    const float s = std::clamp(steerInput * kSteerGain, -1.0f, 1.0f);
+    engine::Transform& turret = mainGun->transform();
+    turret.setLocalRotation(turret.localRotation() * engine::HeadingRotation(s * rotationTorque * dt));
+}
+
+void Bulwark_TankGunController::fixedUpdate() {
+    if (!tank || !tank->canControl || !canControl || !barrel) return;
+    engine::Transform& t = barrel->transform();
+    t.setLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(elevatorInput * kBarrelDegreesAStep), engine::kRight));
+    const float x = t.localEulerAngles().x;
+    if (x > 0 && x < 180)
+        t.setLocalEulerAngles({std::min(x, minimumElevationLimit), 0, 0});
+    else if (x > 180 && x < 360)
+        t.setLocalEulerAngles({std::max(x - 360, -maximumElevationLimit), 0, 0});
+}
+
+}  // namespace combat

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "framework/core/DIBehaviour.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace combat {
+
+/// Marks the enemy tank under the centre of the screen, unless something stands in front of it.
+class EnemyFinder final : public framework::DIBehaviour {
+public:
+    static constexpr float MaxRaycastDistance = 500;
+
+    void describe(engine::Fields& fields) override { fields.add("gameCamera", gameCamera); }
+    void SetGameCamera(engine::Camera* camera);
+
+protected:
+    void lateUpdate() override;
+
+private:
+    engine::Ref<engine::Camera> gameCamera;
+};
+
+}  // namespace combat

@@ -1,0 +1,70 @@
+#include "combat/aim/PathTankGunController.h"
+
+#include "combat/aim/ITankWeapons.h"
+#include "combat/tank/IBattlePhase.h"
+#include "combat/tank/PathTankController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace combat {
+
+void PathTankGunController::onAppInitialized() {
+    tankRigid = gameObject().getComponent<engine::Rigidbody>();
+    tank = gameObject().getComponent<Bulwark_TankController>();
+    weaponController = gameObject().getComponent<ITankWeapons>();
+    if (auto* drive = gameObject().getComponent<PathTankController>()) rotationTorque = drive->Stats().towerRotationSpeed;
+    FindParts();
+}
+
+void PathTankGunController::UpdateTowerAfterTankRotation() {
+    if (!mainGun) return;
+    const engine::vec3 hull = transform().localEulerAngles();
+    if (_lastBodyRotation != engine::vec3(0)) {
+        float d = _lastBodyRotation.y - hull.y;
+        if (d > 180)
+            d -= 360;
+        else if (d < -180)
+            d += 360;
+        if (d != 0) {
+            engine::Transform& turret = mainGun->transform();
+            turret.setLocalRotation(turret.localRotation() * engine::HeadingRotation(d));
+        }
+    }
+    _lastBodyRotation = hull;
+}
+
+void PathTankGunController::lateUpdate() {
+    UpdateTowerAfterTankRotation();
+    if (!tank || !tank->canControl || !canControl || !barrel || !tankCamera) return;
+    UpdateTargets();
+    Inputs();
+    const IBattlePhase* phase = IBattlePhase::Current();
+    if (phase && phase->IsPlaying()) UpdateTowerRotation(world().time().deltaTime());
+}
+
+void PathTankGunController::Inputs() {
+    if (!barrel || (tank && !tank->IsMine())) return;
+    Bulwark_TankGunController::Inputs();
+    const float steerAngle = mainGun ? mainGun->transform().localEulerAngles().y : 0;
+    const float elevatorAngle = barrel->transform().localEulerAngles().x;
+    dispatch(framework::NotificationType::UpdateSteerInput,
+             std::vector<std::any>{&gameObject(), std::abs(steerAngle - _steerAngle)});
+    dispatch(framework::NotificationType::UpdateElevatorInput,
+             std::vector<std::any>{&gameObject(), std::abs(elevatorAngle - _elevatorAngle)});
+    _steerAngle = steerAngle;
+    _elevatorAngle = elevatorAngle;
+}
+
+bool PathTankGunController::Fire() {
+    if (!weaponController) weaponController = gameObject().getComponent<ITankWeapons>();
+    if ((tank && !tank->IsMine()) || !weaponController || weaponController->IsPrimaryReloading()) return false;
+    GetRandomTargetPoint();
+    weaponController->FirePrimary();
+    return true;
+}
+
+}  // namespace combat

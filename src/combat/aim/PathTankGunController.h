@@ -1,0 +1,31 @@
+#pragma once
+
+#include "combat/aim/Bulwark_TankGunController.h"
+
+namespace combat {
+
+/// The gun of every tank in a match: keeps the turret's heading while the hull turns under it, aims each frame,
+/// reports how fast the turret and barrel move, and fires the primary weapon.
+class PathTankGunController : public Bulwark_TankGunController {
+public:
+    static constexpr float MaxRayCastDistance = 200;
+
+    void Inputs() override;
+    bool Fire() override;
+    void UpdateTowerAfterTankRotation();
+    /// Places the located and directed targets.
+    virtual void UpdateTargets() = 0;
+    /// Picks the scattered aim of the next shot.
+    virtual void GetRandomTargetPoint() = 0;
+
+protected:
+    void onAppInitialized() override;
+    void lateUpdate() override;
+
+private:
+    engine::vec3 _lastBodyRotation{0};
+    float _steerAngle = 0;
+    float _elevatorAngle = 0;
+};
+
+}  // namespace combat

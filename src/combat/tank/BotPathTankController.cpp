@@ -1,0 +1,188 @@
+#include "combat/tank/BotPathTankController.h"
+
+#include "combat/tank/BotNavPathController.h"
+#include "combat/tank/IBattlePhase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/util/MathExt.h"
+#include "framework/util/MyRandom.h"
+#include "match/PathController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace combat {
+
+TL_COMPONENT(BotPathTankController);
+
+namespace {
+constexpr float kAgentRadius = 3.5f;
+constexpr float kAgentHeight = 3;
+constexpr float kMoveSeconds = 15;
+constexpr float kMoveSpread = 20;
+constexpr float kWaitSeconds = 4;
+constexpr float kWaitSpread = 3;
+constexpr float kBlockedRate = 10;
+constexpr float kFacing = 0.01f;  // degrees from the route's heading that count as facing it
+
+float Lerp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+void BotPathTankController::onAppInitialized() {
+    engine::GameObject& agentObject = gameObject().createChild("NavMeshAgentObject");
+    auto& agent = agentObject.addComponent<engine::NavMeshAgent>();
+    agent.setRadius(kAgentRadius);
+    agent.setHeight(kAgentHeight);
+    _agentObject = &agentObject;
+    _navMeshAgent = &agent;
+    _botNavPathController = world().findObjectOfType<BotNavPathController>();
+    PathTankController::onAppInitialized();
+}
+
+void BotPathTankController::start() {
+    PathTankController::start();
+    _state = SimpleTankAiStates::Moving;
+    _moveForward = true;
+    SetMoveTimer();
+    startRoutine(SetUpAfterAFrame(), "PathSetUp");
+}
+
+// A bot takes its route a frame after the match has its paths; until the match tells, from its second frame.
+engine::Routine BotPathTankController::SetUpAfterAFrame() {
+    co_await engine::nextFrame();
+    InitPathController();
+}
+
+void BotPathTankController::onDestroy() {
+    // The route's points live under the scene's destinations, not under the tank.
+    if (_ownPath)
+        for (const auto& point : _ownPath->pathPoints)
+            if (point) point->destroy();
+    PathTankController::onDestroy();
+}
+
+void BotPathTankController::SetMoveTimer() { _moveTimer = kMoveSeconds + kMoveSpread * framework::URandom::gameplay().value(); }
+
+void BotPathTankController::SetWaitTimer() { _waitTimer = kWaitSeconds + kWaitSpread * framework::URandom::gameplay().value(); }
+
+bool BotPathTankController::TakeRoute() {
+    if (!_navMeshAgent || !_botNavPathController) return false;
+    const auto destination = _botNavPathController->GetRandomPoint();
+    engine::NavPath route;
+    if (!destination || !_navMeshAgent->calculatePath(*destination, route) || route.corners.size() < 2) return false;
+    if (!_ownPath) _ownPath = &gameObject().addComponent<match::PathController>();
+    _ownPath->InitFromNavMeshPath(route.corners, _botNavPathController->gameObject());
+    _ownPath->CalcLength();
+    pathController = _ownPath;
+    PlaceOnPath(0);
+    return true;
+}
+
+void BotPathTankController::InitPathController() {
+    if (!IsMine()) return;
+    _hasRoute = TakeRoute();
+    // No way to the destination drawn: hold, and draw another next frame.
+    _routePending = !_hasRoute;
+    if (_hasRoute && !_disableInitRotation) FaceTarget();
+}
+
+void BotPathTankController::FaceTarget() {
+    const float heading = framework::MathExt::CalculateHorizontalAngle(transform().position(), TargetSmoothPosition());
+    const engine::vec3 angles = transform().eulerAngles();
+    transform().setEulerAngles({angles.x, heading, angles.z});
+}
+
+void BotPathTankController::ReInitPathController() {
+    if (!IsMine() || _stopInputWhileRotate || !_navMeshAgent) return;
+    _navMeshAgent->setEnabled(false);
+    _navMeshAgent->setEnabled(true);
+    if (!TakeRoute()) {
+        _routePending = true;
+        return;
+    }
+    _hasRoute = true;
+    startRoutine(RotateBotAfterPathRecalc(), "RotateBotAfterPathRecalc");
+}
+
+engine::Routine BotPathTankController::RotateBotAfterPathRecalc() {
+    _stopInputWhileRotate = true;
+    auto headingToTarget = [this] {
+        return framework::MathExt::CalculateHorizontalAngle(transform().position(), TargetSmoothPosition());
+    };
+    for (float d = framework::MathExt::GetDeltaAngle(headingToTarget(), transform().eulerAngles().y); std::abs(d) > kFacing;) {
+        const engine::vec3 angles = transform().eulerAngles();
+        const float heading = headingToTarget();
+        const float step = std::clamp(framework::MathExt::GetDeltaAngle(angles.y, heading),
+                                      -rotationSpeed * world().time().deltaTime(), rotationSpeed * world().time().deltaTime());
+        transform().setEulerAngles({angles.x, angles.y + step, angles.z});
+        d = framework::MathExt::GetDeltaAngle(heading, angles.y + step);
+        co_await engine::nextFrame();
+    }
+    const engine::vec3 angles = transform().eulerAngles();
+    transform().setEulerAngles({angles.x, headingToTarget(), angles.z});
+    _stopInputWhileRotate = false;
+}
+
+bool BotPathTankController::Held() const {
+    const IBattlePhase* phase = IBattlePhase::Current();
+    return !phase || !phase->IsPlaying() || BlockController() > 0 || _stopInputWhileRotate;
+}
+
+void BotPathTankController::Inputs() {
+    if (!IsMine() || !rigid) return;
+    if (_routePending) InitPathController();
+    // Without a route, as with a failed one, the bot holds where it stands rather than roll away.
+    if (!_hasRoute || Held()) {
+        gasInput = 0;
+        brakeInput = 1;
+        steerInput = 0;  // a held bot must not coast round in a curve
+        return;
+    }
+    if (_agentObject) _agentObject->transform().setLocalPosition(engine::vec3(0));
+    steerInput = 0;
+    const float dt = world().time().fixedDeltaTime();
+    StateStep(dt);
+    if (Speed() > 0) {
+        if (actualSpeed > 0)
+            UpdateMovingForward();
+        else if (actualSpeed < 0)
+            UpdateMovingBackward();
+    }
+    actualSpeed = transform().inverseTransformDirection(rigid->velocity()).z;
+    if ((gasInput > 0 && !canMoveForward) || (gasInput < 0 && !canMoveBackward)) {
+        gasInput = 0;
+        brakeInput = 1;
+    }
+    if ((!canMoveForward && actualSpeed > 0) || (!canMoveBackward && actualSpeed < 0))
+        rigid->setVelocity(rigid->velocity() * (1 - Lerp01(kBlockedRate * dt)));
+}
+
+void BotPathTankController::StateStep(float dt) {
+    if (_state == SimpleTankAiStates::Moving) {
+        _moveTimer -= dt;
+        if (_moveTimer <= 0) {
+            brakeInput = -1;
+            SetWaitTimer();
+            _state = SimpleTankAiStates::Waiting;
+            return;
+        }
+        if (!canMoveForward) ReInitPathController();
+        brakeInput = 0;
+        gasInput = 1;
+        return;
+    }
+    _waitTimer -= dt;
+    if (_waitTimer > 0) {
+        gasInput = 0;
+        brakeInput = 1;
+        return;
+    }
+    SetMoveTimer();
+    _state = SimpleTankAiStates::Moving;
+}
+
+}  // namespace combat

@@ -1,0 +1,86 @@
+#include "combat/tank/Bulwark_WheelCollider.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "combat/tank/Bulwark_TankController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace combat {
+
+TL_COMPONENT(Bulwark_WheelCollider);
+
+namespace {
+// Turns a minute times the radius, over this, gives km/h closely enough (2.65 would be exact); the track and
+// wheel animation use the same figure both ways, so the wheels still turn at the track's speed.
+constexpr float kRpmRadiusToKmh = 2.9f;
+}  // namespace
+
+void Bulwark_WheelCollider::describe(engine::Fields& fields) { fields.add("wheelModel", wheelModel); }
+
+void Bulwark_WheelCollider::awake() {
+    wheelCollider = gameObject().getComponent<engine::WheelCollider>();
+    rigid = gameObject().getComponentInParent<engine::Rigidbody>();
+    tankController = gameObject().getComponentInParent<Bulwark_TankController>();
+    if (!wheelCollider) return;
+    if (rigid && tankController) {
+        const auto wheels = tankController->gameObject().getComponentsInChildren<Bulwark_WheelCollider>(true);
+        wheelCollider->setMass(rigid->mass() / 10 / static_cast<float>(std::max<std::size_t>(wheels.size(), 1)));
+    }
+    orgForwardStiffness = wheelCollider->forwardFriction().stiffness;
+    orgSidewaysStiffness = wheelCollider->sidewaysFriction().stiffness;
+}
+
+void Bulwark_WheelCollider::ApplyMotorTorque(float torque) {
+    if (!wheelCollider) return;
+    const bool tooFast = tankController && tankController->Speed() > tankController->MaxSpeed();
+    wheelCollider->setMotorTorque(tooFast || !wheelCollider->isGrounded() ? 0 : torque);
+}
+
+void Bulwark_WheelCollider::ApplyBrakeTorque(float torque) {
+    if (wheelCollider) wheelCollider->setBrakeTorque(torque);
+}
+
+void Bulwark_WheelCollider::fixedUpdate() {
+    if (!wheelCollider) return;
+    const float verticalScale = tankController ? tankController->transform().localScale().y : 1;
+    wheelRPMToSpeed = wheelCollider->rpm() * wheelCollider->radius() / kRpmRadiusToKmh * verticalScale;
+    ApplyGroundFriction();
+}
+
+// No ground kinds are told apart yet: every surface gives the wheel the grip it was authored with.
+void Bulwark_WheelCollider::ApplyGroundFriction() {
+    engine::WheelFrictionCurve forward = wheelCollider->forwardFriction();
+    engine::WheelFrictionCurve sideways = wheelCollider->sidewaysFriction();
+    forward.stiffness = orgForwardStiffness;
+    sideways.stiffness = orgSidewaysStiffness;
+    wheelCollider->setForwardFriction(forward);
+    wheelCollider->setSidewaysFriction(sideways);
+}
+
+void Bulwark_WheelCollider::update() {
+    if (!tankController || !wheelCollider) return;
+    if (!wheelModel) {
+        engine::Log::error("{} wheel of the {} is missing wheel model. This wheel is disabled", gameObject().name(),
+                           tankController->gameObject().name());
+        setEnabled(false);
+        return;
+    }
+    engine::vec3 position;
+    engine::quat rotation;
+    wheelCollider->getWorldPose(position, rotation);
+    const float verticalScale = tankController->transform().localScale().y;
+    const bool left = std::find(tankController->LeftWheels().begin(), tankController->LeftWheels().end(), this) !=
+                      tankController->LeftWheels().end();
+    const float trackSpeed = left ? tankController->averageWheelColliderRPM_L : tankController->averageWheelColliderRPM_R;
+    wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * world().time().deltaTime() / (wheelCollider->radius() * verticalScale);
+    wheelModel->transform().setPositionAndRotation(position,
+                                                   rotation * glm::angleAxis(glm::radians(wheelRotation), engine::kRight));
+}
+
+}  // namespace combat

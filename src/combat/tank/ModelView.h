@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace combat {
+
+/// Builds a model from its glTF file under this object when it wakes, with its levels of detail. The parts named
+/// in `solid` (and everything below them) also become mesh colliders: ground, cover and landmarks.
+class ModelView final : public engine::Component {
+public:
+    void describe(engine::Fields& fields) override {
+        fields.add("model", model);
+        fields.add("solid", solid);
+    }
+
+    std::string model;  ///< resource path of the .glb, without the extension
+    std::vector<std::string> solid;
+
+protected:
+    void awake() override;
+
+private:
+    void MakeSolid(engine::GameObject& part);
+};
+
+}  // namespace combat

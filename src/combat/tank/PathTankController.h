@@ -1,0 +1,103 @@
+#pragma once
+
+#include "combat/tank/Bulwark_TankController.h"
+#include "combat/tank/TankDriveRecord.h"
+
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace match {
+class PathController;
+}
+
+namespace combat {
+
+/// The drive of every tank in a match: it takes its numbers from the tank's upgrade record and skills, knows its
+/// side and path, and carries the timed control block (stun) and the capture flag.
+class PathTankController : public Bulwark_TankController {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// The one place where a tank's record and skills become its drive: top speed, torques, reversing, turning.
+    void ApplyRecord(const TankDriveRecord& record, const std::vector<SkillParam>& skills);
+    const TankDriveStats& Stats() const { return _stats; }
+
+    /// Takes the tank's controls away for `time` seconds; the longest block wins.
+    void AddBlockController(float time);
+    float BlockController() const { return blockController; }
+    bool CanMoveForward() const { return canMoveForward; }
+    bool CanMoveBackward() const { return canMoveBackward; }
+    /// Speed along the tank's own forward axis, metres a second, without its sign.
+    float ActualSpeed() const;
+    bool PointCapturing() const { return pointCapturing; }
+    void SetPointCapturing(bool value) { pointCapturing = value; }
+
+    /// Binds the tank to `path` from its start point; the owner then follows it.
+    void SetPathController(match::PathController* path);
+    /// Places the tank on its path: the points behind and ahead of it and the first steering target.
+    virtual void InitPathController();
+    float CalcProgressToNextPoint(const engine::GameObject* point) const;
+    float CalcProgressToPrevPoint(const engine::GameObject* point) const;
+    /// Turns a bound tank round on the spot to drive its path the other way.
+    virtual void ChangeDirection();
+    bool ChangingDirection() const { return changingDirection; }
+    void UpdateMovingForward();
+    void UpdateMovingBackward();
+    bool InvertDirection() const { return invertDirection; }
+    engine::GameObject* NextPathPoint() const { return nextPathPoint.getOrNull(); }
+    engine::GameObject* PrevPathPoint() const { return prevPathPoint.getOrNull(); }
+
+    int pathIndex = 0;
+    int startPosition = 0;
+    int playerGameInfoId = 0;
+    float backwardSpeedPercent = 1;
+    float changeDirectionSpeed = 45;
+
+protected:
+    void onAppInitialized() override;
+    void fixedUpdate() override;
+    void Inputs() override;
+    /// Reads the on-screen controls and the keyboard through the input merger.
+    void MobileInputs();
+
+    /// Steering toward the path ahead or behind; with `includeSpeed` it also sets steer and caps the gas.
+    void CalcForwardAngle(bool includeSpeed);
+    void CalcBackwardAngle(bool includeSpeed);
+
+    engine::Ref<match::PathController> pathController;
+    float actualSpeed = 0;
+    bool canMoveForward = true;
+    bool canMoveBackward = true;
+    bool changingDirection = false;
+
+    /// Binds the tank to its path from point `startIndex`: the points behind and ahead, and the first target.
+    void PlaceOnPath(int startIndex);
+    engine::vec3 TargetSmoothPosition() const { return _targetSmoothPosition; }
+
+private:
+    void PathPart();
+    engine::Routine RotateTank();
+    void UpdateAllowedDirections();
+    void UpdateAngleToNextPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
+    void UpdateAngleToPrevPoint(const engine::GameObject* point, float addAngle, bool includeSpeed);
+    void SteerToward(float angle, bool includeSpeed);
+    float SquaredDistanceTo(const engine::GameObject& point) const;
+
+    engine::Ref<engine::GameObject> firstPathPoint;
+    engine::Ref<engine::GameObject> lastPathPoint;
+    engine::Ref<engine::GameObject> prevPathPoint;
+    engine::Ref<engine::GameObject> nextPathPoint;
+    bool invertDirection = false;
+    engine::vec3 _targetSmoothPosition{0};
+    float angleToNextTarget = 0;
+    float angleToPrevTarget = 0;
+    bool lastTargetType = true;
+    double changingDirectionTime = -1e9;  ///< game time at which the last turn-around ended
+    TankDriveRecord record;
+    TankDriveStats _stats;
+    float blockController = 0;
+    bool pointCapturing = false;
+};
+
+}  // namespace combat

@@ -1,0 +1,120 @@
+#include "TankFixture.h"
+
+#include "combat/aim/ITankWeapons.h"
+#include "combat/aim/PlayerPathTankGunController.h"
+#include "framework/core/DIBehaviour.h"
+
+#include <cmath>
+
+namespace combat::testing {
+namespace {
+
+class PlayerAim : public TankFixture {
+protected:
+    void SetUp() override {
+        BuildGround();
+        tank = &Spawn("Tanks/BulwarkTank/PlayerBulwarkTank");
+        gun = tank->getComponent<PlayerPathTankGunController>();
+        Run(2.5);
+    }
+    float TurretHeading() const { return gun->MainGun()->transform().eulerAngles().y; }
+    float HullHeading() const { return tank->transform().eulerAngles().y; }
+
+    engine::GameObject* tank = nullptr;
+    PlayerPathTankGunController* gun = nullptr;
+};
+
+TEST_F(PlayerAim, TheTurretTurnsAtItsOwnSpeedToWhereTheCameraLooks) {
+    ASSERT_TRUE(gun->MainGun() && gun->Barrel() && gun->BarrelOut() && gun->LocatedTarget());
+    EXPECT_NEAR(engine::DeltaAngle(TurretHeading(), 0), 0, 0.5f) << "no creep while the view stays ahead";
+    camera->orbitX = 90;
+    Run(1);
+    // 40 degrees a second from the tank's record.
+    EXPECT_NEAR(engine::DeltaAngle(0, TurretHeading()), 40, 3);
+    Run(2);
+    EXPECT_NEAR(engine::DeltaAngle(TurretHeading(), 90), 0, 2) << "settles on the view";
+    EXPECT_NEAR(engine::DeltaAngle(HullHeading(), 0), 0, 0.5f) << "the hull stays put";
+}
+
+TEST_F(PlayerAim, TheTurretKeepsItsHeadingWhileTheHullTurnsUnderIt) {
+    Hold(engine::Key::D, 1.5);
+    EXPECT_GT(engine::DeltaAngle(0, HullHeading()), 60);
+    EXPECT_NEAR(engine::DeltaAngle(TurretHeading(), 0), 0, 2);
+}
+
+TEST_F(PlayerAim, TheBarrelStaysWithinItsLimits) {
+    camera->orbitY = 80;  // the view straight down at the ground
+    Run(2);
+    const float down = gun->Barrel()->transform().localEulerAngles().x;
+    EXPECT_NEAR(down, gun->minimumElevationLimit, 0.01f);
+    camera->orbitY = -20;  // the view up at the sky
+    Run(2);
+    const float up = gun->Barrel()->transform().localEulerAngles().x - 360;
+    EXPECT_GE(up, -gun->maximumElevationLimit - 0.01f);
+    EXPECT_LT(up, -1) << "raised";
+}
+
+TEST_F(PlayerAim, DraggingTheMouseTurnsTheView) {
+    const float before = camera->orbitX;
+    engine::Input::feedMouseButton(engine::MouseButton::Left, true, {640, 360});
+    Run(0.1);
+    for (int i = 1; i <= 30; ++i) {
+        engine::Input::feedMouseMove({640 + 20.0f * static_cast<float>(i), 360});
+        Run(1.0 / fps);
+    }
+    engine::Input::feedMouseButton(engine::MouseButton::Left, false, {1240, 360});
+    Run(0.5);
+    EXPECT_GT(camera->orbitX - before, 5) << "dragged right, the view turns right";
+}
+
+}  // namespace
+}  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+/// Weapons that count their shots and reload for a fixed time.
+class CountingWeapons final : public engine::Component, public ITankWeapons {
+public:
+    bool IsPrimaryReloading() const override { return world().time().time() < readyAt; }
+    void FirePrimary() override {
+        ++shots;
+        readyAt = world().time().time() + 1;
+    }
+    float CurrentSpread() const override { return 2; }
+
+    int shots = 0;
+    double readyAt = 0;
+};
+
+/// Keeps the aim rotation that the gun hands to the weapons for each shot.
+class AimListener final : public framework::DIBehaviour {
+public:
+    void Listen() { subscribe(framework::NotificationType::SetTargetSpreadRandomRotation, &AimListener::OnAim); }
+    void OnAim(framework::NotificationType, const framework::NotificationParams& params) {
+        aims.push_back(std::any_cast<engine::quat>(params));
+    }
+    std::vector<engine::quat> aims;
+};
+
+TEST_F(PlayerAim, SpaceFiresWhileTheTankDrivesAndTurns) {
+    auto& weapons = tank->addComponent<CountingWeapons>();
+    auto& listener = world.createObject("Listener").addComponent<AimListener>();
+    listener.Listen();
+    engine::Input::feedKey(engine::Key::W, true);
+    engine::Input::feedKey(engine::Key::D, true);
+    engine::Input::feedKey(engine::Key::Space, true);
+    Run(2.5);
+    engine::Input::feedKey(engine::Key::Space, false);
+    engine::Input::feedKey(engine::Key::D, false);
+    engine::Input::feedKey(engine::Key::W, false);
+    EXPECT_EQ(weapons.shots, 3) << "held down it fires as soon as the gun has reloaded";
+    EXPECT_GT(SpeedKmh(*tank), 5) << "while driving";
+    ASSERT_EQ(listener.aims.size(), 3u);
+    // Each shot is aimed within the spread around where the barrel points.
+    const engine::vec3 barrel = gun->BarrelOut()->transform().forward();
+    EXPECT_LT(glm::degrees(std::acos(std::clamp(glm::dot(listener.aims.back() * engine::kForward, barrel), -1.0f, 1.0f))), 5.0f);
+}
+
+}  // namespace
+}  // namespace combat::testing

@@ -1,0 +1,248 @@
+#include "TankFixture.h"
+
+#include "combat/tank/TankDriveRecord.h"
+
+#include <cmath>
+
+namespace combat::testing {
+namespace {
+
+TEST(TankDriveStats, TakeTheRecordAndTheSkills) {
+    struct Case {
+        float speed;
+        std::vector<SkillParam> skills;
+        float maxSpeed;
+    };
+    const SkillParam addThree{static_cast<int>(SkillType::IncMovingSpeed), 3, 0};
+    const SkillParam tenPercent{static_cast<int>(SkillType::IncMovingSpeed), 0, 0.1f};
+    const SkillParam otherKind{static_cast<int>(SkillType::IncDamage), 50, 1};
+    for (const auto& [speed, skills, maxSpeed] :
+         {Case{42.5f, {}, 42}, Case{43.5f, {}, 44}, Case{40, {addThree, tenPercent}, 47}, Case{40, {otherKind}, 40}}) {
+        TankDriveRecord record;
+        record.speed = speed;
+        EXPECT_EQ(TankDriveStats::From(record, skills, 45).maxSpeed, maxSpeed)
+            << speed << " km/h, " << skills.size() << " skills";
+    }
+}
+
+TEST(TankDriveStats, ABotKeepsItsTemplatesTurnAroundAndItsRecordsReverse) {
+    TankDriveRecord record;
+    record.backwardSpeedPercent = 0.5f;
+    record.rotationSpeed = 70;
+    const TankDriveStats bot = TankDriveStats::From(record, {}, 45);
+    EXPECT_FLOAT_EQ(bot.changeDirectionSpeed, 45);
+    EXPECT_FLOAT_EQ(bot.backwardSpeedPercent, 0.5f);
+    EXPECT_FLOAT_EQ(bot.rotationSpeed, 70);
+    EXPECT_FLOAT_EQ(bot.brakeTorque, record.engineTorque);
+    const std::vector<SkillParam> skills{{static_cast<int>(SkillType::IncTurningSpeed), 5, 0.2f},
+                                         {static_cast<int>(SkillType::IncReverseSpeed), 0.1f, 0}};
+    const TankDriveStats player = TankDriveStats::From(record, skills, 45);
+    EXPECT_FLOAT_EQ(player.changeDirectionSpeed, 45 * 1.2f + 5);
+    EXPECT_FLOAT_EQ(player.backwardSpeedPercent, 0.6f);
+}
+
+TEST(SkillParam, AFlatListMustHoldWholeSkills) {
+    EXPECT_FALSE(SkillParam::ConvertToParams(std::vector<float>(7, 1)));
+    EXPECT_TRUE(SkillParam::ConvertToParams({})->empty());
+    const std::vector<SkillParam> skills{{1, 2, 0}, {1, 3, 0}, {1, 0, 0.1f}};
+    const auto back = SkillParam::ConvertToParams(SkillParam::ConvertToObjects(skills));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 3u);
+    EXPECT_FLOAT_EQ((*back)[1].addParam, 3);
+    const SkillSums sums = SkillParam::CalcValue(*back, SkillType::IncMovingSpeed);
+    EXPECT_FLOAT_EQ(sums.add, 5);
+    EXPECT_FLOAT_EQ(sums.mul, 1.1f);
+}
+
+TEST(EngineTorque, EasesFromFullAtRestToNoneAtTopSpeed) {
+    for (auto [speed, factor] : {std::pair{0.0f, 1.0f}, {30.0f, 0.5f}, {54.0f, 0.028f}, {60.0f, 0.0f}, {80.0f, 0.0f}})
+        EXPECT_NEAR(EngineTorqueFactor(speed, 60), factor, 1e-3f) << speed << " km/h";
+}
+
+class EveryTank : public TankFixture, public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
+
+// The feel of driving: every model reaches its stated speed, stops when the stick is let go and then rests
+// without a tremble, at both frame rates a player may have.
+TEST_P(EveryTank, ReachesItsSpeedThenStopsAndRestsStill) {
+    const auto& [model, rate] = GetParam();
+    fps = rate;
+    BuildGround();
+    engine::GameObject& tank = Spawn("Tanks/" + model + "/Player" + model);
+    Run(2.5);  // settles on its springs while the engine starts
+    EXPECT_LT(SpeedKmh(tank), 0.05f) << "at rest before driving";
+
+    const float stated = tank.getComponent<PlayerPathTankController>()->MaxSpeed();
+    Hold(engine::Key::W, 6);
+    RecordProperty("speedAfterSixSeconds", std::to_string(SpeedKmh(tank)));
+    EXPECT_NEAR(SpeedKmh(tank), stated, 0.15f * stated) << "within 15% of its speed after 6 s";
+    EXPECT_GT(tank.transform().position().z, 25) << "and drove straight ahead";
+    EXPECT_LT(std::abs(tank.transform().position().x), 1.5f);
+
+    Run(1.5);  // coasts for at most the auto-brake delay, then stops dead
+    EXPECT_LT(SpeedKmh(tank), 0.05f);
+    const engine::vec3 stopped = tank.transform().position();
+    Run(2);
+    RecordProperty("creepAtRest", std::to_string(glm::length(tank.transform().position() - stopped)));
+    EXPECT_LT(glm::length(tank.transform().position() - stopped), 0.01f) << "no creep";
+    EXPECT_LT(SpeedKmh(tank), 0.05f) << "no jitter at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThirtyAndSixtyFrames, EveryTank,
+                         ::testing::Combine(::testing::ValuesIn(AllModels()), ::testing::Values(30, 60)), [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+class PlayerTank : public TankFixture {
+protected:
+    engine::GameObject& SpawnBulwark(engine::vec3 at = engine::vec3(0)) {
+        return Spawn("Tanks/BulwarkTank/PlayerBulwarkTank", at);
+    }
+};
+
+TEST_F(PlayerTank, TurnsOnTheSpot) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    const engine::vec3 start = tank.transform().position();
+    const float before = Yaw(tank);
+    Hold(engine::Key::D, 2);
+    const float turned = engine::DeltaAngle(before, Yaw(tank));
+    RecordProperty("turnedInTwoSeconds", std::to_string(turned));
+    // 69 degrees a second at full steer, less the slip of the tracks; a little more turns while it lets go.
+    EXPECT_GT(turned, 100) << "turned right";
+    EXPECT_LT(turned, 160);
+    EXPECT_LT(glm::length(tank.transform().position() - start), 1.0f) << "on the spot";
+    Run(1);
+    EXPECT_LT(glm::length(tank.getComponent<engine::Rigidbody>()->angularVelocity()), 0.02f) << "and stops turning";
+}
+
+TEST_F(PlayerTank, BacksUpAtHalfEffort) {
+    BuildGround();
+    engine::GameObject& ahead = SpawnBulwark();
+    engine::GameObject& back = SpawnBulwark({20, 0, 0});
+    back.getComponent<PlayerPathTankController>()->SetCanControl(false);
+    Run(2.5);
+    Hold(engine::Key::W, 1.5);
+    const float forward = SpeedKmh(ahead);
+    Run(2);
+    ahead.getComponent<PlayerPathTankController>()->SetCanControl(false);
+    back.getComponent<PlayerPathTankController>()->SetCanControl(true);
+    Hold(engine::Key::S, 1.5);
+    const float reverse = glm::dot(back.getComponent<engine::Rigidbody>()->velocity(), back.transform().forward()) * 3.6f;
+    EXPECT_LT(reverse, -3) << "backing up";
+    EXPECT_LT(-reverse, 0.8f * forward) << "gathering speed more slowly than forward, " << forward << " km/h";
+}
+
+TEST_F(PlayerTank, ClimbsASlopeAndHoldsOnItWhenLetGo) {
+    BuildGround(15);
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    const engine::vec3 up = groundSlope * engine::kForward;
+    const float start = glm::dot(tank.transform().position(), up);
+    Hold(engine::Key::W, 6);
+    EXPECT_GT(glm::dot(tank.transform().position(), up) - start, 15) << "climbed";
+    Run(2);
+    const engine::vec3 held = tank.transform().position();
+    Run(3);
+    EXPECT_LT(glm::length(tank.transform().position() - held), 0.02f) << "the brakes hold it on the slope";
+}
+
+TEST_F(PlayerTank, StandsStillUntilTheBattleIsOn) {
+    BuildGround();
+    phase->setEnabled(false);
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    Hold(engine::Key::W, 2);
+    EXPECT_LT(SpeedKmh(tank), 0.05f);
+    phase->setEnabled(true);
+    Hold(engine::Key::W, 2);
+    EXPECT_GT(SpeedKmh(tank), 5);
+}
+
+TEST_F(PlayerTank, IsHeldWhileStunned) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    tank.getComponent<PlayerPathTankController>()->AddBlockController(1.5f);
+    Hold(engine::Key::W, 1);
+    EXPECT_LT(SpeedKmh(tank), 0.05f) << "stunned";
+    Hold(engine::Key::W, 2);
+    EXPECT_GT(SpeedKmh(tank), 5) << "drives once the stun is over";
+}
+
+TEST_F(PlayerTank, TheCameraFollowsFromBehindAndAbove) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    ASSERT_EQ(camera->CurrentTank(), &tank);
+    Hold(engine::Key::W, 3);
+    const engine::vec3 offset = camera->transform().position() - tank.transform().position();
+    EXPECT_LT(offset.z, -5) << "behind";
+    EXPECT_GT(offset.y, 2) << "above";
+    EXPECT_NEAR(glm::length(offset), std::hypot(camera->orbitHeight, camera->orbitDistance), 1.5f);
+}
+
+TEST_F(PlayerTank, OnePressOfZoomTogglesOnce) {
+    BuildGround();
+    SpawnBulwark();
+    Run(2.5);
+    // The drive, the gun and the camera each read the merged input in every frame.
+    engine::Input::feedKey(engine::Key::Z, true);
+    Run(1.0 / fps);
+    EXPECT_TRUE(camera->ZoomState());
+    merger->GetValues();
+    merger->GetValues();
+    EXPECT_TRUE(camera->ZoomState());
+    Run(0.5);
+    EXPECT_TRUE(camera->ZoomState()) << "holding the key is still one press";
+    engine::Input::feedKey(engine::Key::Z, false);
+    Hold(engine::Key::Z, 0.1);
+    EXPECT_FALSE(camera->ZoomState());
+}
+
+}  // namespace
+}  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+TEST_F(PlayerTank, ATankOnItsSideIsRightedAfterThreeSeconds) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    tank.transform().setPositionAndRotation({0, 2, 0}, engine::EulerRotation({0, 30, 90}));
+    Run(2.5);
+    const float roll = tank.transform().eulerAngles().z;
+    EXPECT_GT(roll, 60) << "still lying on its side";
+    EXPECT_LT(roll, 300);
+    Run(1);
+    EXPECT_NEAR(engine::DeltaAngle(0, tank.transform().eulerAngles().z), 0, 5) << "upright";
+    EXPECT_NEAR(engine::DeltaAngle(30, Yaw(tank)), 0, 5) << "facing the way it lay";
+    Run(2);
+    EXPECT_LT(SpeedKmh(tank), 0.1f) << "and back on its tracks";
+}
+
+TEST_F(PlayerTank, TheCameraShakesInFadingCycles) {
+    BuildGround();
+    SpawnBulwark();
+    Run(2.5);
+    engine::GameObject* pivot = camera->Cam() ? &camera->Cam()->gameObject() : nullptr;
+    ASSERT_TRUE(pivot);
+    ShakeParams shake;
+    shake.offset = {0, 1, 0};
+    shake.delay = 0.2f;
+    shake.time = 0.5f;
+    camera->SetShakes({shake}, pivot);
+    camera->Shake(ShakeTypes::OnShot);
+    std::vector<float> strongest(4, 0);
+    for (int frame = 0; frame < 48; ++frame) {
+        const auto cycle = static_cast<std::size_t>(frame / 12);  // 0.2 s at 60 frames a second
+        strongest[cycle] = std::max(strongest[cycle], std::abs(pivot->transform().localPosition().y));
+        Run(1.0 / fps);
+    }
+    for (auto [cycle, strength] : {std::pair{0, 1.0f}, {1, 0.6f}, {2, 0.2f}, {3, 0.0f}})
+        EXPECT_NEAR(strongest[static_cast<std::size_t>(cycle)], strength, 0.1f) << "cycle " << cycle;
+}
+
+}  // namespace
+}  // namespace combat::testing
