@@ -3,7 +3,9 @@
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/core/App.h"
+#include "framework/locale/LocaleService.h"
 #include "framework/startup/LevelLoaderService.h"
+#include "framework/ui/DialogsService.h"
 
 namespace app {
 
@@ -11,7 +13,7 @@ namespace app {
 
 void NativeSubsystem::awake() {}
 
-void DataSubsystem::awake() {}
+void DataSubsystem::awake() { addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName); }
 
 void CommunicationSubsystem::awake() {}
 
@@ -19,7 +21,10 @@ void AnalyticsSubsystem::awake() {}
 
 void GameSubsystem::awake() {}
 
-void UISubsystem::awake() { addService<framework::LevelLoaderService>(); }
+void UISubsystem::awake() {
+    addService<framework::DialogsService>();
+    addService<framework::LevelLoaderService>();
+}
 
 void AudioSubsystem::awake() {
     addService<framework::SoundService>();
