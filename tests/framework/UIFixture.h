@@ -22,6 +22,7 @@ protected:
         engine::World::setCurrent(&world);
         engine::Assets::setCurrent(&assets);
         canvasSystem.setScreenSize({1280, 720});
+        canvasSystem.addAssetFolder(TREADLINE_SOURCE_DIR "/assets");
         settings = assets.load<UISystemSettingsAsset>("Settings/UISystemSettings");
         engine::GameObject& app = world.createObject("App");
         world.dontDestroyOnLoad(app);
