@@ -135,5 +135,44 @@ TEST_F(InterfacePictures, TheLoadingLogoAndScreenFitEveryTipInEveryLanguage) {
     }
 }
 
+TEST_F(InterfacePictures, TheKitDrawsAsOneFamily) {
+    engine::GameObject& bottom = *container->find("BottomLayer");
+    engine::GameObject& panel = assets.load<engine::Template>("Kit/Panel")->instantiate(world, &bottom);
+    engine::RectOf(panel)->setSizeDelta({1200, 640});
+    struct Placed {
+        const char* path;
+        engine::vec2 at;
+        const char* text;
+    };
+    for (Placed p : {Placed{"Kit/Heading", {0, 270}, "Hangar upgrades"},
+                     {"Kit/Caption", {0, 215}, "Capture all three points to win. Захватите все три точки. ยึดจุดทั้งสามเพื่อชนะ"},
+                     {"Kit/ButtonPrimary", {-400, 130}, "To battle"},
+                     {"Kit/ButtonSecondary", {-90, 130}, "Shop"},
+                     {"Kit/ButtonQuiet", {180, 130}, "Later"},
+                     {"Kit/Tab", {-470, 40}, "Tanks"},
+                     {"Kit/Tab", {-300, 40}, "Chests"},
+                     {"Kit/Bar", {40, 40}, nullptr},
+                     {"Kit/Price", {380, 40}, "1 250"},
+                     {"Kit/Counter", {-460, -50}, "<size=28>12</size><color=#93A3B6> / 20</color>"},
+                     {"Kit/Slider", {-160, -50}, nullptr},
+                     {"Kit/Toggle", {120, -50}, nullptr},
+                     {"Kit/Dropdown", {-300, -140}, "English"},
+                     {"Kit/TextField", {200, -140}, "Tanker_42"},
+                     {"Kit/Card", {-480, -220}, "Bulwark"},
+                     {"Kit/Card", {-320, -220}, "Тигр"}}) {
+        engine::GameObject& o = assets.load<engine::Template>(p.path)->instantiate(world, &panel);
+        engine::RectOf(o)->setAnchoredPosition(p.at);
+        if (!p.text) continue;
+        engine::Label* label = o.getComponent<engine::Label>();
+        if (!label) label = o.getComponentInChildren<engine::Label>();
+        if (engine::GameObject* name = o.find("Name")) label = name->getComponent<engine::Label>();
+        if (engine::GameObject* amount = o.find("Amount")) label = amount->getComponent<engine::Label>();
+        label->setText(p.text);
+    }
+    frames(2);
+    ExpectFits(panel, "kit");
+    picture("kit");
+}
+
 }  // namespace
 }  // namespace framework
