@@ -62,7 +62,10 @@ protected:
         return text;
     }
 
-    const std::filesystem::path prefsFile = std::filesystem::path(TREADLINE_BINARY_DIR) / "locale-test-prefs.json";
+    // One file per test: the tests may run side by side.
+    const std::filesystem::path prefsFile =
+        std::filesystem::path(TREADLINE_BINARY_DIR) /
+        (std::string("locale-prefs-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     engine::World world;
     engine::Assets assets{TREADLINE_SOURCE_DIR "/tests/framework/fixtures"};
     platform::Preferences preferences{prefsFile};

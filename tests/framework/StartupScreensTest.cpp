@@ -63,10 +63,12 @@ protected:
         const std::string yaml = std::string("components: {ProgressBar: ") + fields +
                                  "}\nchildren:\n  - {name: Line, rect: {}, components: {Image: {type: Filled}}}\n"
                                  "  - {name: Fore, rect: {}, components: {Image: {type: Filled}}}\n";
-        const std::filesystem::path file = std::filesystem::path(TREADLINE_BINARY_DIR) / "TestBar.yaml";
+        const std::filesystem::path file =
+            std::filesystem::path(TREADLINE_BINARY_DIR) /
+            (std::string("Bar") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".yaml");
         std::ofstream(file) << yaml;
         engine::Assets local(file.parent_path());
-        engine::GameObject& o = local.load<engine::Template>("TestBar")->instantiate(world, container);
+        engine::GameObject& o = local.load<engine::Template>(file.stem().string())->instantiate(world, container);
         frames(1);
         return *o.getComponent<ProgressBar>();
     }
