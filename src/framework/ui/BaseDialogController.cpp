@@ -61,7 +61,8 @@ void BaseDialogController::applyProgress(float from, float to, float progress) {
 engine::Routine BaseDialogController::InitializeDialog() {
     engine::Ref<BaseDialogController> self(this);
     if (!playsClips(_showClip)) setShown(0, 0);
-    co_await waitForStarted();
+    // As waitForStarted, but run by the dialogs service: the dialog may be gone before it ever wakes.
+    while (self && !started()) co_await engine::nextFrame();
 }
 
 engine::Routine BaseDialogController::animate(bool in) {
