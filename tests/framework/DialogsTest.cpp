@@ -100,6 +100,21 @@ TEST_F(Dialogs, AlertsAndTheLoadingScreenLieOnTheTopLayerAndEveryOtherViewBelow)
     EXPECT_EQ(shroud->gameObject().siblingIndex() + 1, shown->gameObject().siblingIndex());
 }
 
+TEST_F(Dialogs, ANewBottomLayerTakesOverTheOpenDialogsInTheirOrder) {
+    show(ViewName::ShopScreen);
+    show(ViewName::LeaderboardScreen, DialogCreationOptions::NoShroud);
+    engine::GameObject& old = *container->find("BottomLayer");
+    const std::size_t children = old.childCount();
+    engine::GameObject& layer = container->createChild("NewBottom");
+    dialogs->setBottomDialogsRootTransform(&layer);
+    EXPECT_EQ(old.childCount(), 0u);
+    ASSERT_EQ(layer.childCount(), children);
+    EXPECT_EQ(layer.child(0).name(), "Shroud_ShopScreen_id:0") << "the shroud stays below its dialog";
+    EXPECT_EQ(layer.child(2).name(), "LeaderboardScreen_id:1");
+    EXPECT_NE(layer.getComponent<engine::CanvasGroup>(), nullptr) << "so that the interface can be hidden";
+    EXPECT_EQ(dialogs->getBottomDialogsRootTransform(), &layer);
+}
+
 TEST_F(Dialogs, OnlyTheFourMainScreensMoveTheLobbyPanelsUp) {
     show(ViewName::LeaderboardScreen);
     EXPECT_TRUE(moved.empty());

@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
@@ -54,6 +55,23 @@ TEST_F(StartupScreens, WaitingForProgressEndsWhenTheBarHasCaughtUp) {
     EXPECT_FALSE(done);
     frames(6);
     EXPECT_TRUE(done);
+}
+
+TEST_F(StartupScreens, TheLogoFadesOutInAThirdOfASecond) {
+    engine::GameObject& logo = assets.load<engine::Template>("UI/LoadingLogo")->instantiate(world);
+    LoadingLogo& loading = *logo.getComponent<LoadingLogo>();
+    bool faded = false;
+    auto fading = [](LoadingLogo& l, bool& flag) -> engine::Routine {
+        co_await l.FadeOut();
+        flag = true;
+    };
+    loading.startRoutine(fading(loading, faded));
+    frames(9);
+    EXPECT_FALSE(faded);
+    frames(3);  // the wait ends in the frame after the fade's last step
+    EXPECT_TRUE(faded);
+    EXPECT_FLOAT_EQ(logo.getComponent<engine::CanvasGroup>()->alpha(), 0);
+    EXPECT_FALSE(logo.getComponent<engine::CanvasGroup>()->blocksRaycasts()) << "start-up's alerts take taps through it";
 }
 
 /// A bar with both fills, as battle widgets carry it.
