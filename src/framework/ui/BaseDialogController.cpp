@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "framework/core/App.h"
+#include "framework/ui/IWindowAnalytics.h"
 #include "framework/ui/NotificationParams.h"
 
 #include <glm/common.hpp>
@@ -86,6 +88,7 @@ engine::Routine BaseDialogController::animate(bool in) {
 
 engine::Routine BaseDialogController::open(bool instant) {
     engine::Ref<BaseDialogController> self(this);
+    if (auto* windows = App::get<IWindowAnalytics>()) windows->SetWindowName(gameObject().name());
     if (!instant) co_await animate(true);
     if (!self) co_return;
     if (_group) {
@@ -176,6 +179,11 @@ engine::Routine BaseDialogController::hide() {
 }
 
 void BaseDialogController::onDisable() { _isAnimating = false; }
+
+void BaseDialogController::onDestroy() {
+    DIBehaviour::onDestroy();
+    if (auto* windows = App::get<IWindowAnalytics>()) windows->RemoveWindowName(gameObject().name());
+}
 
 void BaseDialogController::startBlockingOperation(const std::optional<std::string>& description) {
     if (description)

@@ -56,6 +56,7 @@ public:
 protected:
     void onAppInitialized() override;
     void onDisable() override;
+    void onDestroy() override;
 
     virtual void GetDialogData() {}
     /// Takes the durations from the show and hide clips.
