@@ -4,6 +4,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Toggle.h"
 #include "framework/locale/LocaleItem.h"
 #include "framework/locale/LocaleService.h"
 #include "framework/startup/LoadingLogo.h"
@@ -157,9 +158,9 @@ TEST_F(InterfacePictures, TheKitDrawsAsOneFamily) {
                      {"Kit/Slider", {-160, -50}, nullptr},
                      {"Kit/Toggle", {120, -50}, nullptr},
                      {"Kit/Dropdown", {-300, -140}, "English"},
-                     {"Kit/TextField", {200, -140}, "Tanker_42"},
-                     {"Kit/Card", {-480, -220}, "Bulwark"},
-                     {"Kit/Card", {-320, -220}, "Тигр"}}) {
+                     {"Kit/TextField", {120, -140}, "Tanker_42"},
+                     {"Kit/Card", {330, -180}, "Bulwark"},
+                     {"Kit/Card", {490, -180}, "Тигр"}}) {
         engine::GameObject& o = assets.load<engine::Template>(p.path)->instantiate(world, &panel);
         engine::RectOf(o)->setAnchoredPosition(p.at);
         if (!p.text) continue;
@@ -169,6 +170,7 @@ TEST_F(InterfacePictures, TheKitDrawsAsOneFamily) {
         if (engine::GameObject* amount = o.find("Amount")) label = amount->getComponent<engine::Label>();
         label->setText(p.text);
     }
+    panel.find("Tab")->getComponent<engine::Toggle>()->setIsOn(true);
     frames(2);
     ExpectFits(panel, "kit");
     picture("kit");
