@@ -28,7 +28,8 @@ void Settings::finalizeSettings() {
     AppSettings = choose<framework::ApplicationSettings>();
     TipsSettings = choose<framework::TipsSettings>();
     AudioSettings = choose<framework::AudioSettings>();
-    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get()};
+    UISystemSettings = choose<framework::UISystemSettingsAsset>();
+    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data};
 }
 
 engine::GameObject* Settings::instantiateLoader() { return nullptr; }

@@ -6,6 +6,7 @@
 #include "framework/core/App.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/startup/TipsSettings.h"
+#include "framework/ui/UISystemSettings.h"
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     std::shared_ptr<framework::ApplicationSettings> AppSettings;
     std::shared_ptr<framework::TipsSettings> TipsSettings;
     std::shared_ptr<framework::AudioSettings> AudioSettings;
+    std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
 
 protected:
     void awake() override;

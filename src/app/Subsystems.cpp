@@ -4,11 +4,13 @@
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
 #include "framework/core/App.h"
+#include "framework/locale/LocaleService.h"
 #include "framework/startup/LevelLoaderService.h"
 #include "services/ads/AdvertisementService.h"
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
+#include "framework/ui/DialogsService.h"
 
 namespace app {
 
@@ -20,7 +22,7 @@ void NativeSubsystem::awake() {
     addService<services::AdvertisementService>();
 }
 
-void DataSubsystem::awake() {}
+void DataSubsystem::awake() { addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName); }
 
 void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(); }
 
@@ -29,7 +31,10 @@ void AnalyticsSubsystem::awake() {}
 // The back-end service is the second of the game subsystem's three services.
 void GameSubsystem::awake() { addService<services::BackendService>(); }
 
-void UISubsystem::awake() { addService<framework::LevelLoaderService>(); }
+void UISubsystem::awake() {
+    addService<framework::LevelLoaderService>();
+    addService<framework::DialogsService>();
+}
 
 void AudioSubsystem::awake() {
     addService<framework::SoundService>();

@@ -15,6 +15,13 @@ void Service::Run() {
         _notificationsDispatcher->subscribe(type, NotificationHandler(this, &Service::handleObserved));
 }
 
+void Service::onDestroy() {
+    const auto observed = observedNotifications();
+    if (!observed || !_notificationsDispatcher || _status != ServiceStatus::Running) return;
+    for (NotificationType type : *observed)
+        _notificationsDispatcher->unsubscribe(type, NotificationHandler(this, &Service::handleObserved));
+}
+
 engine::Routine Service::waitForStatus(ServiceStatus status) {
     while (_status != status) {
         engine::Log::info("Waiting");

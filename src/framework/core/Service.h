@@ -67,6 +67,8 @@ protected:
         (void)params;
     }
     void setStatus(ServiceStatus status) { _status = status; }
+    /// The observed notifications leave the bus with the service; a subclass that replaces this calls it.
+    void onDestroy() override;
 
     void notify(NotificationType type, const NotificationParams& params = {});
     void subscribe(NotificationType type, const NotificationHandler& handler);
