@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/locale/LocaleService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
 #include "platform/ads/SandboxAds.h"
@@ -166,6 +167,7 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     providePlatformClients(app);
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
+    if (auto* locale = framework::App::get<framework::LocaleService>()) locale->setPreferences(_parts->preferences.get());
     scenes.loadScene(0);
 }
 
