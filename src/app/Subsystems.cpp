@@ -6,11 +6,11 @@
 #include "framework/core/App.h"
 #include "framework/locale/LocaleService.h"
 #include "framework/startup/LevelLoaderService.h"
+#include "framework/ui/DialogsService.h"
 #include "services/ads/AdvertisementService.h"
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
-#include "framework/ui/DialogsService.h"
 
 namespace app {
 

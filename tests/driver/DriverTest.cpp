@@ -91,6 +91,11 @@ TEST_F(DriverRun, AnAnnouncedErrorPasses) {
     EXPECT_EQ(run("expect-error something broke\nwait 2\n"), 0);
 }
 
+TEST_F(DriverRun, APausedGameRunsNoFrames) {
+    EXPECT_EQ(run("pause\nwait 5\nresume\n"), 0);
+    EXPECT_LT(host.world().time().time(), 0.1) << "no game time passes while paused";
+}
+
 TEST_F(DriverRun, ClockMovesTheCalendarButNotGameTime) {
     const auto before = engine::WallClock::nowMicros();
     EXPECT_EQ(run("clock 3600\n"), 0);

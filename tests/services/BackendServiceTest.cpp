@@ -169,7 +169,13 @@ TEST_F(BackendServiceTest, RatingNameAndAvatarReachTheBoardOnlyWhileLoggedIn) {
     scene.bus.dispatch(NotificationType::BackendUpdateName, std::string("Tanker"));
     scene.bus.dispatch(NotificationType::BackendUpdateAvatarUrl, std::string("https://pictures.example/tanker.png"));
     ASSERT_TRUE(scene.framesUntil([&] { return log.contains("Avatar address sent"); }));
-    mine = Page([&](auto done) { service->GetGlobalLeaderBoardPlayerPosition(done); });
+    // The three updates travel as separate requests: ask again until all of them have landed.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        mine = Page([&](auto done) { service->GetGlobalLeaderBoardPlayerPosition(done); });
+        if (mine && mine->size() == 1u && mine->front().value == 1200 && mine->front().profile.displayName == "Tanker" &&
+            !mine->front().profile.avatarUrl.empty())
+            break;
+    }
     ASSERT_TRUE(mine && mine->size() == 1u);
     EXPECT_EQ(mine->front().value, 1200);
     EXPECT_EQ(mine->front().accountId, account.id);

@@ -44,10 +44,10 @@ engine::vec2 Point(const Driver& d, const Command& c, std::size_t at) {
     }
 }
 
-/// Whether `object` shows: active, with every canvas group above it visible.
-bool Shown(const engine::GameObject& object) {
-    for (const engine::GameObject* o = &object; o; o = o->parent())
-        if (const auto* group = o->getComponent<engine::CanvasGroup>(); group && group->alpha() <= 0.0f) return false;
+/// Whether `object` shows: as the interface draws it (visible canvas, groups and scale), or, outside the interface,
+/// active.
+bool Shown(engine::CanvasSystem* canvas, const engine::GameObject& object) {
+    if (canvas && object.getComponent<engine::RectTransform>()) return canvas->isShown(object);
     return true;
 }
 
@@ -79,7 +79,8 @@ engine::Label* LabelOf(engine::GameObject& object) {
 }  // namespace
 
 void AddGameCommands(Driver& driver, app::Game& game) {
-    driver.setShownTest(Shown);
+    driver.setShownTest(
+        [&game](const engine::GameObject& object) { return Shown(game.world().system<engine::CanvasSystem>(), object); });
 
     driver.addCommand("tap", "tap NAME | tap X Y", [&game](Driver& d, const Command& c) {
         Driver::require(c, 1, 2);
@@ -159,10 +160,11 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         std::fflush(stdout);
     });
 
-    driver.addCommand("shot", "shot FILE", [&game](Driver& d, const Command& c) {
+    driver.addCommand("shot", "shot FILE", [&game](Driver&, const Command& c) {
         Driver::require(c, 1, 1);
         if (!game.display()) throw CommandFailed("the game has no window to take a picture of");
-        d.host().frame(0, true);
+        // Drawn as it stands, without a frame, so that a picture never changes what happens.
+        game.world().draw();
         game.display()->capture().savePng(c.words[0]);
     });
 }

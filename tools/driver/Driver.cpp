@@ -91,6 +91,8 @@ double Driver::timeoutFrom(const Command& command, std::size_t index) const {
 }
 
 void Driver::step(bool draw) {
+    // A paused application, like a minimised window, runs no frames.
+    if (_paused) return;
     if (_options.realtime) {
         _host.frame(_options.frameSeconds, true);
         std::this_thread::sleep_for(std::chrono::duration<double>(_options.frameSeconds));
@@ -146,10 +148,11 @@ void Driver::addCoreCommands() {
     addCommand("pause", "pause", [](Driver& d, const Command& c) {
         require(c, 0, 0);
         d.host().world().setPaused(true);
-        d.step();
+        d._paused = true;
     });
     addCommand("resume", "resume", [](Driver& d, const Command& c) {
         require(c, 0, 0);
+        d._paused = false;
         d.host().world().setPaused(false);
         d.step();
     });

@@ -76,6 +76,14 @@ public:
 private:
     void addCoreCommands();
     void onLog(engine::LogLevel level, std::string_view message);
+
+public:
+    /// Errors logged before the driver existed (while the game was made) count as unannounced.
+    void addEarlyErrors(const std::vector<std::string>& errors) {
+        _unannounced.insert(_unannounced.end(), errors.begin(), errors.end());
+    }
+
+private:
     void checkLog();
 
     struct Entry {
@@ -90,6 +98,7 @@ private:
     std::vector<std::string> _announced;
     std::vector<std::string> _unannounced;
     int _logListener = 0;
+    bool _paused = false;
 };
 
 /// True when `objectName` is `wanted`, or a dialog of that view ("ShopScreen_id:3" for "ShopScreen").

@@ -3,6 +3,9 @@
 #include "Script.h"
 
 #include "app/Game.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -14,6 +17,12 @@
 #include <sstream>
 
 namespace {
+
+/// 2027-01-04 09:00:00 UTC, a Monday morning: where the calendar of virtual time starts.
+constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
+engine::World* gVirtualWorld = nullptr;
+
+std::int64_t VirtualMicros() { return gVirtualWorld ? static_cast<std::int64_t>(gVirtualWorld->time().unscaledTime() * 1e6) : 0; }
 
 struct Arguments {
     app::GameOptions game;
@@ -32,8 +41,10 @@ void AddOptions(CLI::App& cli, Arguments& args) {
     });
     cli.add_option("--size", args.size, "window size, WxH");
     cli.add_flag("--realtime", args.realtime, "run on the real clock instead of virtual time");
-    cli.add_option("--set", args.game.settings, "override a settings field: ASSET.FIELD=VALUE");
-    cli.add_option("--player", args.game.player, "write a field of the player record as it loads: FIELD=VALUE");
+    // One value to each use of these, so that the script's path after them is not taken for another.
+    cli.add_option("--set", args.game.settings, "override a settings field: ASSET.FIELD=VALUE")->allow_extra_args(false);
+    cli.add_option("--player", args.game.player, "write a field of the player record as it loads: FIELD=VALUE")
+        ->allow_extra_args(false);
     cli.add_option("script", args.script, "the script to play; standard input without one");
 }
 
@@ -67,17 +78,42 @@ int main(int argc, char** argv) {
             cli.parse(words);
         }
         if (args.seeded) args.game.seed = args.seed;
-        if (!args.size.empty() && std::sscanf(args.size.c_str(), "%dx%d", &args.game.width, &args.game.height) != 2)
-            throw std::runtime_error("--size wants WxH, not " + args.size);
+        if (!args.size.empty()) {
+            char rest = 0;
+            if (std::sscanf(args.size.c_str(), "%dx%d%c", &args.game.width, &args.game.height, &rest) != 2 ||
+                args.game.width <= 0 || args.game.height <= 0)
+                throw std::runtime_error("--size wants WxH with both above 0, not " + args.size);
+        }
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         args.game.sound = false;
-        app::Game game(args.game);
-        driver::GameHost host(game);
-        driver::DriverOptions options;
-        options.realtime = args.realtime;
-        driver::Driver driver(host, options);
-        driver::AddGameCommands(driver, game);
-        return driver.run(script);
+        // Errors while the game is made, and while it is torn down, fail the run as much as those in between.
+        std::vector<std::string> errors;
+        const int listener = engine::Log::addListener([&errors](engine::LogLevel level, std::string_view message) {
+            if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) errors.emplace_back(message);
+        });
+        if (!args.realtime) {
+            // Virtual time has a calendar of its own: a fixed start, moved on by the game's unscaled time and `clock`.
+            engine::WallClock::setSource([start = kVirtualStartMicros] { return start + VirtualMicros(); });
+            engine::WallClock::setLocalOffset([] { return std::int64_t{0}; });
+        }
+        int result = 0;
+        {
+            app::Game game(args.game);
+            gVirtualWorld = &game.world();
+            driver::GameHost host(game);
+            driver::DriverOptions options;
+            options.realtime = args.realtime;
+            driver::Driver driver(host, options);
+            driver.addEarlyErrors(errors);
+            errors.clear();
+            driver::AddGameCommands(driver, game);
+            result = driver.run(script);
+            gVirtualWorld = nullptr;
+        }
+        engine::Log::removeListener(listener);
+        for (const std::string& error : errors)
+            fmt::print(stderr, "treadline-driver: the game logged an error on its way out: {}\n", error);
+        return result != 0 || !errors.empty() ? 1 : 0;
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     } catch (const std::exception& error) {

@@ -59,7 +59,9 @@ std::optional<SpriteRegion> SpriteAtlas::find(const std::string& path) {
 }
 
 std::optional<SpriteRegion> SpriteAtlas::load(const std::string& path) {
-    if (path.find("..") != std::string::npos) return std::nullopt;
+    // A sprite path stays inside the asset folders: no parent steps, no absolute path.
+    if (path.find("..") != std::string::npos || path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
+        return std::nullopt;
     for (const auto& folder : _folders) {
         for (const char* extension : {"", ".png", ".svg"}) {
             const std::filesystem::path file = folder / (path + extension);

@@ -10,7 +10,8 @@ class Time final {
 public:
     double time() const { return _time; }
     double unscaledTime() const { return _unscaledTime; }
-    float deltaTime() const { return _deltaTime; }
+    /// The frame's scaled step; inside a physics step, the physics step.
+    float deltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     float unscaledDeltaTime() const { return _unscaledDeltaTime; }
     float fixedDeltaTime() const { return _fixedDeltaTime; }
     double fixedTime() const { return _fixedTime; }

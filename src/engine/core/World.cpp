@@ -224,6 +224,10 @@ void World::frame(double realSeconds, bool draw) {
     compactLive();
 }
 
+void World::draw() {
+    for (auto& s : _systems) s->render();
+}
+
 void World::queueDestroy(Object& object) { _pendingDestroy.push_back(object.life()); }
 
 void World::flushDestroyed() {

@@ -47,6 +47,8 @@ public:
     /// Steps one frame that took `realSeconds`; draws only when `draw`.
     void frame(double realSeconds, bool draw = true);
     std::int64_t frameCount() const { return _time.frameCount(); }
+    /// Draws the world as it stands, without stepping it: for pictures that must not change the outcome.
+    void draw();
 
     /// A new active root object in the active scene; it is awake when this returns.
     GameObject& createObject(std::string name);
