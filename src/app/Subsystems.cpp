@@ -5,6 +5,8 @@
 #include "framework/connection/ConnectionService.h"
 #include "framework/core/App.h"
 #include "framework/startup/LevelLoaderService.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 namespace app {
 
@@ -14,11 +16,14 @@ void NativeSubsystem::awake() {}
 
 void DataSubsystem::awake() {}
 
-void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(); }
+void CommunicationSubsystem::awake() {
+    addService<framework::ConnectionService>();
+    addService<match::TandemMultiplayerService>();
+}
 
 void AnalyticsSubsystem::awake() {}
 
-void GameSubsystem::awake() {}
+void GameSubsystem::awake() { addService<match::GameService>(); }
 
 void UISubsystem::awake() { addService<framework::LevelLoaderService>(); }
 
