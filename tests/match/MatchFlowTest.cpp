@@ -186,5 +186,21 @@ TEST(SoloMatch, OfflineAgainstABotEndsByScore) {
     EXPECT_LT(scores[0], scores[1]);
 }
 
+TEST(TeamMatch, ANewMasterCountsTheDeathOfTheBotsCurrentTank) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6, 2);
+    startTeamMatch(battle);
+    auto* tank = battle.spawner.of(1 - battle.mode->OurPlayerPathIndex(), true).front();
+    PlayerGameInfo* entry = battle.mode->GetGameInfoById(tank->rosterId);
+    ASSERT_NE(entry, nullptr);
+    // A master that took over knows the bot only from the roster sync, which does not carry the current tank.
+    entry->idTankUpgradeCurrent = 0;
+    const std::int32_t dying = tank->upgrade;
+    battle.spawner.kill(tank->view);
+    EXPECT_FALSE(entry->IsTankAlive(dying));
+    EXPECT_EQ(entry->deathCount, 1);
+    ASSERT_TRUE(battle.runUntil([&] { return entry->relayViewTankIds.size() == 2; }, 9)) << "it returns within 5 to 8 s";
+    EXPECT_NE(battle.spawner.tanks.at(entry->relayViewTankIds.back())->upgrade, dying) << "with its other tank";
+}
+
 }  // namespace
 }  // namespace match
