@@ -1,6 +1,7 @@
 #include "match/CapturePoints.h"
 
 #include "match/BaseGameMode.h"
+#include "match/CapturePointAnimation.h"
 #include "match/GameController.h"
 #include "platform/relay/RelayClient.h"
 
@@ -59,6 +60,7 @@ void CapturePoint::setOwner(std::int32_t ownerId) {
     const std::int32_t ourSide = mode.OurPlayerPathIndex();
     if (_ownerId >= 0 && _ownerId == ourSide) _context.dispatch(NotificationType::PlayerLostThePoint);
     _ownerId = ownerId;
+    if (_animation) _animation->SetOwnerWithDelay(ownerId);
     if (_ownerId < 0) return;
     if (_ownerId == ourSide) _context.dispatch(NotificationType::PlayerCaptureThePoint);
     // Each peer credits the tanks it owns.

@@ -14,6 +14,7 @@ namespace match {
 
 class BaseGameMode;
 class CapturePointController;
+class CapturePointAnimation;
 
 /// One capture point: its owner, its signed progress (negative side 0's, positive side 1's) and the tanks inside.
 /// The master steps the progress; every peer derives the owner from the progress it receives. Each peer tracks
@@ -37,6 +38,9 @@ public:
     /// "C", "B" or "A" by the point's index.
     const char* letter() const { return _index == 1 ? "B" : _index == 2 ? "A" : "C"; }
     glm::vec3 centre() const { return _centre; }
+
+    /// The point's look, which follows its owner; none for a point without poles.
+    void setAnimation(CapturePointAnimation* animation) { _animation = animation; }
 
     void AddCaptureId(std::int32_t team, std::int32_t relayViewId);
     void RemoveCaptureId(std::int32_t team, std::int32_t relayViewId);
@@ -75,6 +79,7 @@ private:
     std::vector<Tracker> _tracker;
     float _delay = 0;
     float _radiusSqr = 0;
+    CapturePointAnimation* _animation = nullptr;
 };
 
 /// The arena's capture points and the two sides' scores: the master adds n x n a second for n points held and

@@ -5,6 +5,7 @@
 #include "match/MatchInterfaces.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <array>
 #include <vector>
@@ -23,6 +24,11 @@ struct PointCaptureSettings {
     std::int32_t speedToZero = 1;
     float progressPercentWhenStartShine = 0.9f;
     std::int32_t winScore = 500;
+    glm::vec4 neutralColor{0.5f, 0.5f, 0.5f, 0.1f};
+    glm::vec4 redColor{1, 0, 0, 0.1f};
+    glm::vec4 blueColor{0, 0, 1, 0.1f};
+    float colorChangeTimer = 1;
+    float colorBlinkTimer = 0.8f;
 };
 
 /// What every part of one battle shares: the relay, the bus, the neighbours that the match calls and the two
