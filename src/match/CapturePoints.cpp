@@ -231,9 +231,25 @@ CapturePointController::CapturePointController(MatchContext& context, BaseGameMo
             std::make_unique<CapturePoint>(context, *this, static_cast<std::int32_t>(i), points[i].centre, points[i].radius));
     _context.relay->registerView(views::CapturePointController, this);
     _mode.setCapturePoints(this);
+    if (_context.bus) {
+        _context.bus->subscribe(NotificationType::ShowGameScreen,
+                                framework::NotificationHandler(this, &CapturePointController::OnShowGameScreen));
+        _subscribed = true;
+    }
+}
+
+void CapturePointController::OnShowGameScreen(NotificationType, const framework::NotificationParams&) {
+    if (!_context.relay->isMasterClient())
+        for (auto& point : _points) point->RequestProgress();
+    _context.bus->unsubscribe(NotificationType::ShowGameScreen,
+                              framework::NotificationHandler(this, &CapturePointController::OnShowGameScreen));
+    _subscribed = false;
 }
 
 CapturePointController::~CapturePointController() {
+    if (_subscribed)
+        _context.bus->unsubscribe(NotificationType::ShowGameScreen,
+                                  framework::NotificationHandler(this, &CapturePointController::OnShowGameScreen));
     _mode.setCapturePoints(nullptr);
     _context.relay->unregisterView(views::CapturePointController);
 }

@@ -111,12 +111,15 @@ public:
 
 private:
     void scoresChanged();
+    /// A peer that joins a running match learns each point's progress when its battle screen shows.
+    void OnShowGameScreen(framework::NotificationType, const framework::NotificationParams&);
 
     MatchContext& _context;
     BaseGameMode& _mode;
     std::vector<std::unique_ptr<CapturePoint>> _points;
     std::array<std::int32_t, 2> _playerScores{0, 0};
     float _timer = 0;
+    bool _subscribed = false;
 };
 
 }  // namespace match
