@@ -11,6 +11,8 @@
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 namespace app {
 
@@ -24,12 +26,18 @@ void NativeSubsystem::awake() {
 
 void DataSubsystem::awake() { addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName); }
 
-void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(); }
+void CommunicationSubsystem::awake() {
+    addService<framework::ConnectionService>();
+    addService<match::TandemMultiplayerService>();
+}
 
 void AnalyticsSubsystem::awake() {}
 
-// The back-end service is the second of the game subsystem's three services.
-void GameSubsystem::awake() { addService<services::BackendService>(); }
+// The game service, the back-end service and (to come) the tutorial service.
+void GameSubsystem::awake() {
+    addService<match::GameService>();
+    addService<services::BackendService>();
+}
 
 void UISubsystem::awake() {
     addService<framework::LevelLoaderService>();

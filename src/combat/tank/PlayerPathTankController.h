@@ -25,7 +25,6 @@ private:
     float _autoBreakDelay = 1;
     float _timer = 1;
     engine::RoutineHandle _stopTank;
-    bool _followedByCamera = false;
 };
 
 }  // namespace combat

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/core/NotificationHandler.h"
+#include "framework/util/MyRandom.h"
+#include "match/MatchInterfaces.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <vector>
+
+namespace platform::relay {
+class RelayClient;
+}
+
+namespace match {
+
+/// The capture points' tuning, held by the game settings.
+struct PointCaptureSettings {
+    std::int32_t maxProgress = 20;
+    std::int32_t pointsPerSecond = 4;
+    std::int32_t pointsPerTankDestroy = 50;
+    std::int32_t speedToZero = 1;
+    float progressPercentWhenStartShine = 0.9f;
+    std::int32_t winScore = 500;
+    glm::vec4 neutralColor{0.5f, 0.5f, 0.5f, 0.1f};
+    glm::vec4 redColor{1, 0, 0, 0.1f};
+    glm::vec4 blueColor{0, 0, 1, 0.1f};
+    float colorChangeTimer = 1;
+    float colorBlinkTimer = 0.8f;
+};
+
+/// What every part of one battle shares: the relay, the bus, the neighbours that the match calls and the two
+/// sides' paths (index = side, point 0 the base).
+struct MatchContext {
+    platform::relay::RelayClient* relay = nullptr;
+    framework::INotificationDispatcher* bus = nullptr;
+    ITankSpawner* spawner = nullptr;
+    IBattleScreens* screens = nullptr;
+    IMatchData* data = nullptr;
+    PointCaptureSettings* capture = nullptr;
+    framework::MyRandom* gameplay = nullptr;
+    framework::MyRandom* global = nullptr;
+    bool tutorialRun = false;
+    std::int32_t completeTutorialStages = 1;
+    std::array<std::vector<glm::vec3>, 2> paths;
+    /// Seconds of real time since start-up, advanced by the battle's update.
+    double realTime = 0;
+
+    void dispatch(framework::NotificationType type, const framework::NotificationParams& params = {}) const {
+        if (bus) bus->dispatch(type, params);
+    }
+};
+
+}  // namespace match

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "protocol/Value.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace match {
+
+/// A tank as the match knows it. The tanks' own components implement it; the match never owns one.
+class IMatchTank {
+public:
+    virtual ~IMatchTank() = default;
+    /// The side whose path the tank drives on (spawn data value 1).
+    virtual std::int32_t pathIndex() const = 0;
+    /// The roster id of the tank's owner entry (spawn data value 5).
+    virtual std::int32_t playerGameInfoId() const = 0;
+    virtual std::int32_t relayViewId() const = 0;
+    /// The tank upgrade the tank was made of (spawn data value 0).
+    virtual std::int32_t idTankUpgrade() const = 0;
+    virtual glm::vec3 position() const = 0;
+    /// Alive while above 0.
+    virtual std::int32_t HitPoints() const = 0;
+    virtual bool isBot() const = 0;
+    /// The local player's own tank: a player tank whose view this peer owns.
+    virtual bool isOurPlayer() const = 0;
+    virtual void setPointCapturing(bool capturing) = 0;
+};
+
+/// Makes the local copy of a tank that a mode created through the relay. Combat implements it with the templates
+/// "Tanks/<model>/Player<model>" and "Tanks/<model>/Bot<model>". The copy registers itself with the mode
+/// (RegisterDamageHandler) when it initialises and unregisters when it is destroyed.
+class ITankSpawner {
+public:
+    virtual ~ITankSpawner() = default;
+    /// `spawnData`: [tank upgrade id, side, starting point, skill modifiers or null, position, roster id].
+    virtual void SpawnTank(std::int32_t viewId, const std::string& templatePath, glm::vec3 position, float heading,
+                           const protocol::ValueList& spawnData) = 0;
+    /// Removes the local copy of a tank whose networked object this peer destroyed.
+    virtual void DestroyTank(std::int32_t viewId) = 0;
+};
+
+/// The battle screens the match opens itself.
+class IBattleScreens {
+public:
+    virtual ~IBattleScreens() = default;
+    /// Lists the local entry's living tanks; the choice is written to the local player's property "ITUC". The solo
+    /// mode passes its start time.
+    virtual void ShowTankChooseScreen(std::optional<float> startTimer) = 0;
+};
+
+/// What the match reads of the game database and the player's data.
+class IMatchData {
+public:
+    virtual ~IMatchData() = default;
+    /// The model name (`tankPrefab`) of the tank record of a tank upgrade; none when there is no record.
+    virtual std::optional<std::string> GetTankPrefabByUpgradeId(std::int32_t idTankUpgrade) const = 0;
+    /// `victoryPoints` of the rank record; none without one.
+    virtual std::optional<std::int32_t> GetRankVictoryPoints(std::int32_t idRank) const = 0;
+    /// The player record's `playerRank`.
+    virtual std::int32_t playerRank() const = 0;
+    /// One of the bot names.
+    virtual std::string GetRandomBotName() = 0;
+    /// A bot's tank for one life, distinct from `excludeList`, which it extends.
+    virtual std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount,
+                                                   std::int32_t averagePlayerUpgradeLevel) = 0;
+    /// One average upgrade level per life of a bot.
+    virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) = 0;
+    /// `maxEpicCount` of the player's rank.
+    virtual std::int32_t maxEpicCount() const = 0;
+};
+
+}  // namespace match

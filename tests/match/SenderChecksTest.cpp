@@ -1,0 +1,129 @@
+#include "match/MatchFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+using match::testing::OfflineBattle;
+using platform::relay::RpcInfo;
+
+constexpr RpcInfo kStranger{7, 0};  ///< a peer that is not the master (actor 1 offline)
+constexpr RpcInfo kMaster{1, 0};
+
+TEST(SenderChecks, CallsOnlyTheMasterSendsAreIgnoredFromAnyoneElse) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    auto& mode = *battle.mode;
+    battle.controller->SetGamePhase(GamePhase::Playing, 0, GameEndTypes::Kills);
+    mode.AddBotGameInfo("a", 0, 0);
+    CapturePoint& point = *battle.points->capturePoints()[0];
+
+    EXPECT_TRUE(mode.onRpc("SendTeamRPC", {1}, kStranger));
+    EXPECT_EQ(mode.OurPlayerPathIndex(), -1);
+    EXPECT_TRUE(mode.onRpc("RemoveGameInfoRPC", {-1}, kStranger));
+    EXPECT_NE(mode.GetGameInfoById(-1), nullptr);
+    EXPECT_TRUE(mode.onRpc("SetGameModeStateRPC", {0, 5}, kStranger));
+    EXPECT_EQ(mode.GetGameModeState(0), -1);
+    EXPECT_TRUE(point.onRpc("SyncProgressRPC", {10}, kStranger));
+    EXPECT_EQ(point.Progress(), 0);
+
+    // The same calls from the master take effect.
+    EXPECT_TRUE(mode.onRpc("SetGameModeStateRPC", {0, 5}, kMaster));
+    EXPECT_EQ(mode.GetGameModeState(0), 5);
+    EXPECT_TRUE(point.onRpc("SyncProgressRPC", {10}, kMaster));
+    EXPECT_EQ(point.Progress(), 10);
+    EXPECT_TRUE(mode.onRpc("RemoveGameInfoRPC", {-1}, kMaster));
+    EXPECT_EQ(mode.GetGameInfoById(-1), nullptr);
+}
+
+TEST(SenderChecks, AKillSeriesIsTheSendersOwn) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    std::vector<std::vector<std::int32_t>> heard;
+    struct Listen {
+        std::vector<std::vector<std::int32_t>>* into;
+        void on(framework::NotificationType, const framework::NotificationParams& p) {
+            into->push_back(framework::ParamAs<std::vector<std::int32_t>>(p));
+        }
+    } listen{&heard};
+    battle.bus.subscribe(framework::NotificationType::KillSeriesMessage, framework::NotificationHandler(&listen, &Listen::on));
+    EXPECT_TRUE(battle.mode->onRpc("SendKillSeriesMessageRPC", {1, 3}, kStranger));
+    EXPECT_TRUE(heard.empty());
+    battle.mode->SendKillSeriesMessage(3);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], (std::vector<std::int32_t>{1, 3}));
+}
+
+TEST(SenderChecks, MalformedCallsAreDropped) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    auto& mode = *battle.mode;
+    CapturePoint& point = *battle.points->capturePoints()[0];
+    const std::int32_t view = battle.relay.instantiate("Tanks/Light/BotLight", {}, {}, 0, {})->viewId;
+    struct Case {
+        platform::relay::RelayView* view;
+        const char* method;
+        protocol::ValueList arguments;
+    };
+    const Case cases[] = {
+        {&point, "AddCaptureIdRPC", {2, view}},
+        {&point, "AddCaptureIdRPC", {-1, view}},
+        {&point, "AddCaptureIdRPC", {1}},
+        {&point, "RemoveCaptureIdRPC", {1.0f, view}},
+        {&point, "SyncProgressRPC", {"10"}},
+        {battle.points.get(), "SetPlayerScoreRPC", {std::vector<std::int32_t>{1, 2, 3}}},
+        {battle.points.get(), "SetPlayerScoreRPC", {1, 2}},
+        {&mode, "SendTeamRPC", {5}},
+        {&mode, "SendTeamRPC", {}},
+        {&mode, "RemoveGameInfoRPC", {"x"}},
+        {&mode, "SendKillSeriesMessageRPC", {1}},
+        {battle.manager.get(), "RequestPlayerSpawnRPC", {1}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(c.view->onRpc(c.method, c.arguments, kMaster)) << c.method;
+    EXPECT_TRUE(point.relayViewIds().empty());
+    EXPECT_EQ(battle.points->playerScores(), (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(mode.OurPlayerPathIndex(), -1);
+    // A roster entry with a side that does not exist is not added.
+    protocol::ValueList entry = PlayerGameInfo{}.Serialize();
+    entry[1] = 3;
+    mode.onRpc("SyncGameInfoRPC", entry, kMaster);
+    EXPECT_TRUE(mode.playerGameInfos().empty());
+}
+
+TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
+    // Seven places after a departure: three a side are full, and the seventh has no slot.
+    OfflineBattle battle(GameMode::TeamPointCapture, 7);
+    auto& mode = *battle.mode;
+    for (std::int32_t slot = 0; slot < 3; ++slot) {
+        mode.AddBotGameInfo("a" + std::to_string(slot), 0, slot);
+        mode.AddBotGameInfo("b" + std::to_string(slot), 1, slot);
+    }
+    EXPECT_TRUE(mode.onRpc("SendReadyRPC", {}, kMaster));
+    EXPECT_EQ(battle.relay.room(), nullptr) << "answered side -1, the player leaves";
+}
+
+TEST(SideAssignment, AReturningPlayerGetsItsEntryBack) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    auto& mode = *battle.mode;
+    PlayerGameInfo left;
+    left.id = 5;  // the player's actor number before the link was cut
+    left.backendId = "me";
+    left.team = 1;
+    left.spawnIndex = 2;
+    left.lifeCount = 3;
+    left.deathCount = 1;
+    left.killCount = 4;
+    mode.onRpc("SyncGameInfoRPC", left.Serialize(), kMaster);
+    EXPECT_TRUE(mode.onRpc("SendReadyRPC", {}, kMaster));
+    EXPECT_EQ(mode.OurPlayerPathIndex(), 1);
+    ASSERT_EQ(mode.playerGameInfos().size(), 1u) << "no new entry";
+    const auto* entry = mode.GetGameInfoById(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->spawnIndex, 2);
+    EXPECT_EQ(entry->killCount, 4);
+    EXPECT_EQ(entry->deathCount, 1);
+    // Asking again changes nothing.
+    EXPECT_TRUE(mode.onRpc("SendReadyRPC", {}, kMaster));
+    EXPECT_EQ(mode.playerGameInfos().size(), 1u);
+}
+
+}  // namespace
+}  // namespace match
