@@ -84,7 +84,13 @@ int main(int argc, char** argv) {
         server::BackendServer backend(config);
         backend.start();
         LogLine(fmt::format("back-end listening on {}:{}", listen, backend.port()));
-        LogLine(fmt::format("players connect to {}", AddressForPlayers(listen, relay.port())));
+        // The back-end's own address (with the certificate's pin off loopback), on the host that players can reach;
+        // the relay listens on the same host and port.
+        std::string address = backend.address();
+        const std::string hostPort = AddressForPlayers(listen, relay.port());
+        const auto hostStart = address.find("//") + 2;
+        address.replace(hostStart, address.find(':', hostStart) - hostStart, hostPort.substr(0, hostPort.rfind(':')));
+        LogLine(fmt::format("players connect to {}", address));
 
         int signal = 0;
         sigwait(&stopSignals, &signal);
