@@ -361,11 +361,11 @@ void Effects(Gallery& gallery) {
          [&](World& w) {
              for (float x : {-1.4f, 1.4f}) {
                  auto& p = Emitter(gallery, w, "Dust", {x, 0.2f, -2}, {-20, 180, 0});
-                 p.rateOverTime = 18;
-                 p.startLifetime = {1.2f, 2.0f};
-                 p.startSpeed = {1.0f, 2.5f};
-                 p.startSize = {0.8f, 1.4f};
-                 p.endSize = 2.6f;
+                 p.rateOverTime = 30;
+                 p.startLifetime = {1.5f, 2.2f};
+                 p.startSpeed = {1.5f, 3.0f};
+                 p.startSize = {1.0f, 1.6f};
+                 p.endSize = 3.2f;
                  p.coneAngle = 35;
                  p.drag = 0.8f;
                  p.startColor = Color::FromHex("#B59C78");
@@ -465,8 +465,8 @@ void Effects(Gallery& gallery) {
              p.startSize = {0.25f, 0.55f};
              p.gravity = 1;
              p.coneAngle = 40;
-             p.startColor = Color::FromHex("#4A3F35");
-             p.endColor = Color(0.3f, 0.26f, 0.22f, 1);
+             p.startColor = Color::FromHex("#8A7762");
+             p.endColor = Color(0.45f, 0.39f, 0.32f, 1);
          }},
         // A fireball: fire, smoke, debris and a shockwave at once, as when a tank is destroyed.
         {"Explosion", 0.35,
@@ -494,7 +494,8 @@ void Effects(Gallery& gallery) {
              smoke.endSize = 2;
              smoke.coneAngle = 50;
              smoke.drag = 1;
-             smoke.startColor = Color(0.42f, 0.4f, 0.38f, 0.55f);
+             smoke.startColor = Color(0.5f, 0.47f, 0.44f, 0.4f);
+             smoke.startDelay = 0.1f;
              smoke.endColor = Color(0.5f, 0.5f, 0.5f, 0);
              auto& ring = Emitter(gallery, w, "Shockwave", {0, 1, 0}, up);
              ring.additive = true;
