@@ -214,8 +214,11 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     g.depth->set("uViewProjection", lightViewProjection);
     g.depth->set("uOffset", vec2(0));
     g.depth->set("uScreenSize", vec2(1));
+    // Only the levels of detail that the picture shows cast shadows.
+    for (LodGroup* lod : LodGroup::all())
+        if (InWorld(*lod, _world)) lod->apply(camera);
     for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch) continue;
+        if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
         if (!frustum.sees(r->worldBounds())) continue;
         g.depth->set("uModel", r->transform().localToWorld());
         r->mesh->bind();
