@@ -7,12 +7,12 @@
 #include "framework/locale/LocaleService.h"
 #include "framework/startup/LevelLoaderService.h"
 #include "framework/ui/DialogsService.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 #include "services/ads/AdvertisementService.h"
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
-#include "match/GameService.h"
-#include "match/TandemMultiplayerService.h"
 
 namespace app {
 
