@@ -100,7 +100,7 @@ void PointsCaptureGameMode::ChooseYourTankRPC(float startTimer) {
     auto timer = std::make_shared<float>(startTimer);
     _steps.when(
         [this] {
-            auto ready = [this](const RelayPlayer& p) {
+            auto ready = [](const RelayPlayer& p) {
                 auto it = p.properties.find(keys::Ready);
                 return it != p.properties.end() && it->second.get<bool>() && *it->second.get<bool>();
             };
