@@ -1,9 +1,11 @@
+#include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,15 @@ TEST(Model, ABadFileIsAnErrorThatNamesIt) {
     }
     auto broken = Glb(R"([{"name":"A","children":[7]}])", "[0]");
     EXPECT_THROW(Model::Parse(broken, "Missing.glb"), AssetError) << "a child that does not exist";
+}
+
+TEST(ModelAssets, ModelsAndPicturesComeThroughTheCacheOncePerPath) {
+    Assets assets(TREADLINE_SOURCE_DIR "/assets");
+    auto model = assets.load<Model>("Tanks/BulwarkTank/BulwarkTank");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(assets.load<Model>("Tanks/BulwarkTank/BulwarkTank"), model);
+    EXPECT_NE(assets.load<Texture>("Tanks/Track"), nullptr);
+    EXPECT_EQ(assets.load<Model>("Tanks/NoSuchTank/NoSuchTank"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/Model.h"
 
+#include "engine/assets/Assets.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -172,6 +174,14 @@ bool EndsWithLod(const std::string& name, int level) {
     return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+}  // namespace
+
+namespace {
+// Models load through the asset cache: one shared model per resource path ("Tanks/BulwarkTank/BulwarkTank").
+[[maybe_unused]] const bool kModelLoader = [] {
+    Assets::registerLoader<Model>({".glb"}, [](const std::filesystem::path& file, Assets&) { return Model::Load(file); });
+    return true;
+}();
 }  // namespace
 
 std::shared_ptr<Model> Model::Load(const std::filesystem::path& path) {

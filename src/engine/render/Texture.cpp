@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/assets/Assets.h"
+
 #include "engine/render/Display.h"
 #include "engine/render/Gl.h"
 
@@ -8,6 +10,15 @@ namespace engine {
 Texture::~Texture() {
     if (_handle && _generation == Display::contextGeneration()) glDeleteTextures(1, &_handle);
 }
+
+namespace {
+// Pictures load through the asset cache, one shared texture per resource path; an SVG is drawn at 256 pixels.
+[[maybe_unused]] const bool kRegistered = [] {
+    Assets::registerLoader<Texture>({".png", ".jpg", ".jpeg"},
+                                    [](const std::filesystem::path& file, Assets&) { return Texture::Load(file); });
+    return true;
+}();
+}  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
     return std::make_shared<Texture>(Picture::Load(path));
