@@ -76,9 +76,11 @@ engine::Routine BaseDialogController::animate(bool in) {
         co_await engine::seconds(clip->duration());
         co_return;
     }
+    // The world outlives the dialog; nothing of the dialog is touched once it is gone.
+    const engine::Time& time = world().time();
     const engine::Curve& curve = in ? _inCurve : _outCurve;
     const float duration = in ? inDuration() : outDuration();
-    for (float t = 0; self && curve.evaluate(t / duration) < 1; t += world().time().deltaTime()) {
+    for (float t = 0; self && curve.evaluate(t / duration) < 1; t += time.deltaTime()) {
         const float value = curve.evaluate(t / duration);
         applyProgress(in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, value);
         co_await engine::endOfFrame();
