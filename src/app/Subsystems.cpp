@@ -1,10 +1,15 @@
 #include "app/Subsystems.h"
 
+#include "app/DataServices.h"
+#include "app/GameData.h"
+
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
 #include "framework/core/App.h"
 #include "framework/startup/LevelLoaderService.h"
+
+#include <stdexcept>
 
 namespace app {
 
@@ -12,7 +17,16 @@ namespace app {
 
 void NativeSubsystem::awake() {}
 
-void DataSubsystem::awake() {}
+void DataSubsystem::awake() {
+    GameData* data = gameObject().getComponent<GameData>();
+    if (!data || !data->isOpen()) throw std::logic_error("the game's data is opened before the data subsystem");
+    auto& player = addService<PlayerDataFrameworkService>();
+    auto& database = addService<DBDataFrameworkService>();
+    auto& options = addService<GameOptionsFrameworkService>();
+    database.attach(*data);
+    player.attach(*data, *database.dbData());
+    if (data->preferences()) options.attach(*data->preferences());
+}
 
 void CommunicationSubsystem::awake() { addService<framework::ConnectionService>(); }
 
