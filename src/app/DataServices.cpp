@@ -68,13 +68,23 @@ void PlayerDataFrameworkService::RemoveNotification(data::LocalNotificationType 
 }
 
 void PlayerDataFrameworkService::initialize(framework::INotificationDispatcher* notificationDispatcher) {
-    if (_playerData) _playerData->Initialize(nullptr);
     Service::initialize(notificationDispatcher);
+    if (!_playerData) return;
+    _playerData->Initialize([this](int rating) { reportRating(rating); });
+    subscribe(NotificationType::MissionTargetComplete,
+              framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
 }
 
 void PlayerDataFrameworkService::Run() {
-    if (_playerData) _playerData->Run(*this);
     Service::Run();
+    if (_playerData) _playerData->Run(*this);
+}
+
+void PlayerDataFrameworkService::reportRating(int rating) {
+    platform::PlatformGamesClient* games = _games.getOrNull();
+    const framework::ApplicationSettings* app = _appSettings.getOrNull();
+    if (!games || !app || !games->isSignedIn()) return;
+    games->reportScore(rating, app->androidLeaderBoardRaitingName, [](bool) {});
 }
 
 void PlayerDataFrameworkService::pause(bool paused) {
@@ -87,11 +97,7 @@ void PlayerDataFrameworkService::pause(bool paused) {
         _playerData->OnResume();
 }
 
-std::optional<std::vector<NotificationType>> PlayerDataFrameworkService::observedNotifications() const {
-    return std::vector{NotificationType::MissionTargetComplete};
-}
-
-void PlayerDataFrameworkService::onNotification(NotificationType type, const framework::NotificationParams& params) {
+void PlayerDataFrameworkService::onMissionTargetComplete(NotificationType type, const framework::NotificationParams& params) {
     if (type != NotificationType::MissionTargetComplete || !_playerData) return;
     if (const auto* target = framework::ParamIf<data::MissionTargetTypes>(params))
         _playerData->OnMissionTargetComplete(*target);
@@ -102,6 +108,9 @@ void PlayerDataFrameworkService::onNotification(NotificationType type, const fra
 }
 
 void PlayerDataFrameworkService::onDestroy() {
+    if (dispatcher())
+        dispatcher()->unsubscribe(NotificationType::MissionTargetComplete,
+                                  framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
     if (_playerData) _playerData->OnDestroy();
     _playerData.reset();
 }
@@ -113,8 +122,6 @@ void DBDataFrameworkService::registerInjection(framework::InjectionMap& map) {
 }
 
 void DBDataFrameworkService::attach(GameData& data) { _dbData = std::make_unique<data::DBDataService>(data.context()); }
-
-void DBDataFrameworkService::Run() { Service::Run(); }
 
 void DBDataFrameworkService::onDestroy() { _dbData.reset(); }
 
@@ -129,8 +136,8 @@ void GameOptionsFrameworkService::attach(data::IPreferences& preferences) {
 }
 
 void GameOptionsFrameworkService::Run() {
-    if (_options) _options->Run();
     Service::Run();
+    if (_options) _options->Run();
 }
 
 void GameOptionsFrameworkService::SetMixerParameter(const std::string& name, float decibels) {

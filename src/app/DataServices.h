@@ -5,7 +5,10 @@
 #include "data/services/ILocalNotificationService.h"
 #include "data/services/PlayerDataService.h"
 #include "framework/audio/AudioSettings.h"
+#include "framework/core/ApplicationSettings.h"
 #include "framework/core/Service.h"
+
+#include "platform/games/PlatformGamesClient.h"
 
 #include <memory>
 
@@ -45,15 +48,18 @@ public:
     void pause(bool paused) override;
 
 protected:
-    std::optional<std::vector<framework::NotificationType>> observedNotifications() const override;
-    void onNotification(framework::NotificationType type, const framework::NotificationParams& params) override;
     void onDestroy() override;
 
 private:
+    void onMissionTargetComplete(framework::NotificationType type, const framework::NotificationParams& params);
+    void reportRating(int rating);
     void AddNotification(data::LocalNotificationType type, double delaySeconds, const std::string& soundName) override;
     void CancelAllLocalNotification() override;
     void RemoveNotification(data::LocalNotificationType type) override;
 
+    framework::Inject<framework::ApplicationSettings> _appSettings{this};
+    /// The platform's games service, for the rating leaderboard; there may be none.
+    framework::Inject<platform::PlatformGamesClient> _games{this};
     GameData* _data = nullptr;
     data::IDBDataService* _dbData = nullptr;
     data::ILocalNotificationService* _notifications = nullptr;
@@ -67,8 +73,6 @@ public:
     void registerInjection(framework::InjectionMap& map) override;
     void attach(GameData& data);
     data::DBDataService* dbData() { return _dbData.get(); }
-
-    void Run() override;
 
 protected:
     void onDestroy() override;

@@ -12,6 +12,7 @@
 #include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
 #include "platform/device/Preferences.h"
+#include "platform/games/PlatformGamesClient.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -181,6 +182,36 @@ TEST(DataServices, PlayerDataLoadsWithTheCommandLineWritesAndFollowsPauseAndMiss
     run.app().dispatch(framework::NotificationType::MissionTargetComplete, data::MissionTargetTypes::PlayRound);
     EXPECT_EQ(targetProgress(), before + 1);
     service->setLocalNotifications(nullptr);
+}
+
+struct RecordedGames final : platform::PlatformGamesClient {
+    bool signedIn = true;
+    std::vector<std::pair<std::int64_t, std::string>> scores;
+    void configure(bool, const std::string&) override {}
+    void setDebugLog(bool) override {}
+    void activate() override {}
+    void authenticate(std::function<void(bool)> done) override { done(true); }
+    bool isSignedIn() const override { return signedIn; }
+    std::string localUserId() const override { return "player"; }
+    std::string serverAuthCode() const override { return {}; }
+    void reportScore(std::int64_t score, const std::string& board, std::function<void(bool)> done) override {
+        scores.emplace_back(score, board);
+        done(true);
+    }
+    void poll() override {}
+};
+
+TEST(DataServices, RatingChangesReachTheLeaderboardOnlyWhenSignedIn) {
+    RecordedGames games;
+    RunningGame run;
+    run.app().provide<platform::PlatformGamesClient>(&games);
+    ASSERT_TRUE(run.running());
+    data::UserTable::onRaitingChange.Raise(42);
+    games.signedIn = false;
+    data::UserTable::onRaitingChange.Raise(43);
+    ASSERT_EQ(games.scores.size(), 1u);
+    EXPECT_EQ(games.scores[0].first, 42);
+    EXPECT_EQ(games.scores[0].second, framework::ApplicationSettings::Instance()->androidLeaderBoardRaitingName);
 }
 
 TEST(DataServices, TheInterfaceRequestsGoOnTheBus) {

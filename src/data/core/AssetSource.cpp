@@ -42,17 +42,24 @@ std::vector<std::string> FolderAssetSource::ListFolder(const std::string& folder
 
 bool FolderAssetSource::Exists(const std::string& resourcePath) const {
     try {
-        (void)_folder.find(resourcePath, {});  // refuses a path that leaves the folder
+        (void)_folder.find(resourcePath, {});  // refuses a path of the wrong form
+        // Any kind of file counts, whatever its extension; the folder checks that it lies inside.
+        const fs::path path = _folder.root() / resourcePath;
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            const fs::path real = fs::weakly_canonical(path, error);
+            const fs::path& root = _folder.root();
+            return !error && std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+        }
+        for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+            if (!entry.is_regular_file() || entry.path().stem() != path.filename()) continue;
+            const std::string extension = entry.path().extension().string();
+            if (!_folder.find(resourcePath + extension, {extension}).empty()) return true;
+        }
+        return false;
     } catch (const engine::AssetError&) {
         return false;
     }
-    // Any kind of file counts, whatever its extension.
-    const fs::path path = _folder.root() / resourcePath;
-    std::error_code error;
-    if (fs::is_directory(path, error)) return true;
-    for (const auto& entry : fs::directory_iterator(path.parent_path(), error))
-        if (entry.is_regular_file() && entry.path().stem() == path.filename()) return true;
-    return false;
 }
 
 }  // namespace data
