@@ -130,6 +130,7 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     GameDataSetup setup;
     setup.readOnlyData = GameData::FindReadOnlyData();
     setup.assetFolder = assetFolder;
+    setup.assets = &assets;
     setup.dataFolder = _parts->folders.data;
     setup.cacheFolder = _parts->folders.cache;
     setup.http = &_parts->http;

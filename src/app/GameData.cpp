@@ -1,6 +1,7 @@
 #include "app/GameData.h"
 
 #include "data/userdb/WriteableDBTable2.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/WallClock.h"
@@ -103,9 +104,14 @@ void GameData::open(GameDataSetup setup) {
         _random.SeedAll(device());
     }
     _assets = std::make_unique<data::FolderAssetSource>(_setup.assetFolder);
-    _settings = data::GameSettings::Load(*_assets);
-    _randomNames = data::RandomNamesSettings::Load(*_assets);
-    _context.settings = &_settings;
+    if (_setup.assets) {
+        _settings = data::GameSettings::Load(*_setup.assets);
+        _randomNames = data::RandomNamesSettings::Load(*_setup.assets);
+    } else {
+        _settings = std::make_shared<data::GameSettings>(data::GameSettings::Load(*_assets));
+        _randomNames = std::make_shared<data::RandomNamesSettings>(data::RandomNamesSettings::Load(*_assets));
+    }
+    _context.settings = _settings.get();
     _context.clock = &_adapters->clock;
     _context.random = &_random;
     _context.assets = _assets.get();
@@ -118,7 +124,8 @@ void GameData::open(GameDataSetup setup) {
     _user->appVersion = _setup.appVersion;
     _user->SetApplicationHost(this);
     if (_setup.http) {
-        data::BackupSettings backup = data::BackupSettings::Load(*_assets);
+        data::BackupSettings backup =
+            _setup.assets ? *data::BackupSettings::Load(*_setup.assets) : data::BackupSettings::Load(*_assets);
         // The backup lives on the back-end that the game talks to; the asset's address serves when it has none.
         if (!_setup.backend.empty()) backup.endpointBase = _setup.backend;
         _adapters->http = std::make_unique<BackupHttp>(*_setup.http);

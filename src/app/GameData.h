@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Assets;
+}
+
 namespace platform {
 class HttpClient;
 class Preferences;
@@ -30,6 +34,8 @@ struct GameDataSetup {
     /// The read-only data folder with "db_ver" and the game database.
     std::filesystem::path readOnlyData;
     std::filesystem::path assetFolder;
+    /// The game's asset cache, whose settings objects the data shares; without one the data reads its own.
+    engine::Assets* assets = nullptr;
     /// The player's folder (the player database, the device id) and the cache folder.
     std::filesystem::path dataFolder;
     std::filesystem::path cacheFolder;
@@ -58,8 +64,9 @@ public:
     data::DataContext& context() { return _context; }
     data::DBManager& game() { return *_game; }
     data::UserDBManager& user() { return *_user; }
-    data::GameSettings& settings() { return _settings; }
-    const data::RandomNamesSettings& randomNames() const { return _randomNames; }
+    /// The asset "Settings/GameSettings" of the game's cache.
+    data::GameSettings& settings() { return *_settings; }
+    const data::RandomNamesSettings& randomNames() const { return *_randomNames; }
     data::IPreferences* preferences() { return _preferences.get(); }
 
     /// The read-only data next to an installed game, or the build's.
@@ -78,8 +85,8 @@ private:
     std::unique_ptr<Adapters> _adapters;
     data::RandomStreams _random;
     std::unique_ptr<data::FolderAssetSource> _assets;
-    data::GameSettings _settings;
-    data::RandomNamesSettings _randomNames;
+    std::shared_ptr<data::GameSettings> _settings;
+    std::shared_ptr<data::RandomNamesSettings> _randomNames;
     data::DataContext _context;
     std::unique_ptr<data::IPreferences> _preferences;
     std::unique_ptr<data::DBManager> _game;

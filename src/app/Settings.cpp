@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "engine/assets/AssetFields.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -28,6 +29,8 @@ void Settings::finalizeSettings() {
     AppSettings = choose<framework::ApplicationSettings>();
     TipsSettings = choose<framework::TipsSettings>();
     AudioSettings = choose<framework::AudioSettings>();
+    GameSettings =
+        engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
     _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get()};
 }
 

@@ -7,6 +7,7 @@
 #include "data/services/GameOptionsService.h"
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "framework/audio/AudioSettings.h"
 #include "framework/core/App.h"
@@ -104,6 +105,10 @@ TEST(DataServices, JoinTheDataSubsystemInOrderAndAreInjectedByInterface) {
     EXPECT_EQ(run.injected<data::IGameOptionsService>(), options->options());
     EXPECT_EQ(run.injected<data::GameSettings>(), &run.data().settings()) << "the managers' tuning is the injected one";
     EXPECT_EQ(run.data().settings().startCoins, 500) << "the shipped tuning, not the defaults";
+    const auto* holder = dynamic_cast<Settings*>(run.app().getSettings());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GameSettings.get(), &run.data().settings()) << "the holder keeps the same asset";
+    EXPECT_EQ(run.game->assets().load<data::GameSettings>("Settings/GameSettings").get(), &run.data().settings());
 }
 
 TEST(DataServices, StoredOptionsReachTheMixerAndTheFrameRateAndAreKept) {
