@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/GameData.h"
 #include "app/InterfaceInput.h"
 #include "app/LocalServer.h"
 #include "app/PlatformPump.h"
@@ -165,6 +166,22 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     app.provide(&_parts->http);
     app.provide(&_parts->servers);
     providePlatformClients(app);
+    GameData& data = app.gameObject().addComponent<GameData>();
+    GameDataSetup setup;
+    setup.readOnlyData = GameData::FindReadOnlyData();
+    setup.assetFolder = assetFolder;
+    setup.assets = &assets;
+    setup.dataFolder = _parts->folders.data;
+    setup.cacheFolder = _parts->folders.cache;
+    setup.http = &_parts->http;
+    setup.backend = _parts->servers.backend;
+    setup.preferences = _parts->preferences.get();
+    setup.seed = _options.seed;
+    setup.playerWrites = _options.player;
+    if (const auto appSettings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath))
+        setup.appVersion = appSettings->appVersion;
+    data.open(std::move(setup));
+    app.provide(&data.settings());
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     if (auto* locale = framework::App::get<framework::LocaleService>()) locale->setPreferences(_parts->preferences.get());

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "engine/assets/AssetFields.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -29,6 +30,8 @@ void Settings::finalizeSettings() {
     TipsSettings = choose<framework::TipsSettings>();
     AudioSettings = choose<framework::AudioSettings>();
     UISystemSettings = choose<framework::UISystemSettingsAsset>();
+    GameSettings =
+        engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
     _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data};
 }
 

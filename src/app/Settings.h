@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/settings/GameSettings.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Component.h"
 #include "framework/audio/AudioSettings.h"
@@ -27,6 +28,8 @@ public:
     std::shared_ptr<framework::TipsSettings> TipsSettings;
     std::shared_ptr<framework::AudioSettings> AudioSettings;
     std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
+    /// The game's tuning, the asset at its resource path; the application offers it for injection by its class.
+    std::shared_ptr<data::GameSettings> GameSettings;
 
 protected:
     void awake() override;

@@ -1,5 +1,8 @@
 #include "app/Subsystems.h"
 
+#include "app/DataServices.h"
+#include "app/GameData.h"
+
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
@@ -14,6 +17,8 @@
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
 
+#include <stdexcept>
+
 namespace app {
 
 // Services join their subsystem here as they are built.
@@ -24,7 +29,18 @@ void NativeSubsystem::awake() {
     addService<services::AdvertisementService>();
 }
 
-void DataSubsystem::awake() { addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName); }
+void DataSubsystem::awake() {
+    GameData* data = gameObject().getComponent<GameData>();
+    if (!data || !data->isOpen()) throw std::logic_error("the game's data is opened before the data subsystem");
+    auto& player = addService<PlayerDataFrameworkService>();
+    auto& database = addService<DBDataFrameworkService>();
+    auto& options = addService<GameOptionsFrameworkService>();
+    database.attach(*data);
+    player.attach(*data, *database.dbData());
+    if (data->preferences()) options.attach(*data->preferences());
+    // The offers service joins here, before the texts.
+    addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName);
+}
 
 void CommunicationSubsystem::awake() {
     addService<framework::ConnectionService>();

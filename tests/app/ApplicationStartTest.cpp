@@ -1,3 +1,4 @@
+#include "app/GameData.h"
 #include "app/Settings.h"
 #include "app/Subsystems.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,9 @@
 #include "services/store/IStoreService.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -20,6 +24,14 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     world.addSystem<engine::AudioSystem>(world, false);
     framework::App::setSettingsHolderFactory([](framework::App& app) { return &app.gameObject().addComponent<Settings>(); });
     framework::App& app = framework::App::Create(world);
+    const auto folder = std::filesystem::temp_directory_path() / ("treadline-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    GameDataSetup data;
+    data.readOnlyData = std::filesystem::path(TREADLINE_BINARY_DIR) / "data";
+    data.assetFolder = std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets";
+    data.dataFolder = folder;
+    data.cacheFolder = folder / "cache";
+    app.gameObject().addComponent<GameData>().open(data);
     AddSubsystems(app);
     for (int i = 0; i < 15; ++i) world.frame(1.0 / 30);
 
@@ -30,6 +42,7 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     for (auto* s : subsystems) EXPECT_EQ(s->getStatus(), framework::SubsystemStatus::Running);
 
     EXPECT_NE(framework::App::get<framework::ISoundService>(), nullptr);
+    EXPECT_GE(subsystems[1]->getAllServices().size(), 3u) << "the player data, the game database and the options";
     EXPECT_NE(framework::App::get<framework::ILevelLoaderService>(), nullptr);
     const auto& native = subsystems[0]->getAllServices();
     ASSERT_EQ(native.size(), 3u);
@@ -41,7 +54,9 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->AppSettings->appVersion, "0.0.0") << "defaults stand in for missing assets";
     EXPECT_NE(app.injectionMap().find(typeid(framework::AudioSettings)), nullptr);
+    world.destroyAll();
     framework::App::setSettingsHolderFactory(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "app/Game.h"
+#include "app/GameData.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/core/App.h"
 
 #include <fmt/format.h>
 
@@ -69,6 +71,23 @@ void Press(Driver& d, engine::vec2 at) {
     d.step();
     engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
     d.step();
+}
+
+/// The game's data with both databases loaded: when the game has not started loading them yet, the driver does.
+app::GameData& LoadedData(Driver& d) {
+    framework::App* application = framework::App::Instance();
+    app::GameData* data = application ? application->gameObject().getComponent<app::GameData>() : nullptr;
+    if (!data || !data->isOpen()) throw CommandFailed("the game has no player data");
+    if (!data->user().WasInited()) {
+        data->game().Init(*data);
+        const bool loaded = d.waitFor(
+            [data] { return data->user().WasInited() || !data->game().LastError().empty() || !data->user().LastError().empty(); },
+            d.options().defaultTimeout);
+        const std::string error = !data->game().LastError().empty() ? data->game().LastError() : data->user().LastError();
+        if (!error.empty()) throw CommandFailed("the databases did not load: " + error);
+        if (!loaded) throw CommandFailed("the databases did not load in time");
+    }
+    return *data;
 }
 
 engine::Label* LabelOf(engine::GameObject& object) {
@@ -152,6 +171,20 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         const std::string wanted = c.restAfter(1);
         if (label->shownText() != wanted)
             throw CommandFailed(fmt::format("{} shows \"{}\", not \"{}\"", c.words[0], label->shownText(), wanted));
+    });
+
+    driver.addCommand("player", "player FIELD [VALUE]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        std::string value;
+        try {
+            value = app::GameData::PlayerField(LoadedData(d).user(), c.words[0]);
+        } catch (const std::invalid_argument& error) {
+            throw CommandFailed(error.what());
+        }
+        fmt::print("{} {}\n", c.words[0], value);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && value != c.words[1])
+            throw CommandFailed(fmt::format("the player's {} is {}, not {}", c.words[0], value, c.words[1]));
     });
 
     driver.addCommand("tree", "tree", [&game](Driver&, const Command& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/AssetFolder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,18 +19,23 @@ public:
     virtual std::vector<std::string> ListFolder(const std::string& folder) const = 0;
     /// Whether any resource (picture, model, template, text) lives at the path.
     virtual bool Exists(const std::string& resourcePath) const = 0;
+    /// The folder the assets are files of; empty when they are not files.
+    virtual std::filesystem::path Root() const { return {}; }
 };
 
-/// Assets as files under one folder: "Settings/GameSettings" is "<root>/Settings/GameSettings.json".
+/// Assets as files under the game's asset folder: "Settings/DB/Missions/01_PlayThree" is
+/// "<root>/Settings/DB/Missions/01_PlayThree.json". Every path goes through the engine's asset folder, so that none leads out of
+/// it; a refused one reads as missing.
 class FolderAssetSource final : public IAssetSource {
 public:
-    explicit FolderAssetSource(std::filesystem::path root) : _root(std::move(root)) {}
+    explicit FolderAssetSource(std::filesystem::path root) : _folder(std::move(root)) {}
     std::optional<std::string> ReadText(const std::string& resourcePath) const override;
     std::vector<std::string> ListFolder(const std::string& folder) const override;
     bool Exists(const std::string& resourcePath) const override;
+    std::filesystem::path Root() const override { return _folder.root(); }
 
 private:
-    std::filesystem::path _root;
+    engine::AssetFolder _folder;
 };
 
 }  // namespace data

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace data {
 
 enum class MoneyType : std::int32_t { None = 0, Coins = 1, Gems = 2, Keys = 3 };
+constexpr auto EnumTable(MoneyType) {
+    using enum MoneyType;
+    return std::array{std::pair{None, "None"}, std::pair{Coins, "Coins"}, std::pair{Gems, "Gems"}, std::pair{Keys, "Keys"}};
+}
 enum class ItemType : std::int32_t {
     TankUpgrade = 0,
     TankCard = 1,
@@ -19,7 +25,17 @@ enum class ItemType : std::int32_t {
     TankCrew = 9,
 };
 enum class ItemRarity : std::int32_t { Common = 0, Uncommon = 1, Rare = 2, Epic = 3 };
+constexpr auto EnumTable(ItemRarity) {
+    using enum ItemRarity;
+    return std::array{std::pair{Common, "Common"}, std::pair{Uncommon, "Uncommon"}, std::pair{Rare, "Rare"},
+                      std::pair{Epic, "Epic"}};
+}
 enum class TankTypes : std::int32_t { MBT = 0, Light = 1, TankDestroyer = 2, All = 3 };
+constexpr auto EnumTable(TankTypes) {
+    using enum TankTypes;
+    return std::array{std::pair{MBT, "MBT"}, std::pair{Light, "Light"}, std::pair{TankDestroyer, "TankDestroyer"},
+                      std::pair{All, "All"}};
+}
 
 /// One reward entry: `count` of item `idItem`, or with `idItem` 0 `count` units of the currency `moneyType`.
 struct ItemData {

@@ -1,12 +1,20 @@
 #pragma once
 
 #include "data/gamedb/Economy.h"
+#include "engine/assets/SettingsAsset.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Assets;
+}
 
 namespace data {
 
@@ -16,6 +24,21 @@ class IAssetSource;
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 };
+
+}  // namespace data
+
+/// A colour of the tuning is written as the engine writes its colours: "#RRGGBB", "#RRGGBBAA" or a list of numbers.
+template <>
+struct engine::FieldTraits<data::Color> {
+    static FieldValue Save(const data::Color& v) { return FieldTraits<engine::Color>::Save(engine::Color(v.r, v.g, v.b, v.a)); }
+    static void Load(data::Color& v, const FieldValue& value, FieldContext& context) {
+        engine::Color loaded(v.r, v.g, v.b, v.a);
+        FieldTraits<engine::Color>::Load(loaded, value, context);
+        v = {loaded.r, loaded.g, loaded.b, loaded.a};
+    }
+};
+
+namespace data {
 
 /// The kinds of local notification the game schedules.
 enum class LocalNotificationType : std::int32_t {
@@ -29,13 +52,27 @@ enum class LocalNotificationType : std::int32_t {
     KeyBankFull = 7,
     Test = 8,
 };
+constexpr auto EnumTable(LocalNotificationType) {
+    using enum LocalNotificationType;
+    return std::array{std::pair{None, "None"},
+                      std::pair{ChestOpen, "ChestOpen"},
+                      std::pair{FreeChestReady, "FreeChestReady"},
+                      std::pair{NewDailyMission, "NewDailyMission"},
+                      std::pair{ReadyForChestOpen, "ReadyForChestOpen"},
+                      std::pair{NextDayLaunch24, "NextDayLaunch24"},
+                      std::pair{NextDayLaunch48, "NextDayLaunch48"},
+                      std::pair{KeyBankFull, "KeyBankFull"},
+                      std::pair{Test, "Test"}};
+}
 
 struct TankCardsItem {
+    void describe(engine::Fields& fields);
     std::int32_t cardId = 0;
     std::int32_t count = 0;
 };
 
 struct LocalNotificationInfo {
+    void describe(engine::Fields& fields);
     LocalNotificationType type = LocalNotificationType::None;
     std::string title;
     std::string message;
@@ -43,6 +80,7 @@ struct LocalNotificationInfo {
 };
 
 struct ShopTankGenerationSetting {
+    void describe(engine::Fields& fields);
     ItemRarity itemRarity = ItemRarity::Common;
     std::int32_t priceForOne = 0;
     MoneyType moneyType = MoneyType::None;
@@ -52,21 +90,25 @@ struct ShopTankGenerationSetting {
 };
 
 struct ShopTankSlotItemSetting {
+    void describe(engine::Fields& fields);
     ItemRarity itemRarity = ItemRarity::Common;
     std::int32_t weight = 0;
 };
 
 struct ShopTankSlotSetting {
+    void describe(engine::Fields& fields);
     std::vector<ShopTankSlotItemSetting> shopTankSlotItemSettings;
 };
 
 struct BuyTankCardSetting {
+    void describe(engine::Fields& fields);
     ItemRarity itemRarity = ItemRarity::Common;
     std::int32_t priceForOne = 0;
     MoneyType moneyType = MoneyType::None;
 };
 
 struct BotRankSetting {
+    void describe(engine::Fields& fields);
     std::int32_t minRank = 0;
     std::int32_t maxRank = 0;
     std::int32_t minUpgradeLevel = 0;
@@ -74,6 +116,7 @@ struct BotRankSetting {
 };
 
 struct BotDifficultSetting {
+    void describe(engine::Fields& fields);
     std::int32_t maxPlayerRank = 1;
     float delayBetweenShotMul = 1;
     float spreadAngleMul = 1;
@@ -84,6 +127,7 @@ struct BotDifficultSetting {
 };
 
 struct TankTypeDamageSetting {
+    void describe(engine::Fields& fields);
     TankTypes tankType = TankTypes::MBT;
     float minDistance = 50;
     float maxDistance = 100;
@@ -97,6 +141,7 @@ struct TankTypeDamageSetting {
 
 /// Capture-point tuning; the match subsystem reads it.
 struct PointCaptureSettings {
+    void describe(engine::Fields& fields);
     float captureProgressNeeded = 100;
     float captureStepsPerSecond = 10;
     std::int32_t killScore = 10;
@@ -110,9 +155,11 @@ struct PointCaptureSettings {
 };
 
 /// The game's tuning asset ("Settings/GameSettings"). The defaults are those of a new asset; the shipped asset
-/// sets the rest. Loaded once and shared: the injected object and `Instance` are one.
-struct GameSettings {
+/// sets the rest. Loaded once and shared: the asset in the game's cache is the object every part reads.
+struct GameSettings : engine::SettingsAsset {
     static constexpr const char* SETTINGS_ASSET_PATH = "Settings/GameSettings";
+
+    void describe(engine::Fields& fields) override;
 
     std::string Loader;
     PointCaptureSettings pointCaptureSettings;
@@ -171,29 +218,35 @@ struct GameSettings {
     const TankTypeDamageSetting* GetTankTypeDamageSetting(TankTypes type) const;
     void GetPriceForCard(ItemRarity rarity, int& price, MoneyType& moneyType) const;
 
-    /// Reads the asset's JSON text; members it lacks keep their defaults. Throws std::runtime_error on bad text.
-    static GameSettings FromJson(const std::string& text);
-    /// The shipped asset, or the defaults with an error logged when it cannot be read.
+    /// The asset of the game's cache, or new defaults with an error logged when it is missing or unreadable.
+    static std::shared_ptr<GameSettings> Load(engine::Assets& assets);
+    /// A copy of the asset in the folder that `assets` reads (tools and tests without the game's cache).
     static GameSettings Load(const IAssetSource& assets);
 };
 
 /// The two name lists of random player and bot names ("Settings/RandomNamesSettings").
-struct RandomNamesSettings {
+struct RandomNamesSettings : engine::SettingsAsset {
+    static constexpr const char* kResourcePath = "Settings/RandomNamesSettings";
+    void describe(engine::Fields& fields) override;
     std::vector<std::string> RandomNamesList;
     std::vector<std::string> RandomBotNamesList;
     /// Empty text when the list is empty.
     std::string GetRandomName(class RandomStream& global) const;
     std::string GetRandomBotName(class RandomStream& global) const;
+    static std::shared_ptr<RandomNamesSettings> Load(engine::Assets& assets);
     static RandomNamesSettings Load(const IAssetSource& assets);
 };
 
 /// Where the profile backup lives and the two access codes of its endpoints ("Settings/BackupSettings").
-struct BackupSettings {
+struct BackupSettings : engine::SettingsAsset {
+    static constexpr const char* kResourcePath = "Settings/BackupSettings";
+    void describe(engine::Fields& fields) override;
     std::string endpointBase;
     std::string downloadCode;
     std::string uploadCode;
     /// The header that carries the login's session ticket.
     std::string ticketHeader = "X-Session-Ticket";
+    static std::shared_ptr<BackupSettings> Load(engine::Assets& assets);
     static BackupSettings Load(const IAssetSource& assets);
 };
 

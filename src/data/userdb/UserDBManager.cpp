@@ -80,6 +80,7 @@ void UserDBManager::FinishLoading() {
     if (initedTables.size() != kTableCount) engine::Log::error("Error table count after load");
     _wasInited = true;
     userInventory->CheckTankCards();
+    if (onLoaded) onLoaded();
 }
 
 void UserDBManager::LoadNow() {

@@ -46,6 +46,8 @@ public:
     float loadingProgress = 0;
     const std::string& LastError() const { return _lastError; }
     std::function<void(const std::string&)> onLoadFailed;
+    /// Called once the tables are built, before anything else reads them.
+    std::function<void()> onLoaded;
 
     SQLiteDB2* database() { return _database.get(); }
     const std::string& DeviceId();

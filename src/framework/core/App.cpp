@@ -63,7 +63,7 @@ void App::generateInjectionsMap() {
         if (auto* injectable = dynamic_cast<Injectable*>(service)) injectable->registerInjection(_injectionMap);
     if (_settings)
         for (ISettings* settings : _settings->ActiveSettings()) settings->registerInjection(_injectionMap);
-    for (const auto& provided : _provided) provided(_injectionMap);
+    for (const auto& [type, provided] : _provided) provided(_injectionMap);
 }
 
 engine::Routine App::initializeSystem() {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace framework {
@@ -124,9 +125,16 @@ public:
 
     /// Offers an object from outside the framework (a platform client, the player's folders) for injection under
     /// its class. Call it before the start routine builds the injection map; `object` must outlive the application.
+    /// A later offer under the same class replaces an earlier one (tests put their own clients in place this way).
     template <class T>
     void provide(T* object) {
-        _provided.push_back([object](InjectionMap& map) { map.bind<T>(object); });
+        const std::type_index key(typeid(T));
+        for (auto& [type, bind] : _provided)
+            if (type == key) {
+                bind = [object](InjectionMap& map) { map.bind<T>(object); };
+                return;
+            }
+        _provided.emplace_back(key, [object](InjectionMap& map) { map.bind<T>(object); });
     }
 
     /// Where the settings holder comes from when no scene object "Settings" carries one.
@@ -151,7 +159,7 @@ private:
     InjectionMap _injectionMap;
     std::vector<ISubsystem*> _subsystems;
     std::vector<Injectable*> _subsystemInjectables;
-    std::vector<std::function<void(InjectionMap&)>> _provided;
+    std::vector<std::pair<std::type_index, std::function<void(InjectionMap&)>>> _provided;
     ISettingsHolder* _settings = nullptr;
     engine::GameObject* _gameRoot = nullptr;
 };

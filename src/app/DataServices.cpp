@@ -1,0 +1,156 @@
+#include "app/DataServices.h"
+
+#include "app/GameData.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/ui/NotificationParams.h"
+#include "framework/ui/ViewName.h"
+
+#include <algorithm>
+
+namespace app {
+
+using framework::NotificationType;
+
+void PlayerDataUi::ShowInstantShop(data::InstantShopTab tab) {
+    _bus.dispatch(NotificationType::ShowDialog,
+                  framework::ShowDialogNotificationParams::Get(framework::ViewName::InstantShopScreen,
+                                                               framework::DialogCreationOptions::None, tab));
+}
+
+void PlayerDataUi::ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) {
+    framework::ShowAlertNotificationParams alert;
+    alert.alertType = framework::AlertDialogType::Ok;
+    alert.title = titleId;
+    alert.titleAlignment = framework::kAlignCentred;
+    alert.body = bodyId;
+    alert.bodyAlignment = framework::kAlignCentred;
+    alert.positiveButtonText = okId;
+    _bus.dispatch(NotificationType::ShowAlert, alert);
+}
+
+void PlayerDataUi::ShowUserProfileChoice(data::UserProfileChoice choice) {
+    _bus.dispatch(NotificationType::ShowDialog,
+                  framework::ShowDialogNotificationParams::Get(framework::ViewName::UserProfileScreen,
+                                                               framework::DialogCreationOptions::None, std::move(choice)));
+}
+
+void PlayerDataUi::UpdateNotifyIcons() { _bus.dispatch(NotificationType::UpdateNotifyIcons); }
+
+void PlayerDataUi::NewTankListUpdate() { _bus.dispatch(NotificationType::NewTankListUpdate); }
+
+// The player data.
+
+void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map) {
+    if (_playerData) map.bind<data::IPlayerDataService>(_playerData.get());
+}
+
+void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& dbData) {
+    _data = &data;
+    _dbData = &dbData;
+    // The application's one bus, which it also hands its services when they initialise.
+    _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher());
+    _playerData = std::make_unique<data::PlayerDataService>(data.context(), dbData, _ui.get(),
+                                                            static_cast<data::ILocalNotificationService*>(this));
+}
+
+void PlayerDataFrameworkService::AddNotification(data::LocalNotificationType type, double delaySeconds,
+                                                 const std::string& soundName) {
+    if (_notifications) _notifications->AddNotification(type, delaySeconds, soundName);
+}
+
+void PlayerDataFrameworkService::CancelAllLocalNotification() {
+    if (_notifications) _notifications->CancelAllLocalNotification();
+}
+
+void PlayerDataFrameworkService::RemoveNotification(data::LocalNotificationType type) {
+    if (_notifications) _notifications->RemoveNotification(type);
+}
+
+void PlayerDataFrameworkService::initialize(framework::INotificationDispatcher* notificationDispatcher) {
+    Service::initialize(notificationDispatcher);
+    if (!_playerData) return;
+    _playerData->Initialize([this](int rating) { reportRating(rating); });
+    subscribe(NotificationType::MissionTargetComplete,
+              framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
+}
+
+void PlayerDataFrameworkService::Run() {
+    Service::Run();
+    if (_playerData) _playerData->Run(*this);
+}
+
+void PlayerDataFrameworkService::reportRating(int rating) {
+    platform::PlatformGamesClient* games = _games.getOrNull();
+    const framework::ApplicationSettings* app = _appSettings.getOrNull();
+    if (!games || !app || !games->isSignedIn()) return;
+    games->reportScore(rating, app->androidLeaderBoardRaitingName, [](bool) {});
+}
+
+void PlayerDataFrameworkService::pause(bool paused) {
+    const bool was = IsPaused();
+    Service::pause(paused);
+    if (!_playerData || was == paused) return;
+    if (paused)
+        _playerData->OnPause();
+    else
+        _playerData->OnResume();
+}
+
+void PlayerDataFrameworkService::onMissionTargetComplete(NotificationType type, const framework::NotificationParams& params) {
+    if (type != NotificationType::MissionTargetComplete || !_playerData) return;
+    if (const auto* target = framework::ParamIf<data::MissionTargetTypes>(params))
+        _playerData->OnMissionTargetComplete(*target);
+    else if (const auto* number = framework::ParamIf<int>(params))
+        _playerData->OnMissionTargetComplete(static_cast<data::MissionTargetTypes>(*number));
+    else
+        logWarn("MissionTargetComplete without a target type");
+}
+
+void PlayerDataFrameworkService::onDestroy() {
+    if (dispatcher())
+        dispatcher()->unsubscribe(NotificationType::MissionTargetComplete,
+                                  framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
+    if (_playerData) _playerData->OnDestroy();
+    _playerData.reset();
+}
+
+// The game database's answers.
+
+void DBDataFrameworkService::registerInjection(framework::InjectionMap& map) {
+    if (_dbData) map.bind<data::IDBDataService>(_dbData.get());
+}
+
+void DBDataFrameworkService::attach(GameData& data) { _dbData = std::make_unique<data::DBDataService>(data.context()); }
+
+void DBDataFrameworkService::onDestroy() { _dbData.reset(); }
+
+// The options.
+
+void GameOptionsFrameworkService::registerInjection(framework::InjectionMap& map) {
+    if (_options) map.bind<data::IGameOptionsService>(_options.get());
+}
+
+void GameOptionsFrameworkService::attach(data::IPreferences& preferences) {
+    _options = std::make_unique<data::GameOptionsService>(preferences, *this);
+}
+
+void GameOptionsFrameworkService::Run() {
+    Service::Run();
+    if (_options) _options->Run();
+}
+
+void GameOptionsFrameworkService::SetMixerParameter(const std::string& name, float decibels) {
+    framework::AudioSettings* audio = _audio.getOrNull();
+    if (!audio || !audio->AudioMixer) return;
+    if (!audio->AudioMixer->setFloat(name, decibels)) logWarn("the mixer has no parameter {}", name);
+}
+
+void GameOptionsFrameworkService::SetQualityLevel(int level) {
+    if (auto* render = world().system<engine::RenderSystem>())
+        render->setQuality(static_cast<engine::RenderQuality>(std::clamp(level, 0, 2)));
+}
+
+void GameOptionsFrameworkService::SetTargetFrameRate(int framesPerSecond) { world().time().setTargetFrameRate(framesPerSecond); }
+
+}  // namespace app

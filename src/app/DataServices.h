@@ -1,0 +1,103 @@
+#pragma once
+
+#include "data/services/DBDataService.h"
+#include "data/services/GameOptionsService.h"
+#include "data/services/ILocalNotificationService.h"
+#include "data/services/PlayerDataService.h"
+#include "framework/audio/AudioSettings.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/Service.h"
+
+#include "platform/games/PlatformGamesClient.h"
+
+#include <memory>
+
+namespace app {
+
+class GameData;
+
+/// The player-data requests to the interface, sent on the notification bus.
+class PlayerDataUi final : public data::IPlayerDataUi {
+public:
+    explicit PlayerDataUi(framework::INotificationDispatcher& bus) : _bus(bus) {}
+    void ShowInstantShop(data::InstantShopTab tab) override;
+    void ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) override;
+    void ShowUserProfileChoice(data::UserProfileChoice choice) override;
+    void UpdateNotifyIcons() override;
+    void NewTankListUpdate() override;
+
+private:
+    framework::INotificationDispatcher& _bus;
+};
+
+/// The player's progress in the framework: registered as IPlayerDataService; it starts waiting for the player
+/// database when it runs and counts the mission targets that the match reports. Local notifications go to the
+/// platform's service once one is set; until then there are none.
+class PlayerDataFrameworkService final : public framework::Service, private data::ILocalNotificationService {
+public:
+    void registerInjection(framework::InjectionMap& map) override;
+
+    /// Makes the player data over the game's data; the data subsystem calls it as it creates its services.
+    void attach(GameData& data, data::IDBDataService& dbData);
+    /// The platform's local notifications; null for none.
+    void setLocalNotifications(data::ILocalNotificationService* notifications) { _notifications = notifications; }
+    data::PlayerDataService* playerData() { return _playerData.get(); }
+
+    void initialize(framework::INotificationDispatcher* notificationDispatcher) override;
+    void Run() override;
+    void pause(bool paused) override;
+
+protected:
+    void onDestroy() override;
+
+private:
+    void onMissionTargetComplete(framework::NotificationType type, const framework::NotificationParams& params);
+    void reportRating(int rating);
+    void AddNotification(data::LocalNotificationType type, double delaySeconds, const std::string& soundName) override;
+    void CancelAllLocalNotification() override;
+    void RemoveNotification(data::LocalNotificationType type) override;
+
+    framework::Inject<framework::ApplicationSettings> _appSettings{this};
+    /// The platform's games service, for the rating leaderboard; there may be none.
+    framework::Inject<platform::PlatformGamesClient> _games{this};
+    GameData* _data = nullptr;
+    data::IDBDataService* _dbData = nullptr;
+    data::ILocalNotificationService* _notifications = nullptr;
+    std::unique_ptr<PlayerDataUi> _ui;
+    std::unique_ptr<data::PlayerDataService> _playerData;
+};
+
+/// The economy answers in the framework, registered as IDBDataService.
+class DBDataFrameworkService final : public framework::Service {
+public:
+    void registerInjection(framework::InjectionMap& map) override;
+    void attach(GameData& data);
+    data::DBDataService* dbData() { return _dbData.get(); }
+
+protected:
+    void onDestroy() override;
+
+private:
+    std::unique_ptr<data::DBDataService> _dbData;
+};
+
+/// The local options in the framework, registered as IGameOptionsService. They reach the audio settings' mixer,
+/// the render quality and the frame-rate target when the service runs and whenever they change.
+class GameOptionsFrameworkService final : public framework::Service, public data::IOptionsTarget {
+public:
+    void registerInjection(framework::InjectionMap& map) override;
+    void attach(data::IPreferences& preferences);
+    data::GameOptionsService* options() { return _options.get(); }
+
+    void Run() override;
+
+    void SetMixerParameter(const std::string& name, float decibels) override;
+    void SetQualityLevel(int level) override;
+    void SetTargetFrameRate(int framesPerSecond) override;
+
+private:
+    framework::Inject<framework::AudioSettings> _audio{this};
+    std::unique_ptr<data::GameOptionsService> _options;
+};
+
+}  // namespace app
