@@ -785,8 +785,10 @@ def render_pictures(scene, theme, code, out):
     kit.add_camera(scene, (-34, -70, 16), (4, 0, 3), 28)
     scene.render.filepath = os.path.join(out, code + "Loading.png")
     bpy.ops.render.render(write_still=True)
-    # minimap: straight down over the play area, without haze
+    # minimap: straight down over the play area, without haze, under a high sun so that short shadows keep it clear
     scene.render.use_compositing = False
+    sun.rotation_euler = Vector((sd.x * 0.35, sd.y * 0.35, 1.0)).to_track_quat("Z", "Y").to_euler()
+    sun.data.energy = 2.4
     scene.render.resolution_x = scene.render.resolution_y = 512
     scene.cycles.samples = 16
     kit.add_camera(scene, (0, 0, 300), (0, 0.001, 0), ortho_scale=2 * HALF)
