@@ -251,6 +251,170 @@ def engine_start(r):
     return fade_edges(x, 0.002, 0.3)
 
 
+# ------------------------------------------------------------------ abilities: one sound for each kind, told apart by ear
+
+
+def fire_roar(r, dur, lo=60, hi=1800):
+    """A flickering roar of flame."""
+    t = t_axis(dur)
+    flicker = 1 + 0.35 * spectral(noise(dur, r), 3, 14) / 0.05
+    roar = spectral(noise(dur, r), lo, hi) * np.clip(flicker, 0.3, 2.0)
+    crackle = np.zeros(seconds(dur))
+    for _ in range(int(dur * 30)):
+        crackle = place(crackle, click(r, 0.006, 2000, 9000) * r.uniform(0.1, 0.5), r.uniform(0, dur * 0.9))
+    return (roar + crackle) * env(dur, 0.03, dur * 0.35) * np.minimum(1, t / 0.08 + 0.05)
+
+
+def zap(r, dur, f0=90):
+    """An electric arc: a buzzing saw whose pitch jitters, with sparks."""
+    t = t_axis(dur)
+    jitter = np.cumsum(r.standard_normal(len(t))) / np.sqrt(len(t)) * 0.6
+    phase = 2 * np.pi * np.cumsum(f0 * np.exp(jitter)) / RATE
+    buzz = spectral(2 * ((phase / (2 * np.pi)) % 1) - 1, 80, 9000)
+    gate = (spectral(noise(dur, r), 8, 40) > 0).astype(float) * 0.6 + 0.4
+    sparks = spectral(noise(dur, r), 3000, 12000) * gate
+    return (0.8 * buzz + 0.5 * sparks) * env(dur, 0.002, dur * 0.4)
+
+
+def ability_through_shot(r):
+    """A hard crack with a ringing, piercing whistle that tears away."""
+    ring = tone(1850, 1.0, ((1, 1), (1.5, 0.5), (2.9, 0.3)), 0.25) * env(1.0, 0.001)
+    zip_ = sweep(5200, 900, 0.35) * env(0.35, 0.001, 0.12)
+    return sox(mix(2.8, (shot(r, 1.1), 0, 1.0), (ring, 0.0, 0.25), (zip_, 0.01, 0.35)), "reverb", "30", "50", "60")
+
+
+def ability_forsage(r):
+    """The engine revs hard with a rising turbo whine."""
+    rev = spectral(sweep(45, 140, 1.6, "saw", curve=0.6), 30, 3000) * env(1.6, 0.05, 0.9, power=0.5)
+    turbo = sweep(900, 4200, 1.4, curve=0.7) * env(1.4, 0.2, 0.5, power=0.5)
+    gust = whoosh(r, 1.2, 200, 3000)
+    return sox(mix(2.0, (rev, 0, 1.0), (turbo, 0.1, 0.18), (gust, 0.2, 0.7)), "reverb", "30", "50", "50")
+
+
+def ability_xray(r):
+    """A sonar ping that echoes off into the distance, over a rising shimmer."""
+    ping = tone(1396.9, 0.9, ((1, 1), (2.01, 0.2)), 0.3) * env(0.9, 0.002)
+    layers = [(ping, 0, 1.0)] + [(ping, 0.28 * k, 0.5 ** k) for k in range(1, 4)]
+    shimmer = sparkle(r, 1.0, 12, 3.0)
+    return sox(mix(2.2, *layers, (shimmer, 0.05, 0.25)), "reverb", "60", "50", "100")
+
+
+def ability_smoke(r):
+    """A muffled pop, then a long hiss of smoke pouring out."""
+    pop = sweep(160, 60, 0.2) * env(0.2, 0.001, 0.05)
+    hiss = spectral(noise(2.2, r), 1500, 9000) * env(2.2, 0.08, 0.9)
+    billow = spectral(noise(2.2, r), 100, 700) * env(2.2, 0.15, 0.8)
+    return sox(mix(2.6, (shot(r, 0.7), 0, 0.5), (pop, 0.05, 1.0), (hiss, 0.12, 0.35), (billow, 0.12, 0.6)), "reverb", "40", "50", "70")
+
+
+def ability_repair(r):
+    """A ratchet and wrench at work, closing on a rising major chime."""
+    layers = []
+    for k in range(9):
+        layers.append((click(r, 0.015, 1500, 7000), 0.05 + k * 0.07, 0.6))
+    layers.append((clunk(r, 1.6), 0.7, 0.6))
+    arp = chime([note("D", 1), note("Fs", 1), note("A", 1), note("D", 2)], 0.09, 0.7, r)
+    layers.append((arp, 0.8, 0.5))
+    return sox(mix(2.0, *layers), "reverb", "40", "50", "60")
+
+
+def ability_area_shot(r):
+    """A heavy lobbing shot, then a wide, deep blast."""
+    return mix(3.6, (shot(r, 1.2), 0, 0.9), (explosion(r, 0.6), 0.6, 0.9))
+
+
+def ability_homing(r):
+    """Three quickening lock-on beeps and the whoosh of a guided round."""
+    beep = tone(1760, 0.07, ((1, 1), (3, 0.15))) * env(0.07, 0.002, 0.03)
+    lock = tone(2349.3, 0.25, ((1, 1), (3, 0.15))) * env(0.25, 0.002, 0.1)
+    launch = whoosh(r, 0.9, 300, 4000)
+    return sox(mix(1.8, (beep, 0, 0.6), (beep, 0.14, 0.6), (beep, 0.24, 0.6), (lock, 0.32, 0.6), (shot(r, 0.8), 0.55, 0.7),
+                   (launch, 0.6, 0.8)), "reverb", "30", "50", "50")
+
+
+def ability_shield(r):
+    """A deep energy hum swelling up, capped by a bright shimmering ring."""
+    t = t_axis(1.8)
+    hum = (np.sin(2 * np.pi * 110 * t) + 0.6 * np.sin(2 * np.pi * 165 * t) + 0.4 * np.sin(2 * np.pi * 220.7 * t))
+    hum *= (1 + 0.3 * np.sin(2 * np.pi * 6 * t)) * env(1.8, 0.35, 0.6, power=0.6)
+    rise = sweep(300, 1200, 0.5) * env(0.5, 0.2, 0.3, power=0.5)
+    ring = bell(note("A", 2), 1.2, 0.5)
+    return sox(mix(2.2, (hum, 0, 0.6), (rise, 0, 0.25), (ring, 0.4, 0.35), (sparkle(r, 0.9, 10, 3.0), 0.45, 0.3)),
+               "reverb", "50", "50", "80")
+
+
+def ability_stationary(r):
+    """Hydraulics hiss and heavy locks clamp the tank to the ground."""
+    hiss = spectral(noise(0.8, r), 2500, 10000) * env(0.8, 0.02, 0.3)
+    servo = spectral(sweep(180, 90, 0.6, "saw"), 60, 2000) * env(0.6, 0.02, 0.3)
+    return sox(mix(1.8, (servo, 0, 0.5), (hiss, 0.05, 0.4), (clunk(r, 0.6), 0.55, 1.0), (clunk(r, 0.55), 0.8, 1.0),
+                   (sweep(70, 35, 0.4) * env(0.4, 0.001, 0.1), 0.8, 1.0)), "reverb", "35", "50", "60")
+
+
+def ability_artillery(r):
+    """Far guns thump, shells whistle down and burst in the distance."""
+    layers = []
+    for k in range(3):
+        layers.append((sweep(70, 40, 0.3) * env(0.3, 0.002, 0.08), k * 0.18, 0.5))
+    whistle = sweep(2600, 700, 1.2, curve=1.6) * env(1.2, 0.3, 0.9, power=0.5)
+    layers.append((whistle, 0.5, 0.3))
+    boom = spectral(explosion(r, 0.8), 20, 1500)
+    layers.append((boom, 1.7, 0.8))
+    return sox(mix(4.6, *layers), "reverb", "70", "50", "100")
+
+
+def ability_hide(r):
+    """The tank melts away: a soft falling sweep of air with a faint shimmer."""
+    fall = whoosh(r, 1.1, 3500, 250)
+    low = sweep(400, 120, 1.0) * env(1.0, 0.05, 0.4)
+    return sox(mix(1.6, (fall, 0, 1.0), (low, 0.05, 0.2), (sparkle(r, 0.6, 6, 2.5), 0, 0.2)), "reverb", "60", "50", "90")
+
+
+def ability_stun(r):
+    """A shot charged with a crackling electric arc."""
+    return sox(mix(2.4, (shot(r, 0.8), 0, 0.7), (zap(r, 0.9), 0.02, 0.9), (zap(r, 0.4, 140), 0.5, 0.5)), "reverb", "30", "50", "50")
+
+
+def ability_incendiary(r):
+    """A shot that flares into a short burst of flame."""
+    return sox(mix(2.6, (shot(r, 0.9), 0, 0.8), (fire_roar(r, 1.4), 0.08, 0.9)), "reverb", "30", "50", "50")
+
+
+def ability_napalm(r):
+    """A deep whoomp as the ground catches, then a wide roaring fire."""
+    whoomp = sweep(110, 40, 0.5) * env(0.5, 0.005, 0.15) + spectral(noise(0.5, r), 60, 800) * env(0.5, 0.01, 0.15)
+    return sox(mix(3.4, (shot(r, 1.0), 0, 0.6), (whoomp, 0.3, 1.2), (fire_roar(r, 2.6, 40, 1400), 0.35, 1.0)),
+               "reverb", "45", "50", "80")
+
+
+def ability_auto_turret(r):
+    """Servos unfold a turret, it locks in place, and it fires a short burst."""
+    servo = spectral(sweep(300, 700, 0.6, "saw"), 200, 4000) * env(0.6, 0.02, 0.3)
+    layers = [(servo, 0, 0.35), (clunk(r, 1.1), 0.6, 0.9), (clunk(r, 1.5), 0.75, 0.6)]
+    for k in range(3):
+        layers.append((shot(r, 0.4), 1.0 + k * 0.16, 0.5))
+    return sox(mix(2.6, *layers), "reverb", "30", "50", "50")
+
+
+ABILITIES = {
+    "ThroughShot": ability_through_shot,
+    "Forsage": ability_forsage,
+    "Xray": ability_xray,
+    "SmokeBullet": ability_smoke,
+    "Repair": ability_repair,
+    "AreaBullet": ability_area_shot,
+    "AutoAimBullet": ability_homing,
+    "Shield": ability_shield,
+    "StationaryMode": ability_stationary,
+    "Artillery": ability_artillery,
+    "Hide": ability_hide,
+    "StunShot": ability_stun,
+    "IncendiaryShot": ability_incendiary,
+    "Napalm": ability_napalm,
+    "AutoTurret": ability_auto_turret,
+}
+
+
 # ------------------------------------------------------------------ catalogue
 
 SOUNDS = {
@@ -279,6 +443,7 @@ SOUNDS = {
     "EngineRunning": (lambda r: engine(r, 41, 0.6, 11), LOOP_DB, True),
     "Brake": (brake_loop, LOOP_DB - 3, True),
 }
+SOUNDS.update({"Ability" + kind: (fn, BATTLE_DB, False) for kind, fn in ABILITIES.items()})
 
 
 def make(out_dir, names=None):

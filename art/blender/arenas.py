@@ -53,29 +53,30 @@ THEMES = {
         ground=("#587A36", "#66843F", "#86744C"), road="#9C8660", sky=((0.62, 0.72, 0.86), (0.30, 0.46, 0.75)),
         sun=(1.0, 0.93, 0.8), sun_dir=(0.5, -0.7, 1.0), props=("sandbags", "hay", "tyres", "rock"), scenery="trees",
         landmarks=("tower", "bunker", "watertower"), paint=("#7D6B4A", "#5E6B3E", "#3A3C36", "#C9B27A", "#AEB9C6"),
-        water=None,
+        water=None, fog=(80, 300, 0.45),
     ),
     "DesertRefinery": dict(
         ground=("#B8925C", "#AC8652", "#9C7A4A"), road="#5A5550", sky=((0.95, 0.82, 0.62), (0.45, 0.62, 0.85)),
         sun=(1.0, 0.88, 0.7), sun_dir=(0.7, -0.4, 0.6), props=("container", "pipe", "rock", "barrels"), scenery="dunes",
         landmarks=("tanks", "column", "piperack"), paint=("#C9C2B4", "#B8402E", "#4A4A4A", "#FFB62E", "#E8E2D4"),
-        water=None,
+        water=None, fog=(60, 260, 0.55),
     ),
     "SnowRailYard": dict(
         ground=("#E8EEF4", "#D6E0EA", "#BFCBD8"), road="#6E6A66", sky=((0.82, 0.86, 0.92), (0.55, 0.63, 0.76)),
         sun=(1.0, 0.95, 0.9), sun_dir=(0.4, -0.8, 0.6), props=("wagon", "concrete", "rock", "barrels"), scenery="pines",
         landmarks=("signal", "shed", "watertower"), paint=("#8A3A2A", "#3E5C7E", "#3A3C40", "#FFCF4A", "#E8EEF4"),
-        water=None,
+        water=None, fog=(40, 220, 0.65),
     ),
     "RiverVillage": dict(
         ground=("#5A8238", "#6A8E44", "#747E42"), road="#A89270", sky=((0.70, 0.80, 0.90), (0.35, 0.52, 0.80)),
-        sun=(1.0, 0.92, 0.78), sun_dir=(0.6, -0.6, 0.9), props=("house", "hay", "wall", "rock"), scenery="trees",
+        sun=(1.0, 0.92, 0.78), sun_dir=(0.6, -0.6, 0.9), props=("house", "house2", "hay", "wall"), scenery="village",
         landmarks=("mill", "church", "barn"), paint=("#E6DCC8", "#A8503A", "#4A3A2E", "#6E8F45", "#C9B27A"),
-        water="river",
+        water="river", fog=(80, 300, 0.45),
     ),
     "HarbourDusk": dict(
         ground=("#8E9094", "#84868A", "#9A968C"), road="#3E4046", flat=True, sky=((0.98, 0.62, 0.42), (0.30, 0.26, 0.48)),
-        sun=(1.0, 0.62, 0.38), sun_dir=(0.9, -0.3, 0.25), props=("container", "concrete", "barrels", "crane_small"),
+        sun=(1.0, 0.5, 0.28), sun_dir=(0.9, -0.35, 0.13), props=("container", "container_red", "concrete", "barrels"),
+        berm="containers", fog=(60, 280, 0.5),
         scenery="harbour", landmarks=("crane", "warehouse", "lighthouse"),
         paint=("#3E6E9E", "#B8402E", "#3A3C40", "#FFB62E", "#D6D0C4"), water="sea",
     ),
@@ -106,13 +107,14 @@ def height(x, y, theme, rd):
         n *= 0.15  # quays and yards are paved flat
     edge = max(abs(x), abs(y)) - HALF
     if edge > 0:
-        n += min(1.0, edge / 40) ** 1.5 * (14 + 10 * noise.noise(Vector((x * 0.02, y * 0.02, 7.0))))
+        rise = 0.25 if theme.get("flat") else 1.0  # quays stay nearly level out to the town
+        n += rise * min(1.0, edge / 40) ** 1.5 * (14 + 10 * noise.noise(Vector((x * 0.02, y * 0.02, 7.0))))
     flat = min(1.0, max(0.0, (rd - 4.0) / 8.0))
     for px, py in list(POINTS.values()) + [(0, -BASE_Y), (0, BASE_Y)]:
         d = math.hypot(x - px, y - py)
         flat = min(flat, max(0.0, (d - 12) / 14))
     h = n * (0.25 + 0.75 * flat)
-    for (cx, cy), length, w, bh in berms():
+    for (cx, cy), length, w, bh in berms() if theme.get("berm") != "containers" else []:
         u = max(0.0, abs(x - cx) - length / 2) / 6
         v = abs(y - cy) / (w / 2 + 4)
         h += bh * max(0.0, 1 - (u * u + v * v)) ** 1.2
@@ -201,10 +203,14 @@ def prop_mesh(kind, rng):
         for k in range(4):
             for h in range(3):
                 kit.cylinder(bm, 0.55, 0.3, (-1.8 + k * 1.2, 0, 0.15 + h * 0.3), "z", 10, S2)
-    elif kind in ("container", "wagon"):
+    elif kind in ("container", "container_red", "container_amber", "wagon"):
         L, W, H = (6.0, 2.4, 2.6)
         z0 = 1.0 if kind == "wagon" else 0
-        kit.box(bm, (L, W, H), (0, 0, z0 + H / 2), S0 if rng.random() < 0.5 else S1)
+        shell = {"container": S0, "container_red": S1, "container_amber": S3}.get(kind, S0 if rng.random() < 0.5 else S1)
+        kit.box(bm, (L, W, H), (0, 0, z0 + H / 2), shell)
+        if kind != "wagon":
+            for x in (-L / 2 - 0.02, L / 2 + 0.02):  # door ends with their locking bars
+                kit.box(bm, (0.06, W - 0.3, H - 0.3), (x, 0, H / 2), S2)
         for k in range(7):
             kit.box(bm, (0.08, W + 0.06, H - 0.2), (-L / 2 + 0.5 + k * (L - 1) / 6, 0, z0 + H / 2), S2)
         if kind == "wagon":
@@ -237,6 +243,23 @@ def prop_mesh(kind, rng):
         for x in (-2.5, 2.5):
             kit.box(bm, (1.2, 0.2, 1.1), (x, -3.05, 2.3), S2)
         kit.box(bm, (0.8, 0.8, 1.6), (2.2, 1.2, 6.0), S4)
+    elif kind == "house2":  # a narrow two-storey house with timber framing and a dark roof
+        kit.box(bm, (6, 5.4, 6), (0, 0, 3), S4)
+        kit.profile_solid(bm, [(-3.4, 6), (3.4, 6), (0, 8.6)], 3.2, 3.2, S2)
+        for z in (0.3, 3.0, 5.8):
+            kit.box(bm, (6.1, 5.5, 0.22), (0, 0, z), S2)
+        for x in (-2.9, 0, 2.9):
+            kit.box(bm, (0.22, 5.5, 6), (x, 0, 3), S2)
+        kit.box(bm, (1.1, 0.2, 2.1), (-1.45, -2.75, 1.05), S1)
+        for x in (-1.45, 1.45):
+            kit.box(bm, (1.0, 0.2, 1.1), (x, -2.75, 4.2), S0)
+        kit.box(bm, (0.7, 0.7, 1.4), (-1.6, 0.8, 8.0), S1)
+    elif kind == "silo":  # a squat storage tank with a coned roof, a stair band and a walkway rail
+        kit.cylinder(bm, 4.0, 6.0, (0, 0, 3.0), "z", 16, S0)
+        kit.cylinder(bm, 4.08, 0.5, (0, 0, 4.2), "z", 16, S1)
+        kit.cylinder(bm, 4.0, 1.2, (0, 0, 6.6), "z", 16, S4, radius_end=1.0)
+        kit.box(bm, (0.9, 0.3, 6.2), (0, -4.1, 3.1), S2, rot_x=0.0)
+        kit.cylinder(bm, 0.5, 3.0, (-2.0, 1.0, 8.2), "z", 8, S2)
     elif kind == "crane_small":
         kit.box(bm, (3, 3, 0.6), (0, 0, 0.3), S2)
         kit.box(bm, (0.6, 0.6, 7), (0, 0, 3.8), S3)
@@ -276,6 +299,7 @@ def prop_mesh(kind, rng):
         kit.box(bm, (14, 10, h), (0, 0, h / 2), wall)
         for z in range(2, int(h) - 1, 3):
             kit.box(bm, (14.1, 10.1, 0.5), (0, 0, z), S2)
+            kit.box(bm, (11.5, 10.16, 0.9), (0, 0, z + 1.4), S3)  # rows of lit windows
         kit.box(bm, (4, 3, 2), (3, 2, h + 1), S2)
     elif kind == "rails":
         for k in range(8):
@@ -406,16 +430,17 @@ def landmark(kind, rng):
 
 
 def scenery_kinds(theme):
-    return {"trees": ["tree", "tree", "rock"], "pines": ["pine", "pine", "rock"], "dunes": ["rock", "rock", "pipe", "container"],
-            "harbour": ["building_a", "building_b", "building_c", "container", "crane_small"]}[theme["scenery"]]
+    return {"trees": ["tree", "tree", "rock"], "pines": ["pine", "pine", "rock"], "dunes": ["rock", "silo", "pipe", "container", "container_red", "rock", "silo"],
+            "village": ["tree", "tree", "house", "house2", "tree", "rock"],
+            "harbour": ["building_a", "building_b", "building_c", "building_a", "container", "container_red", "crane_small"]}[theme["scenery"]]
 
 
 # ------------------------------------------------------------------ assembly
 
 
 def paint_palette(theme):
-    foliage = {"trees": "#4E7A34", "pines": "#3E6A4A", "dunes": "#D2B27C", "harbour": "#3E6E9E"}[theme["scenery"]]
-    rock = {"trees": "#7A7468", "pines": "#6E737A", "dunes": "#A08660", "harbour": "#6A6C70"}[theme["scenery"]]
+    foliage = {"trees": "#4E7A34", "village": "#4E7A34", "pines": "#3E6A4A", "dunes": "#D2B27C", "harbour": "#3E6E9E"}[theme["scenery"]]
+    rock = {"trees": "#7A7468", "village": "#7A7468", "pines": "#6E737A", "dunes": "#A08660", "harbour": "#6A6C70"}[theme["scenery"]]
     return [kit.srgb(c) for c in theme["paint"]] + [kit.srgb(foliage), kit.srgb(theme["ground"][1]), kit.srgb(rock)]
 
 
@@ -469,6 +494,8 @@ def build(code, assets):
             lm.rotation_euler.z = rot
         solid.append((px, py, 26))
     solid += [(0, -BASE_Y, 22), (0, BASE_Y, 22)]
+    if theme.get("berm") == "containers":
+        solid += [(cx, cy, 16) for (cx, cy), _, _, _ in berms()]
 
     # cover every 20 to 30 m: a jittered grid over side A, turned for side B
     kinds = theme["props"]
@@ -486,16 +513,16 @@ def build(code, assets):
             kind = kinds[rng.randrange(len(kinds))]
             cover.append((kind, x, y, rng.uniform(0, math.pi)))
     cover += [(k, -x, -y, r + math.pi) for k, x, y, r in cover]
-    extras = {"rock": "rock", "sandbags": "crate_stack", "hay": "fence", "tyres": "sandbags", "container": "container",
+    extras = {"rock": "rock", "sandbags": "crate_stack", "hay": "fence", "tyres": "sandbags", "container": "container_red",
               "pipe": "barrels", "barrels": "container", "wagon": "concrete", "concrete": "rock", "wall": "tree",
-              "house": "tree", "crane_small": "container"}
+              "house": "tree", "house2": "tree", "crane_small": "container", "container_red": "container_amber"}
     n = 0
     for i, (kind, x, y, r) in enumerate(cover):
         group = [(kind, 0.0, 0.0, 0.0)]
         second = extras.get(kind, "rock")
         if second in ("crate_stack", "fence"):
             second = "rock"
-        if second == "tree" and theme["scenery"] not in ("trees", "pines"):
+        if second == "tree" and theme["scenery"] not in ("trees", "pines", "village"):
             second = "rock"
         group.append((second, 4.5, 3.0, 0.6))
         if (i * 7) % 3 == 0:
@@ -505,6 +532,21 @@ def build(code, assets):
             px, py = x + dx * c - dy * s_, y + dx * s_ + dy * c
             n += 1
             place(proto(kind2), f"Cover_{n:03d}_{kind2}", (px, py, ground_height_at(gtree, px, py) - 0.1), r + dr, groups["Cover"])
+
+    # a harbour walls its middle lane with stacked containers where the other arenas raise earth berms
+    if theme.get("berm") == "containers":
+        colours = ("container", "container_red", "container_amber")
+        for (cx, cy), length, w, bh in berms():
+            count = int(length / 6.2) + 1
+            for row, dy in enumerate((-1.3, 1.3)):
+                for tier in range(2):
+                    for k in range(count - row):
+                        px = cx - (count - 1) * 3.1 + k * 6.2 + row * 3.1
+                        py = cy + dy
+                        kind2 = colours[rng.randrange(3)]
+                        n += 1
+                        place(proto(kind2), f"Cover_{n:03d}_{kind2}", (px, py, ground_height_at(gtree, px, py) - 0.05 + tier * 2.6),
+                              rng.uniform(-0.03, 0.03), groups["Cover"])
 
     # things to crush: fences along the roads near the points and crate stacks by the cover
     crush = []
@@ -550,7 +592,7 @@ def build(code, assets):
             place(proto("boundary"), f"Boundary_{k:03d}", (x, y, ground_height_at(gtree, x, y) - 0.1), r, groups["Scenery"])
             k += 1
     skinds = scenery_kinds(theme)
-    for i in range(320):
+    for i in range({"harbour": 460, "village": 460, "trees": 420}.get(theme["scenery"], 320)):
         a = rng.uniform(0, 2 * math.pi)
         d = rng.uniform(HALF + 8, OUTER - 10)
         x, y = d * math.cos(a), d * math.sin(a)
@@ -663,6 +705,58 @@ def check_lines_of_fire(scene, ground, tries=400):
         raise SystemExit("a base can see the other base")
 
 
+def add_fog(scene, theme):
+    """Haze in the sky's own colour blended in with the distance. The environment pass holds the sky only where
+    it shows, so the haze colour everywhere is the sky spread across from the nearby open parts of the frame
+    (spread over the sky too, so that no edge of an object keeps a dark rim)."""
+    start, depth, most = theme.get("fog", (60, 240, 0.6))
+    scene.world.mist_settings.start = start
+    scene.world.mist_settings.depth = depth
+    scene.world.mist_settings.falloff = "QUADRATIC"
+    layer = scene.view_layers[0]
+    layer.use_pass_mist = True
+    layer.use_pass_environment = True
+    scene.use_nodes = True
+    nt = scene.node_tree
+    for node in list(nt.nodes):
+        nt.nodes.remove(node)
+
+    def node(kind, **settings):
+        n = nt.nodes.new(kind)
+        for key, value in settings.items():
+            setattr(n, key, value)
+        return n
+
+    def blur(source):
+        b = node("CompositorNodeBlur", filter_type="FAST_GAUSS", use_relative=True, factor_x=60, factor_y=20)
+        nt.links.new(source, b.inputs["Image"])
+        return b.outputs["Image"]
+
+    passes = node("CompositorNodeRLayers")
+    grey = node("CompositorNodeRGBToBW")
+    nt.links.new(passes.outputs["Env"], grey.inputs[0])
+    open_sky = node("CompositorNodeMath", operation="GREATER_THAN")
+    open_sky.inputs[1].default_value = 1e-4
+    nt.links.new(grey.outputs[0], open_sky.inputs[0])
+    weight = node("CompositorNodeMath", operation="MAXIMUM")
+    weight.inputs[1].default_value = 1e-3
+    nt.links.new(blur(open_sky.outputs[0]), weight.inputs[0])
+    spread = node("CompositorNodeMixRGB", blend_type="DIVIDE")
+    spread.inputs["Fac"].default_value = 1.0
+    nt.links.new(blur(passes.outputs["Env"]), spread.inputs[1])
+    nt.links.new(weight.outputs[0], spread.inputs[2])
+    amount = node("CompositorNodeMath", operation="MULTIPLY")
+    amount.inputs[1].default_value = most
+    nt.links.new(passes.outputs["Mist"], amount.inputs[0])
+    mix = node("CompositorNodeMixRGB")
+    nt.links.new(amount.outputs[0], mix.inputs["Fac"])
+    nt.links.new(passes.outputs["Image"], mix.inputs[1])
+    nt.links.new(spread.outputs["Image"], mix.inputs[2])
+    out = node("CompositorNodeComposite")
+    nt.links.new(mix.outputs["Image"], out.inputs["Image"])
+    scene.render.use_compositing = True
+
+
 def render_pictures(scene, theme, code, out):
     sun = kit.render_setup(scene, 1280, 720, samples=96, transparent=False, sun_dir=theme["sun_dir"])
     sun.data.color = theme["sun"]
@@ -675,7 +769,7 @@ def render_pictures(scene, theme, code, out):
     sky.sun_rotation = math.atan2(sd.y, sd.x) + math.pi / 2
     sky.altitude = 200
     sky.air_density = 1.2
-    sky.dust_density = 2.0 if theme["water"] != "sea" else 4.0
+    sky.dust_density = 1.2 if theme["water"] != "sea" else 4.0
     bg = nt.nodes["Background"]
     nt.links.new(sky.outputs["Color"], bg.inputs["Color"])
     bg.inputs["Strength"].default_value = 0.1 if sd.z > 0.4 else 0.16
@@ -684,11 +778,17 @@ def render_pictures(scene, theme, code, out):
     scene.cycles.max_bounces = 2
     scene.cycles.sample_clamp_indirect = 1.5
     scene.cycles.sample_clamp_direct = 4.0
+    scene.cycles.samples = 160  # enough to keep the shaded walls clean without a denoiser
+    scene.cycles.sample_clamp_indirect = 1.0
+    add_fog(scene, theme)
     # loading picture: low over side A's middle lane, looking at the centre landmark
     kit.add_camera(scene, (-34, -70, 16), (4, 0, 3), 28)
     scene.render.filepath = os.path.join(out, code + "Loading.png")
     bpy.ops.render.render(write_still=True)
-    # minimap: straight down over the play area
+    # minimap: straight down over the play area, without haze, under a high sun so that short shadows keep it clear
+    scene.render.use_compositing = False
+    sun.rotation_euler = Vector((sd.x * 0.35, sd.y * 0.35, 1.0)).to_track_quat("Z", "Y").to_euler()
+    sun.data.energy = 2.4
     scene.render.resolution_x = scene.render.resolution_y = 512
     scene.cycles.samples = 16
     kit.add_camera(scene, (0, 0, 300), (0, 0.001, 0), ortho_scale=2 * HALF)

@@ -28,6 +28,8 @@ COMMON = dict(
     bustle=0.0, gun_len=4.2, gun_r=0.1, gun_z=0.4, brake="none", fume=False, mantlet=(0.6, 0.45, 0.5),
     skirts=False, stowage=False, plates=False, exhausts=0, mast=False, hatch="cupola", trim=False, antenna=True,
     camo=False, bevel=0.05, rollers=0, lights=True, tools=False, roof_slope=0.0, smoke=False,
+    # the biggest tanks spend fewer triangles on each wheel and camouflage band, to stay near 3,000 up close
+    wheel_segments=12, camo_cuts=9,
 )
 
 TANKS = {
@@ -51,12 +53,14 @@ TANKS = {
         turret="box", turret_size=(3.5, 3.2, 1.02), bustle=1.0, smoke=True, wheels=7, brake="round", length=7.4, width=3.6,
         wheel_r=0.34, skirts=True, stowage=True, camo=True, camo_colour="#4C3A29", exhausts=2, mast=True,
         trim=True, fume=True, gun_len=5.0, gun_r=0.12, turret_y=0.25, hull_top=1.6, tools=True,
+        wheel_segments=10, camo_cuts=5,
     ),
     "MonolithTank": dict(
         palette=("#4A4F5A", "#383C45", "#2A2B2F", "#18191B", "#FFB62E", "#9AA0AA"),
         turret="slab", turret_size=(3.4, 3.5, 1.12), smoke=True, length=7.2, width=3.7, wheels=7, wheel_r=0.34, hull_top=1.7,
         glacis=1.0, nose=0.8, side_slope=0.0, skirts=True, plates=True, brake="round", gun_len=4.8, gun_r=0.13,
         exhausts=2, trim=True, camo=True, camo_colour="#2F333B", bevel=0.04, stowage=True, tools=True,
+        wheel_segments=10, camo_cuts=5,
     ),
     # light tanks: small and rounded
     "HornetTank": dict(
@@ -116,6 +120,7 @@ TANKS = {
         turret="hunch", turret_size=(2.9, 3.1, 0.95), turret_y=-0.2, gun_len=5.2, gun_r=0.12, gun_z=0.35,
         mantlet=(0.9, 0.45, 0.65), brake="heavy", smoke=True, skirts=True, camo=True, camo_colour="#4A4035", exhausts=2,
         stowage=True, plates=True, tools=True,
+        wheel_segments=10, camo_cuts=5,
     ),
     "ObeliskTank": dict(
         palette=("#59606B", "#444A53", "#2C2F34", "#17181A", "#FF6B3D", "#9AA1AB"),
@@ -123,6 +128,7 @@ TANKS = {
         turret="tall", turret_size=(3.2, 3.2, 1.35), turret_y=0.1, gun_len=6.6, gun_r=0.14, gun_z=0.55,
         mantlet=(1.0, 0.5, 0.7), brake="heavy", smoke=True, skirts=True, camo=True, camo_colour="#3A4049", trim=True,
         exhausts=2, mast=True, fume=True, tools=True, stowage=True,
+        wheel_segments=10, camo_cuts=5,
     ),
 }
 
@@ -214,7 +220,7 @@ def skirts(bm, d, lod):
 
 
 def build_running_gear(bm_wheels, bm_track, d, lod, side):
-    seg = LOD_SEGMENTS[lod][0]
+    seg = d["wheel_segments"] if lod == 0 else LOD_SEGMENTS[lod][0]
     x = side * (d["width"] / 2 - d["track"] / 2)
     road, idler, sprocket, rollers = wheel_layout(d)
     wide = d["track"] * 0.78
@@ -400,7 +406,7 @@ def build(prefab, out_dir, render=True):
             bm, bm2 = bmesh.new(), bmesh.new()
             builder(bm, bm2, d, lod)
             if d["camo"] and lod < 2:
-                kit.camo_cuts(bm, len(prefab) + lod, 9 if lod == 0 else 5)
+                kit.camo_cuts(bm, len(prefab) + lod, d["camo_cuts"] if lod == 0 else 5)
             main = kit.new_object(f"{name}_LOD{lod}", bm, node)
             kit.bevel(main, bevel_w, 1, 30.0)
             detail = kit.new_object(f"{name}_detail", bm2, node)

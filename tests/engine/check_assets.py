@@ -30,6 +30,9 @@ SOUNDS = ["UITap", "UIButton", "UIBuy", "UICardFX", "UICoins", "UILevelup", "UIT
           "UIStartFlyChest", "UIEndFlyChest", "UIStartChestUnlock", "SoundFXCount", "BulwarkTank_TankShot",
           "ExplosionBulletDestroy", "ExplosionTankDestroy", "ExplosionBuildDestroy", "EngineStartUp", "EngineIdle",
           "EngineRunning", "Brake"]
+SOUNDS += ["Ability" + kind for kind in (
+    "ThroughShot", "Forsage", "Xray", "SmokeBullet", "Repair", "AreaBullet", "AutoAimBullet", "Shield", "StationaryMode",
+    "Artillery", "Hide", "StunShot", "IncendiaryShot", "Napalm", "AutoTurret")]
 LOOPS = {"MusicLobby", "SoundFXCount", "EngineIdle", "EngineRunning", "Brake"}
 LONG_MUSIC = {"MusicLobby", "Battle1", "Battle2"}
 NODES = ["Hull", "Turret", "Gun", "WheelsLeft", "WheelsRight", "TrackLeft", "TrackRight"]
