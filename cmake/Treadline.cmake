@@ -21,10 +21,13 @@ function(treadline_library folder)
     endif()
 endfunction()
 
-# treadline_tests(FOLDER [LIBS targets...])
-# Makes tests_<folder> from every .cpp under tests/<folder>/, labelled <folder> in CTest.
+# treadline_tests(FOLDER [LIBS targets...] [LABEL label])
+# Makes tests_<folder> from every .cpp under tests/<folder>/, labelled <folder> (or LABEL) in CTest.
 function(treadline_tests folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL ${folder})
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -38,5 +41,5 @@ function(treadline_tests folder)
         TREADLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     include(GoogleTest)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${folder} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+        PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
