@@ -1,32 +1,14 @@
 #pragma once
 
+#include "data/gamedb/SkillTables.h"
+
 #include <optional>
 #include <vector>
 
 namespace combat {
 
-/// The skill kinds bought in the skill trees; the value is the skill record's type column.
-enum class SkillType {
-    IncHitPoints = 0,
-    IncMovingSpeed = 1,
-    IncTurningSpeed = 2,
-    IncReverseSpeed = 3,
-    IncAccuracySpeed = 4,
-    DecMaxSpread = 5,
-    DecMinSpread = 6,
-    IncDamageToLight = 7,
-    IncDamageToTD = 8,
-    IncDamageToMBT = 9,
-    IncDamage = 10,
-    IncArmor = 11,
-    IncCriticalChanse = 12,
-    IgnoreArmor = 13,
-    DecIncomingDamageDuringPointCapture = 14,
-    DecDelayBetweenShots = 15,
-    IncDamageDuringPointCapture = 16,
-    ChanseIgnoreIncomingDamage = 17,
-    DecAbilityReloadTime = 18,
-};
+/// The skill kinds bought in the skill trees: the game database's, whose value is the skill record's type column.
+using SkillType = data::SkillType;
 
 /// The two sums of one skill kind: a base value b becomes b × mul + add (or its inverse, by the rule of the kind).
 struct SkillSums {
