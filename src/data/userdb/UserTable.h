@@ -4,8 +4,10 @@
 #include "data/userdb/Event.h"
 #include "data/userdb/WriteableDBTable2.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -41,6 +43,37 @@ enum class OutcomeMoneyReasons : std::int32_t {
     BuyCards = 9,
     BuyTank = 10,
 };
+constexpr auto EnumTable(IncomeMoneyReasons) {
+    using R = IncomeMoneyReasons;
+    return std::array{std::pair{R::LevelUp, "LevelUp"},
+                      std::pair{R::TankUpgrade, "TankUpgrade"},
+                      std::pair{R::ConvertHardToSoft, "ConvertHardToSoft"},
+                      std::pair{R::IapShop, "IapShop"},
+                      std::pair{R::DailyMission, "DailyMission"},
+                      std::pair{R::LobbyChestOpen, "LobbyChestOpen"},
+                      std::pair{R::ShopChest, "ShopChest"},
+                      std::pair{R::IapOffer, "IapOffer"},
+                      std::pair{R::LobbyChestUnlockNow, "LobbyChestUnlockNow"},
+                      std::pair{R::ShopFreeChest, "ShopFreeChest"},
+                      std::pair{R::MatchEnd, "MatchEnd"},
+                      std::pair{R::MatchEndAdv, "MatchEndAdv"},
+                      std::pair{R::TrophyRoad, "TrophyRoad"}};
+}
+
+constexpr auto EnumTable(OutcomeMoneyReasons) {
+    using R = OutcomeMoneyReasons;
+    return std::array{std::pair{R::None, "None"},
+                      std::pair{R::LobbyChestUnlockNow, "LobbyChestUnlockNow"},
+                      std::pair{R::ShopChestUnlockNow, "ShopChestUnlockNow"},
+                      std::pair{R::FastConvertHardToSoft, "FastConvertHardToSoft"},
+                      std::pair{R::ShopSlotTank, "ShopSlotTank"},
+                      std::pair{R::SkillUpgrade, "SkillUpgrade"},
+                      std::pair{R::ConvertHardToSoft, "ConvertHardToSoft"},
+                      std::pair{R::TankUpgrade, "TankUpgrade"},
+                      std::pair{R::ResultChestUnlockNow, "ResultChestUnlockNow"},
+                      std::pair{R::BuyCards, "BuyCards"},
+                      std::pair{R::BuyTank, "BuyTank"}};
+}
 enum class IncomeItemReasons : std::int32_t {
     FirstItemOnDataBaseInit = 0,
     ShopChest = 1,
