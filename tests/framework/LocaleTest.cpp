@@ -102,6 +102,14 @@ TEST_F(Locale, AnIdMissingFromTheNewTableKeepsTheTextOfTheOldOne) {
     EXPECT_EQ(service.GetString("ids_blank"), " ") << "an entry without a text is blank, not its id";
 }
 
+TEST_F(Locale, AreaTablesBesideTheMainOneAddTheirTextsInTheirLanguage) {
+    ILocaleService& service = start("English");
+    EXPECT_EQ(service.GetString("ids_area_only"), "From an area");
+    service.SetLanguage("German");
+    EXPECT_EQ(service.GetString("ids_area_only"), "Aus einem Bereich");
+    EXPECT_EQ(service.GetString("ids_yes"), "Ja") << "the main table still loads";
+}
+
 TEST_F(Locale, ABrokenTableLeavesTheTextsAsTheyWere) {
     ILocaleService& service = start("German");
     service.SetLanguage("Turkish");
@@ -148,11 +156,18 @@ TEST_F(Locale, LabelsFollowTheLanguageOnlyWhenTheyAskTo) {
 class Tables : public ::testing::Test {
 protected:
     static std::map<std::string, std::string> Read(const std::string& code) {
-        std::ifstream in(std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets/localization" / ("text_" + code + ".json"));
-        const nlohmann::json table = nlohmann::json::parse(in);
+        const std::filesystem::path folder = std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets/localization";
+        const std::string name = "text_" + code + ".json";
+        std::vector<std::filesystem::path> files{folder / name};
+        for (const auto& area : std::filesystem::directory_iterator(folder))
+            if (area.is_directory()) files.push_back(area.path() / name);
         std::map<std::string, std::string> texts;
-        for (const auto& entry : table) {
-            EXPECT_TRUE(texts.emplace(entry.at("id"), entry.at("text")).second) << code << " repeats " << entry["id"];
+        for (const std::filesystem::path& file : files) {
+            std::ifstream in(file);
+            EXPECT_TRUE(in) << file;
+            if (!in) continue;
+            for (const auto& entry : nlohmann::json::parse(in))
+                EXPECT_TRUE(texts.emplace(entry.at("id"), entry.at("text")).second) << file << " repeats " << entry["id"];
         }
         return texts;
     }

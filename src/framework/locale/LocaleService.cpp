@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace framework {
@@ -55,6 +57,25 @@ void LocaleService::Run() {
     SetLanguage(name);
 }
 
+namespace {
+
+/// Appends the entries of one text table; false when the file is not a JSON list.
+bool appendTable(const std::filesystem::path& file, std::vector<LocaleVO>& entries) {
+    std::ifstream in(file);
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (!table.is_array()) return false;
+    for (const nlohmann::json& entry : table) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+        // An entry without a text shows as blank rather than as its id.
+        const auto text = entry.find("text");
+        entries.push_back({entry["id"].get<std::string>(),
+                           text != entry.end() && text->is_string() ? text->get<std::string>() : std::string(" ")});
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<LocaleVO> LocaleService::readTable(const std::string& code) const {
     engine::Assets* assets = engine::Assets::current();
     const std::string path = "localization/text_" + code;
@@ -63,19 +84,19 @@ std::vector<LocaleVO> LocaleService::readTable(const std::string& code) const {
         logError("No text table {}", path);
         return {};
     }
-    std::ifstream in(file);
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (!table.is_array()) {
-        logError("The text table {} is not a JSON list", path);
-        return {};
-    }
     std::vector<LocaleVO> entries;
-    for (const nlohmann::json& entry : table) {
-        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
-        // An entry without a text shows as blank rather than as its id.
-        const auto text = entry.find("text");
-        entries.push_back({entry["id"].get<std::string>(),
-                           text != entry.end() && text->is_string() ? text->get<std::string>() : std::string(" ")});
+    if (!appendTable(file, entries)) logError("The text table {} is not a JSON list", path);
+    // Each area of the game keeps its texts in a folder of its own beside the main table, one file a language.
+    std::vector<std::filesystem::path> areas;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(file.parent_path(), error))
+        if (item.is_directory()) areas.push_back(item.path());
+    std::sort(areas.begin(), areas.end());
+    for (const std::filesystem::path& area : areas) {
+        const std::string areaPath = "localization/" + area.filename().string() + "/text_" + code;
+        const std::filesystem::path areaFile = assets->folder().find(areaPath, {".json"});
+        if (!areaFile.empty() && !appendTable(areaFile, entries))
+            logError("The text table {} is not a JSON list", areaPath);
     }
     return entries;
 }
