@@ -95,8 +95,7 @@ std::vector<LocaleVO> LocaleService::readTable(const std::string& code) const {
     for (const std::filesystem::path& area : areas) {
         const std::string areaPath = "localization/" + area.filename().string() + "/text_" + code;
         const std::filesystem::path areaFile = assets->folder().find(areaPath, {".json"});
-        if (!areaFile.empty() && !appendTable(areaFile, entries))
-            logError("The text table {} is not a JSON list", areaPath);
+        if (!areaFile.empty() && !appendTable(areaFile, entries)) logError("The text table {} is not a JSON list", areaPath);
     }
     return entries;
 }
