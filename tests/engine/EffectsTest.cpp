@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/StaticBatchRoot.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -189,6 +190,32 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     EXPECT_NEAR(box.max.x, 3.5f, 1e-4f);
     EXPECT_NEAR(box.center().z, 1, 1e-4f) << "in place, under a moved root";
     EXPECT_EQ(StaticBatching::Combine(arena), 0) << "nothing is batched twice";
+}
+
+TEST_F(Effects, ABatchRootCutsTheGroundIntoSquaresAndLeavesSwitchedLevelsAlone) {
+    GameObject& arena = world.createObject("Arena");
+    GameObject& ground = arena.createChild("Ground");
+    auto& plane = ground.addComponent<MeshRenderer>();
+    // 128 m a side over 16 cells: four squares of the batching grid a side.
+    plane.mesh = Primitives::Plane(4 * StaticBatching::kCellSize, 16);
+    plane.sharedMaterials = {std::make_shared<Material>(Color(0.4f, 0.5f, 0.3f))};
+    GameObject& tank = arena.createChild("Tank");
+    tank.addComponent<LodGroup>();
+    auto& hull = tank.createChild("Hull_LOD0").addComponent<MeshRenderer>();
+    hull.mesh = Primitives::Box({1, 1, 1});
+    auto& root = arena.addComponent<StaticBatchRoot>();
+    world.frame(1.0 / 30, false);
+    EXPECT_EQ(root.batches(), 16);
+    EXPECT_TRUE(plane.hiddenByBatch);
+    EXPECT_FALSE(hull.hiddenByBatch) << "a level-of-detail group switches its renderers itself";
+    std::size_t triangles = 0;
+    for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>())
+        if (r->gameObject().name().starts_with("Static Batch")) {
+            triangles += r->mesh->triangleCount();
+            const Bounds box = r->worldBounds();
+            EXPECT_LE(box.size().x, StaticBatching::kCellSize + 1e-3f) << r->gameObject().name();
+        }
+    EXPECT_EQ(triangles, plane.mesh->triangleCount()) << "every triangle in exactly one square";
 }
 
 }  // namespace

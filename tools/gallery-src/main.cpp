@@ -17,6 +17,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/StaticBatchRoot.h"
 #include "engine/render/Sun.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -254,6 +255,7 @@ void BuildArena(Gallery& gallery, World& world, const std::string& arena, const 
         if (GameObject* far = FindDeep(root, "Scenery"))
             for (GameObject* child : far->children())
                 if (child->name().starts_with("Scenery_")) child->setActive(false);
+    root.addComponent<StaticBatchRoot>();
     auto marker = [&](const std::string& name) {
         GameObject* found = FindDeep(root, name);
         if (!found) throw std::runtime_error(arena + " has no marker " + name);

@@ -73,8 +73,8 @@ float LodGroup::screenRelativeHeight(const Camera& camera) const {
     return visibleHeight > 0 ? extent / visibleHeight : 1.0f;
 }
 
-void LodGroup::apply(const Camera& camera) {
-    const std::size_t shown = levelFor(screenRelativeHeight(camera));
+void LodGroup::apply(const Camera& camera, float bias) {
+    const std::size_t shown = levelFor(screenRelativeHeight(camera) * bias);
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (MeshRenderer* r : renderersOf(i)) r->hiddenByLod = i != shown;
 }

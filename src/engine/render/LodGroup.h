@@ -36,8 +36,9 @@ public:
     std::size_t levelFor(float screenRelativeHeight) const;
     /// The share of the screen's height that the model takes in `camera`.
     float screenRelativeHeight(const Camera& camera) const;
-    /// Marks the renderers of every level but the one `camera` shows as hidden.
-    void apply(const Camera& camera);
+    /// Marks the renderers of every level but the one `camera` shows as hidden. A `bias` below 1 takes the model
+    /// for that much smaller on the screen, so that coarser levels come sooner.
+    void apply(const Camera& camera, float bias = 1.0f);
 
     static const std::vector<LodGroup*>& all();
 

@@ -216,7 +216,7 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     g.depth->set("uScreenSize", vec2(1));
     // Only the levels of detail that the picture shows cast shadows.
     for (LodGroup* lod : LodGroup::all())
-        if (InWorld(*lod, _world)) lod->apply(camera);
+        if (InWorld(*lod, _world)) lod->apply(camera, lodBias());
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
         if (!frustum.sees(r->worldBounds())) continue;
@@ -279,7 +279,7 @@ public:
     void run(bool withShadows) {
         clearAndSky();
         for (LodGroup* lod : LodGroup::all())
-            if (InWorld(*lod, _system._world)) lod->apply(_view.camera);
+            if (InWorld(*lod, _system._world)) lod->apply(_view.camera, _system.lodBias());
         solids(withShadows);
         if (_system._quality == RenderQuality::Low) blobs();
         blended();

@@ -26,6 +26,9 @@ public:
 
     RenderQuality quality() const { return _quality; }
     void setQuality(RenderQuality quality) { _quality = quality; }
+    /// How much smaller than it is a model counts when its level of detail is chosen: the lowest quality takes
+    /// every model for half its size, so that the coarser levels come at half the distance.
+    float lodBias() const { return _quality == RenderQuality::Low ? 0.5f : 1.0f; }
 
     struct Stats {
         int drawCalls = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -26,29 +27,35 @@ int StaticBatching::Combine(GameObject& root) {
         if (!r->isStatic || r->hiddenByBatch || !r->mesh || !r->enabled()) continue;
         const mat4 model = toRoot * r->transform().localToWorld();
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
-        const vec3 center = r->worldBounds().center();
+        // Each triangle goes to the square of its centre, so that a large mesh such as the ground is cut up too.
+        std::vector<vec3> placed(r->mesh->vertices.size());
+        for (std::size_t v = 0; v < placed.size(); ++v) placed[v] = vec3(model * vec4(r->mesh->vertices[v].position, 1));
         for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
             const MaterialPtr& material =
                 r->sharedMaterials.empty() ? nullptr : r->sharedMaterials[std::min(s, r->sharedMaterials.size() - 1)];
-            const Key key{material.get(), static_cast<int>(std::floor(center.x / kCellSize)),
-                          static_cast<int>(std::floor(center.z / kCellSize))};
-            Batch& batch = batches[key];
-            batch.material = material;
-            batch.castShadows = batch.castShadows || r->castShadows;
-            Mesh& out = *batch.mesh;
+            // Each source vertex once in each batch, in the order the submesh first uses it there.
+            std::map<Batch*, std::map<std::uint32_t, std::uint32_t>> remaps;
             const auto sub = r->mesh->submesh(s);
-            // Each source vertex once, in the order the submesh first uses it.
-            std::map<std::uint32_t, std::uint32_t> remap;
-            for (std::uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i) {
-                const std::uint32_t source = r->mesh->indices[i];
-                auto [it, added] = remap.emplace(source, static_cast<std::uint32_t>(out.vertices.size()));
-                if (added) {
-                    Vertex v = r->mesh->vertices[source];
-                    v.position = vec3(model * vec4(v.position, 1));
-                    v.normal = glm::normalize(normals * v.normal);
-                    out.vertices.push_back(v);
+            for (std::uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount; i += 3) {
+                const std::uint32_t* corners = &r->mesh->indices[i];
+                const vec3 centre = (placed[corners[0]] + placed[corners[1]] + placed[corners[2]]) / 3.0f;
+                const Key key{material.get(), static_cast<int>(std::floor(centre.x / kCellSize)),
+                              static_cast<int>(std::floor(centre.z / kCellSize))};
+                Batch& batch = batches[key];
+                batch.material = material;
+                batch.castShadows = batch.castShadows || r->castShadows;
+                Mesh& out = *batch.mesh;
+                auto& remap = remaps[&batch];
+                for (int c = 0; c < 3; ++c) {
+                    auto [it, added] = remap.emplace(corners[c], static_cast<std::uint32_t>(out.vertices.size()));
+                    if (added) {
+                        Vertex v = r->mesh->vertices[corners[c]];
+                        v.position = placed[corners[c]];
+                        v.normal = glm::normalize(normals * v.normal);
+                        out.vertices.push_back(v);
+                    }
+                    out.indices.push_back(it->second);
                 }
-                out.indices.push_back(it->second);
             }
         }
         r->hiddenByBatch = true;

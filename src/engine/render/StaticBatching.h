@@ -10,7 +10,7 @@ class GameObject;
 class StaticBatching final {
 public:
     /// Side of the ground squares that batches are cut into, scene units.
-    static constexpr float kCellSize = 64;
+    static constexpr float kCellSize = 32;
 
     /// Returns the number of batches made.
     static int Combine(GameObject& root);
