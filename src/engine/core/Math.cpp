@@ -94,6 +94,10 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
+float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
+
+vec3 Lerp(vec3 from, vec3 to, float t) { return from + (to - from) * Clamp01(t); }
+
 float InverseLerp(float from, float to, float value) {
     if (from == to) return 0.0f;
     return Clamp01((value - from) / (to - from));

@@ -66,7 +66,11 @@ float DeltaAngle(float from, float to);
 float MoveTowards(float current, float target, float maxDelta);
 
 float Clamp01(float value);
+/// The share of the way from `from` to `to` that `value` lies, clamped to 0..1; 0 when the two are equal.
 float InverseLerp(float from, float to, float value);
+/// From `from` to `to` by `t`, with `t` clamped to 0..1 (glm::mix does not clamp).
+float Lerp(float from, float to, float t);
+vec3 Lerp(vec3 from, vec3 to, float t);
 
 /// Rounds half to even, as the game's rules do.
 float RoundHalfEven(float value);
