@@ -62,7 +62,7 @@ THEMES = {
         water=None, fog=(60, 260, 0.55),
     ),
     "SnowRailYard": dict(
-        ground=("#E8EEF4", "#D6E0EA", "#BFCBD8"), road="#6E6A66", sky=((0.82, 0.86, 0.92), (0.55, 0.63, 0.76)),
+        ground=("#D2DAE4", "#C2CEDC", "#A9B7C8"), road="#6E6A66", sky=((0.82, 0.86, 0.92), (0.55, 0.63, 0.76)),
         sun=(1.0, 0.95, 0.9), sun_dir=(0.4, -0.8, 0.6), props=("wagon", "concrete", "rock", "barrels"), scenery="pines",
         landmarks=("signal", "shed", "watertower"), paint=("#8A3A2A", "#3E5C7E", "#3A3C40", "#FFCF4A", "#E8EEF4"),
         water=None, fog=(40, 220, 0.65),
@@ -280,8 +280,10 @@ def prop_mesh(kind, rng):
         b = bmesh.ops.create_icosphere(bm, subdivisions=1, radius=2.6)
         for v in b["verts"]:
             v.co = Vector((v.co.x, v.co.y, v.co.z * 1.2 + 4.8)) * 1.0
+        # the new faces take the trunk's paint; the crown is foliage
+        crown = set(b["verts"])
         for f in bm.faces:
-            if f.material_index == 0 and all(v.co.z > 2.5 for v in f.verts):
+            if all(v in crown for v in f.verts):
                 f.material_index = 5
     elif kind == "pine":
         kit.cylinder(bm, 0.3, 2.0, (0, 0, 1.0), "z", 6, S2)

@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "app/PlayerRecordAdapters.h"
 
 #include "app/DataServices.h"
 #include "app/GameData.h"
@@ -13,6 +14,7 @@
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
 #include "services/ads/AdvertisementService.h"
+#include "services/analytics/AnalyticsService.h"
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/store/StoreService.h"
@@ -38,6 +40,7 @@ void DataSubsystem::awake() {
     database.attach(*data);
     player.attach(*data, *database.dbData());
     if (data->preferences()) options.attach(*data->preferences());
+    addService<PlayerRecordAdapters>().attach(data->context());
     // The offers service joins here, before the texts.
     addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName);
 }
@@ -47,7 +50,7 @@ void CommunicationSubsystem::awake() {
     addService<match::TandemMultiplayerService>();
 }
 
-void AnalyticsSubsystem::awake() {}
+void AnalyticsSubsystem::awake() { addService<services::AnalyticsService>(); }
 
 // The game service, the back-end service and (to come) the tutorial service.
 void GameSubsystem::awake() {

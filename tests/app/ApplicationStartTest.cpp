@@ -6,7 +6,11 @@
 #include "framework/audio/SoundService.h"
 #include "framework/core/App.h"
 #include "framework/startup/ILevelLoaderService.h"
+#include "platform/analytics/AttributionClient.h"
+#include "platform/analytics/ProductAnalyticsClient.h"
+#include "platform/analytics/RegionalAnalyticsClient.h"
 #include "services/ads/IAdvertisementService.h"
+#include "services/analytics/IAnalyticsService.h"
 #include "services/backend/IBackendService.h"
 #include "services/notifications/ILocalNotificationService.h"
 #include "services/store/IStoreService.h"
@@ -32,6 +36,14 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     data.dataFolder = folder;
     data.cacheFolder = folder / "cache";
     app.gameObject().addComponent<GameData>().open(data);
+    // The analytics providers report through the platform's clients, which the game offers before it starts.
+    platform::AnalyticsRecord record(folder / "analytics.jsonl");
+    platform::ProductAnalyticsClient product(record, folder / "product-analytics.json");
+    platform::AttributionClient attribution(record);
+    platform::RegionalAnalyticsClient regional(record);
+    app.provide(&product);
+    app.provide(&attribution);
+    app.provide(&regional);
     AddSubsystems(app);
     for (int i = 0; i < 15; ++i) world.frame(1.0 / 30);
 
@@ -50,6 +62,8 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     EXPECT_NE(dynamic_cast<services::ILocalNotificationService*>(native[1]), nullptr);
     EXPECT_NE(dynamic_cast<services::IAdvertisementService*>(native[2]), nullptr);
     EXPECT_NE(app.injectionMap().find(typeid(services::IBackendService)), nullptr);
+    EXPECT_NE(app.injectionMap().find(typeid(services::IAnalyticsService)), nullptr);
+    EXPECT_EQ(subsystems[3]->getAllServices().size(), 1u) << "analytics has the one service";
     const auto* settings = dynamic_cast<Settings*>(app.getSettings());
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->AppSettings->appVersion, "0.0.0") << "defaults stand in for missing assets";

@@ -40,6 +40,10 @@ TankUpgradeRecord* DBDataService::GetTankUpgradeRecordById(int id) const {
     return _context.game->tankUpgradeTable->GetRecordById(id);
 }
 
+TankUpgradeRecord* DBDataService::GetTankUpgradeRecordByItemId(int itemId) const {
+    return _context.game->tankUpgradeTable->GetRecordByItemId(itemId);
+}
+
 TankRecord* DBDataService::GetTankRecordByUpgradeId(int id) const {
     const TankUpgradeRecord* upgrade = GetTankUpgradeRecordById(id);
     return upgrade ? _context.game->tankTable->GetRecordById(upgrade->idTank) : nullptr;

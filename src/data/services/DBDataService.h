@@ -24,6 +24,8 @@ public:
     virtual TankUpgradeRecord* GetPrevTankUpgradeByTankId(int tankId) const = 0;
     virtual TankUpgradeRecord* GetNextTankUpgradeByUpgradeId(int tankUpgradeId) const = 0;
     virtual TankUpgradeRecord* GetTankUpgradeRecordById(int tankUpgradeId) const = 0;
+    /// The tank upgrade that an item of type TankUpgrade grants; null for any other item.
+    virtual TankUpgradeRecord* GetTankUpgradeRecordByItemId(int itemId) const = 0;
     virtual TankRecord* GetTankRecordByUpgradeId(int tankUpgradeId) const = 0;
     virtual WeaponRecord* GetWeaponRecordByUpgradeId(int tankUpgradeId) const = 0;
     virtual ItemRecord* GetItemRecordByItemId(int itemId) const = 0;
@@ -53,6 +55,7 @@ public:
     TankUpgradeRecord* GetPrevTankUpgradeByTankId(int tankId) const override;
     TankUpgradeRecord* GetNextTankUpgradeByUpgradeId(int tankUpgradeId) const override;
     TankUpgradeRecord* GetTankUpgradeRecordById(int tankUpgradeId) const override;
+    TankUpgradeRecord* GetTankUpgradeRecordByItemId(int itemId) const override;
     TankRecord* GetTankRecordByUpgradeId(int tankUpgradeId) const override;
     WeaponRecord* GetWeaponRecordByUpgradeId(int tankUpgradeId) const override;
     ItemRecord* GetItemRecordByItemId(int itemId) const override;
