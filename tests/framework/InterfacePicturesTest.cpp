@@ -45,19 +45,6 @@ protected:
             item->Apply();
         }
     }
-    /// Every active label of the tree fits its rectangle at the size it is drawn at.
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            const float size = label->fontSize(), shown = label->shownFontSize();
-            const engine::vec2 box = label->rectTransform().size();
-            label->setFontSize(shown);
-            const float width = label->preferredWidth(), height = label->preferredHeight();
-            label->setFontSize(size);
-            const bool wrapped = height >= 1.8f * shown;
-            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
-            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
-        }
-    }
     void picture(const std::string& name) {
         world.frame(1.0 / 30, true);
         window->save(std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / (name + ".png"));

@@ -4,6 +4,8 @@
 #include "engine/assets/Template.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "framework/core/App.h"
@@ -44,6 +46,19 @@ protected:
     void mapView(ViewName view, const char* path) {
         settings->Data._names.push_back(view);
         settings->Data._prefabs.push_back(assets.load<engine::Template>(path));
+    }
+    /// Every active label of the tree fits its rectangle at the size it is drawn at.
+    static void ExpectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            const float size = label->fontSize(), shown = label->shownFontSize();
+            const engine::vec2 box = label->rectTransform().size();
+            label->setFontSize(shown);
+            const float width = label->preferredWidth(), height = label->preferredHeight();
+            label->setFontSize(size);
+            const bool wrapped = height >= 1.8f * shown;
+            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
+            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+        }
     }
     void frames(int n, double seconds = 1.0 / 30) {
         for (int i = 0; i < n; ++i) world.frame(seconds, false);

@@ -100,4 +100,7 @@ public:
     static void reset();
 };
 
+/// Puts text on the system clipboard; false when there is no window system to take it.
+bool SetClipboardText(const std::string& text);
+
 }  // namespace engine

@@ -94,4 +94,6 @@ bool FeedSdlInputEvent(const SDL_Event& event, int windowWidth, int windowHeight
     }
 }
 
+bool SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 }  // namespace engine

@@ -61,6 +61,9 @@ Display::Display(const DisplayOptions& options) {
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _glRenderer = renderer ? renderer : "";
+    _glVersion = version ? version : "";
     _software =
         renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "Software"));
     Log::info("Display: {} on {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer ? renderer : "?",

@@ -51,6 +51,9 @@ public:
     void present();
     /// What has been drawn into the frame so far: the 3D pass and everything drawn after it.
     Picture capture() const;
+    /// The OpenGL ES version and renderer, as the driver names them.
+    const std::string& glVersion() const { return _glVersion; }
+    const std::string& glRenderer() const { return _glRenderer; }
     /// Whether the renderer is a software one, which some effects avoid.
     bool softwareRenderer() const { return _software; }
 
@@ -65,6 +68,7 @@ private:
     bool _minimised = false;
     bool _focused = true;
     bool _software = false;
+    std::string _glVersion, _glRenderer;
 };
 
 }  // namespace engine

@@ -65,4 +65,38 @@ void Picture::savePng(const std::filesystem::path& path) const {
     if (result != 0) throw std::runtime_error(path.string() + ": cannot write: " + IMG_GetError());
 }
 
+std::vector<std::uint8_t> Picture::encodePng() const {
+    std::vector<std::uint8_t> bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) throw std::runtime_error(std::string("cannot encode the picture: ") + SDL_GetError());
+    rw->hidden.unknown.data1 = &bytes;
+    rw->write = [](SDL_RWops* ops, const void* data, std::size_t size, std::size_t count) -> std::size_t {
+        auto& out = *static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), from, from + size * count);
+        return count;
+    };
+    rw->size = [](SDL_RWops* ops) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ops, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        SDL_RWclose(rw);
+        throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
+    }
+    const int result = IMG_SavePNG_RW(surface, rw, 1);
+    SDL_FreeSurface(surface);
+    if (result != 0) throw std::runtime_error(std::string("cannot encode the picture: ") + IMG_GetError());
+    return bytes;
+}
+
 }  // namespace engine

@@ -24,6 +24,8 @@ struct Picture {
     static Picture LoadSvg(const std::filesystem::path& path, int width, int height);
     /// Writes a PNG; throws std::runtime_error when it cannot.
     void savePng(const std::filesystem::path& path) const;
+    /// The bytes of the PNG that savePng would write.
+    std::vector<std::uint8_t> encodePng() const;
 };
 
 }  // namespace engine

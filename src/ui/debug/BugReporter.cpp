@@ -1,0 +1,216 @@
+#include "ui/debug/BugReporter.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/Toggle.h"
+#include "engine/core/Enum.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "framework/core/App.h"
+#include "framework/util/StringUtil.h"
+#include "platform/device/Files.h"
+#include "ui/debug/NumericStepper.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+TL_COMPONENT(BugReporter);
+
+namespace {
+
+BugReporter* gOpened = nullptr;
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? std::uint32_t(bytes[i + 1]) << 8 : 0) |
+                                (i + 2 < bytes.size() ? std::uint32_t(bytes[i + 2]) : 0);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+}  // namespace
+
+void BugReporter::describe(engine::Fields& fields) {
+    fields.add("ButtonsContainer", ButtonsContainer);
+    fields.add("CopyToClipboardButton", CopyToClipboardButton);
+    fields.add("DescriptionField", DescriptionField);
+    fields.add("NumericStepper", Stepper);
+    fields.add("OpenInBrowserButton", OpenInBrowserButton);
+    fields.add("OptionsContainer", OptionsContainer);
+    fields.add("ProgressBar", ProgressBar);
+    fields.add("ResultMessageText", ResultMessageText);
+    fields.add("ScreenshotToggle", ScreenshotToggle);
+    fields.add("StackTraceToggle", StackTraceToggle);
+    fields.add("SubmitButton", SubmitButton);
+    fields.add("CloseButton", CloseButton);
+}
+
+void BugReporter::Show() {
+    if (gOpened) return;
+    engine::World* world = engine::World::current();
+    engine::Assets* assets = engine::Assets::current();
+    if (!world || !assets) return;
+    auto prefab = assets->load<engine::Template>("UI/Debug/BugReporter");
+    if (!prefab) throw std::runtime_error("no template UI/Debug/BugReporter");
+    engine::GameObject& object = prefab->instantiate(*world);
+    world->dontDestroyOnLoad(object);
+}
+
+void BugReporter::Hide() {
+    if (gOpened) gOpened->Close();
+}
+
+bool BugReporter::IsOpened() { return gOpened != nullptr; }
+BugReporter* BugReporter::Opened() { return gOpened; }
+
+void BugReporter::awake() {
+    gOpened = this;
+    framework::App::inject(*this);
+    if (SubmitButton) SubmitButton->onClick.add(*this, [this] { Submit(); });
+    if (CopyToClipboardButton) CopyToClipboardButton->onClick.add(*this, [this] { CopyToClipboard(); });
+    if (OpenInBrowserButton) OpenInBrowserButton->onClick.add(*this, [this] { OpenInBrowser(); });
+    if (CloseButton) CloseButton->onClick.add(*this, [this] { Close(); });
+    // The size estimate follows the form.
+    if (DescriptionField) DescriptionField->onValueChanged.add(*this, [this](const std::string&) { Invalidate(); });
+    if (ScreenshotToggle) ScreenshotToggle->onValueChanged.add(*this, [this](bool) { Invalidate(); });
+    if (StackTraceToggle) StackTraceToggle->onValueChanged.add(*this, [this](bool) { Invalidate(); });
+    if (Stepper)
+        Stepper->OnValueChanged.Add([self = engine::Ref<BugReporter>(this)](int) {
+            if (self) self->Invalidate();
+        });
+}
+
+void BugReporter::_Start() {
+    _consoleEntries = DebugConsole::Instance().entries();
+    gameObject().setLayer(12);
+    auto& catcher = gameObject().addComponent<engine::BoxCollider>();
+    catcher.setCenter({0, 0, -10});
+    catcher.setSize({10000, 10000, 1});
+    if (ResultMessageText) ResultMessageText->setText("");
+    if (ScreenshotToggle) {
+        ScreenshotToggle->setIsOnSilently(false);
+        ScreenshotToggle->gameObject().setActive(false);
+    }
+    if (StackTraceToggle) StackTraceToggle->setIsOnSilently(false);
+    if (SubmitButton) SubmitButton->gameObject().setActive(true);
+    if (CopyToClipboardButton) CopyToClipboardButton->gameObject().setActive(false);
+    if (OpenInBrowserButton) OpenInBrowserButton->gameObject().setActive(false);
+    if (ProgressBar) ProgressBar->setActive(false);
+    if (ButtonsContainer) ButtonsContainer->setActive(true);
+}
+
+void BugReporter::_OnDestroy() {
+    if (gOpened == this) gOpened = nullptr;
+}
+
+void BugReporter::Close() {
+    if (gOpened == this) gOpened = nullptr;
+    engine::Ref<engine::GameObject> object(&gameObject());
+    invoke(0.1, [object] {
+        if (object) object->destroy();
+    });
+}
+
+std::string BugReporter::ConsoleDump() const {
+    nlohmann::json rows = nlohmann::json::array();
+    const int n = static_cast<int>(_consoleEntries.size());
+    if (n > 0) {
+        const int percent = Stepper ? Stepper->value() : 100;
+        const int first = std::clamp(static_cast<int>((1 - percent * 0.01) * n), 0, n - 1);
+        const bool stackTraces = StackTraceToggle && StackTraceToggle->isOn();
+        for (int i = first; i < n; ++i) {
+            const DebugConsole::Entry& e = _consoleEntries[static_cast<std::size_t>(i)];
+            const bool keep = stackTraces || e.type == DebugConsole::LogType::Error || e.type == DebugConsole::LogType::Exception;
+            rows.push_back({std::string(engine::EnumName(e.type)), e.message, keep ? e.stackTrace : std::string(), nullptr});
+        }
+    }
+    return rows.dump();
+}
+
+std::string BugReporter::BuildReport() {
+    if (!_systemInformation) {
+        nlohmann::ordered_json info;
+        const framework::ApplicationSettings* settings = _applicationSettings.getOrNull();
+        info["Build"] = {{"Version", settings ? settings->appVersion : std::string()},
+                         {"Number", settings ? settings->appVersionCode : std::string()},
+                         {"Debug", settings ? !settings->Production : true}};
+        for (const auto& [section, values] : GatherSystemInformation()) {
+            nlohmann::ordered_json part = nlohmann::ordered_json::object();
+            for (const auto& [key, value] : values) part[key] = value;
+            info[section] = part;
+        }
+        _systemInformation = info.dump();
+    }
+    nlohmann::ordered_json report;
+    report["userDescription"] = DescriptionField ? DescriptionField->text() : std::string();
+    report["console"] = ConsoleDump();
+    report["systemInformation"] = *_systemInformation;
+    if (ScreenshotToggle && ScreenshotToggle->isOn()) {
+        if (!_screenshot)
+            if (auto png = DebugPanel::CaptureScreenshot()) _screenshot = Base64(*png);
+        if (_screenshot) report["screenshot"] = *_screenshot;
+    }
+    std::string text = report.dump();
+    // The captured picture goes with the report that was built from it.
+    _screenshot.reset();
+    return text;
+}
+
+void BugReporter::_Draw() {
+    _lastReport = BuildReport();
+    if (ResultMessageText)
+        ResultMessageText->setText(fmt::format(
+            "Estimated size: {0}", framework::StringUtil::BytesToShortString(static_cast<std::int64_t>(_lastReport.size()))));
+}
+
+void BugReporter::setFormEnabled(bool enabled) {
+    if (SubmitButton) SubmitButton->setInteractable(enabled);
+    if (DescriptionField) DescriptionField->setInteractable(enabled);
+}
+
+void BugReporter::Submit() {
+    if (auto* canvas = world().system<engine::CanvasSystem>()) canvas->events().setFocus(nullptr);
+    if (ResultMessageText) {
+        ResultMessageText->setText("");
+        ResultMessageText->gameObject().setActive(false);
+    }
+    if (ProgressBar) ProgressBar->setActive(true);
+    if (ButtonsContainer) ButtonsContainer->setActive(false);
+    setFormEnabled(false);
+    if (OptionsContainer) OptionsContainer->setActive(false);
+    startRoutine(Send(), "Send");
+}
+
+engine::Routine BugReporter::Send() {
+    // Reports have no destination in this game: the form keeps its sending state until it is closed.
+    co_await engine::endOfFrame();
+}
+
+void BugReporter::CopyToClipboard() {
+    if (!_reportUrl.empty()) engine::SetClipboardText(_reportUrl);
+}
+
+void BugReporter::OpenInBrowser() {
+    if (!_reportUrl.empty()) platform::OpenAddress(_reportUrl);
+}
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#include "framework/PictureWindow.h"
+#include "framework/UIFixture.h"
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Image.h"
+#include "framework/locale/LocaleItem.h"
+#include "framework/locale/LocaleService.h"
+#include "framework/ui/BaseDialogController.h"
+#include "framework/ui/NotificationParams.h"
+#include "ui/debug/BugReporter.h"
+#include "ui/debug/DebugPanel.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace ui {
+namespace {
+
+/// The rate-us dialog in every language, the debug panel and the bug reporter, drawn in a hidden window into the
+/// build folder; every label must fit.
+class DiagnosticsPictures : public framework::UITest {
+protected:
+    void SetUp() override {
+        window = std::make_unique<framework::PictureWindow>();
+        if (!window->failure().empty()) GTEST_SKIP() << window->failure();
+        engine::GameObject& app = world.createObject("Locale");
+        world.dontDestroyOnLoad(app);
+        locale = &app.addComponent<framework::LocaleService>();
+        locale->initialize(&framework::App::SharedNotificationDispatcher());
+        locale->Run();
+        engine::GameObject& ground = world.createObject("Ground");
+        ground.addComponent<engine::Canvas>().setSortingOrder(-10);
+        ground.addComponent<engine::Image>().setColor(engine::Color::FromHex("#2A3442"));
+        container->getComponent<engine::CanvasGroup>()->setAlpha(1);
+    }
+    void TearDown() override {
+        world.destroyAll();
+        window.reset();
+    }
+    void translate(engine::GameObject& root) {
+        for (framework::LocalizedItem* item : root.getComponentsInChildren<framework::LocalizedItem>(true)) {
+            for (framework::InjectionPoint* point : item->injectionPoints())
+                point->assign(static_cast<framework::ILocaleService*>(locale));
+            item->Apply();
+        }
+    }
+    void picture(const std::string& name) {
+        world.frame(1.0 / 30, true);
+        window->save(std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / (name + ".png"));
+    }
+
+    std::unique_ptr<framework::PictureWindow> window;
+    framework::LocaleService* locale = nullptr;
+};
+
+TEST_F(DiagnosticsPictures, TheRateUsDialogFitsInEveryLanguage) {
+    for (const char* language : {"English", "Russian", "German", "Spanish", "French", "Spanish(LATAM)", "Portuguese",
+                                 "Portuguese(BR)", "Turkish", "Thai"}) {
+        locale->SetLanguage(language);
+        dispatch(framework::NotificationType::ShowDialog,
+                 framework::ShowDialogNotificationParams::Get(framework::ViewName::RateUsDialog));
+        framework::BaseDialogController& dialog = *dialogs->GetLastDialog();
+        translate(dialog.gameObject());
+        frames(12);
+        ExpectFits(dialog.gameObject(), std::string("rate us ") + language);
+        if (std::string(language) == "English" || std::string(language) == "Thai") picture(std::string("rate-us-") + language);
+        dispatch(framework::NotificationType::CloseDialog,
+                 framework::CloseDialogNotificationParams::Get(framework::ViewName::RateUsDialog, true));
+        frames(1);
+    }
+}
+
+TEST_F(DiagnosticsPictures, TheDebugPanelAndTheBugReporterReadWell) {
+    DebugConsole::Instance().add({DebugConsole::LogType::Warning, "a warning", ""});
+    DebugPanel& panel = DebugPanel::Instance(world);
+    panel.Show();
+    frames(4);
+    ExpectFits(panel.gameObject(), "debug panel");
+    const engine::Rect list = engine::RectOf(*panel.gameObject().find("Window/Panel/List"))->screenRect();
+    const engine::Rect first =
+        engine::RectOf(*panel.gameObject().find("Window/Panel/List/Content")->children().front())->screenRect();
+    EXPECT_LE(first.y + first.height, list.y + list.height) << "the list opens at its top, its first row in view";
+    picture("debug-panel");
+    panel.Hide();
+    BugReporter::Show();
+    frames(4);
+    ExpectFits(BugReporter::Opened()->gameObject(), "bug reporter");
+    picture("bug-reporter");
+}
+
+}  // namespace
+}  // namespace ui
