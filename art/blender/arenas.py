@@ -277,14 +277,10 @@ def prop_mesh(kind, rng):
             kit.box(bm, (4.2, 0.08, 0.22), (0, 0, z), S3)
     elif kind == "tree":
         kit.cylinder(bm, 0.3, 3.0, (0, 0, 1.5), "z", 6, S2)
-        b = bmesh.ops.create_icosphere(bm, subdivisions=1, radius=2.6)
-        for v in b["verts"]:
-            v.co = Vector((v.co.x, v.co.y, v.co.z * 1.2 + 4.8)) * 1.0
-        # the new faces take the trunk's paint; the crown is foliage
-        crown = set(b["verts"])
-        for f in bm.faces:
-            if all(v in crown for v in f.verts):
-                f.material_index = 5
+        # a broad crown of three stacked frusta, in the foliage paint
+        kit.cylinder(bm, 1.3, 1.4, (0, 0, 3.5), "z", 7, 5, radius_end=2.6)
+        kit.cylinder(bm, 2.6, 1.8, (0, 0, 5.1), "z", 7, 5, radius_end=2.0)
+        kit.cylinder(bm, 2.0, 1.7, (0, 0, 6.85), "z", 7, 5, radius_end=0.35)
     elif kind == "pine":
         kit.cylinder(bm, 0.3, 2.0, (0, 0, 1.0), "z", 6, S2)
         for k, (r, z) in enumerate(((2.6, 2.0), (2.0, 4.0), (1.3, 5.8))):
