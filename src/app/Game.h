@@ -60,12 +60,17 @@ public:
     /// Runs real frames until the window closes; the destroy steps run before it returns.
     void run();
 
+    /// The game asked to end (an update alert's answer); run() then returns.
+    bool quitRequested() const;
+
     /// The asset folder next to an installed game, or the source tree's for a build.
     static std::filesystem::path FindAssets();
 
 private:
     void makePlatformClients();
     void providePlatformClients(framework::App& app);
+    /// Points the multiplayer service at the relay with the relay's version and the back-end's session.
+    void joinRelay(engine::Assets& assets);
 
     struct Parts;
     GameOptions _options;
