@@ -283,6 +283,7 @@ engine::World& Game::world() { return _parts->world; }
 engine::Assets& Game::assets() { return *_parts->assets; }
 engine::Display* Game::display() { return _parts->display.get(); }
 engine::FrameLoop& Game::loop() { return *_parts->loop; }
+platform::HttpClient& Game::http() { return _parts->http; }
 
 void Game::run() { _parts->loop->run(); }
 

@@ -18,6 +18,10 @@ namespace framework {
 class App;
 }
 
+namespace platform {
+class HttpClient;
+}
+
 namespace app {
 
 /// What the game is started with, from its command line or the driver's.
@@ -55,6 +59,8 @@ public:
     /// Null without a window.
     engine::Display* display();
     engine::FrameLoop& loop();
+    /// The game's own HTTP client (the profile backup's); tests put faults on it.
+    platform::HttpClient& http();
     const GameOptions& options() const { return _options; }
 
     /// Runs real frames until the window closes; the destroy steps run before it returns.
