@@ -87,6 +87,8 @@ TEST_F(GameLoaderTest, APlayerPastTheTutorialReachesTheLobbyAndALostProfileComes
     EXPECT_FALSE(alert()) << "no alert on the way";
     EXPECT_TRUE(game->world().find("GameContainer/ViewsContainer"));
     EXPECT_TRUE(game->world().find("GameContainer/LockerContainer"));
+    const auto* dialogs = framework::App::get<framework::IDialogsService>();
+    EXPECT_EQ(dialogs->DialogsRootSize(), engine::vec2(1280, 720)) << "the dialogs' canvas as the screen shows it";
     // Pausing hands the reminders to the device, in the player's language.
     game->world().setPaused(true);
     std::ifstream reminders(folder / "notifications.json");
