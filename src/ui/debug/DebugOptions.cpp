@@ -152,7 +152,7 @@ void DebugOptions::AddRandomCards() {
     const std::vector<data::ItemRecord*> cards = _context->game->itemTable->GetRecordsByType(data::ItemType::TankCard);
     if (cards.empty()) return;
     for (int i = 0; i < 10; ++i) {
-        const int pick = _context->random->core.Range(0, static_cast<int>(cards.size()));
+        const int pick = _context->random->core->Range(0, static_cast<int>(cards.size()));
         _playerData->AddItemToInventory(cards[static_cast<std::size_t>(pick)]->id, 1, data::IncomeItemReasons::Buy);
     }
     saveAndRefresh();
