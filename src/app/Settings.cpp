@@ -33,9 +33,10 @@ void Settings::finalizeSettings() {
     TipsSettings = choose<framework::TipsSettings>();
     AudioSettings = choose<framework::AudioSettings>();
     UISystemSettings = choose<framework::UISystemSettingsAsset>();
+    OffersSettings = choose<services::OffersSettings>();
     GameSettings =
         engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
-    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data};
+    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data, OffersSettings.get()};
 }
 
 engine::GameObject* Settings::instantiateLoader() {

@@ -8,6 +8,7 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/startup/TipsSettings.h"
 #include "framework/ui/UISystemSettings.h"
+#include "services/offers/OffersSettings.h"
 
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     std::shared_ptr<framework::TipsSettings> TipsSettings;
     std::shared_ptr<framework::AudioSettings> AudioSettings;
     std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
+    std::shared_ptr<services::OffersSettings> OffersSettings;
     /// The game's tuning, the asset at its resource path; the application offers it for injection by its class.
     std::shared_ptr<data::GameSettings> GameSettings;
 

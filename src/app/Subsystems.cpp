@@ -17,6 +17,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
+#include "services/offers/OffersService.h"
 #include "services/store/StoreService.h"
 
 #include <stdexcept>
@@ -41,7 +42,7 @@ void DataSubsystem::awake() {
     player.attach(*data, *database.dbData());
     if (data->preferences()) options.attach(*data->preferences());
     addService<PlayerRecordAdapters>().attach(data->context());
-    // The offers service joins here, before the texts.
+    addService<services::OffersService>();
     addService<framework::LocaleService>().setSystemLanguage(framework::DesktopLanguageName);
 }
 
