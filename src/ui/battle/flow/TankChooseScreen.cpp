@@ -1,7 +1,6 @@
 #include "ui/battle/flow/TankChooseScreen.h"
 
 #include "data/DataContext.h"
-#include "data/core/RandomStream.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/TankTables.h"
 #include "data/services/DBDataService.h"
@@ -17,6 +16,7 @@
 #include "engine/core/World.h"
 #include "framework/audio/SoundService.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/util/MyRandom.h"
 #include "match/BaseGameMode.h"
 #include "match/GameService.h"
 #include "match/GameTypes.h"
@@ -130,9 +130,8 @@ void TankChooseScreen::update() {
 void TankChooseScreen::AutoChoose() {
     std::erase_if(_itemsList, [](const engine::Ref<TankChooseCard>& card) { return !card; });
     if (_itemsList.empty()) return;
-    data::DataContext* context = _data.getOrNull();
     const int count = static_cast<int>(_itemsList.size());
-    const int start = context && context->random ? context->random->core.Range(0, count) : 0;
+    const int start = framework::URandom::core().Range(0, count);
     for (int step = 0; step < count; ++step) {
         TankChooseCard& card = *_itemsList[static_cast<std::size_t>((start + step) % count)];
         if (!card.HasClickHandler()) continue;
