@@ -170,6 +170,7 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
     EXPECT_FLOAT_EQ(versus.gameObject().find("Enemy/Ready")->getComponent<engine::CanvasGroup>()->alpha(), 1)
         << "a bot is as ready as its player";
     EXPECT_GT(VersusScreen::showTime, 0);
+    EXPECT_TRUE(canvasSystem.sprites().find("Arenas/HarbourDuskLoading").has_value()) << "the loading pictures are JPEG";
 }
 
 class Search : public FlowTest {
