@@ -43,6 +43,7 @@ private:
     void ShowScore(const std::optional<std::array<std::int32_t, 2>>& scores, bool instant);
     void DrawTables();
     std::int32_t localId();
+    int WinScore();
     void CloseSelf();
 
     // Injection stops at the first service that is not registered: the ones a build may lack come last.

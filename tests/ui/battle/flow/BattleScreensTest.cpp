@@ -129,10 +129,11 @@ TEST_F(FlowTest, StatsShowTheGivenScoreAtOnceListEveryoneAndCloseAtTheWinScore) 
             battle.mode->GetGameInfoById(entry.id)->name = "<color=#FF0000>Red</color>";
             break;
         }
+    battle.relay.setRoomProperties({{match::keys::WinScore, 200}});  // the rank's victory points
     auto& stats = open<StatsScreen>(ViewName::StatsScreen, std::array<std::int32_t, 2>{120, 60});
     frames(10);
     const int side = me.team;
-    const std::string ours = side == 0 ? "120/300" : "60/300", theirs = side == 0 ? "60/300" : "120/300";
+    const std::string ours = side == 0 ? "120/200" : "60/200", theirs = side == 0 ? "60/200" : "120/200";
     EXPECT_EQ(text(stats.gameObject(), "Panel/Score/OurScore"), ours);
     EXPECT_EQ(text(stats.gameObject(), "Panel/Score/EnemyScore"), theirs);
     engine::GameObject& allies = *stats.gameObject().find("Panel/Allies/Rows");
@@ -147,7 +148,10 @@ TEST_F(FlowTest, StatsShowTheGivenScoreAtOnceListEveryoneAndCloseAtTheWinScore) 
     }
     EXPECT_TRUE(literal) << "a player's name is shown as it is written";
 
-    dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{300, 100});
+    dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{150, 150});
+    frames(10);
+    EXPECT_TRUE(isOpen(ViewName::StatsScreen));
+    dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{200, 100});
     frames(10);
     EXPECT_FALSE(isOpen(ViewName::StatsScreen));
 }
