@@ -199,6 +199,7 @@ TEST_F(Search, WaitsCountingUpThenHandsOverToTheArenaWithTheQueuePaused) {
     EXPECT_GE(multiplayer.stoppedSearch, 1);
     EXPECT_FALSE(isOpen(ViewName::LookingForOpponentScreen));
     EXPECT_TRUE(isOpen(ViewName::LoadingScreen));
+    EXPECT_EQ(levelLoader.loaded, std::vector<int>{multiplayer.targetGameLevel}) << "the arena of the room, once";
     battle.relay.setMessageQueueRunning(true);
 }
 
@@ -209,11 +210,13 @@ TEST_F(Search, AnExitStopsTheWaitAndTheSearchAtOnceAndLeavesTheQueueRunning) {
     screen.OnExitButtonClick();
     EXPECT_EQ(multiplayer.leftRoom, 1);
     EXPECT_EQ(multiplayer.switchedOffline, 1);
+    EXPECT_EQ(std::ranges::count(sound.played, "UITap"), 1);
     EXPECT_GE(multiplayer.stoppedSearch, 1);
     frames(30 * 20);
     EXPECT_TRUE(battle.relay.isMessageQueueRunning());
     EXPECT_FALSE(isOpen(ViewName::LookingForOpponentScreen));
     EXPECT_FALSE(isOpen(ViewName::LoadingScreen)) << "no hand-over after the exit";
+    EXPECT_TRUE(levelLoader.loaded.empty());
 }
 
 TEST_F(Search, ALostConnectionClosesTheScreenOnceWithoutAHandOver) {
@@ -281,6 +284,60 @@ TEST_F(Result, ALossShowsItsOwnMinusSignAndNoChest) {
     EXPECT_EQ(result.gameObject().find("Content/Column/Team/Allies/Rows")->children().size(), 3u);
     EXPECT_TRUE(result.gameObject().find("Content/Column/Team")->activeSelf());
     EXPECT_FALSE(result.gameObject().find("Content/Column/Rewards")->activeSelf());
+}
+
+/// Counts the dialogs asked for by name, with their data.
+struct ShowRequests {
+    void onShow(framework::NotificationType, const framework::NotificationParams& params) {
+        if (const auto* show = std::any_cast<framework::ShowDialogNotificationParams>(&params)) requests.push_back(*show);
+    }
+    std::vector<framework::ShowDialogNotificationParams> requests;
+};
+
+TEST_F(Result, AChestWonWithEverySlotFullIsBoughtOpenWithGemsWithoutTouchingTheFreeChestWait) {
+    data::UserRecord& u = data.Me();
+    for (int slot = 0; slot < 4; ++slot) u.ChestSlot(slot) = 101;
+    u.gems = 0;
+    const data::DateTime freeChestOpened = u.shopFreeChestOpenDate;
+    u.Save();
+    // The shop's dialog is not part of these screens: an alert stands in for its template.
+    uiSettings->Data._names.push_back(ViewName::NotEnoughGoldDialog);
+    uiSettings->Data._prefabs.push_back(assets.load<engine::Template>("UI/Alert"));
+    ResultDialog& result = finish(true);
+    const Settlement& s = result.settlement();
+    ASSERT_NE(s.chest, nullptr);
+    ASSERT_EQ(s.chestSlot, -1);
+    ASSERT_GT(s.unlockNowPrice, 0);
+    frames(30 * 9);
+    EXPECT_TRUE(result.gameObject().find("Content/Column/Rewards/Won/Chest/OpenNow")->activeSelf());
+    EXPECT_TRUE(result.gameObject().find("Content/Column/Rewards/Won/Chest/Full")->activeSelf());
+
+    ShowRequests shown;
+    framework::NotificationHandler handler(&shown, &ShowRequests::onShow);
+    framework::App::SharedNotificationDispatcher().subscribe(framework::NotificationType::ShowDialog, handler);
+    u.gems = s.unlockNowPrice - 3;
+    u.Save();
+    result.OnOpenCaseButtonClick();
+    ASSERT_EQ(shown.requests.size(), 1u);
+    EXPECT_EQ(shown.requests[0].viewName, ViewName::NotEnoughGoldDialog);
+    EXPECT_EQ(std::any_cast<int>(shown.requests[0].data), 3) << "the shortfall";
+    EXPECT_EQ(multiplayer.leftRoom, 0);
+
+    u.gems = s.unlockNowPrice + 7;
+    u.Save();
+    dispatch(framework::NotificationType::ContinueToPurchasingResultDialogCase);
+    framework::App::SharedNotificationDispatcher().unsubscribe(framework::NotificationType::ShowDialog, handler);
+    EXPECT_EQ(
+        data.Me().gems, 7 + [&] {
+            int gems = 0;
+            for (const data::ItemData& item : playerData.BoxOpenRewardList)
+                if (item.idItem <= 0 && item.moneyType == data::MoneyType::Gems) gems += item.count;
+            return gems;
+        }());
+    EXPECT_EQ(playerData.BattleChestUnlockedNowReward, s.chest);
+    EXPECT_FALSE(playerData.BoxOpenRewardList.empty());
+    EXPECT_EQ(data.Me().shopFreeChestOpenDate, freeChestOpened) << "the shop's free chest keeps its wait";
+    EXPECT_EQ(multiplayer.leftRoom, 1) << "bought open, the result is left";
 }
 
 }  // namespace

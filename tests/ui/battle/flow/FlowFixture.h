@@ -18,8 +18,10 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "framework/audio/SoundService.h"
 #include "framework/core/App.h"
 #include "framework/locale/LocaleService.h"
+#include "framework/startup/ILevelLoaderService.h"
 #include "framework/ui/BaseDialogController.h"
 #include "framework/ui/DialogsService.h"
 #include "framework/ui/NotificationParams.h"
@@ -61,6 +63,49 @@ public:
 private:
     platform::relay::RelayClient& _relay;
     std::string _token;
+};
+
+/// The interface sounds asked for, by name; nothing plays.
+class RecordingSound final : public framework::ISoundService {
+public:
+    float LowPitchRange() const override { return 1; }
+    float HighPitchRange() const override { return 1; }
+    std::vector<std::shared_ptr<engine::AudioClip>>& SoundClips() override { return _clips; }
+    bool IsEnabled() const override { return true; }
+    void setEnabled(bool) override {}
+    engine::AudioSource* GetSource(const std::shared_ptr<engine::AudioClip>&) override { return nullptr; }
+    void FreeSource(engine::AudioSource*) override {}
+    engine::AudioSource* PlaySound(std::string_view name, bool, bool) override {
+        played.emplace_back(name);
+        return nullptr;
+    }
+    engine::AudioSource* PlaySound(engine::GameObject&, std::string_view name, bool) override {
+        played.emplace_back(name);
+        return nullptr;
+    }
+    engine::AudioSource* PlaySound(engine::GameObject&, const std::shared_ptr<engine::AudioClip>&, bool) override {
+        return nullptr;
+    }
+    engine::AudioSource* PlaySound(const std::shared_ptr<engine::AudioClip>&, bool, bool) override { return nullptr; }
+    void StopSound(engine::AudioSource*) override {}
+    void StopLoop(engine::AudioSource*) override {}
+
+    std::vector<std::string> played;
+
+private:
+    std::vector<std::shared_ptr<engine::AudioClip>> _clips;
+};
+
+/// The scene loads asked for.
+class RecordingLevelLoader final : public framework::ILevelLoaderService {
+public:
+    int LevelForLoad() const override { return loaded.empty() ? 1 : loaded.back(); }
+    void setLevelForLoad(int) override {}
+    int LastSavedLevel() const override { return 1; }
+    void setLastSavedLevel(int) override {}
+    void LoadLevel(int level, bool) override { loaded.push_back(level); }
+
+    std::vector<int> loaded;
 };
 
 /// Where the running match is found.
@@ -117,6 +162,8 @@ protected:
         app.provide<match::ITandemMultiplayerService>(&multiplayer);
         app.provide<framework::ILocaleService>(locale);
         app.provide<framework::IDialogsService>(dialogs);
+        app.provide<framework::ISoundService>(&sound);
+        app.provide<framework::ILevelLoaderService>(&levelLoader);
         // The application builds its injection map in its start routine, a few frames in.
         for (int i = 0; i < 30 && !app.injectionMap().find(typeid(match::IGameService)); ++i) frames(1);
     }
@@ -170,6 +217,8 @@ protected:
     data::PlayerDataService playerData{data.context, dbData, nullptr, nullptr};
     RecordingMultiplayer multiplayer{battle.relay};
     MatchRegistry matches;
+    RecordingSound sound;
+    RecordingLevelLoader levelLoader;
     std::shared_ptr<framework::UISystemSettingsAsset> uiSettings;
     framework::LocaleService* locale = nullptr;
     framework::DialogsService* dialogs = nullptr;
