@@ -207,12 +207,18 @@ TEST_F(MatchSettlementTest, AProcessKilledAtAnyMomentLeavesTheWholeMatchOrAStake
             PlayAndSettle(g, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        ::usleep(static_cast<useconds_t>(microseconds(moments)));
+        char done = 0;
+        bool reported = false;
+        // The first round is killed only once it has settled and the second before it has begun, so that both ends
+        // are seen on a machine of any speed; the others at a random moment.
+        if (round == 0)
+            reported = ::read(pipeFds[0], &done, 1) == 1;
+        else if (round > 1)
+            ::usleep(static_cast<useconds_t>(microseconds(moments)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        char done = 0;
-        const bool reported = ::read(pipeFds[0], &done, 1) == 1;
+        if (round != 0) reported = ::read(pipeFds[0], &done, 1) == 1;
         ::close(pipeFds[0]);
 
         g.OpenPlayer();
