@@ -12,8 +12,6 @@ TL_COMPONENT(PlayerRecordAdapters);
 void PlayerRecordAdapters::registerInjection(framework::InjectionMap& map) {
     map.bind<services::IRegionalAnalyticsPlayer>(this);
     map.bind<services::IPurchaseTotals>(this);
-    // The debug tools reach the tables themselves.
-    if (_context) map.bind<data::DataContext>(_context);
 }
 
 data::UserRecord* PlayerRecordAdapters::record() const {
