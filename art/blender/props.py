@@ -120,12 +120,11 @@ def auto_turret(out):
 # ------------------------------------------------------------------ chests
 
 CHESTS = {
-    # name: (wood or plate, bands, trim, gem or emblem, size)
-    "ChestFree": ("#8A5A32", "#5A5F66", "#C9CFD6", "#AEB9C6", 1.0),
-    "ChestCommon": ("#6F7A86", "#3A3F46", "#AEB9C6", "#AEB9C6", 1.0),
-    "ChestUncommon": ("#3F7A4A", "#2A3A2E", "#C9D3A0", "#5BCB6B", 1.05),
-    "ChestRare": ("#2F58A8", "#1E2C4A", "#FFCF6A", "#4C8DFF", 1.1),
-    "ChestEpic": ("#5A2F8A", "#2A1A3E", "#FFCF6A", "#D08BFF", 1.15),
+    # name, as the game database's chests name them by rarity: (wood or plate, bands, trim, gem or emblem, size)
+    "WoodenChest": ("#8A5A32", "#5A5F66", "#C9CFD6", "#AEB9C6", 1.0),
+    "IronChest": ("#3F7A4A", "#2A3A2E", "#C9D3A0", "#5BCB6B", 1.05),
+    "GoldChest": ("#2F58A8", "#1E2C4A", "#FFCF6A", "#4C8DFF", 1.1),
+    "CrystalChest": ("#5A2F8A", "#2A1A3E", "#FFCF6A", "#D08BFF", 1.15),
 }
 
 
