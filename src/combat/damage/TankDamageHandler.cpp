@@ -151,7 +151,8 @@ void TankDamageHandler::Init() {
         _skills = SkillsFromSpawnData(view->instantiationData());
     }
     // A tank placed with no spawn data keeps its template's hit points and armour.
-    if (relayView() && relayView()->instantiationData()) ApplyRecord();
+    const protocol::ValueList* data = relayView() ? relayView()->instantiationData() : nullptr;
+    if (data && !data->empty()) ApplyRecord();
     BaseDamageHandler::Init();
     dispatch(framework::NotificationType::TankCreated, &gameObject());
 }
