@@ -87,6 +87,14 @@ bool TankDamageHandler::QualifiesForAssist(const AssistDamage& assist, std::int3
            now - assist.lastTime <= AssistSeconds;
 }
 
+std::vector<std::int32_t> TankDamageHandler::AssistingSources(const std::map<std::int32_t, AssistDamage>& assists,
+                                                              std::int32_t killer, std::int32_t startHitPoints, double now) {
+    std::vector<std::int32_t> sources;
+    for (const auto& [source, assist] : assists)
+        if (source != killer && QualifiesForAssist(assist, startHitPoints, now)) sources.push_back(source);
+    return sources;
+}
+
 std::vector<SkillParam> TankDamageHandler::SkillsFromSpawnData(const protocol::ValueList* data) {
     if (!data || data->size() <= kSkillsValue) return {};
     const protocol::Value& value = (*data)[kSkillsValue];
@@ -215,9 +223,7 @@ void TankDamageHandler::AddKillCount() {
 void TankDamageHandler::AddAssistCount() {
     match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
     if (!mode) return;
-    const double now = world().time().time();
-    for (const auto& [source, assist] : assistDamage) {
-        if (source == originalSourceRelayViewId || !QualifiesForAssist(assist, startHitPoints, now)) continue;
+    for (std::int32_t source : AssistingSources(assistDamage, originalSourceRelayViewId, startHitPoints, world().time().time())) {
         const RelayNetworkView* view = RelayNetworkView::Find(source);
         if (!view || !view->isMine() || SideOf(*view) == std::optional(pathIndex())) continue;
         const std::optional<std::int32_t> roster = RosterIdOf(*view);
