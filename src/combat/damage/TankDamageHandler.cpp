@@ -201,7 +201,11 @@ void TankDamageHandler::update() {
 void TankDamageHandler::Die() {
     WaitForDestroy();
     if (auto* drive = gameObject().getComponent<Bulwark_TankController>()) drive->SetCanControl(false);
-    if (auto* gun = gameObject().getComponent<Bulwark_TankGunController>()) gun->canControl = false;
+    if (auto* gun = gameObject().getComponent<Bulwark_TankGunController>()) {
+        gun->canControl = false;
+        // Kept now: when the tank is destroyed, its other components may already be gone.
+        _tower = gun->MainGun();
+    }
     AddKillCount();
     AddAssistCount();
     SendKillMessage();
@@ -243,8 +247,11 @@ void TankDamageHandler::SendKillMessage() {
 
 void TankDamageHandler::OnCustomDestroy() {
     BaseDamageHandler::OnCustomDestroy();
+    // A networked tank that goes because its room was left raises no explosion; a tank placed in a scene played
+    // alone, with no room around it, is wrecked like any other.
     const auto* relay = RelayNetworkView::Client();
-    if (destroyed || !relay || !relay->isConnected() || !relay->room()) return;
+    const bool networked = relayView() && relayView()->instantiationData();
+    if (destroyed || (networked && (!relay || !relay->isConnected() || !relay->room()))) return;
     destroyed = true;
     if (ManagerFX* effects = ManagerFX::Instance())
         effects->PlayEffect(EffectTypes::BigExplosion, transform().position(), transform().eulerAngles(), 0, true);
@@ -266,8 +273,7 @@ void TankDamageHandler::OnCustomDestroy() {
 }
 
 void TankDamageHandler::DestroyTower() {
-    const auto* gun = gameObject().getComponent<Bulwark_TankGunController>();
-    engine::GameObject* tower = gun ? gun->MainGun() : nullptr;
+    engine::GameObject* tower = _tower.getOrNull();
     if (!tower) return;
     for (engine::Collider* collider : tower->getComponentsInChildren<engine::Collider>(true)) collider->setTrigger(true);
     tower->setParent(nullptr, true);

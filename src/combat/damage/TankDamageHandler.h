@@ -81,6 +81,8 @@ protected:
     bool isSelfDestroy = false;
     bool destroyed = false;
     std::vector<SkillParam> _skills;
+    /// The turret that the wreck flings away.
+    engine::Ref<engine::GameObject> _tower;
 };
 
 }  // namespace combat
