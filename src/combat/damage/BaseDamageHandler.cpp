@@ -130,8 +130,9 @@ bool BaseDamageHandler::IsMasterClient() {
 }
 
 double BaseDamageHandler::RelayTime() {
+    // In a room every peer shares the relay's clock; a scene played with no room keeps to its own game time.
     const auto* relay = Relay();
-    if (relay) return relay->time();
+    if (relay && relay->room()) return relay->time();
     const engine::World* world = engine::World::current();
     return world ? world->time().time() : 0;
 }
