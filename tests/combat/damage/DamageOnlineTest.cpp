@@ -92,6 +92,65 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
                        target->HitPoints());
 }
 
+/// The guest's half of the crate test: it breaks the scene's crate and tells whether its own copy went.
+std::string BreakCrate(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    DamageWorld scene(relay);
+    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
+    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
+    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
+    auto* handler = crate->getComponent<BaseDamageHandler>();
+    if (!Until(relay, scene, [&] { return handler->HitPoints() == 100; })) return "the owner never told the crate's hit points";
+    handler->Damage(Hit(100));
+    if (!Until(relay, scene, [&] { return !crate; })) return "the crate stayed";
+    return "gone";
+}
+
+/// Runs `guest` in a child process against `server` while `host` runs here; returns the guest's line.
+std::string WithGuest(const testing_support::ServerProcess& server,
+                      const std::function<std::string(const testing_support::ServerProcess&)>& guest,
+                      const std::function<void()>& host) {
+    int report[2];
+    if (pipe(report) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const std::string line = guest(server) + "\n";
+        (void)!write(report[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(report[1]);
+    host();
+    std::string line;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(report[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return line;
+}
+
+TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
+    testing_support::ServerProcess server;
+    const std::string line = WithGuest(server, BreakCrate, [&] {
+        RelayClient relay;
+        DamageWorld scene(relay);
+        ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
+        ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
+        platform::relay::RoomOptions options;
+        options.name = kRoom;
+        ASSERT_TRUE(relay.createRoom(options));
+        ASSERT_TRUE(Until(relay, scene, [&] { return relay.room() != nullptr; }));
+        engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
+        ASSERT_TRUE(Until(relay, scene, [&] { return !crate; }, 20)) << "the guest's hit broke the master's crate";
+        // Keep serving the guest until it saw its own copy go.
+        Until(relay, scene, [] { return false; }, 1);
+    });
+    EXPECT_EQ(line, "gone\n") << "the crate went on the guest too";
+}
+
 TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
     testing_support::ServerProcess server;
     int report[2];
