@@ -82,7 +82,8 @@ TEST_F(EffectPictures, EveryKindShowsSomething) {
         const auto type = static_cast<EffectTypes>(kind);
         // A shot points along the barrel, across the view; the rest stand on the ground.
         const engine::vec3 direction = type == EffectTypes::StandartShot ? engine::vec3(0, 90, 0) : engine::vec3(0);
-        const int index = fx->PlayEffect(type, {type == EffectTypes::StandartShot ? -2.0f : 0.0f, 0, 0}, direction, 0, false, true);
+        const int index =
+            fx->PlayEffect(type, {type == EffectTypes::StandartShot ? -2.0f : 0.0f, 0, 0}, direction, 0, false, true);
         const engine::Picture shown = After(type == EffectTypes::Smoke ? 1.5 : 0.12);
         shown.savePng(folder / (std::string(engine::EnumName(type)) + ".png"));
         EXPECT_GT(Changed(empty, shown), 150) << engine::EnumName(type) << " draws next to nothing";

@@ -24,14 +24,14 @@ protected:
 
     /// A bot's tank of `side` at `at`, turned to `heading`, with 1000 hit points.
     engine::GameObject& Tank(int side, engine::vec3 at, float heading = 90) {
-        const auto made = engine::Template::Parse(
-            engine::ReadYamlText(fmt::format("use: Tanks/WardenTank/BotWardenTank\n"
-                                             "components:\n"
-                                             "  BotPathTankController: {{pathIndex: {}}}\n"
-                                             "  BotTankDamageHandler: {{startHitPoints: 1000}}\n",
-                                             side),
-                                 "target"),
-            "target", assets);
+        const auto made =
+            engine::Template::Parse(engine::ReadYamlText(fmt::format("use: Tanks/WardenTank/BotWardenTank\n"
+                                                                     "components:\n"
+                                                                     "  BotPathTankController: {{pathIndex: {}}}\n"
+                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n",
+                                                                     side),
+                                                         "target"),
+                                    "target", assets);
         return made->instantiate(world, at + engine::vec3(0, 0.05f, 0), engine::HeadingRotation(heading));
     }
     static int HitPoints(const engine::GameObject& tank) { return tank.getComponent<TankDamageHandler>()->HitPoints(); }
@@ -40,18 +40,19 @@ protected:
     engine::GameObject* Shell(const std::string& kind, engine::vec3 at, engine::vec3 direction, float speed,
                               const protocol::ValueList& special, int damage = 200, float lifeTime = 10) {
         const engine::quat q = LookRotation(direction);
-        const protocol::ValueList data{damage,
-                                       0,
-                                       1.0f,
-                                       speed,
-                                       platform::relay::RelayNetworkView::Of(*shooter)->viewId(),
-                                       protocol::Quaternion{q.x, q.y, q.z, q.w},
-                                       lifeTime,
-                                       1,
-                                       special.empty() ? protocol::Value(nullptr) : protocol::Value(protocol::ObjectArray{special}),
-                                       false,
-                                       0,
-                                       nullptr};
+        const protocol::ValueList data{
+            damage,
+            0,
+            1.0f,
+            speed,
+            platform::relay::RelayNetworkView::Of(*shooter)->viewId(),
+            protocol::Quaternion{q.x, q.y, q.z, q.w},
+            lifeTime,
+            1,
+            special.empty() ? protocol::Value(nullptr) : protocol::Value(protocol::ObjectArray{special}),
+            false,
+            0,
+            nullptr};
         return objects.Instantiate("Bullets/" + kind + "/" + kind, at, q, 0, data);
     }
 
