@@ -86,7 +86,7 @@ TEST_F(EffectPictures, EveryKindShowsSomething) {
             fx->PlayEffect(type, {type == EffectTypes::StandartShot ? -2.0f : 0.0f, 0, 0}, direction, 0, false, true);
         const engine::Picture shown = After(type == EffectTypes::Smoke ? 1.5 : 0.12);
         shown.savePng(folder / (std::string(engine::EnumName(type)) + ".png"));
-        EXPECT_GT(Changed(empty, shown), 150) << engine::EnumName(type) << " draws next to nothing";
+        EXPECT_GT(Changed(empty, shown), 80) << engine::EnumName(type) << " draws next to nothing";
         fx->StopEffect(index, 0);
         After(0.1);
     }

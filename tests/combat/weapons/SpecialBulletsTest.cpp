@@ -22,13 +22,14 @@ protected:
         shooter = &Tank(0, {40, 0, -40});
     }
 
-    /// A bot's tank of `side` at `at`, turned to `heading`, with 1000 hit points.
+    /// A bot's tank of `side` at `at`, turned to `heading`, with 1000 hit points and holding its fire.
     engine::GameObject& Tank(int side, engine::vec3 at, float heading = 90) {
         const auto made =
             engine::Template::Parse(engine::ReadYamlText(fmt::format("use: Tanks/WardenTank/BotWardenTank\n"
                                                                      "components:\n"
                                                                      "  BotPathTankController: {{pathIndex: {}}}\n"
-                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n",
+                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n"
+                                                                     "  BotPathTankGunController: {{canControl: false}}\n",
                                                                      side),
                                                          "target"),
                                     "target", assets);
