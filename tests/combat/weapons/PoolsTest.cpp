@@ -85,6 +85,23 @@ TEST_F(Effects, AReturnedInstanceStaysBusyForTheFrameOfItsReturn) {
     EXPECT_NE(GamePoolManager::GetGameObjectFromPool("Test", prefab.get()), only);
 }
 
+TEST_F(Effects, APoolThatShrankBelowItsLastHandedOutInstanceStillHandsOutItsIdleOnes) {
+    GamePoolManager::CreatePool("Test");
+    const auto prefab = Load("Effects/ActiveShield");
+    GamePoolManager::AddGameObjectToPool("Test", prefab, 1, std::make_shared<GamePoolSettings>(GamePoolSettings{true, 1}));
+    std::vector<engine::GameObject*> burst;
+    for (int i = 0; i < 4; ++i) burst.push_back(GamePoolManager::GetGameObjectFromPool("Test", prefab.get()));
+    for (engine::GameObject* each : burst) {
+        GamePoolManager::ActivateGameObject(*each);
+        GamePoolManager::ReturnGameObjectToPool(each, false);
+    }
+    Run(2);
+    ASSERT_EQ(GamePoolManager::Pool("Test")->Find(1)->Count(), 1u) << "back to its average count";
+    engine::GameObject* again = GamePoolManager::GetGameObjectFromPool("Test", prefab.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(GamePoolManager::Pool("Test")->Find(1)->Count(), 1u) << "the idle one, not a new one";
+}
+
 TEST_F(Effects, ReturningAnObjectWithoutAPoolDestroysItOnlyWhenAsked) {
     engine::GameObject& loose = world.createObject("Loose");
     EXPECT_FALSE(GamePoolManager::ReturnGameObjectToPool(&loose, false));

@@ -1,5 +1,6 @@
 #include "../TankFixture.h"
 
+#include "combat/aim/BotPathTankGunController.h"
 #include "combat/aim/PathTankGunController.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/effects/ManagerFX.h"
@@ -47,15 +48,16 @@ protected:
         listener = &world.createObject("Listener").addComponent<CombatListener>();
         listener->Listen();
     }
-    /// A bot's tank of `side`, broadside on. Placed by hand, a tank has its template's hit points, which a match
-    /// takes from its record.
-    engine::GameObject& Target(int side, engine::vec3 at = {0, 0, 40}) {
+    /// A bot's tank of `side`, broadside on, holding its fire unless `armed`. Placed by hand, a tank has its
+    /// template's hit points, which a match takes from its record.
+    engine::GameObject& Target(int side, engine::vec3 at = {0, 0, 40}, bool armed = false) {
         const auto made =
             engine::Template::Parse(engine::ReadYamlText(fmt::format("use: Tanks/WardenTank/BotWardenTank\n"
                                                                      "components:\n"
                                                                      "  BotPathTankController: {{pathIndex: {}}}\n"
-                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n",
-                                                                     side),
+                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n"
+                                                                     "  BotPathTankGunController: {{canControl: {}}}\n",
+                                                                     side, armed),
                                                          "target"),
                                     "target", assets);
         engine::GameObject& target = made->instantiate(world, at + engine::vec3(0, 0.05f, 0), engine::HeadingRotation(90));
@@ -227,6 +229,30 @@ TEST_F(Weapons, AShellFiredAgainstAWallBurstsAtOnce) {
     Run(3.0 / fps);
     EXPECT_TRUE(world.findObjectsOfType<BaseBulletMotor>().empty()) << "no shell flies on through its life";
     EXPECT_EQ(before, 0u);
+}
+
+}  // namespace
+}  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+class BotGuns : public Weapons {};
+
+TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
+    engine::GameObject& near = Target(1, {0, 0, 30});
+    Target(1, {40, 0, 71});
+    engine::GameObject& bot = Target(1, {40, 0, 30}, true);
+    // The bot is of the other side than the two targets: turn it.
+    bot.getComponent<PathTankController>()->pathIndex = 0;
+    tank->getComponent<PathTankController>()->pathIndex = 1;
+    auto* gun = bot.getComponent<BotPathTankGunController>();
+    ASSERT_TRUE(gun);
+    Run(1);
+    EXPECT_EQ(gun->Target(), &near) << "of enemies at 40 and 41 m the nearer";
+    Run(25);
+    EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
+    EXPECT_LT(near.getComponent<TankDamageHandler>()->HitPoints(), 1000);
 }
 
 }  // namespace
