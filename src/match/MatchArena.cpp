@@ -139,7 +139,7 @@ BaseGameMode* MatchArena::makeMode(GameMode gameMode) {
     // Tanks come from a service of the game or from an object of the scene.
     _context.spawner = framework::App::get<ITankSpawner>();
     if (!_context.spawner) _context.spawner = world().findObjectOfType<ITankSpawner>();
-    if (!_context.spawner) engine::Log::error("match: nothing makes tanks, so none will stand in the arena");
+    if (!_context.spawner) engine::Log::warn("match: nothing makes tanks, so none will stand in the arena");
     if (gameMode == GameMode::TeamPointCapture) {
         auto team = std::make_unique<PointsCaptureTeamGameMode>(_context, *_controller);
         team->canSpawnTutorialBots = canSpawnTutorialBots;
