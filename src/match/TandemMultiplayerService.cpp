@@ -152,7 +152,8 @@ bool TandemMultiplayerService::botOnlyRank() const {
 }
 
 void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
-    if (!tutorialRun && !botOnlyRank() && !_relay.isConnectedAndReady()) Connect();
+    const bool online = !_relay.offlineMode() && _relay.isConnectedAndReady();
+    if (!tutorialRun && !botOnlyRank() && !online) Connect();
     _pending = PendingSearch{gameLevel, gameMode, deep};
 }
 
