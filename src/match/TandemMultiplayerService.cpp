@@ -17,6 +17,7 @@
 #include "match/GameModeManager.h"
 #include "match/GameService.h"
 #include "match/RoomSearch.h"
+#include "platform/relay/RelayNetworkView.h"
 
 #include <fmt/format.h>
 
@@ -44,6 +45,8 @@ void TandemMultiplayerService::onDestroy() {
     if (_sceneListener != 0)
         if (auto* scenes = world().system<engine::SceneManager>()) scenes->removeLoadedListener(_sceneListener);
     _sceneListener = 0;
+    if (platform::relay::RelayNetworkView::Client() == &_relay) platform::relay::RelayNetworkView::SetClient(nullptr);
+    _objects.reset();
     Service::onDestroy();
 }
 
@@ -58,9 +61,12 @@ void TandemMultiplayerService::attach(data::DataContext& context, const data::Ra
 
 void TandemMultiplayerService::initialize(framework::INotificationDispatcher* dispatcher) {
     Service::initialize(dispatcher);
-    if (awoken())
+    if (awoken()) {
         if (auto* scenes = world().system<engine::SceneManager>())
             _sceneListener = scenes->addLoadedListener([this](int index) { onSceneLoaded(index); });
+        _objects = std::make_unique<platform::relay::RelayObjects>(world(), &_relay);
+        platform::relay::RelayNetworkView::SetClient(&_relay);
+    }
     _relay.setStreamRate(15);
     SwitchToOffline();
 }
@@ -86,7 +92,22 @@ void TandemMultiplayerService::Connect() {
     _relay.setOfflineMode(false);
     _keeperOn = true;
     _roomListRecived = false;
+    refreshConnectSettings();
     if (!_relay.connect(connectSettings)) logWarn("Couldn't connect to server");
+}
+
+void TandemMultiplayerService::refreshConnectSettings() {
+    if (_servers && !_servers->relay.empty()) {
+        const std::string& address = _servers->relay;
+        const auto colon = address.rfind(':');
+        connectSettings.host = address.substr(0, colon);
+        if (colon != std::string::npos) {
+            const int port = std::atoi(address.c_str() + colon + 1);
+            if (port > 0 && port < 65536) connectSettings.port = static_cast<std::uint16_t>(port);
+        }
+    }
+    if (_appSettings) connectSettings.appVersion = _appSettings->appVersionRelay;
+    if (_backend && _backend->isLoggedIn()) connectSettings.ticket = _backend->sessionTicket();
 }
 
 void TandemMultiplayerService::Disconnect() {

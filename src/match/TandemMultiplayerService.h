@@ -1,12 +1,16 @@
 #pragma once
 
 #include "data/services/PlayerDataService.h"
+#include "framework/core/ApplicationSettings.h"
 #include "framework/core/Service.h"
 #include "framework/startup/ILevelLoaderService.h"
 #include "match/GameService.h"
 #include "match/GameTypes.h"
 #include "match/MatchData.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
+#include "platform/relay/RelayObjects.h"
 
 #include <memory>
 #include <string>
@@ -123,6 +127,8 @@ protected:
 private:
     void CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount);
     void keepConnection(float dt);
+    /// The relay's address, the relay version of the game and the session of the back-end's login.
+    void refreshConnectSettings();
     void publishPlayerProperties();
     /// Players of this rank meet only bots, offline.
     bool botOnlyRank() const;
@@ -132,7 +138,13 @@ private:
     framework::Inject<IGameService> _gameService{this};
     framework::Inject<framework::ILevelLoaderService> _levelLoader{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
+    // Where the relay is and what opens it, when the game provides them; tests set connectSettings instead.
+    framework::Inject<platform::ServerAddresses> _servers{this};
+    framework::Inject<framework::ApplicationSettings> _appSettings{this};
+    framework::Inject<platform::BackendClient> _backend{this};
     platform::relay::RelayClient _relay;
+    /// The local copies of the room's networked objects, made from their templates on every peer.
+    std::unique_ptr<platform::relay::RelayObjects> _objects;
     std::unique_ptr<MatchData> _data;
     bool _keeperOn = false;
     float _retryIn = -1;
