@@ -17,7 +17,6 @@
 #include "match/GameModeManager.h"
 #include "match/GameService.h"
 #include "match/RoomSearch.h"
-#include "platform/relay/RelayNetworkView.h"
 
 #include <fmt/format.h>
 
@@ -45,8 +44,6 @@ void TandemMultiplayerService::onDestroy() {
     if (_sceneListener != 0)
         if (auto* scenes = world().system<engine::SceneManager>()) scenes->removeLoadedListener(_sceneListener);
     _sceneListener = 0;
-    if (platform::relay::RelayNetworkView::Client() == &_relay) platform::relay::RelayNetworkView::SetClient(nullptr);
-    _objects.reset();
     Service::onDestroy();
 }
 
@@ -61,12 +58,9 @@ void TandemMultiplayerService::attach(data::DataContext& context, const data::Ra
 
 void TandemMultiplayerService::initialize(framework::INotificationDispatcher* dispatcher) {
     Service::initialize(dispatcher);
-    if (awoken()) {
+    if (awoken())
         if (auto* scenes = world().system<engine::SceneManager>())
             _sceneListener = scenes->addLoadedListener([this](int index) { onSceneLoaded(index); });
-        _objects = std::make_unique<platform::relay::RelayObjects>(world(), &_relay);
-        platform::relay::RelayNetworkView::SetClient(&_relay);
-    }
     _relay.setStreamRate(15);
     SwitchToOffline();
 }

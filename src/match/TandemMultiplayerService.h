@@ -10,7 +10,6 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
-#include "platform/relay/RelayObjects.h"
 
 #include <memory>
 #include <string>
@@ -143,8 +142,6 @@ private:
     framework::Inject<framework::ApplicationSettings> _appSettings{this};
     framework::Inject<platform::BackendClient> _backend{this};
     platform::relay::RelayClient _relay;
-    /// The local copies of the room's networked objects, made from their templates on every peer.
-    std::unique_ptr<platform::relay::RelayObjects> _objects;
     std::unique_ptr<MatchData> _data;
     bool _keeperOn = false;
     float _retryIn = -1;
