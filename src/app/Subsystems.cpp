@@ -4,6 +4,7 @@
 #include "app/GameData.h"
 #include "app/MatchBattlePhase.h"
 
+#include "combat/tank/TankSpawner.h"
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
@@ -59,6 +60,7 @@ void GameSubsystem::awake() {
     // The tanks drive and fire while the match plays; a proving ground puts its own phase in place.
     if (!combat::IBattlePhase::Current()) combat::IBattlePhase::SetCurrent(&MatchBattlePhase::Instance());
     addService<services::BackendService>();
+    addService<combat::TankSpawner>();
 }
 
 void UISubsystem::awake() {
