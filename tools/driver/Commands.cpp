@@ -15,6 +15,11 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "match/BaseGameMode.h"
+#include "match/CapturePoints.h"
+#include "match/GameController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <fmt/format.h>
 
@@ -151,6 +156,9 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         Driver::require(c, 1, 1);
         auto* scenes = game.world().system<engine::SceneManager>();
         if (!scenes) throw CommandFailed("the game has no scenes");
+        // A scene played before the game has started up takes the start-up's place: no loader comes over it.
+        const framework::App* application = framework::App::Instance();
+        if (!application || !application->gameRoot()) game.assets().setOverride("Settings/GameSettings.Loader", "");
         std::vector<std::string> list = scenes->buildList();
         auto found = std::find(list.begin(), list.end(), c.words[0]);
         if (found == list.end()) found = list.insert(list.end(), c.words[0]);
@@ -241,6 +249,67 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!abilities) abilities = &tank->addComponent<combat::AbilityController>();
         abilities->CreateAbilities({settings});
         if (!abilities->Ability(0)->ActivateAbility()) throw CommandFailed(c.words[1] + " cannot be used now");
+    });
+
+    // The scene that the game itself went to, by its path in the scene list.
+    driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!scenes) throw CommandFailed("the game has no scenes");
+        const auto active = [scenes] {
+            const int index = scenes->activeScene();
+            const auto& list = scenes->buildList();
+            return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
+        };
+        if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
+            throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
+    });
+
+    // A bot match on an arena of the scene list, in an offline room of the mode (0 solo, 1 team), as the lobby's
+    // search gives a player of a bot-only rank.
+    driver.addCommand("battle", "battle SCENE MODE", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 2, 2);
+        auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!multiplayer || !scenes) throw CommandFailed("the game has no multiplayer service");
+        const int scene = std::stoi(c.words[0]);
+        const int mode = std::stoi(c.words[1]);
+        if (scene < 3 || scene >= scenes->sceneCount() || mode < 0 || mode > 1) throw CommandFailed("no such arena or mode");
+        multiplayer->SwitchToOffline();
+        multiplayer->JoinRandomRoom(scene, static_cast<match::GameMode>(mode), 6);
+        d.step();
+        if (multiplayer->TargetGameLevel() != scene) throw CommandFailed("no room was made");
+        auto load = scenes->loadScene(scene);
+        d.step();
+        if (load->failed()) throw CommandFailed("the arena did not load");
+    });
+
+    // Waits for the running match to reach a phase (NotStarted, Playing, GameEnd), then prints the scores and roster.
+    driver.addCommand("match", "match PHASE [S]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const std::string names[] = {"NotStarted", "Playing", "GameEnd"};
+        const auto wanted = std::find(std::begin(names), std::end(names), c.words[0]);
+        if (wanted == std::end(names)) throw CommandFailed("no such phase " + c.words[0]);
+        auto* service = framework::App::get<match::IGameService>();
+        auto controller = [&] { return service ? service->gameController() : nullptr; };
+        const bool reached =
+            d.waitFor([&] { return controller() && static_cast<int>(controller()->phase()) == wanted - std::begin(names); },
+                      d.timeoutFrom(c, 1));
+        if (auto* mode = service ? service->gameMode() : nullptr) {
+            fmt::print("match {} side {} won {} tanks {}\n", c.words[0], mode->OurPlayerPathIndex(), mode->winnerState,
+                       mode->DamageHandlers().size());
+            if (const auto* points = mode->capturePoints()) {
+                fmt::print("  scores {}:{}, points", points->playerScores()[0], points->playerScores()[1]);
+                for (const auto* point : points->capturePoints())
+                    fmt::print(" {} {}/{}", point->letter(), point->OwnerId(), point->Progress());
+                fmt::print("\n");
+            }
+            for (const auto& entry : mode->playerGameInfos())
+                fmt::print("  {} {} side {} lives {} deaths {} kills {}\n", entry.isBot ? "bot" : "player", entry.name,
+                           entry.team, entry.lifeCount, entry.deathCount, entry.killCount);
+        }
+        std::fflush(stdout);
+        if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
     });
 }
 
