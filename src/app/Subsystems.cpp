@@ -3,7 +3,9 @@
 
 #include "app/DataServices.h"
 #include "app/GameData.h"
+#include "app/MatchBattlePhase.h"
 
+#include "combat/tank/TankSpawner.h"
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
@@ -49,6 +51,9 @@ void DataSubsystem::awake() {
 void CommunicationSubsystem::awake() {
     addService<framework::ConnectionService>();
     addService<match::TandemMultiplayerService>();
+    // The match reads the game's tables, the player's record and the bots' names.
+    if (GameData* data = gameObject().getComponent<GameData>(); data && data->isOpen())
+        gameObject().getComponent<match::TandemMultiplayerService>()->attach(data->context(), data->randomNames());
 }
 
 void AnalyticsSubsystem::awake() { addService<services::AnalyticsService>(); }
@@ -56,7 +61,10 @@ void AnalyticsSubsystem::awake() { addService<services::AnalyticsService>(); }
 // The game service, the back-end service and (to come) the tutorial service.
 void GameSubsystem::awake() {
     addService<match::GameService>();
+    // The tanks drive and fire while the match plays; a proving ground puts its own phase in place.
+    if (!combat::IBattlePhase::Current()) combat::IBattlePhase::SetCurrent(&MatchBattlePhase::Instance());
     addService<services::BackendService>();
+    addService<combat::TankSpawner>();
 }
 
 void UISubsystem::awake() {

@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/GameData.h"
+#include "combat/abilities/AbilityController.h"
+#include "combat/damage/BaseDamageHandler.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -15,6 +17,11 @@
 #include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/ViewName.h"
+#include "match/BaseGameMode.h"
+#include "match/CapturePoints.h"
+#include "match/GameController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <fmt/format.h>
 
@@ -207,6 +214,45 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         game.display()->capture().savePng(c.words[0]);
     });
 
+    // The damage handler of the scene's root object NAME.
+    auto handlerOf = [&game](const std::string& name) {
+        for (engine::GameObject* root : game.world().roots())
+            if (root->name() == name)
+                if (auto* handler = root->getComponent<combat::BaseDamageHandler>()) return handler;
+        throw CommandFailed(name + " has no hit points");
+    };
+
+    driver.addCommand("hitpoints", "hitpoints NAME [VALUE]", [handlerOf](Driver&, const Command& c) {
+        Driver::require(c, 1, 2);
+        const int hitPoints = handlerOf(c.words[0])->HitPoints();
+        fmt::print("{} hitpoints {}\n", c.words[0], hitPoints);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && std::to_string(hitPoints) != c.words[1])
+            throw CommandFailed(fmt::format("{} has {} hit points, not {}", c.words[0], hitPoints, c.words[1]));
+    });
+
+    driver.addCommand("kill", "kill NAME", [handlerOf](Driver&, const Command& c) {
+        Driver::require(c, 1, 1);
+        combat::BaseDamageHandler* handler = handlerOf(c.words[0]);
+        handler->SetInvulnerabilty(0, 0);
+        handler->DestroySelf();
+    });
+
+    driver.addCommand("ability", "ability NAME CODE", [&game](Driver&, const Command& c) {
+        Driver::require(c, 2, 2);
+        engine::GameObject* tank = nullptr;
+        for (engine::GameObject* root : game.world().roots())
+            if (root->name() == c.words[0]) tank = root;
+        if (!tank) throw CommandFailed(c.words[0] + " is not in the scene");
+        auto settings =
+            engine::Assets::current() ? combat::AbilityController::LoadSettings(*engine::Assets::current(), c.words[1]) : nullptr;
+        if (!settings) throw CommandFailed("no ability " + c.words[1]);
+        auto* abilities = tank->getComponent<combat::AbilityController>();
+        if (!abilities) abilities = &tank->addComponent<combat::AbilityController>();
+        abilities->CreateAbilities({settings});
+        if (!abilities->Ability(0)->ActivateAbility()) throw CommandFailed(c.words[1] + " cannot be used now");
+    });
+
     // The scene that the game itself went to, by its path in the scene list.
     driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
         Driver::require(c, 1, 2);
@@ -238,6 +284,53 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             framework::NotificationType::ShowDialog,
             framework::ShowDialogNotificationParams::Get(*view, static_cast<framework::DialogCreationOptions>(options)));
         d.step();
+    });
+
+    // A bot match on an arena of the scene list, in an offline room of the mode (0 solo, 1 team), as the lobby's
+    // search gives a player of a bot-only rank.
+    driver.addCommand("battle", "battle SCENE MODE", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 2, 2);
+        auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!multiplayer || !scenes) throw CommandFailed("the game has no multiplayer service");
+        const int scene = std::stoi(c.words[0]);
+        const int mode = std::stoi(c.words[1]);
+        if (scene < 3 || scene >= scenes->sceneCount() || mode < 0 || mode > 1) throw CommandFailed("no such arena or mode");
+        multiplayer->SwitchToOffline();
+        multiplayer->JoinRandomRoom(scene, static_cast<match::GameMode>(mode), 6);
+        d.step();
+        if (multiplayer->TargetGameLevel() != scene) throw CommandFailed("no room was made");
+        auto load = scenes->loadScene(scene);
+        d.step();
+        if (load->failed()) throw CommandFailed("the arena did not load");
+    });
+
+    // Waits for the running match to reach a phase (NotStarted, Playing, GameEnd), then prints the scores and roster.
+    driver.addCommand("match", "match PHASE [S]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const std::string names[] = {"NotStarted", "Playing", "GameEnd"};
+        const auto wanted = std::find(std::begin(names), std::end(names), c.words[0]);
+        if (wanted == std::end(names)) throw CommandFailed("no such phase " + c.words[0]);
+        auto* service = framework::App::get<match::IGameService>();
+        auto controller = [&] { return service ? service->gameController() : nullptr; };
+        const bool reached =
+            d.waitFor([&] { return controller() && static_cast<int>(controller()->phase()) == wanted - std::begin(names); },
+                      d.timeoutFrom(c, 1));
+        if (auto* mode = service ? service->gameMode() : nullptr) {
+            fmt::print("match {} side {} won {} tanks {}\n", c.words[0], mode->OurPlayerPathIndex(), mode->winnerState,
+                       mode->DamageHandlers().size());
+            if (const auto* points = mode->capturePoints()) {
+                fmt::print("  scores {}:{}, points", points->playerScores()[0], points->playerScores()[1]);
+                for (const auto* point : points->capturePoints())
+                    fmt::print(" {} {}/{}", point->letter(), point->OwnerId(), point->Progress());
+                fmt::print("\n");
+            }
+            for (const auto& entry : mode->playerGameInfos())
+                fmt::print("  {} {} side {} lives {} deaths {} kills {}\n", entry.isBot ? "bot" : "player", entry.name,
+                           entry.team, entry.lifeCount, entry.deathCount, entry.killCount);
+        }
+        std::fflush(stdout);
+        if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
     });
 }
 
