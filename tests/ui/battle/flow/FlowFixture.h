@@ -55,8 +55,19 @@ public:
     void CloseCurrentRoomForOtherPlayers() override { ++closedRoom; }
     bool searching() const override { return false; }
     bool retryPending() const override { return false; }
+    void setRoomToken(const std::string& token) override { _token = token; }
+    void ConnectAndJoinRandomRoom(int, match::GameMode, int) override {}
+    void LoadTargetLevel() override { ++loadedTarget; }
+    match::IMatchData* matchData() override { return nullptr; }
+    std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override {
+        return std::vector<std::int32_t>(static_cast<std::size_t>(count), 0);
+    }
+    std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>&, std::int32_t&, std::int32_t, std::int32_t) override {
+        return 0;
+    }
 
     int targetGameLevel = 3;
+    int loadedTarget = 0;
     int switchedOffline = 0, leftRoom = 0, stoppedSearch = 0, closedRoom = 0;
     bool clearedToken = false;
 
