@@ -2,17 +2,13 @@
 
 #include "app/Game.h"
 #include "app/GameData.h"
-#include "engine/assets/Assets.h"
-#include "engine/assets/Template.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InFlight.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
-#include "framework/startup/LoadingLogo.h"
 #include "framework/ui/DialogsService.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +23,7 @@
 
 namespace ui::lobby::testing {
 
-/// The whole game without a window, on a fresh player's folder, brought to the lobby scene: the framework up, both
-/// databases loaded and the two dialog layers in place.
+/// The whole game without a window, on a fresh player's folder, started up to the lobby.
 class LobbyGame : public ::testing::Test {
 protected:
     static constexpr int kLobbyScene = 1;
@@ -51,23 +46,16 @@ protected:
         options.seed = 7;
         options.player = playerWrites();
         game = std::make_unique<app::Game>(options);
-        ASSERT_TRUE(until([] { return framework::App::Instance() && framework::App::get<framework::DialogsService>(); }, 5));
+        // The start-up sequence brings a named player past the tutorial to the lobby, as it does in the game.
+        ASSERT_TRUE(until(
+            [this] {
+                auto* service = framework::App::get<framework::DialogsService>();
+                return world().activeScene() == kLobbyScene && service &&
+                       service->GetOpenedDialogByName(framework::ViewName::TopPanel);
+            },
+            30));
         data = framework::App::Instance()->gameObject().getComponent<app::GameData>();
-        if (!data->user().WasInited()) {
-            data->game().Init(*data);
-            ASSERT_TRUE(until([this] { return data->user().WasInited(); }, 20))
-                << data->game().LastError() << data->user().LastError();
-        }
         dialogs = framework::App::get<framework::DialogsService>();
-        if (!dialogs->getBottomDialogsRootTransform()) {
-            engine::GameObject& views = game->assets().load<engine::Template>("UI/ViewsContainer")->instantiate(world());
-            world().dontDestroyOnLoad(views);
-            views.getComponent<engine::CanvasGroup>()->setAlpha(1);
-            auto* container = views.getComponent<framework::ViewsContainer>();
-            dialogs->setBottomDialogsRootTransform(container->BottomLayer.getOrNull())
-                .setTopDialogsRootTransform(container->TopLayer.getOrNull());
-        }
-        world().system<engine::SceneManager>()->loadScene(kLobbyScene);
         frames(3);
     }
 
