@@ -79,6 +79,15 @@ void Ticker::onAppInitialized() {
     startRoutine(Run(), "Ticker");
 }
 
+void Ticker::lateUpdate() {
+    for (const engine::Ref<engine::GameObject>& message : textsList) {
+        if (!message) continue;
+        auto* text = message->getComponent<engine::Label>();
+        auto* rect = message->getComponent<engine::RectTransform>();
+        if (text && rect) rect->setSizeDelta({text->preferredWidth(), rect->sizeDelta().y});
+    }
+}
+
 int Ticker::range(int low, int high) { return framework::URandom::global().Range(low, high); }
 
 engine::Routine Ticker::Run() {

@@ -75,6 +75,8 @@ public:
 
 protected:
     void onAppInitialized() override;
+    /// A message rewritten in another language keeps the width of its new text.
+    void lateUpdate() override;
 
 private:
     engine::Routine Run();

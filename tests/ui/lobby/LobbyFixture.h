@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ protected:
         return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000"};
     }
 
+    /// A window of this size to draw in (offscreen where SDL_VIDEODRIVER says so); none by default.
+    virtual std::optional<glm::ivec2> window() const { return std::nullopt; }
+
     void SetUp() override {
         static std::atomic<int> counter{0};
         folder = std::filesystem::temp_directory_path() /
@@ -41,7 +45,11 @@ protected:
         std::filesystem::remove_all(folder);
         app::GameOptions options;
         options.dataFolder = folder;
-        options.window = false;
+        options.window = window().has_value();
+        if (window()) {
+            options.width = window()->x;
+            options.height = window()->y;
+        }
         options.sound = false;
         options.seed = 7;
         options.player = playerWrites();
