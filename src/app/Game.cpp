@@ -182,8 +182,6 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         setup.appVersion = appSettings->appVersion;
     data.open(std::move(setup));
     app.provide(&data.settings());
-    // The tables of both databases, for the screens that read them directly.
-    app.provide(&data.context());
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     if (auto* locale = framework::App::get<framework::LocaleService>()) locale->setPreferences(_parts->preferences.get());
