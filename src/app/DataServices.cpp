@@ -43,6 +43,9 @@ void PlayerDataUi::NewTankListUpdate() { _bus.dispatch(NotificationType::NewTank
 
 void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map) {
     if (_playerData) map.bind<data::IPlayerDataService>(_playerData.get());
+    // The tables and the preferences, for the screens that read them directly.
+    if (_data) map.bind<data::DataContext>(&_data->context());
+    if (_data && _data->preferences()) map.bind<data::IPreferences>(_data->preferences());
 }
 
 void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& dbData) {
