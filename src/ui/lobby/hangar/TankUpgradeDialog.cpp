@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/ui/NotificationParams.h"
+#include "ui/lobby/TopPanel.h"
 #include "ui/lobby/hangar/TankStats.h"
 #include "ui/lobby/hangar/TankViews.h"
 #include "ui/lobby/hangar/TextFormat.h"
@@ -136,6 +137,14 @@ void TankUpgradeDialog::OnFlyResourcesAnimationEnd(NotificationType, const frame
     startRoutine(close(true), "close");
 }
 
+void TankUpgradeDialog::FlyRewards() {
+    ui::FlyResourcesVO skillPoints, experience;
+    skillPoints.Count = _tankUpgradeRewardRecord ? _tankUpgradeRewardRecord->addSkillPoints : 0;
+    experience.Count = _tankUpgradeRewardRecord ? _tankUpgradeRewardRecord->addExp : 0;
+    dispatch(NotificationType::StartFlySP, skillPoints);
+    dispatch(NotificationType::StartFlyXP, experience);
+}
+
 void TankUpgradeDialog::onClosedInternal() {
     BaseDialogController::onClosedInternal();
     dispatch(NotificationType::ShowNextStepMainMenuTutorial);
@@ -146,9 +155,4 @@ void TankUpgradeDialog::onDestroy() {
     BaseDialogController::onDestroy();
 }
 
-}  // namespace ui::hangar
-
-namespace ui::hangar {
-// FLYVO: the flight parameter comes from the top panel's side.
-void TankUpgradeDialog::FlyRewards() {}
 }  // namespace ui::hangar

@@ -22,6 +22,7 @@
 #include "framework/core/Subsystem.h"
 #include "framework/ui/DialogsService.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/ui/UISystemSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,7 +44,8 @@ class HangarGame {
 public:
     explicit HangarGame(std::vector<std::string> playerWrites = {}) : _writes(std::move(playerWrites)) {
         static std::atomic<int> counter{0};
-        _folder = fs::temp_directory_path() / ("treadline-hangar-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        _folder =
+            fs::temp_directory_path() / ("treadline-hangar-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(_folder);
         fs::create_directories(_folder);
         Start();
@@ -61,6 +63,7 @@ public:
         Start();
     }
 
+    const fs::path& folderPath() const { return _folder; }
     engine::World& world() { return _game->world(); }
     app::GameData& data() { return *framework::App::Instance()->gameObject().getComponent<app::GameData>(); }
     data::DataContext& context() { return data().context(); }
@@ -93,11 +96,19 @@ public:
         framework::App::SharedNotificationDispatcher().dispatch(type, params);
     }
 
+    /// Lets a view of another area open in its place as a plain message box; call it before the first dialog opens.
+    void standInView(framework::ViewName view) {
+        auto* settings = framework::App::get<framework::UISystemSettings>();
+        settings->_names.push_back(view);
+        settings->_prefabs.push_back(engine::Assets::current()->load<engine::Template>("UI/Alert"));
+    }
+
     /// Opens a view as the game does and waits until it stands.
     template <class Dialog>
     Dialog* open(framework::ViewName view, std::any data = {},
                  framework::DialogCreationOptions options = framework::DialogCreationOptions::None) {
-        dispatch(framework::NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(view, options, std::move(data)));
+        dispatch(framework::NotificationType::ShowDialog,
+                 framework::ShowDialogNotificationParams::Get(view, options, std::move(data)));
         frames(20);
         auto* dialog = dialogs().GetOpenedDialogByName(view);
         return dialog ? dynamic_cast<Dialog*>(dialog) : nullptr;
