@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace ui::lobby {
 
 int DrawArena(const std::vector<int>& openArenas, std::vector<int>& recentScenes, const std::function<int(int arena)>& sceneOf,
               const std::function<int(int count)>& draw) {
@@ -18,4 +18,4 @@ int DrawArena(const std::vector<int>& openArenas, std::vector<int>& recentScenes
     return candidates[static_cast<std::size_t>(draw(static_cast<int>(candidates.size())))];
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

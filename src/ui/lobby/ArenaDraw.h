@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-namespace ui {
+namespace ui::lobby {
 
 /// Draws the arena of the next battle among those open to the player's rank, leaving out the recently played
 /// ones while at least two are open. `recentScenes` is cleared once it holds as many scenes as there are open
@@ -12,4 +12,4 @@ namespace ui {
 int DrawArena(const std::vector<int>& openArenas, std::vector<int>& recentScenes, const std::function<int(int arena)>& sceneOf,
               const std::function<int(int count)>& draw);
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -17,7 +17,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace ui {
+namespace ui::lobby {
 
 using framework::DialogCreationOptions;
 using framework::NotificationParams;
@@ -61,6 +61,9 @@ void BattleScreen::onAppInitialized() {
     bind(_selectArenaButton, &BattleScreen::OnSelectArenaButtonClick);
     bind(_leaderboardButton, &BattleScreen::OnLeaderboardClick);
 
+    // A way to a screen the game does not have yet is left out.
+    if (_leaderboardButton && _uiSystemSettings && !_uiSystemSettings->getDialogPrefabForName(ViewName::LeaderboardScreen))
+        _leaderboardButton->gameObject().setActive(false);
     _playerDataService->SetCurrentDeck(0);
     subscribe(NotificationType::TryShowChestFlyAnimation, &BattleScreen::OnRankScreenClosed);
     subscribe(NotificationType::UpdateCrewInfo, &BattleScreen::OnUpdateCrewInfo);
@@ -267,4 +270,4 @@ void BattleScreen::TryToReturnToGame(framework::AlertCloseResult result) {
     // Dropping the token on a refusal waits for the multiplayer service to offer a way to set it.
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -11,11 +11,12 @@
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/BaseDialogController.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
 
 #include <vector>
 
-namespace ui {
+namespace ui::lobby {
 
 /// The lobby's battle tab: the way into a match, with the crew, the key bank and the trophy mark around it; it
 /// also runs the screens that follow a return from a match.
@@ -85,8 +86,9 @@ private:
     framework::Inject<framework::ILocaleService> _localeService{this};
     framework::Inject<match::ITandemMultiplayerService> _tandemMultiplayerService{this};
     framework::Inject<framework::ApplicationSettings> _applicationSettings{this};
+    framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IPreferences> _preferences{this};
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -14,7 +14,7 @@
 #include "ui/lobby/TouchDollyControl.h"
 #include "ui/lobby/TouchOrbitControl.h"
 
-namespace ui {
+namespace ui::lobby {
 
 using data::MainMenuTab;
 using framework::DialogCreationOptions;
@@ -274,4 +274,4 @@ void MainMenu::OnMainMenuReturnFromCaseOpening(NotificationType, const Notificat
     startRoutine(DelayedBlocking(), "DelayedBlocking");
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -22,7 +22,7 @@ namespace data {
 class ChestRecord;
 }
 
-namespace ui {
+namespace ui::lobby {
 
 class TouchDollyControl;
 class TouchOrbitControl;
@@ -100,4 +100,4 @@ private:
     std::array<engine::Ref<engine::GameObject>, 3> _tankModels;
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

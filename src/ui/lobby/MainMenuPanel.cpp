@@ -11,7 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/ui/NotificationParams.h"
 
-namespace ui {
+namespace ui::lobby {
 
 using data::MainMenuTab;
 using framework::NotificationParams;
@@ -40,7 +40,29 @@ void MainMenuPanel::onAppInitialized() {
 // The stored tab is read here and not at creation: the lobby sets it only after making the bar.
 void MainMenuPanel::start() { startRoutine(Opening(), "Opening"); }
 
+void MainMenuPanel::HideTabsWithoutScreen() {
+    std::vector<engine::vec2> places;
+    std::vector<engine::RectTransform*> shown;
+    engine::RectTransform* bar = nullptr;
+    for (const MainMenuPanelData& entry : ItemsData) {
+        auto* rect = entry.Item ? entry.Item->getComponent<engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        places.push_back(rect->anchoredPosition());
+        bar = rect->parentRect();
+        if (_uiSystemSettings->getDialogPrefabForName(entry.ViewName))
+            shown.push_back(rect);
+        else
+            entry.Item->gameObject().setActive(false);
+    }
+    if (shown.size() == places.size() || places.size() < 2 || !bar) return;
+    // The tabs that stay close up in the places of the template, and the bar shrinks by the rows it lost.
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setAnchoredPosition(places[i]);
+    const float row = places[0].y - places[1].y;
+    bar->setSizeDelta(bar->sizeDelta() - engine::vec2(0, row * static_cast<float>(places.size() - shown.size())));
+}
+
 engine::Routine MainMenuPanel::Opening() {
+    HideTabsWithoutScreen();
     for (MainMenuPanelData& entry : ItemsData) {
         if (!entry.Item) continue;
         entry.Item->setViewName(entry.ViewName);
@@ -92,7 +114,7 @@ MainMenuPanelItem* MainMenuPanel::GetMainMenuPanelItemByTab(MainMenuTab tab) con
 
 void MainMenuPanel::EnableAllButtons(bool instant) {
     for (const MainMenuPanelData& entry : ItemsData)
-        if (entry.Item) entry.Item->EnableButton(_fadeDuration, instant);
+        if (entry.Item && entry.Item->gameObject().activeSelf()) entry.Item->EnableButton(_fadeDuration, instant);
 }
 
 void MainMenuPanel::CloseAllScreens() {
@@ -104,7 +126,7 @@ void MainMenuPanel::OnMoveTop(NotificationType, const NotificationParams&) { gam
 
 void MainMenuPanel::OnOpenBankShopMenu(NotificationType, const NotificationParams&) {
     MainMenuPanelItem* shop = GetMainMenuPanelItemByTab(MainMenuTab::Shop);
-    if (!shop) return;
+    if (!shop || !shop->gameObject().activeSelf()) return;
     _playerDataService->shopTab = data::ShopTab::Bank;
     OnClickAction(*shop, true);
 }
@@ -178,4 +200,4 @@ void MainMenuPanel::CheckNotifyIcons() {
     if (preferenceIsSet(kNewShopTankNotifyIcon)) showNotify(ViewName::ShopScreen);
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

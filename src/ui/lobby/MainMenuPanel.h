@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace ui {
+namespace ui::lobby {
 
 /// The lobby's tab bar: a column of tab buttons, each opening one full-screen tab screen, with a light highlight
 /// behind the current one, the news ticker on the battle and hangar tabs, and a mark on tabs where something waits.
@@ -40,6 +40,8 @@ protected:
 
 private:
     engine::Routine Opening();
+    /// A tab whose screen the game does not have yet is left out, and the others close up.
+    void HideTabsWithoutScreen();
     void OnMoveTop(framework::NotificationType, const framework::NotificationParams&);
     void OnOpenBankShopMenu(framework::NotificationType, const framework::NotificationParams&);
     void OnCheckNotifyIcons(framework::NotificationType, const framework::NotificationParams&);
@@ -65,4 +67,4 @@ private:
     framework::Inject<data::IPreferences> _preferences{this};
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace ui {
+namespace ui::lobby {
 
 TL_COMPONENT(MainMenuPanelItem);
 
@@ -55,4 +55,4 @@ void MainMenuPanelItem::tint(engine::Color colour, float fadeDuration, bool inst
     }
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -23,7 +23,7 @@ constexpr auto EnumTable(MainMenuTab) {
 
 }  // namespace data
 
-namespace ui {
+namespace ui::lobby {
 
 /// One button of the lobby's tab bar. The current tab's button is not interactable and drawn black on the light
 /// highlight; the others are white.
@@ -74,4 +74,4 @@ struct MainMenuPanelData {
     }
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

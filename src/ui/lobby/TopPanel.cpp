@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace ui::lobby {
 
 using framework::NotificationParams;
 using framework::NotificationType;
@@ -74,6 +74,10 @@ void TopPanel::onAppInitialized() {
     auto bind = [this](engine::Ref<engine::Button>& button, void (TopPanel::*action)()) {
         if (button) button->onClick.add(*this, [this, action] { (this->*action)(); });
     };
+    // The ways to the bank wait for a shop to lead to.
+    const bool shop = _uiSystemSettings && _uiSystemSettings->getDialogPrefabForName(ViewName::ShopScreen);
+    for (engine::Ref<engine::Button>* add : {&_addCoinsButton, &_addGemsButton, &_addKeysButton})
+        if (*add && !shop) (*add)->gameObject().setActive(false);
     bind(_addCoinsButton, &TopPanel::GoToShop);
     bind(_addGemsButton, &TopPanel::GoToShop);
     bind(_addKeysButton, &TopPanel::GoToShop);
@@ -261,4 +265,4 @@ engine::Routine TopPanel::StartFlyCo(Kind kind, engine::vec3 start, int amount) 
     dispatch(NotificationType::FlyResourcesAnimationEnd);
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
+#include "framework/ui/UISystemSettings.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ namespace engine {
 class Template;
 }
 
-namespace ui {
+namespace ui::lobby {
 
 /// What a fly notification carries: where the icons start (none for the panel's own point), how much is granted
 /// and, for cards, which card.
@@ -105,7 +106,8 @@ private:
 
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
+    framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "ui/lobby/TouchOrbitControl.h"
 
-namespace ui {
+namespace ui::lobby {
 
 TL_COMPONENT(TouchDollyControl);
 
@@ -17,4 +17,4 @@ void TouchDollyControl::update() {
     if (pinch > 0 && pinch != 1) _orbit->setTargetDistance(_orbit->targetDistance() / pinch);
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace ui {
+namespace ui::lobby {
 
 class TouchOrbitControl;
 
@@ -20,4 +20,4 @@ private:
     engine::Ref<TouchOrbitControl> _orbit;
 };
 
-}  // namespace ui
+}  // namespace ui::lobby

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace ui {
+namespace ui::lobby {
 
 TL_COMPONENT(TouchOrbitControl);
 
@@ -58,4 +58,4 @@ void TouchOrbitControl::place() {
     transform().setPositionAndRotation(centre - rotation * engine::kForward * _distance, rotation);
 }
 
-}  // namespace ui
+}  // namespace ui::lobby

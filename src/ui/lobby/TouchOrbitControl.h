@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace ui {
+namespace ui::lobby {
 
 /// Turns a camera round a pivot by dragging: a drag across the screen turns it about the pivot, a drag up and
 /// down tilts it. Drags that begin on the interface are left to the interface. The camera eases toward the
@@ -42,4 +42,4 @@ private:
     float _targetYaw = 0, _targetPitch = 0, _targetDistance = 0;
 };
 
-}  // namespace ui
+}  // namespace ui::lobby
