@@ -1,7 +1,9 @@
 #include "Commands.h"
 
+#include "app/DataServices.h"
 #include "app/Game.h"
 #include "app/GameData.h"
+#include "engine/assets/Template.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
@@ -12,6 +14,8 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/ui/DialogsService.h"
+#include "framework/ui/NotificationParams.h"
 
 #include <fmt/format.h>
 
@@ -199,6 +203,46 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         // Drawn as it stands, without a frame, so that a picture never changes what happens.
         game.world().draw();
         game.display()->capture().savePng(c.words[0]);
+    });
+    // Opens a view as the game's own code does, for the views that no scene opens yet; with a tab, the main menu
+    // stands on that tab first.
+    driver.addCommand("show", "show VIEW [TAB]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
+        if (!view) throw CommandFailed("no view named " + c.words[0]);
+        if (c.words.size() == 2) {
+            static const std::pair<const char*, data::MainMenuTab> kTabs[] = {{"Lobby", data::MainMenuTab::Lobby},
+                                                                              {"Hangar", data::MainMenuTab::Hangar},
+                                                                              {"Mastery", data::MainMenuTab::Mastery},
+                                                                              {"Shop", data::MainMenuTab::Shop}};
+            const auto* tab =
+                std::find_if(std::begin(kTabs), std::end(kTabs), [&](const auto& t) { return c.words[1] == t.first; });
+            if (tab == std::end(kTabs)) throw CommandFailed("no main-menu tab named " + c.words[1]);
+            auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+            if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+            LoadedData(d);
+            player->playerData()->mainMenuTab = tab->second;
+        }
+        framework::App::SharedNotificationDispatcher().dispatch(
+            framework::NotificationType::ShowDialog,
+            framework::ShowDialogNotificationParams::Get(*view, c.words.size() == 2 ? framework::DialogCreationOptions::NoShroud
+                                                                                    : framework::DialogCreationOptions::None));
+        d.step();
+    });
+    // The two dialog layers, where the start-up sequence puts them, for a script that opens a scene directly.
+    driver.addCommand("layers", "layers", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 0, 0);
+        auto* dialogs = framework::App::get<framework::DialogsService>();
+        if (!dialogs) throw CommandFailed("the game has no dialogs service");
+        if (dialogs->getBottomDialogsRootTransform()) return;
+        auto container = game.assets().load<engine::Template>("UI/ViewsContainer");
+        if (!container) throw CommandFailed("no template UI/ViewsContainer");
+        engine::GameObject& views = container->instantiate(game.world());
+        game.world().dontDestroyOnLoad(views);
+        // Shown at once, where the start-up sequence fades it in after the logo.
+        if (auto* group = views.getComponent<engine::CanvasGroup>()) group->setAlpha(1);
+        dialogs->setBottomDialogsRootTransform(views.find("BottomLayer")).setTopDialogsRootTransform(views.find("TopLayer"));
+        d.step();
     });
 }
 

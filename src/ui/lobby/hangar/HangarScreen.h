@@ -2,6 +2,7 @@
 
 #include "data/DataContext.h"
 #include "data/services/DBDataService.h"
+#include "data/services/GameOptionsService.h"
 #include "data/services/PlayerDataService.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 namespace data {
-class IPreferences;
 class TankRecord;
 }  // namespace data
 
@@ -63,9 +63,11 @@ private:
     void OnHangarDeckChanged(framework::NotificationType type, const framework::NotificationParams& params);
     void OnHangarSortButtonClick(framework::NotificationType type, const framework::NotificationParams& params);
     void OnEndTankItemDrag(framework::NotificationType type, const framework::NotificationParams& params);
-    void OnFingerUp(int finger);
+    void OnFingerUp(const engine::vec2& position);
     void ShowFirstTankInPanel();
     void PlayTap();
+    void RemoveFingerDown();
+    engine::Routine FadeTeamUpdated();
 
     framework::Inject<data::IDBDataService> _dbDataService{this};
     framework::Inject<framework::ILocaleService> _localeService{this};
@@ -73,6 +75,8 @@ private:
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::IMusicService> _musicService{this};
     framework::Inject<data::DataContext> _data{this};
+    // Last: injection stops at the first member it cannot fill, and a run may have no preferences.
+    framework::Inject<data::IPreferences> _preferences{this};
 
     std::vector<engine::Ref<HangarSlot>> _slots;
     std::shared_ptr<engine::Template> _tanksListItemPrefab;
@@ -87,7 +91,8 @@ private:
     /// Squared scaled drag of one frame above which a one-finger drag counts as a scroll.
     float _scrollDragThreshold = 5;
     /// Set while the arrows wait for the next finger-down.
-    bool _awaitingFingerDown = false;
+    int _fingerDownHandle = -1;
+    int _fingerUpHandle = -1;
     engine::RoutineHandle _fillRoutine;
 };
 

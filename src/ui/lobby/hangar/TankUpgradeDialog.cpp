@@ -138,7 +138,7 @@ void TankUpgradeDialog::OnFlyResourcesAnimationEnd(NotificationType, const frame
 }
 
 void TankUpgradeDialog::FlyRewards() {
-    ui::FlyResourcesVO skillPoints, experience;
+    ui::lobby::FlyResourcesVO skillPoints, experience;
     skillPoints.Count = _tankUpgradeRewardRecord ? _tankUpgradeRewardRecord->addSkillPoints : 0;
     experience.Count = _tankUpgradeRewardRecord ? _tankUpgradeRewardRecord->addExp : 0;
     dispatch(NotificationType::StartFlySP, skillPoints);

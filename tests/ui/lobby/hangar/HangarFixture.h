@@ -134,9 +134,12 @@ public:
         frames();
     }
     template <class C>
-    void tap(C* component) {
-        ASSERT_NE(component, nullptr);
-        tap(component->gameObject());
+    void tap(C* target) {
+        ASSERT_NE(target, nullptr);
+        if constexpr (std::is_same_v<C, engine::GameObject>)
+            tap(*target);
+        else
+            tap(target->gameObject());
     }
 
     /// The label shown under `root` at `path`.
