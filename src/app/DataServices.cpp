@@ -3,6 +3,7 @@
 #include "app/GameData.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/locale/ILocaleService.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/ViewName.h"
 
@@ -21,11 +22,11 @@ void PlayerDataUi::ShowInstantShop(data::InstantShopTab tab) {
 void PlayerDataUi::ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) {
     framework::ShowAlertNotificationParams alert;
     alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = titleId;
+    alert.title = text(titleId);
     alert.titleAlignment = framework::kAlignCentred;
-    alert.body = bodyId;
+    alert.body = text(bodyId);
     alert.bodyAlignment = framework::kAlignCentred;
-    alert.positiveButtonText = okId;
+    alert.positiveButtonText = text(okId);
     _bus.dispatch(NotificationType::ShowAlert, alert);
 }
 
@@ -39,10 +40,25 @@ void PlayerDataUi::UpdateNotifyIcons() { _bus.dispatch(NotificationType::UpdateN
 
 void PlayerDataUi::NewTankListUpdate() { _bus.dispatch(NotificationType::NewTankListUpdate); }
 
+// The back-end's account fields.
+
+int BackendAccountData::maxLeaderBoardPosition() const {
+    return _user.user && _user.user->Count() > 0 ? _user.user->Current().maxLeaderBoardPosition : 0;
+}
+
+void BackendAccountData::setMaxLeaderBoardPosition(int position) {
+    if (!_user.user || _user.user->Count() == 0) return;
+    data::UserRecord& record = _user.user->Current();
+    record.maxLeaderBoardPosition = position;
+    record.Save();
+}
+
 // The player data.
 
 void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map) {
-    if (_playerData) map.bind<data::IPlayerDataService>(_playerData.get());
+    if (!_playerData) return;
+    map.bind<data::IPlayerDataService>(_playerData.get());
+    map.bind<services::IBackendAccountData>(_account.get());
     // The tables and the preferences, for the screens that read them directly.
     if (_data) map.bind<data::DataContext>(&_data->context());
     if (_data && _data->preferences()) map.bind<data::IPreferences>(_data->preferences());
@@ -52,9 +68,13 @@ void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& db
     _data = &data;
     _dbData = &dbData;
     // The application's one bus, which it also hands its services when they initialise.
-    _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher());
+    _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher(), [](const std::string& id) {
+        const auto* locale = framework::App::get<framework::ILocaleService>();
+        return locale ? locale->GetString(id) : id;
+    });
     _playerData = std::make_unique<data::PlayerDataService>(data.context(), dbData, _ui.get(),
                                                             static_cast<data::ILocalNotificationService*>(this));
+    _account = std::make_unique<BackendAccountData>(*_playerData, data.user());
 }
 
 void PlayerDataFrameworkService::AddNotification(data::LocalNotificationType type, double delaySeconds,
@@ -115,6 +135,7 @@ void PlayerDataFrameworkService::onDestroy() {
         dispatcher()->unsubscribe(NotificationType::MissionTargetComplete,
                                   framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
     if (_playerData) _playerData->OnDestroy();
+    _account.reset();
     _playerData.reset();
 }
 

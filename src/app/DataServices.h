@@ -9,17 +9,23 @@
 #include "framework/core/Service.h"
 
 #include "platform/games/PlatformGamesClient.h"
+#include "services/backend/IBackendAccountData.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace app {
 
 class GameData;
 
-/// The player-data requests to the interface, sent on the notification bus.
+/// The player-data requests to the interface, sent on the notification bus; alerts carry the texts of the player's
+/// language for the ids the data gives.
 class PlayerDataUi final : public data::IPlayerDataUi {
 public:
-    explicit PlayerDataUi(framework::INotificationDispatcher& bus) : _bus(bus) {}
+    /// `text` gives an id's text; without it the ids are shown as they are.
+    using TextOf = std::function<std::string(const std::string& id)>;
+    explicit PlayerDataUi(framework::INotificationDispatcher& bus, TextOf text = {}) : _bus(bus), _text(std::move(text)) {}
     void ShowInstantShop(data::InstantShopTab tab) override;
     void ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) override;
     void ShowUserProfileChoice(data::UserProfileChoice choice) override;
@@ -27,20 +33,39 @@ public:
     void NewTankListUpdate() override;
 
 private:
+    std::string text(const std::string& id) const { return _text ? _text(id) : id; }
+
     framework::INotificationDispatcher& _bus;
+    TextOf _text;
 };
 
-/// The player's progress in the framework: registered as IPlayerDataService; it starts waiting for the player
-/// database when it runs and counts the mission targets that the match reports. Local notifications go to the
-/// platform's service once one is set; until then there are none.
+/// The fields of the player record that the back-end keeps in step, over the player data.
+class BackendAccountData final : public services::IBackendAccountData {
+public:
+    BackendAccountData(data::PlayerDataService& player, data::UserDBManager& user) : _player(player), _user(user) {}
+    std::string BackendId() const override { return _player.BackendId(); }
+    void setBackendId(const std::string& id) override { _player.SetBackendId(id); }
+    std::string AvatarUrl() const override { return _player.UserAvatarUrl; }
+    void setAvatarUrl(const std::string& url) override { _player.UserAvatarUrl = url; }
+    int maxLeaderBoardPosition() const override;
+    void setMaxLeaderBoardPosition(int position) override;
+
+private:
+    data::PlayerDataService& _player;
+    data::UserDBManager& _user;
+};
+
+/// The player's progress in the framework: registered as IPlayerDataService, and for the back-end as its account; it starts
+/// waiting for the player database when it runs and counts the mission targets that the match reports. Local notifications go to
+/// the platform's service once one is set; until then there are none.
 class PlayerDataFrameworkService final : public framework::Service, private data::ILocalNotificationService {
 public:
     void registerInjection(framework::InjectionMap& map) override;
 
     /// Makes the player data over the game's data; the data subsystem calls it as it creates its services.
     void attach(GameData& data, data::IDBDataService& dbData);
-    /// The platform's local notifications; null for none.
-    void setLocalNotifications(data::ILocalNotificationService* notifications) { _notifications = notifications; }
+    /// Puts other local notifications in the place of the injected ones (tests); null for none.
+    void setLocalNotifications(data::ILocalNotificationService* notifications) { _notifications.set(notifications); }
     data::PlayerDataService* playerData() { return _playerData.get(); }
 
     void initialize(framework::INotificationDispatcher* notificationDispatcher) override;
@@ -60,11 +85,12 @@ private:
     framework::Inject<framework::ApplicationSettings> _appSettings{this};
     /// The platform's games service, for the rating leaderboard; there may be none.
     framework::Inject<platform::PlatformGamesClient> _games{this};
+    framework::Inject<data::ILocalNotificationService> _notifications{this};
     GameData* _data = nullptr;
     data::IDBDataService* _dbData = nullptr;
-    data::ILocalNotificationService* _notifications = nullptr;
     std::unique_ptr<PlayerDataUi> _ui;
     std::unique_ptr<data::PlayerDataService> _playerData;
+    std::unique_ptr<BackendAccountData> _account;
 };
 
 /// The economy answers in the framework, registered as IDBDataService.

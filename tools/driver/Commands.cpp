@@ -3,7 +3,7 @@
 #include "app/DataServices.h"
 #include "app/Game.h"
 #include "app/GameData.h"
-#include "engine/assets/Template.h"
+#include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
@@ -14,7 +14,6 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
-#include "framework/ui/DialogsService.h"
 #include "framework/ui/NotificationParams.h"
 
 #include <fmt/format.h>
@@ -152,6 +151,9 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         Driver::require(c, 1, 1);
         auto* scenes = game.world().system<engine::SceneManager>();
         if (!scenes) throw CommandFailed("the game has no scenes");
+        // A scene played before the game has started up takes the start-up's place: no loader comes over it.
+        const framework::App* application = framework::App::Instance();
+        if (!application || !application->gameRoot()) game.assets().setOverride("Settings/GameSettings.Loader", "");
         std::vector<std::string> list = scenes->buildList();
         auto found = std::find(list.begin(), list.end(), c.words[0]);
         if (found == list.end()) found = list.insert(list.end(), c.words[0]);
@@ -204,6 +206,20 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         game.world().draw();
         game.display()->capture().savePng(c.words[0]);
     });
+
+    // The scene that the game itself went to, by its path in the scene list.
+    driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!scenes) throw CommandFailed("the game has no scenes");
+        const auto active = [scenes] {
+            const int index = scenes->activeScene();
+            const auto& list = scenes->buildList();
+            return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
+        };
+        if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
+            throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
+    });
     // Opens a view as the game's own code does, for the views that no scene opens yet; with a tab, the main menu
     // stands on that tab first.
     driver.addCommand("show", "show VIEW [TAB]", [](Driver& d, const Command& c) {
@@ -227,21 +243,6 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             framework::NotificationType::ShowDialog,
             framework::ShowDialogNotificationParams::Get(*view, c.words.size() == 2 ? framework::DialogCreationOptions::NoShroud
                                                                                     : framework::DialogCreationOptions::None));
-        d.step();
-    });
-    // The two dialog layers, where the start-up sequence puts them, for a script that opens a scene directly.
-    driver.addCommand("layers", "layers", [&game](Driver& d, const Command& c) {
-        Driver::require(c, 0, 0);
-        auto* dialogs = framework::App::get<framework::DialogsService>();
-        if (!dialogs) throw CommandFailed("the game has no dialogs service");
-        if (dialogs->getBottomDialogsRootTransform()) return;
-        auto container = game.assets().load<engine::Template>("UI/ViewsContainer");
-        if (!container) throw CommandFailed("no template UI/ViewsContainer");
-        engine::GameObject& views = container->instantiate(game.world());
-        game.world().dontDestroyOnLoad(views);
-        // Shown at once, where the start-up sequence fades it in after the logo.
-        if (auto* group = views.getComponent<engine::CanvasGroup>()) group->setAlpha(1);
-        dialogs->setBottomDialogsRootTransform(views.find("BottomLayer")).setTopDialogsRootTransform(views.find("TopLayer"));
         d.step();
     });
 }

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace ui {
+namespace ui::lobby {
 namespace {
 
 // Arenas 1, 2 and 3 stand on scenes 11, 12 and 13.
@@ -37,4 +37,4 @@ TEST(ArenaDraw, NoOpenArenaGivesNone) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::lobby
