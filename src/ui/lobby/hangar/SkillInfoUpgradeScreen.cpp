@@ -145,16 +145,17 @@ void SkillInfoUpgradeScreen::InitWithData(const std::any& data) {
         const bool hasNext = level + 1 <= max;
         Show(_nextLevelLine, hasNext);
         if (hasNext) {
-            SetText(_nextLevelText, _localeService->GetString("ids_new_rank"));
+            // The value stands in its own label at the line's end.
+            SetText(_nextLevelText, FormatText(_localeService->GetString("ids_new_rank"), std::string()));
             SetText(_nextLevelValue, value(level + 1));
         }
     } else {
         Show(_unlockBlock, true);
         SetText(_unlockDescText, DescriptionText("{0}:"));
-        SetText(_levelOneText, FormatText(_localeService->GetString("ids_rank_x_x"), {"1", std::to_string(max)}));
+        SetText(_levelOneText, FormatText(_localeService->GetString("ids_rank_x_x"), {"1", std::to_string(max), ""}));
         SetText(_levelOneValue, value(1));
         SetText(_maxLevelText,
-                FormatText(_localeService->GetString("ids_max_rank_x_x"), {std::to_string(max), std::to_string(max)}));
+                FormatText(_localeService->GetString("ids_max_rank_x_x"), {std::to_string(max), std::to_string(max), ""}));
         SetText(_maxLevelValue, value(max));
     }
 

@@ -133,6 +133,14 @@ public:
         engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
         frames();
     }
+    /// A press and release at a screen point, whatever is there.
+    void pressAt(engine::vec2 at) {
+        engine::Input::feedMouseMove(at);
+        engine::Input::feedMouseButton(engine::MouseButton::Left, true, at);
+        frames();
+        engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
+        frames();
+    }
     template <class C>
     void tap(C* target) {
         ASSERT_NE(target, nullptr);
