@@ -3,7 +3,9 @@
 #include "app/DataServices.h"
 #include "app/Game.h"
 #include "app/GameData.h"
+#include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
+#include "data/userdb/UserInventoryTable.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -260,6 +262,21 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             framework::NotificationType::ShowDialog,
             framework::ShowDialogNotificationParams::Get(
                 *view, tabbed ? framework::DialogCreationOptions::NoShroud : framework::DialogCreationOptions::None, data));
+        d.step();
+    });
+    // Puts items into the player's inventory, as a chest would: a tank's cards (its item id) or any other item.
+    driver.addCommand("grant", "grant ITEM COUNT", [](Driver& d, const Command& c) {
+        Driver::require(c, 2, 2);
+        int item = 0, count = 0;
+        try {
+            item = std::stoi(c.words[0]);
+            count = std::stoi(c.words[1]);
+        } catch (const std::exception&) {
+            throw CommandFailed("grant needs an item id and a count");
+        }
+        app::GameData& data = LoadedData(d);
+        if (!data.game().itemTable->GetRecordById(item)) throw CommandFailed("no item " + c.words[0]);
+        data.user().userInventory->AddItem(item, count, data::IncomeItemReasons::LobbyChestOpen);
         d.step();
     });
 }
