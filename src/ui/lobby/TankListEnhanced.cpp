@@ -8,11 +8,8 @@
 #include "engine/core/World.h"
 #include "ui/lobby/TanksListItem.h"
 
-#if __has_include("ui/lobby/hangar/SortTanksListItem.h")
 #include "ui/lobby/hangar/HangarScreen.h"
 #include "ui/lobby/hangar/SortTanksListItem.h"
-#define TREADLINE_HAS_SORT_HEADER 1
-#endif
 
 namespace ui::lobby {
 
@@ -73,12 +70,9 @@ engine::RectTransform& TankListEnhanced::cell(int index, engine::RectTransform* 
         card->OnItemClick = [self = engine::Ref<TankListEnhanced>(this)](data::TankRecord& record, bool owned) {
             if (self) self->OnTankItemClick(&record, owned);
         };
-    }
-#ifdef TREADLINE_HAS_SORT_HEADER
-    else if (auto* header = view->getComponent<hangar::SortTanksListItem>()) {
+    } else if (auto* header = view->getComponent<hangar::SortTanksListItem>()) {
         header->SetHangarScreenInstance(_hangar);
     }
-#endif
     return *view;
 }
 
