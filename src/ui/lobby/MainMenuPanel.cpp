@@ -1,15 +1,21 @@
 #include "ui/lobby/MainMenuPanel.h"
 
 #include "data/gamedb/DBManager.h"
+#include "data/gamedb/SkillTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserInventoryTable.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/Template.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "framework/ui/NotificationParams.h"
+#include "ui/lobby/hangar/SkillItem.h"
+#include "ui/lobby/hangar/SkillTreeScreen.h"
 
 namespace ui::lobby {
 
@@ -198,6 +204,42 @@ void MainMenuPanel::CheckNotifyIcons() {
     if (data::SecondsBetween(user.shopTankSlotsGenerationDate, now) > settings.shopTankSlotUpdateTimeInSeconds)
         setPreference(kNewShopTankNotifyIcon);
     if (preferenceIsSet(kNewShopTankNotifyIcon)) showNotify(ViewName::ShopScreen);
+
+    if (anySkillAffordable()) showNotify(ViewName::SkillTreeScreen);
+}
+
+void MainMenuPanel::collectSkillCodes() {
+    if (!_playerDataService->AvailableSkillsList.empty()) return;
+    const std::shared_ptr<engine::Template> screen = _uiSystemSettings->getDialogPrefabForName(ViewName::SkillTreeScreen);
+    if (!screen) return;
+    // Read from the template, built outside the world: nothing of it wakes.
+    const std::unique_ptr<engine::GameObject> tree = screen->build(world());
+    const auto* skills = tree->getComponent<hangar::SkillTreeScreen>();
+    const engine::GameObject* content = skills ? skills->ScrollRectContent() : nullptr;
+    if (!content) return;
+    std::vector<std::string> codes;
+    for (const hangar::SkillItem* item : content->getComponentsInChildren<hangar::SkillItem>(true))
+        if (!item->IsCommon()) codes.push_back(item->SkillCode());
+    _playerDataService->AvailableSkillsList = std::move(codes);
+}
+
+bool MainMenuPanel::anySkillAffordable() {
+    collectSkillCodes();
+    const data::UserInventoryTable& inventory = *_data->user->userInventory;
+    const data::SkillTreeTable& skills = *_data->game->skillTreeTable;
+    data::IPlayerDataService& player = *_playerDataService;
+    for (const std::string& code : player.AvailableSkillsList) {
+        // Decorative nodes have no record of their own.
+        const data::SkillTreeRecord* skill = skills.GetRecordByCode(code);
+        if (!skill) continue;
+        const int owned = inventory.GetItemCount(skill->idItem);
+        if (player.PlayerLevel() >= skill->playerLevel && inventory.GetSkillCount(data::TankTypes::Light) >= skill->spentLight &&
+            inventory.GetSkillCount(data::TankTypes::MBT) >= skill->spentMBT &&
+            inventory.GetSkillCount(data::TankTypes::TankDestroyer) >= skill->spentDestroyer && owned < skill->maxSkillLevel &&
+            player.SkillPoints() >= skill->GetSkillPointCost(owned) && player.Coins() >= skill->GetMoneyCost(owned))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace ui::lobby

@@ -53,6 +53,9 @@ private:
     bool preferenceIsSet(const char* key) const;
     void setPreference(const char* key) const;
     bool anyTankUpgradable() const;
+    /// The codes of the skill trees' own nodes, read once a run from the skill-tree screen's template.
+    void collectSkillCodes();
+    bool anySkillAffordable();
 
     std::vector<MainMenuPanelData> ItemsData;
     float _fadeDuration = 0.5f;

@@ -69,5 +69,21 @@ TEST_F(LobbyStart, TheBattleButtonDrawsAnOpenArenaAndJoinsARoomOnIt) {
     EXPECT_EQ(multiplayer->TargetGameLevel(), data->game().gameArenaTable->GetRecordById(player->SelectedIdLevel())->idScene);
 }
 
+TEST_F(LobbyStart, MarksATabWhereASkillCanBeBoughtButNeverTheCurrentOne) {
+    auto* bar = open<MainMenuPanel>(ViewName::MainMenuPanel);
+    ASSERT_NE(bar, nullptr);
+    MainMenuPanelItem* mastery = bar->GetMainMenuPanelItemByTab(data::MainMenuTab::Mastery);
+    ASSERT_NE(mastery, nullptr);
+    bar->CheckNotifyIcons();
+    EXPECT_FALSE(mastery->NotifyIconShown()) << "no skill points yet";
+    EXPECT_FALSE(service<data::IPlayerDataService>()->AvailableSkillsList.empty()) << "read from the skill-tree template";
+    me().skillPoints = 50;
+    bar->CheckNotifyIcons();
+    EXPECT_TRUE(mastery->NotifyIconShown());
+    bar->OnClickAction(*mastery, true);
+    frames(3);
+    EXPECT_FALSE(mastery->NotifyIconShown()) << "the current tab shows no mark";
+}
+
 }  // namespace
 }  // namespace ui::lobby::testing
