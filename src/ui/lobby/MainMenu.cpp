@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "framework/ui/BaseDialogController.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/TouchDollyControl.h"
 #include "ui/lobby/TouchOrbitControl.h"
@@ -105,6 +106,9 @@ void MainMenu::ShowEnterNameDialog() {
                                true};
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(ViewName::EnterNameDialog, DialogCreationOptions::None, data));
+    // Until the player has a name, the lobby has nothing behind the dialog: a tap beside it must not close it.
+    if (auto* dialog = _dialogsService ? _dialogsService->GetOpenedDialogByName(ViewName::EnterNameDialog) : nullptr)
+        dialog->setIsCloseEnable(false);
 }
 
 void MainMenu::OnNameChanged() {

@@ -75,9 +75,13 @@ void TopPanel::onAppInitialized() {
         if (button) button->onClick.add(*this, [this, action] { (this->*action)(); });
     };
     // The ways to the bank wait for a shop to lead to.
-    const bool shop = _uiSystemSettings && _uiSystemSettings->getDialogPrefabForName(ViewName::ShopScreen);
+    auto has = [this](ViewName view) { return _uiSystemSettings && _uiSystemSettings->getDialogPrefabForName(view); };
+    const bool shop = has(ViewName::ShopScreen);
     for (engine::Ref<engine::Button>* add : {&_addCoinsButton, &_addGemsButton, &_addKeysButton})
         if (*add && !shop) (*add)->gameObject().setActive(false);
+    if (_optionsButton && !has(ViewName::GameOptionsDialog)) _optionsButton->gameObject().setActive(false);
+    // The level badge stays, only not as a way to the profile.
+    if (_profileButton && !has(ViewName::ProfileDialog)) _profileButton->setEnabled(false);
     bind(_addCoinsButton, &TopPanel::GoToShop);
     bind(_addGemsButton, &TopPanel::GoToShop);
     bind(_addKeysButton, &TopPanel::GoToShop);
