@@ -78,6 +78,11 @@ void BattleScreen::onAppInitialized() {
 
 void BattleScreen::onDestroy() { BaseDialogController::onDestroy(); }
 
+void BattleScreen::onMessage(std::string_view message, const std::any& argument) {
+    (void)argument;
+    if (message == "OnAnimationEnd") OnAnimationEnd();
+}
+
 void BattleScreen::update() { UpdateKeysInBank(); }
 
 void BattleScreen::tap() { _soundService->PlaySound(framework::Sounds::UITap, false, true); }

@@ -45,6 +45,7 @@ public:
     void OnLeaderboardClick();
     /// The event at the end of the opening animation.
     void OnAnimationEnd() { IsAnimationPlay = false; }
+    void onMessage(std::string_view message, const std::any& argument) override;
 
     void InitCrews();
     void CheckRankTrophyNotification();

@@ -48,6 +48,8 @@ TEST_F(LobbyStart, OpensTheBattleTabUnderTheBarAndThePanelWithTheTankOfSlotZero)
 
     EXPECT_EQ(Text(panel->gameObject().find("Bar/Coins/Amount")), std::to_string(player->Coins()));
     EXPECT_EQ(Text(panel->gameObject().find("Bar/Player/Name")), "Scout");
+    seconds(0.5);
+    EXPECT_FALSE(battle->IsAnimationPlay) << "the opening has ended";
     EXPECT_EQ(Text(battle->gameObject().find("Crew/Value")),
               std::to_string(player->CrewCount()) + "/" + std::to_string(player->MaxCrewCount()));
 }
