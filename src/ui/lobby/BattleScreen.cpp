@@ -206,9 +206,14 @@ engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
     player.OldRank = player.Rank();
 }
 
-void BattleScreen::showRanks() {
-    dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(ViewName::RanksScreen));
+bool BattleScreen::showIfThere(ViewName view) {
+    // The screens of the sequence that the game does not have yet are left out.
+    if (_uiSystemSettings && !_uiSystemSettings->getDialogPrefabForName(view)) return false;
+    dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(view));
+    return true;
 }
+
+void BattleScreen::showRanks() { showIfThere(ViewName::RanksScreen); }
 
 void BattleScreen::OnRankScreenClosed(NotificationType, const NotificationParams&) {
     CheckRankTrophyNotification();
@@ -236,7 +241,8 @@ void BattleScreen::CheckRateUseDialogShowing() {
     const std::int64_t now = _data->user->UtcNow().UnixSeconds();
     const std::int64_t last = preference(kRateUsLastShow).value_or(0);
     auto show = [&](std::int64_t count) {
-        dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(ViewName::RateUsDialog));
+        // Counted only when it was really shown.
+        if (!showIfThere(ViewName::RateUsDialog)) return;
         setPreference(kRateUsShowCount, count);
         setPreference(kRateUsLastShow, now);
     };

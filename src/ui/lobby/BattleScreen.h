@@ -66,6 +66,8 @@ private:
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
     void showRanks();
+    /// Opens the view when the game has it; false when it does not.
+    bool showIfThere(framework::ViewName view);
     void tap();
     std::optional<std::int64_t> preference(const char* key) const;
     void setPreference(const char* key, std::int64_t value) const;

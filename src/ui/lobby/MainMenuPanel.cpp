@@ -77,6 +77,12 @@ engine::Routine MainMenuPanel::Opening() {
         });
     }
     MainMenuPanelItem* stored = GetMainMenuPanelItemByTab(_playerDataService->mainMenuTab);
+    // A stored tab that the game cannot show yet gives way to the first one it can.
+    if (stored && !stored->gameObject().activeSelf()) {
+        stored = nullptr;
+        for (const MainMenuPanelData& entry : ItemsData)
+            if (!stored && entry.Item && entry.Item->gameObject().activeSelf()) stored = entry.Item.getOrNull();
+    }
     if (!stored) {
         engine::Log::error("[MainMenuPanel] the tab bar has no entry for the tab {}",
                            static_cast<int>(_playerDataService->mainMenuTab));

@@ -87,5 +87,35 @@ TEST_F(LobbyStart, MarksATabWhereASkillCanBeBoughtButNeverTheCurrentOne) {
     EXPECT_FALSE(mastery->NotifyIconShown()) << "the current tab shows no mark";
 }
 
+TEST_F(LobbyStart, AChestOpeningTakesTheTabsAwayAndTheReturnBringsThemBackWithInputHeldBriefly) {
+    auto* player = service<data::IPlayerDataService>();
+    struct Started final : framework::DIBehaviour {
+        int count = 0;
+        void On(NotificationType, const framework::NotificationParams&) { ++count; }
+    };
+    auto& started = world().createObject("Started").addComponent<Started>();
+    started.subscribe(NotificationType::CaseOpeningAnimationStart, &Started::On);
+    dispatch(NotificationType::OpenContainerFromShop, static_cast<data::ChestRecord*>(nullptr));
+    frames(2);
+    EXPECT_EQ(started.count, 1);
+    EXPECT_EQ(player->mainMenuTab, data::MainMenuTab::Shop);
+    EXPECT_EQ(player->shopTab, data::ShopTab::Chests);
+    for (ViewName view : {ViewName::MainMenuPanel, ViewName::TopPanel, ViewName::BattleScreen})
+        EXPECT_EQ(dialogs->GetOpenedDialogByName(view), nullptr) << engine::EnumName(view);
+    ASSERT_EQ(engine::Camera::all().size(), 1u);
+    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "OpenCaseCamera");
+
+    dispatch(NotificationType::MainMenuReturnFromCaseOpening);
+    EXPECT_EQ(dialogs->blockingOperationsCount(), 1u);
+    frames(3);
+    EXPECT_NE(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr);
+    EXPECT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
+    // The shop is not part of this game yet, so the bar opens the first tab it has.
+    EXPECT_NE(open<BattleScreen>(ViewName::BattleScreen), nullptr);
+    seconds(0.5);
+    EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
+    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "LobbyCamera");
+}
+
 }  // namespace
 }  // namespace ui::lobby::testing
