@@ -46,7 +46,7 @@ TEST_F(LobbyStart, OpensTheBattleTabUnderTheBarAndThePanelWithTheTankOfSlotZero)
     EXPECT_EQ(cameras.front()->gameObject().name(), "LobbyCamera");
     EXPECT_EQ(dialogs->GetOpenedDialogByName(ViewName::LoadingScreen), nullptr);
 
-    EXPECT_EQ(Text(panel->gameObject().find("Bar/Coins/Amount")), std::to_string(player->Coins()));
+    EXPECT_EQ(Text(panel->gameObject().find("Bar/Right/Coins/Amount")), std::to_string(player->Coins()));
     EXPECT_EQ(Text(panel->gameObject().find("Bar/Player/Name")), "Scout");
     seconds(0.5);
     EXPECT_FALSE(battle->IsAnimationPlay) << "the opening has ended";
