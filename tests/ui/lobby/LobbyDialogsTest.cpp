@@ -69,6 +69,25 @@ TEST_F(LobbyDialogs, ACrewMemberIsBoughtOnceForGemsAndTheInputStaysLockedUntilTh
               std::to_string(before + 1) + "/" + std::to_string(player().MaxCrewCount()));
 }
 
+TEST_F(LobbyDialogs, AHiredCrewMemberAndAPickedArenaAreStillThereAfterARestart) {
+    auto& crew = show<CrewInfoScreen>(ViewName::CrewInfoScreen);
+    const int before = player().CrewCount(), gems = player().Gems();
+    crew.OnBuyButtonClick();
+    seconds(2);
+    auto& choose = show<ChooseLevelScreen>(ViewName::ChooseLevelScreen);
+    choose.OnSelectLevel(4);
+    seconds(1);
+    const int spent = gems - player().Gems();
+    restart();
+    EXPECT_EQ(player().CrewCount(), before + 1);
+    EXPECT_EQ(player().Gems(), gems - spent);
+    EXPECT_EQ(player().SelectedIdLevel(), 4);
+    auto* panel = open<TopPanel>(ViewName::TopPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->shownGems(), player().Gems()) << "the top panel equals the player's data";
+    EXPECT_EQ(panel->shownCoins(), player().Coins());
+}
+
 TEST_F(LobbyDialogs, TooFewGemsBuyNoCrew) {
     data->user().user->Current().gems = 0;
     auto& crew = show<CrewInfoScreen>(ViewName::CrewInfoScreen);

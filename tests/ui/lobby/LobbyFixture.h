@@ -43,6 +43,17 @@ protected:
         folder = std::filesystem::temp_directory_path() /
                  ("treadline-lobby-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(folder);
+        start(playerWrites());
+    }
+
+    /// Ends the game and starts it again on the same player's folder, as a player who comes back.
+    void restart() {
+        game.reset();
+        engine::Input::reset();
+        start({});
+    }
+
+    void start(const std::vector<std::string>& writes) {
         app::GameOptions options;
         options.dataFolder = folder;
         options.window = window().has_value();
@@ -52,7 +63,7 @@ protected:
         }
         options.sound = false;
         options.seed = 7;
-        options.player = playerWrites();
+        options.player = writes;
         game = std::make_unique<app::Game>(options);
         // The start-up sequence brings a named player past the tutorial to the lobby, as it does in the game.
         ASSERT_TRUE(until(
