@@ -223,6 +223,18 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
             throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
     });
+
+    // The mouse wheel over a point: the pinch of a desktop, away from the player zooms in.
+    driver.addCommand("wheel", "wheel X Y NOTCHES", [](Driver& d, const Command& c) {
+        Driver::require(c, 3, 3);
+        engine::Input::feedMouseMove(Point(d, c, 0));
+        try {
+            engine::Input::feedMouseWheel(std::stof(c.words[2]));
+        } catch (const std::exception&) {
+            throw CommandFailed("not a number of notches: " + c.words[2]);
+        }
+        d.step();
+    });
     // Opens a view as the game's own code does, for the views that no scene opens yet: with a tab, the main menu
     // stands on that tab first; with tank=ID, the view shows that tank.
     driver.addCommand("show", "show VIEW [TAB] [tank=ID]", [](Driver& d, const Command& c) {

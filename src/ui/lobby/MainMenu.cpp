@@ -52,7 +52,9 @@ void MainMenu::onAppInitialized() {
     // No tutorial runs in this lobby, so the profile upload is always allowed.
     if (_data && _data->user) _data->user->AllowSendProfileToServer();
     startRoutine(StartMusicDelayed(), "StartMusicDelayed");
-    if (_playerDataService->PlayerName().empty()) {
+    // A player without a name names himself first, where the game has a way to.
+    const bool canName = _uiSystemSettings && _uiSystemSettings->getDialogPrefabForName(ViewName::EnterNameDialog);
+    if (_playerDataService->PlayerName().empty() && canName) {
         startRoutine(CloseLoaderScreenDelayed(), "CloseLoaderScreenDelayed");
         ShowEnterNameDialog();
     } else {

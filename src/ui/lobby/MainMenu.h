@@ -8,6 +8,7 @@
 #include "framework/audio/AudioSettings.h"
 #include "framework/audio/MusicService.h"
 #include "framework/core/DIBehaviour.h"
+#include "framework/ui/UISystemSettings.h"
 
 #include <array>
 #include <string>
@@ -85,6 +86,7 @@ private:
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<data::IDBDataService> _dbDataService{this};
     framework::Inject<framework::IMusicService> _musicService{this};
+    framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<framework::AudioSettings> _audioSettings{this};
     framework::Inject<data::DataContext> _data{this};
 

@@ -5,9 +5,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui::lobby {
@@ -25,6 +27,7 @@ void TouchOrbitControl::describe(engine::Fields& fields) {
     fields.add("maxDistance", _maxDistance);
     fields.add("degreesPerPixel", _degreesPerPixel);
     fields.add("smoothing", _smoothing);
+    fields.add("referenceAspect", _referenceAspect);
 }
 
 void TouchOrbitControl::awake() {
@@ -55,7 +58,11 @@ void TouchOrbitControl::place() {
     if (!_pivot) return;
     const engine::quat rotation = engine::EulerRotation({_pitch, _yaw, 0});
     const engine::vec3 centre = _pivot->transform().position();
-    transform().setPositionAndRotation(centre - rotation * engine::kForward * _distance, rotation);
+    // A narrower screen than the reference steps back, so that the pivot's surroundings keep their width.
+    const engine::vec2 screen = engine::Screen::size();
+    const float aspect = screen.y > 0 ? screen.x / screen.y : _referenceAspect;
+    const float distance = _distance * std::sqrt(std::max(1.0f, _referenceAspect / aspect));
+    transform().setPositionAndRotation(centre - rotation * engine::kForward * distance, rotation);
 }
 
 }  // namespace ui::lobby

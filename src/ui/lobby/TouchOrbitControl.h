@@ -39,6 +39,8 @@ private:
     float _degreesPerPixel = 0.25f;
     /// How fast the camera catches up, per second: 1 - e^(-rate t) of the gap closes in t seconds.
     float _smoothing = 8;
+    /// Width over height of the screen the distances are meant for.
+    float _referenceAspect = 16.0f / 9.0f;
     float _targetYaw = 0, _targetPitch = 0, _targetDistance = 0;
 };
 

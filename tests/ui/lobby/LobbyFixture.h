@@ -2,17 +2,13 @@
 
 #include "app/Game.h"
 #include "app/GameData.h"
-#include "engine/assets/Assets.h"
-#include "engine/assets/Template.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InFlight.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
-#include "framework/startup/LoadingLogo.h"
 #include "framework/ui/DialogsService.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +18,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ui::lobby::testing {
 
-/// The whole game without a window, on a fresh player's folder, brought to the lobby scene: the framework up, both
-/// databases loaded and the two dialog layers in place.
+/// The whole game without a window, on a fresh player's folder, started up to the lobby.
 class LobbyGame : public ::testing::Test {
 protected:
     static constexpr int kLobbyScene = 1;
@@ -39,6 +35,9 @@ protected:
         return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000"};
     }
 
+    /// A window of this size to draw in (offscreen where SDL_VIDEODRIVER says so); none by default.
+    virtual std::optional<glm::ivec2> window() const { return std::nullopt; }
+
     void SetUp() override {
         static std::atomic<int> counter{0};
         folder = std::filesystem::temp_directory_path() /
@@ -46,28 +45,25 @@ protected:
         std::filesystem::remove_all(folder);
         app::GameOptions options;
         options.dataFolder = folder;
-        options.window = false;
+        options.window = window().has_value();
+        if (window()) {
+            options.width = window()->x;
+            options.height = window()->y;
+        }
         options.sound = false;
         options.seed = 7;
         options.player = playerWrites();
         game = std::make_unique<app::Game>(options);
-        ASSERT_TRUE(until([] { return framework::App::Instance() && framework::App::get<framework::DialogsService>(); }, 5));
+        // The start-up sequence brings a named player past the tutorial to the lobby, as it does in the game.
+        ASSERT_TRUE(until(
+            [this] {
+                auto* service = framework::App::get<framework::DialogsService>();
+                return world().activeScene() == kLobbyScene && service &&
+                       service->GetOpenedDialogByName(framework::ViewName::TopPanel);
+            },
+            30));
         data = framework::App::Instance()->gameObject().getComponent<app::GameData>();
-        if (!data->user().WasInited()) {
-            data->game().Init(*data);
-            ASSERT_TRUE(until([this] { return data->user().WasInited(); }, 20))
-                << data->game().LastError() << data->user().LastError();
-        }
         dialogs = framework::App::get<framework::DialogsService>();
-        if (!dialogs->getBottomDialogsRootTransform()) {
-            engine::GameObject& views = game->assets().load<engine::Template>("UI/ViewsContainer")->instantiate(world());
-            world().dontDestroyOnLoad(views);
-            views.getComponent<engine::CanvasGroup>()->setAlpha(1);
-            auto* container = views.getComponent<framework::ViewsContainer>();
-            dialogs->setBottomDialogsRootTransform(container->BottomLayer.getOrNull())
-                .setTopDialogsRootTransform(container->TopLayer.getOrNull());
-        }
-        world().system<engine::SceneManager>()->loadScene(kLobbyScene);
         frames(3);
     }
 
