@@ -298,6 +298,7 @@ void InfoUpgradePanel::FillNotOwnedDialog(int neededRank) {
     const bool rankReached = _playerDataService->Rank() >= neededRank;
     if (!rankReached) {
         Show(_unlocksAtRank, true);
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     } else {
         Show(_notFound, true);
