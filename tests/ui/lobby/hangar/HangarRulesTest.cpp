@@ -149,5 +149,20 @@ TEST(HangarDecks, ADeckButtonSwitchesAndSavesTheDeckAndAnEmptySlotZeroShowsTheFi
     EXPECT_EQ(game.player().CurrentDeck(), 1) << "the deck is saved";
 }
 
+TEST(HangarDecks, UseFromTheDialogPointsAtEverySlotWithAnotherTank) {
+    HangarGame game;
+    game.player().mainMenuTab = data::MainMenuTab::Hangar;
+    auto* hangar = game.open<HangarScreen>(ViewName::HangarScreen, {}, framework::DialogCreationOptions::NoShroud);
+    ASSERT_NE(hangar, nullptr);
+    const int inSlot = game.player().TankList()[0];
+    game.dispatch(framework::NotificationType::UseInfoUpgrade, inSlot);
+    EXPECT_FALSE(hangar->slots()[0]->arrowShown()) << "the slot already holds that tank";
+    const int other = game.db().GetCurrentTankUpgradeByTankId(1)->id;
+    game.dispatch(framework::NotificationType::UseInfoUpgrade, other);
+    EXPECT_EQ(hangar->tankUpgradeIdToUse(), other);
+    EXPECT_TRUE(hangar->slots()[0]->arrowShown());
+    EXPECT_FALSE(hangar->slots()[1]->arrowShown()) << "a closed slot takes no tank";
+}
+
 }  // namespace
 }  // namespace ui::hangar::testing
