@@ -223,15 +223,28 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
             throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
     });
+
+    // The mouse wheel over a point: the pinch of a desktop, away from the player zooms in.
+    driver.addCommand("wheel", "wheel X Y NOTCHES", [](Driver& d, const Command& c) {
+        Driver::require(c, 3, 3);
+        engine::Input::feedMouseMove(Point(d, c, 0));
+        try {
+            engine::Input::feedMouseWheel(std::stof(c.words[2]));
+        } catch (const std::exception&) {
+            throw CommandFailed("not a number of notches: " + c.words[2]);
+        }
+        d.step();
+    });
     // Opens a view as the game's own code does, for the views that no scene opens yet: with a tab, the main menu
-    // stands on that tab first (and the view opens without a shroud, as tabs do); with tank=ID, the view shows
-    // that tank.
+    // stands on that tab first; with tank=ID, the view shows that tank.
     driver.addCommand("show", "show VIEW [TAB] [tank=ID]", [](Driver& d, const Command& c) {
         Driver::require(c, 1, 3);
         const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
         if (!view) throw CommandFailed("no view named " + c.words[0]);
         std::any data;
-        bool tabbed = false;
+        // The tabs' screens open without a shroud, as the tab bar opens them.
+        const bool tabView = *view == framework::ViewName::BattleScreen || *view == framework::ViewName::HangarScreen ||
+                             *view == framework::ViewName::SkillTreeScreen || *view == framework::ViewName::ShopScreen;
         for (std::size_t i = 1; i < c.words.size(); ++i) {
             const std::string& word = c.words[i];
             if (word.starts_with("tank=")) {
@@ -256,12 +269,11 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
             LoadedData(d);
             player->playerData()->mainMenuTab = tab->second;
-            tabbed = true;
         }
         framework::App::SharedNotificationDispatcher().dispatch(
             framework::NotificationType::ShowDialog,
             framework::ShowDialogNotificationParams::Get(
-                *view, tabbed ? framework::DialogCreationOptions::NoShroud : framework::DialogCreationOptions::None, data));
+                *view, tabView ? framework::DialogCreationOptions::NoShroud : framework::DialogCreationOptions::None, data));
         d.step();
     });
     // Puts items into the player's inventory, as a chest would: a tank's cards (its item id) or any other item.
@@ -277,18 +289,6 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         app::GameData& data = LoadedData(d);
         if (!data.game().itemTable->GetRecordById(item)) throw CommandFailed("no item " + c.words[0]);
         data.user().userInventory->AddItem(item, count, data::IncomeItemReasons::LobbyChestOpen);
-        d.step();
-    });
-
-    // The mouse wheel over a point: the pinch of a desktop, away from the player zooms in.
-    driver.addCommand("wheel", "wheel X Y NOTCHES", [](Driver& d, const Command& c) {
-        Driver::require(c, 3, 3);
-        engine::Input::feedMouseMove(Point(d, c, 0));
-        try {
-            engine::Input::feedMouseWheel(std::stof(c.words[2]));
-        } catch (const std::exception&) {
-            throw CommandFailed("not a number of notches: " + c.words[2]);
-        }
         d.step();
     });
 }

@@ -95,6 +95,8 @@ void InfoUpgradePanel::describe(engine::Fields& fields) {
     fields.add("_locked", _locked);
     fields.add("_updateAnimation", _updateAnimation);
     fields.add("_maxLevelHolder", _maxLevelHolder);
+    fields.add("_levelHolder", _levelHolder);
+    fields.add("_priceHolder", _priceHolder);
     fields.add("_frameRarityCommon", _frameRarityCommon);
     fields.add("_frameRarityRare", _frameRarityRare);
     fields.add("_frameRarityEpic", _frameRarityEpic);
@@ -163,6 +165,11 @@ void InfoUpgradePanel::ReduceForOtherTab() {
     Show(_notFound, false);
     Show(_locked, false);
     Show(_maxLevelHolder, false);
+}
+
+void InfoUpgradePanel::SyncHolders() {
+    Show(_levelHolder, _levelText && _levelText->gameObject().activeSelf());
+    Show(_priceHolder, _upgradeButton && _upgradeButton->gameObject().activeSelf());
 }
 
 void InfoUpgradePanel::ShiftInfo(engine::RectTransform* rect) {
@@ -240,6 +247,7 @@ void InfoUpgradePanel::Init() {
     FillAbilities();
 
     SetUseButtonEnable(_owned);
+    SyncHolders();
     if (_tankClassIcon) _tankClassIcon->SetClass(tank.TankType());
     if (const data::ItemRecord* item = _dbDataService->GetItemRecordByItemId(tank.idItem))
         SetText(_tankDescription, _localeService->GetString(item->description));
@@ -290,6 +298,7 @@ void InfoUpgradePanel::FillNotOwnedDialog(int neededRank) {
     const bool rankReached = _playerDataService->Rank() >= neededRank;
     if (!rankReached) {
         Show(_unlocksAtRank, true);
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     } else {
         Show(_notFound, true);
@@ -481,6 +490,12 @@ void InfoUpgradePanel::OnBuyCardsButtonClick() {
     Show(_locked, false);
     Show(_notFound, false);
     Show(_buyCardsButton, false);
+    // The bar fills card by card from what was held.
+    if (_progressBar) {
+        const int needed = _dbDataService->GetUpgradeCardCostByIdItem(_currentTankUpgradeItemId);
+        _progressBar->setMaxCount(needed);
+        _progressBar->setCount(needed - _buyCardsCount);
+    }
     StartFlyCards();
 }
 

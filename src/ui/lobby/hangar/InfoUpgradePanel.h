@@ -90,6 +90,7 @@ private:
     void FillAbilities();
     void SetRarity();
     void ShiftInfo(engine::RectTransform* rect);
+    void SyncHolders();
     void ReplaceInDecks(int oldUpgradeId, int newUpgradeId);
     void StartFlyCards();
     engine::Routine StartFlyCardsCo(engine::vec3 startPoint, int cardId, int amount);
@@ -178,6 +179,9 @@ private:
     engine::Ref<engine::GameObject> _locked;
     engine::Ref<engine::GameObject> _updateAnimation;
     engine::Ref<engine::GameObject> _maxLevelHolder;
+    /// The plate behind the level label and the price beside the upgrade button, shown with them.
+    engine::Ref<engine::GameObject> _levelHolder;
+    engine::Ref<engine::GameObject> _priceHolder;
     engine::Ref<engine::GameObject> _frameRarityCommon;
     engine::Ref<engine::GameObject> _frameRarityRare;
     engine::Ref<engine::GameObject> _frameRarityEpic;

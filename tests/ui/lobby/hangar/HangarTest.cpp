@@ -61,15 +61,14 @@ TEST(Hangar, TappingCardsFillsSlotZeroOnlyWithOwnedTanksAndTheSortCycleIsKept) {
     const data::TankRecord* locked = game.player().HangarSortedTankList.at(1);
     ui::lobby::TanksListItem* lockedCard = CardOf(*hangar, locked->id);
     ASSERT_NE(lockedCard, nullptr);
-    // The card's own tap (a pointer-down, then the finger's lift) ends in this callback.
-    lockedCard->OnButtonClick();
+    game.tap(lockedCard);
     game.frames(3);
     EXPECT_EQ(game.player().TankList(), deckBefore) << "a tank not owned changes no slot";
     EXPECT_EQ(hangar->UpgradePanel()->tank(), locked) << "but shows in the panel";
     game.player().SetPlayerTankToSlot(0, 0);
     ui::lobby::TanksListItem* ownedCard = CardOf(*hangar, kBulwark);
     ASSERT_NE(ownedCard, nullptr);
-    ownedCard->OnButtonClick();
+    game.tap(ownedCard);
     game.frames(3);
     EXPECT_EQ(game.player().TankList()[0], game.db().GetCurrentTankUpgradeByTankId(kBulwark)->id) << "an owned tank fills slot 0";
     EXPECT_EQ(HangarGame::textAt(hangar->slots()[0]->gameObject(), "Opened/Tank/Name"), "Bulwark") << "and the slot shows it";

@@ -149,6 +149,24 @@ TEST(TankInfo, TooFewGemsOpenTheShopAndTakeNothing) {
     EXPECT_EQ(game.dialogs().blockingOperationsCount(), 0u);
 }
 
+TEST(TankInfo, TooFewCoinsForAnUpgradeOpenTheShopAndTakeNothing) {
+    HangarGame game({"coins=10"});
+    game.standInView(ViewName::InstantShopScreen);
+    const data::TankUpgradeRecord& level1 = *game.db().GetNextTankUpgradeByTankId(kBulwark);
+    const int cost = game.db().GetUpgradeCardCostByIdItem(level1.idItem);
+    game.inventory().AddItem(kBulwark, cost, data::IncomeItemReasons::Buy);
+    HangarScreen* hangar = OpenHangar(game);
+    ASSERT_NE(hangar, nullptr);
+    InfoUpgradePanel& panel = Show(game, *hangar, kBulwark);
+    game.tap(panel.UpgradeButton());
+    game.frames(10);
+    EXPECT_NE(game.dialogs().GetOpenedDialogByName(ViewName::InstantShopScreen), nullptr);
+    EXPECT_EQ(game.dialogs().GetOpenedDialogByName(ViewName::TankUpgradeScreen), nullptr);
+    EXPECT_EQ(game.player().Coins(), 10);
+    EXPECT_EQ(game.db().GetCardsCountByUpgradeId(level1.id), cost);
+    EXPECT_EQ(game.db().GetCurrentTankUpgradeByTankId(kBulwark)->upgradeLevel, 0);
+}
+
 TEST(TankInfo, OffTheHangarTabTheDialogShowsTheFirstLevelWithoutActions) {
     HangarGame game({"coins=1000"});
     const data::TankUpgradeRecord& level1 = *game.db().GetNextTankUpgradeByTankId(kBulwark);
