@@ -34,12 +34,20 @@ void HangarTankParamItem::InitBonusData(const std::string& bonusValue) {
 
 bool HangarTankParamItem::bonusShown() const { return _bonusHolder && _bonusHolder->activeSelf(); }
 
+void HangarTankParamItem::awake() { ApplyColour(); }
+
+void HangarTankParamItem::ApplyColour() {
+    if (_bgImage && _upgradeColour) _bgImage->setColor(*_upgradeColour ? _bgUpgradeColor : _bgNormalColor);
+}
+
 void HangarTankParamItem::SetUpgradeColor() {
-    if (_bgImage) _bgImage->setColor(_bgUpgradeColor);
+    _upgradeColour = true;
+    ApplyColour();
 }
 
 void HangarTankParamItem::SetNormalColor() {
-    if (_bgImage) _bgImage->setColor(_bgNormalColor);
+    _upgradeColour = false;
+    ApplyColour();
 }
 
 void HangarTankParamItem::HideAllIcons() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,13 @@ public:
     const engine::Label* bonusLabel() const { return _bonusText.getOrNull(); }
     bool bonusShown() const;
 
+protected:
+    /// A row filled before it woke keeps the colour it was given over the one its template starts with.
+    void awake() override;
+
 private:
+    void ApplyColour();
+
     std::vector<engine::Ref<engine::Image>> _icons;
     engine::Ref<engine::Label> _paramNameText;
     engine::Ref<engine::Label> _paramValueText;
@@ -37,6 +44,8 @@ private:
     engine::Ref<engine::Image> _bgImage;
     engine::Color _bgUpgradeColor{0.36f, 0.8f, 0.42f, 0.25f};
     engine::Color _bgNormalColor{0.18f, 0.24f, 0.32f, 1};
+    /// The colour asked for last: upgrade or normal; none while nobody asked.
+    std::optional<bool> _upgradeColour;
 };
 
 }  // namespace ui::hangar
