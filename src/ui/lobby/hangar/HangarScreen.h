@@ -8,7 +8,6 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
-#include "framework/locale/ILocaleService.h"
 #include "framework/ui/BaseDialogController.h"
 
 #include <memory>
@@ -70,7 +69,6 @@ private:
     engine::Routine FadeTeamUpdated();
 
     framework::Inject<data::IDBDataService> _dbDataService{this};
-    framework::Inject<framework::ILocaleService> _localeService{this};
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::IMusicService> _musicService{this};
