@@ -59,6 +59,9 @@ void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map)
     if (!_playerData) return;
     map.bind<data::IPlayerDataService>(_playerData.get());
     map.bind<services::IBackendAccountData>(_account.get());
+    // The tables and the preferences, for the screens that read them directly.
+    if (_data) map.bind<data::DataContext>(&_data->context());
+    if (_data && _data->preferences()) map.bind<data::IPreferences>(_data->preferences());
 }
 
 void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& dbData) {

@@ -1,9 +1,13 @@
 #include "Commands.h"
 
+#include "app/DataServices.h"
 #include "app/Game.h"
 #include "app/GameData.h"
 #include "combat/abilities/AbilityController.h"
 #include "combat/damage/BaseDamageHandler.h"
+#include "data/gamedb/ItemTables.h"
+#include "data/gamedb/TankTables.h"
+#include "data/userdb/UserInventoryTable.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -331,6 +335,74 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         }
         std::fflush(stdout);
         if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
+    });
+
+    // The mouse wheel over a point: the pinch of a desktop, away from the player zooms in.
+    driver.addCommand("wheel", "wheel X Y NOTCHES", [](Driver& d, const Command& c) {
+        Driver::require(c, 3, 3);
+        engine::Input::feedMouseMove(Point(d, c, 0));
+        try {
+            engine::Input::feedMouseWheel(std::stof(c.words[2]));
+        } catch (const std::exception&) {
+            throw CommandFailed("not a number of notches: " + c.words[2]);
+        }
+        d.step();
+    });
+    // Opens a view as the game's own code does, for the views that no scene opens yet: with a tab, the main menu
+    // stands on that tab first; with tank=ID, the view shows that tank.
+    driver.addCommand("show", "show VIEW [TAB] [tank=ID]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 3);
+        const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
+        if (!view) throw CommandFailed("no view named " + c.words[0]);
+        std::any data;
+        // The tabs' screens open without a shroud, as the tab bar opens them.
+        const bool tabView = *view == framework::ViewName::BattleScreen || *view == framework::ViewName::HangarScreen ||
+                             *view == framework::ViewName::SkillTreeScreen || *view == framework::ViewName::ShopScreen;
+        for (std::size_t i = 1; i < c.words.size(); ++i) {
+            const std::string& word = c.words[i];
+            if (word.starts_with("tank=")) {
+                int id = 0;
+                try {
+                    id = std::stoi(word.substr(5));
+                } catch (const std::exception&) {
+                    throw CommandFailed("not a tank id: " + word);
+                }
+                data::TankRecord* tank = LoadedData(d).game().tankTable->GetRecordById(id);
+                if (!tank) throw CommandFailed("no tank " + word.substr(5));
+                data = tank;
+                continue;
+            }
+            static const std::pair<const char*, data::MainMenuTab> kTabs[] = {{"Lobby", data::MainMenuTab::Lobby},
+                                                                              {"Hangar", data::MainMenuTab::Hangar},
+                                                                              {"Mastery", data::MainMenuTab::Mastery},
+                                                                              {"Shop", data::MainMenuTab::Shop}};
+            const auto* tab = std::find_if(std::begin(kTabs), std::end(kTabs), [&](const auto& t) { return word == t.first; });
+            if (tab == std::end(kTabs)) throw CommandFailed("no main-menu tab named " + word);
+            auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+            if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+            LoadedData(d);
+            player->playerData()->mainMenuTab = tab->second;
+        }
+        framework::App::SharedNotificationDispatcher().dispatch(
+            framework::NotificationType::ShowDialog,
+            framework::ShowDialogNotificationParams::Get(
+                *view, tabView ? framework::DialogCreationOptions::NoShroud : framework::DialogCreationOptions::None, data));
+        d.step();
+    });
+    // Puts items into the player's inventory, as a chest would: a tank's cards (its item id) or any other item.
+    driver.addCommand("grant", "grant ITEM COUNT", [](Driver& d, const Command& c) {
+        Driver::require(c, 2, 2);
+        int item = 0, count = 0;
+        try {
+            item = std::stoi(c.words[0]);
+            count = std::stoi(c.words[1]);
+        } catch (const std::exception&) {
+            throw CommandFailed("grant needs an item id and a count");
+        }
+        app::GameData& data = LoadedData(d);
+        if (!data.game().itemTable->GetRecordById(item)) throw CommandFailed("no item " + c.words[0]);
+        data.user().userInventory->AddItem(item, count, data::IncomeItemReasons::LobbyChestOpen);
+        d.step();
     });
 }
 

@@ -46,6 +46,13 @@ void EventSystem::fingerDown(int finger, vec2 position) {
     _presses[finger] = press;
     const PointerEvent event{finger, position, position, {0, 0}, {0, 0}};
     Deliver<PointerDownHandler>(press.down, "pointer down", [&](PointerDownHandler& h) { h.onPointerDown(event); });
+    // Every other handler on the pressed object hears the press too, as a card with a button does: the button for
+    // its pressed look, the card for its own tap.
+    if (Component* down = press.down.getOrNull())
+        for (Component* other : down->gameObject().getComponents<Component>())
+            if (other != down && dynamic_cast<PointerDownHandler*>(other))
+                Deliver<PointerDownHandler>(Ref<Component>(other), "pointer down",
+                                            [&](PointerDownHandler& h) { h.onPointerDown(event); });
 }
 
 void EventSystem::fingerMove(int finger, vec2 position) {

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "data/DataContext.h"
+#include "data/services/GameOptionsService.h"
+#include "data/services/PlayerDataService.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Label.h"
+#include "engine/core/Ref.h"
+#include "framework/audio/SoundService.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/locale/ILocaleService.h"
+#include "framework/ui/BaseDialogController.h"
+#include "framework/ui/NotificationParams.h"
+#include "framework/ui/UISystemSettings.h"
+#include "match/TandemMultiplayerService.h"
+
+#include <vector>
+
+namespace ui::lobby {
+
+/// The lobby's battle tab: the way into a match, with the crew, the key bank and the trophy mark around it; it
+/// also runs the screens that follow a return from a match.
+class BattleScreen final : public framework::BaseDialogController {
+public:
+    static constexpr int kSearchDepth = 6;
+    static constexpr int kTutorialScene = 4;
+    static constexpr int kRateUsVersionCode = 238;
+    static constexpr int kRateUsWins = 4;
+    static constexpr double kRateUsSecondGap = 86399;
+    static constexpr double kRateUsLaterGap = 259199;
+    static constexpr const char* kRateUsShowCount = "rateUsShowCount";
+    static constexpr const char* kRateUsLastShow = "rateUsLastShow";
+    static constexpr const char* kRateUsRated = "rateUsRated";
+
+    void describe(engine::Fields& fields) override;
+
+    engine::Button* BattleButton() const { return _toBattleButton.getOrNull(); }
+    engine::GameObject* CrewButton() const { return _crewButton.getOrNull(); }
+    bool IsAnimationPlay = true;
+
+    void OnToBattleButtonClick();
+    void OnCrewPanelClick();
+    void OnRatingPanelClick();
+    void OnSelectArenaButtonClick();
+    void OnLeaderboardClick();
+    /// The event at the end of the opening animation.
+    void OnAnimationEnd() { IsAnimationPlay = false; }
+    void onMessage(std::string_view message, const std::any& argument) override;
+
+    void InitCrews();
+    void CheckRankTrophyNotification();
+    void CheckRateUseDialogShowing();
+    /// The arena scenes played lately, shared by every battle tab of the run.
+    static std::vector<int>& RecentScenes();
+
+protected:
+    void onAppInitialized() override;
+    void onDestroy() override;
+    void update() override;
+
+private:
+    engine::Routine TryShowRankUpgradeScreen();
+    void UpdateKeysInBank();
+    void CheckForRoomToken();
+    void TryToReturnToGame(framework::AlertCloseResult result);
+    void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
+    void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
+    void showRanks();
+    /// Opens the view when the game has it; false when it does not.
+    bool showIfThere(framework::ViewName view);
+    void tap();
+    std::optional<std::int64_t> preference(const char* key) const;
+    void setPreference(const char* key, std::int64_t value) const;
+
+    engine::Ref<engine::Button> _toBattleButton;
+    engine::Ref<engine::Button> _crewPanelButton, _ratingPanelButton, _selectArenaButton, _leaderboardButton;
+    engine::Ref<engine::GameObject> _caseShopItemNewContainer;
+    engine::Ref<engine::GameObject> _offerButtonHolder;
+    engine::Ref<engine::GameObject> _mapItem;
+    engine::Ref<engine::GameObject> _trophyNotifyIcon;
+    engine::Ref<engine::Label> _crewCountText;
+    engine::Ref<engine::GameObject> _crewButton;
+    engine::Ref<engine::GameObject> _crewBuyPlusOneLabel;
+    engine::Ref<engine::Label> _keyBankText;
+    engine::Ref<engine::Label> _keyBankTimerText;
+
+    framework::Inject<data::IPlayerDataService> _playerDataService{this};
+    framework::Inject<framework::ISoundService> _soundService{this};
+    framework::Inject<framework::ILocaleService> _localeService{this};
+    framework::Inject<match::ITandemMultiplayerService> _tandemMultiplayerService{this};
+    framework::Inject<framework::ApplicationSettings> _applicationSettings{this};
+    framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
+    framework::Inject<data::DataContext> _data{this};
+    framework::Inject<data::IPreferences> _preferences{this};
+};
+
+}  // namespace ui::lobby

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace ui::lobby {
+
+class CrewInfoScreen;
+
+/// Sits on the crew screen's crew-up animation and hands its two events to the screen.
+class CrewUpAnimationHelper final : public engine::Component {
+public:
+    void describe(engine::Fields& fields) override;
+    void onMessage(std::string_view message, const std::any& argument) override;
+
+private:
+    engine::Ref<CrewInfoScreen> _crewInfoScreen;
+};
+
+}  // namespace ui::lobby

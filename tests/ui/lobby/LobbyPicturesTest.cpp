@@ -1,0 +1,105 @@
+#include "LobbyFixture.h"
+
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Display.h"
+#include "framework/locale/LocaleService.h"
+#include "framework/ui/BaseDialogController.h"
+#include "framework/ui/NotificationParams.h"
+#include "services/backend/IBackendService.h"
+#include "ui/lobby/Ticker.h"
+
+#include <fmt/format.h>
+
+namespace ui::lobby::testing {
+namespace {
+
+using framework::NotificationType;
+using framework::ViewName;
+
+/// The lobby and each of its dialogs drawn at three window sizes in four languages: every picture lands in the
+/// build folder, and every label must fit its rectangle, shrunk or wrapped.
+class LobbyPictures : public LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    std::optional<glm::ivec2> window() const override { return GetParam(); }
+
+    void SetUp() override {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            LobbyGame::SetUp();
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << "no window: " << error.what();
+        }
+    }
+
+    static void ExpectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (label->text().empty()) continue;
+            const float size = label->fontSize(), shown = label->shownFontSize();
+            const engine::vec2 box = label->rectTransform().size();
+            label->setFontSize(shown);
+            const float width = label->preferredWidth(), height = label->preferredHeight();
+            label->setFontSize(size);
+            const bool wrapped = height >= 1.8f * shown;
+            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
+            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+        }
+    }
+
+    void picture(const std::string& name) {
+        world().draw();
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
+                          fmt::format("lobby_{}_{}x{}.png", name, GetParam().x, GetParam().y);
+        std::filesystem::create_directories(file.parent_path());
+        game->display()->capture().savePng(file.string());
+    }
+
+    void news() {
+        auto* ticker = find<Ticker>();
+        const std::string me = service<services::IBackendService>()->BackendId();
+        platform::LeaderboardPage page;
+        for (const char* name : {"Steelhart", "Mira K", "<b>Dozer</b>", "Volk", "Ana"}) {
+            platform::LeaderboardEntry entry;
+            entry.accountId = std::string("id-") + name;
+            entry.displayName = name;
+            page.push_back(entry);
+        }
+        if (ticker) ticker->OnLeaderboard(page);
+    }
+};
+
+TEST_P(LobbyPictures, EveryLobbyScreenFitsInEveryLanguage) {
+    auto* locale = framework::App::get<framework::LocaleService>();
+    ASSERT_NE(locale, nullptr);
+    news();
+    seconds(6);
+    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+        locale->SetLanguage(language);
+        seconds(0.5);
+        const std::string lang = locale->CurrentLanguage();
+        engine::GameObject* bottom = dialogs->getBottomDialogsRootTransform();
+        ASSERT_NE(bottom, nullptr);
+        ExpectFits(*bottom, "lobby " + lang);
+        picture("battle_" + lang);
+        for (ViewName view :
+             {ViewName::ChooseLevelScreen, ViewName::CrewInfoScreen, ViewName::LevelUpScreen, ViewName::WhatsNextScreen}) {
+            dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(view));
+            seconds(1.5);
+            auto* dialog = dialogs->GetOpenedDialogByName(view);
+            ASSERT_NE(dialog, nullptr);
+            const std::string name = std::string(engine::EnumName(view));
+            ExpectFits(dialog->gameObject(), name + " " + lang);
+            picture(name + "_" + lang);
+            dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(view, true));
+            frames(2);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LobbyPictures,
+                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
+}  // namespace ui::lobby::testing

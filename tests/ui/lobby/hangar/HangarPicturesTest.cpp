@@ -1,0 +1,128 @@
+#include "ui/lobby/LobbyFixture.h"
+
+#include "data/gamedb/DBManager.h"
+#include "data/gamedb/TankTables.h"
+#include "data/services/PlayerDataService.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserInventoryTable.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Display.h"
+#include "framework/locale/LocaleService.h"
+#include "framework/ui/NotificationParams.h"
+#include "ui/lobby/hangar/SkillItem.h"
+#include "ui/lobby/hangar/SkillTreeScreen.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ui::hangar::testing {
+namespace {
+
+using framework::DialogCreationOptions;
+using framework::NotificationType;
+using framework::ViewName;
+
+constexpr int kBulwark = 4;
+
+/// The hangar's screens drawn at three window sizes in four languages: every picture lands in the build folder,
+/// and every label must fit its rectangle, shrunk or wrapped.
+class HangarPictures : public ui::lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    std::vector<std::string> playerWrites() const override {
+        return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000", "skillPoints=6"};
+    }
+
+    void SetUp() override {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            LobbyGame::SetUp();
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << "no window: " << error.what();
+        }
+    }
+
+    static void ExpectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (label->text().empty()) continue;
+            const float size = label->fontSize(), shown = label->shownFontSize();
+            const engine::vec2 box = label->rectTransform().size();
+            label->setFontSize(shown);
+            const float width = label->preferredWidth(), height = label->preferredHeight();
+            label->setFontSize(size);
+            const bool wrapped = height >= 1.8f * shown;
+            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
+            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+        }
+    }
+
+    void picture(const std::string& name) {
+        world().draw();
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
+                          fmt::format("hangar_{}_{}x{}.png", name, GetParam().x, GetParam().y);
+        std::filesystem::create_directories(file.parent_path());
+        game->display()->capture().savePng(file.string());
+    }
+
+    /// Opens a view, checks and draws it, and closes it again.
+    void look(ViewName view, DialogCreationOptions options, std::any data, const std::string& lang, double wait = 1.5) {
+        dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(view, options, std::move(data)));
+        seconds(wait);
+        auto* dialog = dialogs->GetOpenedDialogByName(view);
+        ASSERT_NE(dialog, nullptr) << engine::EnumName(view);
+        const std::string name = std::string(engine::EnumName(view));
+        ExpectFits(dialog->gameObject(), name + " " + lang);
+        picture(name + "_" + lang);
+    }
+    void close(ViewName view) {
+        dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(view, true));
+        frames(2);
+    }
+};
+
+TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
+    auto* locale = framework::App::get<framework::LocaleService>();
+    ASSERT_NE(locale, nullptr);
+    data::DBManager& db = *data->context().game;
+    const data::TankRecord* bulwark = db.tankTable->GetRecordById(kBulwark);
+    auto& player = *service<data::IPlayerDataService>();
+    // The start tank one level up, with the cards of the next: the views show gains, a full bar and the result.
+    const data::TankUpgradeRecord* level1 = db.tankUpgradeTable->GetTankUpgradeRecordByTankAndLevel(kBulwark, 1, false);
+    ASSERT_NE(level1, nullptr);
+    data->user().userInventory->AddItem(bulwark->idItem, 30, data::IncomeItemReasons::LobbyChestOpen);
+    ASSERT_TRUE(data->user().user->BuyItem(level1->idItem, data::OutcomeMoneyReasons::TankUpgrade));
+    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+        locale->SetLanguage(language);
+        seconds(0.5);
+        const std::string lang = locale->CurrentLanguage();
+        player.mainMenuTab = data::MainMenuTab::Hangar;
+        look(ViewName::HangarScreen, DialogCreationOptions::NoShroud, {}, lang);
+        look(ViewName::InfoUpgradeScreen, DialogCreationOptions::None, bulwark, lang);
+        close(ViewName::InfoUpgradeScreen);
+        look(ViewName::TankSkillsInfoScreen, DialogCreationOptions::None, level1->activeAbilitySettings, lang);
+        close(ViewName::TankSkillsInfoScreen);
+        look(ViewName::TankUpgradeScreen, DialogCreationOptions::NoShroud, bulwark, lang, 2.5);
+        close(ViewName::TankUpgradeScreen);
+        close(ViewName::HangarScreen);
+        player.mainMenuTab = data::MainMenuTab::Mastery;
+        look(ViewName::SkillTreeScreen, DialogCreationOptions::NoShroud, {}, lang);
+        auto* mastery = dynamic_cast<SkillTreeScreen*>(dialogs->GetOpenedDialogByName(ViewName::SkillTreeScreen));
+        ASSERT_NE(mastery, nullptr);
+        for (const char* code : {"MBT1", "MBT6", "MBLT1"}) {
+            auto* node = mastery->ScrollRectContent()->find(code)->getComponent<SkillItem>();
+            look(ViewName::SkillInfoUpgradeScreen, DialogCreationOptions::None, engine::Ref<SkillItem>(node), lang + "_" + code);
+            close(ViewName::SkillInfoUpgradeScreen);
+        }
+        close(ViewName::SkillTreeScreen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HangarPictures,
+                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
+}  // namespace ui::hangar::testing
