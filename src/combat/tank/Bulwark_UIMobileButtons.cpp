@@ -30,6 +30,12 @@ void Bulwark_UIMobileButtons::describe(engine::Fields& fields) {
     fields.add("mobileControllers", mobileControllers);
     fields.add("aimingDrag", aimingDrag);
     fields.add("mainCamera", mainCamera);
+    fields.add("joystickPositionController", joystickPositionController);
+}
+
+const IMovementJoystick* Bulwark_UIMobileButtons::Joystick() const {
+    const engine::GameObject* holder = joystickPositionController.getOrNull();
+    return holder ? holder->getComponent<IMovementJoystick>() : nullptr;
 }
 
 void Bulwark_UIMobileButtons::SetAimingDrag(Bulwark_UIDragController* drag) { aimingDrag = drag; }
@@ -80,7 +86,7 @@ Bulwark_TankGunController* Bulwark_UIMobileButtons::TankGunController() {
 Bulwark_UIMobileButtons::MobileInput Bulwark_UIMobileButtons::GetValues() {
     using engine::Input;
     using engine::Key;
-    const IMovementJoystick* stick = joystickPositionController;
+    const IMovementJoystick* stick = Joystick();
     mobileInput.controllingVertical = stick ? stick->VerticalInput() : 0;
     mobileInput.controllingHorizontal = stick ? stick->HorizontalInput() : 0;
     if (Input::key(Key::W) && !(stick && stick->DisableForward()))
