@@ -1,13 +1,11 @@
 #pragma once
 
+#include "data/settings/GameSettings.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "match/GameService.h"
 
-namespace data {
-struct GameSettings;
-}
 namespace engine {
 class ClipPlayer;
 class Label;

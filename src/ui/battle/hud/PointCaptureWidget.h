@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/services/PlayerDataService.h"
+#include "data/settings/GameSettings.h"
 #include "engine/core/Math.h"
+#include "framework/audio/MusicService.h"
+#include "framework/audio/SoundService.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
@@ -13,10 +17,6 @@
 namespace combat {
 class Bulwark_MainCamera;
 }
-namespace data {
-struct GameSettings;
-class IPlayerDataService;
-}  // namespace data
 namespace engine {
 class AudioSource;
 class Button;
@@ -26,10 +26,8 @@ class Image;
 class Label;
 }  // namespace engine
 namespace framework {
-class IMusicService;
-class ISoundService;
 class ProgressBar;
-}  // namespace framework
+}
 namespace match {
 class CapturePoint;
 }
