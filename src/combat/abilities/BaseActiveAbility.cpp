@@ -1,0 +1,84 @@
+#include "combat/abilities/BaseActiveAbility.h"
+
+#include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/PathTankController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "framework/core/DIRelayBehaviour.h"
+#include "match/GameController.h"
+#include "match/GameService.h"
+#include "services/analytics/AnalyticState.h"
+
+namespace combat {
+
+void BaseActiveAbility::InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) {
+    _settings = std::move(settings);
+    SkillSums reload;
+    const auto* view = platform::relay::RelayNetworkView::Of(gameObject());
+    if (view && view->gameObject().getComponentInParent<PathTankController>())
+        reload = SkillParam::CalcValue(TankDamageHandler::SkillsFromSpawnData(view->instantiationData()),
+                                       SkillType::DecAbilityReloadTime);
+    reloadTime = (_settings->reloadTime - reload.add) / reload.mul;
+    abilityType = _settings->abilityType;
+    durationTime = _settings->durationTime;
+    _inited = true;
+}
+
+double BaseActiveAbility::Now() const { return world().time().time(); }
+
+bool BaseActiveAbility::IsPlaying() const {
+    if (!_gameService) return true;
+    const match::GameController* controller = _gameService->gameController();
+    return !controller || controller->phase() == match::GamePhase::Playing;
+}
+
+bool BaseActiveAbility::CanActivateAbility() const { return IsPlaying(); }
+
+bool BaseActiveAbility::ActivateAbility() {
+    if (!_inited || GetReloadingProgress() < 1 || !CanActivateAbility()) return false;
+    auto& uses = services::AnalyticState::TankAnalyticState::abilityUses;
+    if (index >= 0 && static_cast<std::size_t>(index) < uses.size()) uses[static_cast<std::size_t>(index)] += 1;
+    _activateTime = Now();
+    OnAbilityActivate();
+    startRoutine(WaitForEnd(), "Ability");
+    return true;
+}
+
+engine::Routine BaseActiveAbility::WaitForEnd() {
+    while (GetRemainedTime() > 0) co_await engine::nextFrame();
+    OnAbilityDeactivate();
+    while (GetReloadingProgress() < 1) co_await engine::nextFrame();
+    OnAbilityReady();
+}
+
+float BaseActiveAbility::GetRemainedTime() const {
+    if (_activateTime <= 0) return 0;
+    const double end = _activateTime + durationTime;
+    const double now = Now();
+    return now < end ? static_cast<float>(end - now) : 0;
+}
+
+float BaseActiveAbility::GetReloadingProgress() const {
+    if (_activateTime <= 0) return 1;
+    const double now = Now();
+    return now < _activateTime + reloadTime ? static_cast<float>((now - _activateTime) / reloadTime) : 1;
+}
+
+float BaseActiveAbility::GetReloadingRemainedTime() const {
+    if (_activateTime <= 0) return 0;
+    const double end = _activateTime + reloadTime;
+    const double now = Now();
+    return now < end ? static_cast<float>(end - now) : 0;
+}
+
+void BaseActiveAbility::StopAbility() {
+    if (GetRemainedTime() > 0) _activateTime = Now() - durationTime;
+}
+
+void BaseActiveAbility::onDestroy() {
+    if (GetRemainedTime() > 0) OnAbilityDeactivate();
+    DIBehaviour::onDestroy();
+}
+
+}  // namespace combat

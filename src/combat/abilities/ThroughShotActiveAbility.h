@@ -1,0 +1,18 @@
+#pragma once
+
+#include "combat/abilities/WeaponActiveAbility.h"
+
+#include <cstdint>
+#include <string>
+
+namespace combat {
+
+class ThroughShotActiveSettings final : public SpecialShellSettings {
+public:
+    void describe(engine::Fields& fields) override;
+};
+
+/// Fires one shell that passes through walls and hits every tank on its way.
+class ThroughShotActiveAbility final : public WeaponActiveAbility {};
+
+}  // namespace combat

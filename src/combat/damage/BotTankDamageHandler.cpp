@@ -1,0 +1,33 @@
+#include "combat/damage/BotTankDamageHandler.h"
+
+#include "combat/tank/BotPathTankController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace combat {
+
+TL_COMPONENT(BotTankDamageHandler);
+
+void BotTankDamageHandler::onAppInitialized() {
+    TankDamageHandler::onAppInitialized();
+    subscribe(framework::NotificationType::KillEnemyTankCheat, &BotTankDamageHandler::OnKillEnemyTankCheat);
+}
+
+void BotTankDamageHandler::Die() {
+    TankDamageHandler::Die();
+    if (auto* bot = gameObject().getComponent<BotPathTankController>()) bot->setEnabled(false);
+}
+
+void BotTankDamageHandler::OnKillEnemyTankCheat(framework::NotificationType, const framework::NotificationParams&) {
+    KillBotTank();
+}
+
+void BotTankDamageHandler::KillBotTank() {
+    DamageParams params;
+    params.damage = hitPoints;
+    params.sourceRelayViewId = ViewId();
+    Damage(params);
+}
+
+}  // namespace combat

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace combat {
+
+/// Lets a wreck's hull rest a moment, then sinks it into the ground.
+class WaitAndMoveDown final : public engine::Component {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// Seconds before sinking begins.
+    float wait = 1.5f;
+    /// Units a second.
+    float speed = 1;
+
+protected:
+    void update() override;
+};
+
+}  // namespace combat
