@@ -45,6 +45,9 @@ void DataSubsystem::awake() {
 void CommunicationSubsystem::awake() {
     addService<framework::ConnectionService>();
     addService<match::TandemMultiplayerService>();
+    // The match reads the game's tables, the player's record and the bots' names.
+    if (GameData* data = gameObject().getComponent<GameData>(); data && data->isOpen())
+        gameObject().getComponent<match::TandemMultiplayerService>()->attach(data->context(), data->randomNames());
 }
 
 void AnalyticsSubsystem::awake() {}

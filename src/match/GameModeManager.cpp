@@ -24,8 +24,15 @@ const GameModeManager::GameModeInfo* GameModeManager::GetGameModeInfo(GameMode g
 }
 
 bool GameModeManager::ActivateGameMode(GameMode gameMode) {
-    _current = GetGameModeInfo(gameMode);
-    if (!_current) {
+    _current = nullptr;
+    for (auto& info : _gameModes)
+        if (info.gameMode == gameMode) {
+            _current = &info;
+            break;
+        }
+    if (_current && !_current->baseGameMode && _current->create) _current->baseGameMode = _current->create();
+    if (!_current || !_current->baseGameMode) {
+        _current = nullptr;
         engine::Log::error("match: the scene has no mode {}", static_cast<int>(gameMode));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "match/MatchSteps.h"
 #include "platform/relay/RelayListener.h"
 
+#include <functional>
 #include <vector>
 
 namespace match {
@@ -18,6 +19,8 @@ public:
     struct GameModeInfo {
         GameMode gameMode;
         BaseGameMode* baseGameMode;
+        /// Switches the mode's objects on: makes the mode when the scene holds it only as a recipe.
+        std::function<BaseGameMode*()> create = {};
     };
 
     GameModeManager(MatchContext& context, std::vector<GameModeInfo> gameModes);
@@ -36,7 +39,7 @@ public:
 private:
     MatchContext& _context;
     std::vector<GameModeInfo> _gameModes;
-    const GameModeInfo* _current = nullptr;
+    GameModeInfo* _current = nullptr;
     MatchSteps _steps;
 };
 

@@ -23,6 +23,8 @@ inline constexpr std::int32_t OfflineRoomSize[] = {1, 6};
 namespace keys {
 inline constexpr const char* Map = "C0";
 inline constexpr const char* Mode = "C1";
+inline constexpr const char* Rating = "C2";
+inline constexpr const char* Crew = "C3";
 inline constexpr const char* WinScore = "C4";
 inline constexpr const char* Token = "C5";
 inline constexpr const char* Phase = "C6";
@@ -35,6 +37,9 @@ inline constexpr const char* CrewCount = "TC";
 inline constexpr const char* TankUpgrades = "TU";
 inline constexpr const char* BotName = "BN";
 inline constexpr const char* Rank = "PRNK";
+inline constexpr const char* PlayerRating = "PR";
+inline constexpr const char* Level = "PL";
+inline constexpr const char* ActiveSkills = "AS";
 }  // namespace keys
 
 /// The fixed view ids of a battle scene's networked behaviours.

@@ -1,18 +1,66 @@
 #include "match/TandemMultiplayerService.h"
 
+#include "data/DataContext.h"
+#include "data/core/RandomStream.h"
+#include "data/gamedb/DBManager.h"
+#include "data/gamedb/ItemTables.h"
+#include "data/gamedb/RankTables.h"
+#include "data/gamedb/TankTables.h"
+#include "data/services/PlayerDataService.h"
+#include "data/settings/GameSettings.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserInventoryTable.h"
+#include "data/userdb/UserTable.h"
 #include "engine/core/World.h"
-#include "framework/util/MyRandom.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/startup/ILevelLoaderService.h"
+#include "match/GameModeManager.h"
+#include "match/GameService.h"
+#include "match/RoomSearch.h"
+
+#include <fmt/format.h>
 
 namespace match {
 
 using platform::relay::ClientState;
 
+namespace {
+constexpr int kLoaderScene = 2;
+constexpr int kDefaultWinScore = 300;
+
+std::optional<std::int32_t> IntProperty(const platform::relay::Properties& properties, const char* key) {
+    auto it = properties.find(key);
+    if (it == properties.end()) return std::nullopt;
+    if (const auto* value = it->second.get<std::int32_t>()) return *value;
+    return std::nullopt;
+}
+}  // namespace
+
 TandemMultiplayerService::TandemMultiplayerService() { _relay.addListener(this); }
 
 TandemMultiplayerService::~TandemMultiplayerService() { _relay.removeListener(this); }
 
+void TandemMultiplayerService::onDestroy() {
+    if (_sceneListener != 0)
+        if (auto* scenes = world().system<engine::SceneManager>()) scenes->removeLoadedListener(_sceneListener);
+    _sceneListener = 0;
+    Service::onDestroy();
+}
+
+std::vector<int>& TandemMultiplayerService::lastIdScene() {
+    static std::vector<int> scenes;
+    return scenes;
+}
+
+void TandemMultiplayerService::attach(data::DataContext& context, const data::RandomNamesSettings& names) {
+    _data = std::make_unique<MatchData>(context, names);
+}
+
 void TandemMultiplayerService::initialize(framework::INotificationDispatcher* dispatcher) {
     Service::initialize(dispatcher);
+    if (awoken())
+        if (auto* scenes = world().system<engine::SceneManager>())
+            _sceneListener = scenes->addLoadedListener([this](int index) { onSceneLoaded(index); });
     _relay.setStreamRate(15);
     SwitchToOffline();
 }
@@ -22,6 +70,14 @@ void TandemMultiplayerService::update() { tick(world().time().unscaledDeltaTime(
 void TandemMultiplayerService::tick(float dt) {
     _relay.poll();
     if (_keeperOn) keepConnection(dt);
+    if (!_pending) return;
+    // The search waits for the relay to be ready and the lobby's room list (or offline play), then 1.5 s.
+    const bool ready = _relay.offlineMode() || (_relay.isConnectedAndReady() && _roomListRecived);
+    if (!ready) return;
+    if ((_pending->wait -= dt) > 0) return;
+    const PendingSearch search = *_pending;
+    _pending.reset();
+    JoinRandomRoom(search.level, search.mode, search.deep);
 }
 
 void TandemMultiplayerService::Connect() {
@@ -29,6 +85,7 @@ void TandemMultiplayerService::Connect() {
     if (_relay.state() != ClientState::PeerCreated && _relay.state() != ClientState::Uninitialized) return;
     _relay.setOfflineMode(false);
     _keeperOn = true;
+    _roomListRecived = false;
     if (!_relay.connect(connectSettings)) logWarn("Couldn't connect to server");
 }
 
@@ -43,6 +100,8 @@ void TandemMultiplayerService::SwitchToOffline() {
     _keeperOn = false;
     // Leaving the search leaves for good: no room is made later, and the game does not reconnect.
     _searching = false;
+    _pending.reset();
+    _wantLevel = -1;
     _retryIn = -1;
 }
 
@@ -68,45 +127,184 @@ void TandemMultiplayerService::keepConnection(float dt) {
     }
 }
 
+void TandemMultiplayerService::onConnected() {
+    if (_data) _relay.setNickname(fmt::format("Player{}", _data->context().random->global.Range(1, 1000)));
+}
+
+void TandemMultiplayerService::onConnectedToMaster() {
+    if (!_relay.offlineMode()) _relay.joinLobby(kLobby);
+}
+
+void TandemMultiplayerService::onJoinedLobby() { _roomListRecived = true; }
+
+// ---- The search ----
+
+const data::UserRecord* TandemMultiplayerService::player() const {
+    if (!_data || !_data->context().user || !_data->context().user->user) return nullptr;
+    return &_data->context().user->user->Current();
+}
+
+bool TandemMultiplayerService::botOnlyRank() const {
+    const auto* record = player();
+    const auto* settings = _data ? _data->context().settings : nullptr;
+    if (!record || !settings) return false;
+    return record->playerRank <= settings->playingOnlyWithBotOnPlayerRank;
+}
+
+void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
+    if (!tutorialRun && !botOnlyRank() && !_relay.isConnectedAndReady()) Connect();
+    _pending = PendingSearch{gameLevel, gameMode, deep};
+}
+
+std::string TandemMultiplayerService::arenaFilter() const {
+    std::vector<int> scenes;
+    if (_data && _data->context().game) {
+        const auto& game = *_data->context().game;
+        const auto* record = player();
+        for (int arena : game.gameArenaPlayerRankTable->GetAllGameArenasByPlayerRank(record ? record->playerRank : 0))
+            if (const auto* row = game.gameArenaTable->GetRecordById(arena)) scenes.push_back(row->idScene);
+    }
+    return RoomSearch::GetRandomMapFilter(scenes, lastIdScene());
+}
+
 void TandemMultiplayerService::JoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
-    (void)deep;
+    _currentDeep = deep;
+    if (gameLevel == RANDOM_MAP_ID) {
+        log("JoinRandomRoom: random, {}", static_cast<int>(gameMode));
+        gameLevel = kTutorialScene;
+    }
+    log("JoinRandomRoom: {}, {}", gameLevel, static_cast<int>(gameMode));
     _wantLevel = gameLevel;
-    if (_relay.offlineMode()) {
+    _wantMode = gameMode;
+    if (deep == RoomSearch::ROOM_SEARCH_COUNT) publishPlayerProperties();
+    if (_relay.offlineMode() || tutorialRun || botOnlyRank()) {
         CreateRoom(gameLevel, gameMode, OfflineRoomSize[static_cast<int>(gameMode)]);
         return;
     }
-    // An open room of the mode, still in play; without one the player opens a room of their own.
+    const auto* record = player();
+    const auto* settings = _data ? _data->context().settings : nullptr;
+    const std::string filter = RoomSearch::GetRoomSearchFilter(gameMode, record ? record->playerRating : 0,
+                                                               settings ? settings->lookWeakOpponentOnLoseCount : 10, deep,
+                                                               _roomToken, record ? record->winLoseCount : 0, arenaFilter());
     _searching = true;
-    _wantMode = gameMode;
-    const std::string filter = std::string(keys::Mode) + " = " + std::to_string(static_cast<int>(gameMode)) + " AND " +
-                               keys::Closed + " = 0 AND " + keys::Phase + " < 2";
     _relay.joinRandomRoom(kLobby, filter, MaxPlayerCounts[static_cast<int>(gameMode)]);
 }
 
 void TandemMultiplayerService::onJoinRandomFailed(std::int32_t, const std::string&) {
-    if (_searching) CreateRoom(_wantLevel, _wantMode, MaxPlayerCounts[static_cast<int>(_wantMode)]);
+    if (!_searching) return;
+    if (_currentDeep <= 0) {
+        if (_wantLevel != -1) CreateRoom(_wantLevel, _wantMode, MaxPlayerCounts[static_cast<int>(_wantMode)]);
+        return;
+    }
+    log("OnRelayRandomJoinFailed: {}", _currentDeep);
+    _roomToken.clear();
+    JoinRandomRoom(_wantLevel, _wantMode, _currentDeep - 1);
+}
+
+void TandemMultiplayerService::publishPlayerProperties() {
+    const auto* record = player();
+    if (!record || !_data) return;
+    const auto& context = _data->context();
+    const bool firstTutorialBattle = tutorialRun && record->completeTutorialStages == 0;
+    std::vector<std::int32_t> tanks;
+    if (context.game && context.game->tankUpgradeTable)
+        for (int id : context.game->tankUpgradeTable->GetAllUserTankUpgrades(firstTutorialBattle)) tanks.push_back(id);
+    std::vector<std::int32_t> skills;
+    if (context.user && context.user->userInventory)
+        for (const auto& tree : context.user->userInventory->GetActiveSkillTrees()) {
+            skills.push_back(tree.idSkillTree);
+            skills.push_back(tree.level);
+        }
+    const std::int32_t crew = _playerData ? _playerData->CrewCount() : record->tankCrew;
+    _relay.setPlayerProperties({{keys::BackendId, record->backendId.value_or(std::string())},
+                                {keys::PlayerRating, record->playerRating},
+                                {keys::Rank, record->playerRank},
+                                {keys::Level, record->playerLevel},
+                                {keys::ChosenTank, 0},
+                                {keys::CrewCount, crew},
+                                {keys::TankUpgrades, tanks},
+                                {keys::Ready, false},
+                                {keys::BotName, _data->GetRandomBotName()},
+                                {keys::Side, -1},
+                                {keys::ActiveSkills, skills}});
+    _relay.setNickname(record->playerName);
 }
 
 void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount) {
+    if (gameMap < 0) logError("Error create room map");
+    log("CreateRoom: {}, {}", gameMap, static_cast<int>(gameMode));
+    _wantLevel = -1;
+    _searching = false;
+    const auto* record = player();
+    std::int32_t winScore = kDefaultWinScore;
+    if (_data && record)
+        if (auto points = _data->GetRankVictoryPoints(record->playerRank)) winScore = *points;
+    const std::string backendId = record ? record->backendId.value_or(std::string()) : std::string();
     platform::relay::RoomOptions options;
     options.lobby = kLobby;
-    options.maxPlayers = maxPlayerCount;
+    options.maxPlayers = std::min(MaxPlayerCounts[static_cast<int>(gameMode)], maxPlayerCount);
+    options.open = options.visible = !tutorialRun;
+    if (_data) {
+        auto& random = _data->context().random->core;
+        const int first = random.Range(0, 10000);
+        options.name = fmt::format("{}{}{}", first, backendId, random.Range(0, 10000));
+    }
     options.properties = {{keys::Map, gameMap},
                           {keys::Mode, static_cast<std::int32_t>(gameMode)},
+                          {keys::Rating, record ? record->playerRating : 0},
+                          {keys::Crew, record ? record->tankCrew : 0},
+                          {keys::WinScore, winScore},
+                          {keys::Token, fmt::format("{}-{}", backendId, _relay.time())},
                           {keys::Phase, static_cast<std::int32_t>(GamePhase::NotStarted)},
                           {keys::Closed, 0}};
-    options.lobbyKeys = {keys::Map, keys::Mode, keys::Phase, keys::Closed};
+    options.lobbyKeys = {keys::Map, keys::Mode, keys::Rating, keys::Crew, keys::Token, keys::Phase, keys::Closed};
     if (!_relay.createRoom(options)) logWarn("OnRelayCreateRoomFailed: the relay refused the room");
+}
+
+void TandemMultiplayerService::onPlayerEntered(const platform::relay::RelayPlayer& newcomer) {
+    log("Player Connected: {}", newcomer.actor);
+    const auto* room = _relay.room();
+    if (!room || !_relay.isMasterClient()) return;
+    const auto rating = IntProperty(room->properties, keys::Rating).value_or(0);
+    const auto theirs = IntProperty(newcomer.properties, keys::PlayerRating).value_or(0);
+    const int players = static_cast<int>(_relay.players().size());
+    _relay.setRoomProperties({{keys::Rating, RoomSearch::AverageRating(rating, theirs, players, players - 1)}});
 }
 
 void TandemMultiplayerService::onJoinedRoom() {
     _searching = false;
-    _inRoom = true;
     const auto* room = _relay.room();
-    _targetGameLevel = _wantLevel;
-    if (room)
-        if (auto it = room->properties.find(keys::Map); it != room->properties.end())
-            if (const auto* level = it->second.get<std::int32_t>()) _targetGameLevel = *level;
+    if (!room) {
+        logWarn("RelayNetwork.room == null");
+        LeaveRoom(false);
+        return;
+    }
+    _inRoom = true;
+    const auto map = IntProperty(room->properties, keys::Map);
+    if (!map) {
+        logWarn("GameLevel not found in room properties");
+        LeaveRoom(false);
+        return;
+    }
+    _targetGameLevel = *map;
+    if (*map < 0) logError("Error room map");
+    lastIdScene().push_back(*map);
+    const auto mode = IntProperty(room->properties, keys::Mode);
+    if (!mode) {
+        logWarn("GameMode not found in room properties");
+        LeaveRoom(false);
+        return;
+    }
+    if (auto it = room->properties.find(keys::Token); it != room->properties.end())
+        if (const auto* token = it->second.get<std::string>()) _roomToken = *token;
+    log("OnJoinedRoom: {}, loading ({}, {})", room->name, *map, *mode);
+    // The calls of the others wait until the arena has loaded and the mode is on.
+    if (_relay.players().size() > 1) _relay.setMessageQueueRunning(false);
+}
+
+void TandemMultiplayerService::onRoomPropertiesChanged(const platform::relay::Properties& changed) {
+    if (auto it = changed.find(keys::Token); it != changed.end())
+        if (const auto* token = it->second.get<std::string>()) _roomToken = *token;
 }
 
 void TandemMultiplayerService::onLeftRoom() {
@@ -124,6 +322,32 @@ void TandemMultiplayerService::CloseCurrentRoomForOtherPlayers() {
     if (!_relay.isMasterClient()) return;
     _relay.setRoomOpen(false);
     _relay.setRoomProperties({{keys::Closed, 1}});
+}
+
+void TandemMultiplayerService::LoadTargetLevel() {
+    if (_levelLoader) _levelLoader->LoadLevel(_targetGameLevel, false);
+}
+
+void TandemMultiplayerService::onSceneLoaded(int sceneIndex) {
+    const auto* room = _relay.room();
+    if (sceneIndex == kLoaderScene || !room || !_inRoom) return;
+    const auto mode = IntProperty(room->properties, keys::Mode);
+    if (!mode || *mode < 0 || *mode > 1) {
+        logWarn("GameMode not found in room properties");
+        LeaveRoom(false);
+        return;
+    }
+    GameModeManager* manager = _gameService ? _gameService->gameModeManager() : nullptr;
+    if (manager) manager->ActivateGameMode(static_cast<GameMode>(*mode));
+}
+
+std::vector<std::int32_t> TandemMultiplayerService::GetBotUpgradeLevels(std::int32_t count) {
+    return _data ? _data->GetBotUpgradeLevels(count) : std::vector<std::int32_t>(static_cast<std::size_t>(count), 0);
+}
+
+std::int32_t TandemMultiplayerService::GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount,
+                                                                 std::int32_t deep, std::int32_t averagePlayerUpgradeLevel) {
+    return _data ? _data->GetRandomBotIdTankUpgrade(excludeList, epicCount, deep, averagePlayerUpgradeLevel) : 0;
 }
 
 }  // namespace match

@@ -12,6 +12,11 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "match/BaseGameMode.h"
+#include "match/CapturePoints.h"
+#include "match/GameController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <fmt/format.h>
 
@@ -199,6 +204,46 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         // Drawn as it stands, without a frame, so that a picture never changes what happens.
         game.world().draw();
         game.display()->capture().savePng(c.words[0]);
+    });
+
+    // A bot match on an arena of the scene list, in an offline room of the mode (0 solo, 1 team), as the lobby's
+    // search gives a player of a bot-only rank.
+    driver.addCommand("battle", "battle SCENE MODE", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 2, 2);
+        auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!multiplayer || !scenes) throw CommandFailed("the game has no multiplayer service");
+        const int scene = std::stoi(c.words[0]);
+        const int mode = std::stoi(c.words[1]);
+        if (scene < 3 || scene >= scenes->sceneCount() || mode < 0 || mode > 1) throw CommandFailed("no such arena or mode");
+        multiplayer->SwitchToOffline();
+        multiplayer->JoinRandomRoom(scene, static_cast<match::GameMode>(mode), 6);
+        d.step();
+        if (multiplayer->TargetGameLevel() != scene) throw CommandFailed("no room was made");
+        auto load = scenes->loadScene(scene);
+        d.step();
+        if (load->failed()) throw CommandFailed("the arena did not load");
+    });
+
+    // Waits for the running match to reach a phase (NotStarted, Playing, GameEnd), then prints the scores and roster.
+    driver.addCommand("match", "match PHASE [S]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const std::string names[] = {"NotStarted", "Playing", "GameEnd"};
+        const auto wanted = std::find(std::begin(names), std::end(names), c.words[0]);
+        if (wanted == std::end(names)) throw CommandFailed("no such phase " + c.words[0]);
+        auto* service = framework::App::get<match::IGameService>();
+        auto controller = [&] { return service ? service->gameController() : nullptr; };
+        const bool reached =
+            d.waitFor([&] { return controller() && static_cast<int>(controller()->phase()) == wanted - std::begin(names); },
+                      d.timeoutFrom(c, 1));
+        if (auto* mode = service ? service->gameMode() : nullptr) {
+            fmt::print("match {} side {} won {}\n", c.words[0], mode->OurPlayerPathIndex(), mode->winnerState);
+            for (const auto& entry : mode->playerGameInfos())
+                fmt::print("  {} {} side {} lives {} deaths {} kills {}\n", entry.isBot ? "bot" : "player", entry.name,
+                           entry.team, entry.lifeCount, entry.deathCount, entry.killCount);
+        }
+        std::fflush(stdout);
+        if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
     });
 }
 
