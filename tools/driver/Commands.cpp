@@ -6,6 +6,7 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Enum.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/render/Display.h"
@@ -244,6 +245,17 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         }
         std::fflush(stdout);
         if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
+    });
+
+    // Sends a notification without a parameter on the game's bus, as the match does (ShowGameScreen, SpectatorMode).
+    driver.addCommand("notify", "notify TYPE", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        const auto type = engine::ParseEnum<framework::NotificationType>(c.words[0]);
+        if (!type) throw CommandFailed("no such notification " + c.words[0]);
+        framework::App* application = framework::App::Instance();
+        if (!application) throw CommandFailed("the game has no application object");
+        application->dispatch(*type);
+        d.step();
     });
 }
 

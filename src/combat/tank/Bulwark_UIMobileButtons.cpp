@@ -42,7 +42,8 @@ void Bulwark_UIMobileButtons::SetAimingDrag(Bulwark_UIDragController* drag) { ai
 
 void Bulwark_UIMobileButtons::awake() {
     framework::DIBehaviour::awake();
-    if (!instance) instance = this;
+    // The battle screen's merger, made after the scene's, takes over from it.
+    instance = this;
 }
 
 void Bulwark_UIMobileButtons::onDestroy() {

@@ -18,7 +18,7 @@ void BasePointCapture::describe(engine::Fields& fields) {
 }
 
 void BasePointCapture::SetSpeed(float target, float maxProgress) {
-    const float perSecond = PointsPerSecond(_gameService.get());
+    const float perSecond = PointsPerSecond(world());
     _speed = std::max(std::abs(target - _value) * perSecond, perSecond / std::abs(maxProgress));
     _targetValue = target;
 }

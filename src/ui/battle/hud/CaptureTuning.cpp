@@ -1,18 +1,18 @@
 #include "ui/battle/hud/CaptureTuning.h"
 
-#include "match/GameService.h"
+#include "engine/core/World.h"
+#include "match/MatchArena.h"
 #include "match/MatchContext.h"
 
 namespace ui {
 
-// The running match does not publish its tuning yet; until it does the widgets use a new match's.
-const match::PointCaptureSettings* CaptureTuning(const match::IGameService* games) {
-    (void)games;
-    return nullptr;
+const match::PointCaptureSettings* CaptureTuning(const engine::World& world) {
+    match::MatchArena* arena = world.findObjectOfType<match::MatchArena>();
+    return arena ? arena->context().capture : nullptr;
 }
 
-float PointsPerSecond(const match::IGameService* games) {
-    const match::PointCaptureSettings* tuning = CaptureTuning(games);
+float PointsPerSecond(const engine::World& world) {
+    const match::PointCaptureSettings* tuning = CaptureTuning(world);
     return static_cast<float>(tuning ? tuning->pointsPerSecond : match::PointCaptureSettings{}.pointsPerSecond);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
+namespace engine {
+class World;
+}
 namespace match {
-class IGameService;
 struct PointCaptureSettings;
-}  // namespace match
+}
 
 namespace ui {
 
-/// The capture tuning of the running match; none while no match runs.
-const match::PointCaptureSettings* CaptureTuning(const match::IGameService* games);
+/// The capture tuning of the match that runs in `world`; none while no arena runs one.
+const match::PointCaptureSettings* CaptureTuning(const engine::World& world);
 
 /// Capture steps a second of the running match, or of a new match when none runs.
-float PointsPerSecond(const match::IGameService* games);
+float PointsPerSecond(const engine::World& world);
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/battle/hud/GameScreen.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/damage/PlayerTankDamageHandler.h"
+#include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
@@ -19,6 +21,7 @@
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/MatchInterfaces.h"
+#include "ui/battle/hud/EnemyHealthWidget.h"
 #include "ui/battle/hud/EnemyMarker.h"
 #include "ui/battle/hud/FlyDamage.h"
 #include "ui/battle/hud/MiniMapPanel.h"
@@ -41,14 +44,6 @@ constexpr engine::Color kCrosshairOutlined{1, 0, 0, 0.8f};
 constexpr engine::Color kCrosshairPlain{1, 1, 1, 0.8f};
 constexpr float kMiniMapScale = 2.7f;
 constexpr float kIndicatorHeight = 10;
-
-/// The tank object behind a notification that names a tank's component or the tank itself.
-engine::GameObject* TankObjectOf(const framework::NotificationParams& params) {
-    if (const auto* ref = std::any_cast<engine::Ref<engine::Component>>(&params))
-        return ref->getOrNull() ? &ref->getOrNull()->gameObject() : nullptr;
-    if (const auto* plain = std::any_cast<engine::Component*>(&params)) return *plain ? &(*plain)->gameObject() : nullptr;
-    return TankOf(params);
-}
 
 engine::GameObject* ObjectAt(const std::vector<std::any>& values, std::size_t at) {
     return at < values.size() ? TankOf(values[at]) : nullptr;
@@ -187,20 +182,20 @@ engine::Routine GameScreen::BattleText() {
 engine::Routine GameScreen::ScanTanks() {
     while (!_gameService || !_gameService->gameMode()) co_await engine::nextFrame();
     // Tanks that registered before the screen existed; the own tank binds through its own notification.
-    for (match::IMatchTank* tank : _gameService->gameMode()->DamageHandlers()) {
-        auto* component = dynamic_cast<engine::Component*>(tank);
-        if (!component || tank->isOurPlayer()) continue;
-        startRoutine(BindTank(engine::Ref<engine::GameObject>(&component->gameObject())));
+    for (combat::TankDamageHandler* handler : world().findObjectsOfType<combat::TankDamageHandler>()) {
+        if (handler->isOurPlayer() || handler->healthWidgetCreated) continue;
+        startRoutine(BindTank(engine::Ref<combat::TankDamageHandler>(handler)));
     }
 }
 
 void GameScreen::OnDamageHandlerCreated(Type, const Params& params) {
-    engine::GameObject* tank = TankObjectOf(params);
+    const auto* handler = std::any_cast<combat::BaseDamageHandler*>(&params);
+    auto* tank = handler ? dynamic_cast<combat::TankDamageHandler*>(*handler) : nullptr;
     if (!tank) return;
-    startRoutine(BindTank(engine::Ref<engine::GameObject>(tank)));
+    startRoutine(BindTank(engine::Ref<combat::TankDamageHandler>(tank)));
 }
 
-engine::Routine GameScreen::BindTank(engine::Ref<engine::GameObject> tank) {
+engine::Routine GameScreen::BindTank(engine::Ref<combat::TankDamageHandler> handler) {
     while (true) {
         match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
         combat::Bulwark_MainCamera* camera = MainCamera();
@@ -208,28 +203,27 @@ engine::Routine GameScreen::BindTank(engine::Ref<engine::GameObject> tank) {
         if (mode && (mode->OurPlayerDamageHandler() || spectating)) break;
         co_await engine::nextFrame();
     }
-    if (!tank || _boundTanks.contains(tank.getOrNull())) co_return;
-    auto* matchTank = tank->getComponent<match::IMatchTank>();
-    if (!matchTank) co_return;
+    if (!handler || handler->healthWidgetCreated) co_return;
+    engine::Ref<engine::GameObject> tank(&handler->gameObject());
     match::BaseGameMode& mode = *_gameService->gameMode();
-    if (matchTank->isOurPlayer()) {
+    if (handler->isOurPlayer() && handler.getOrNull() == dynamic_cast<combat::TankDamageHandler*>(mode.OurPlayerDamageHandler())) {
         if (_miniMapPanel) {
             _miniMapPanel->SetPlayerTarget(tank.getOrNull());
             if (combat::Bulwark_MainCamera* camera = MainCamera()) _miniMapPanel->SetPlayerGunTarget(&camera->gameObject());
         }
         co_return;
     }
-    _boundTanks.insert(tank.getOrNull());
     if (engine::GameObject* bar = Instantiate(_enemyHealthWidgetPrefab, _decoratorsLayer.getOrNull())) {
         bar->setActive(true);
-        bar->sendMessage("SetTarget", tank);
+        if (auto* widget = bar->getComponent<EnemyHealthWidget>()) widget->SetTarget(tank.getOrNull());
+        handler->healthWidgetCreated = true;
     }
     if (engine::GameObject* marker = Instantiate(_enemyMarkerPrefab, _decoratorsLayer.getOrNull())) {
         marker->setActive(true);
         if (auto* arrow = marker->getComponent<EnemyMarker>()) arrow->SetTarget(tank.getOrNull());
     }
     if (_miniMapPanel) {
-        if (matchTank->pathIndex() == mode.OurPlayerPathIndex())
+        if (handler->pathIndex() == mode.OurPlayerPathIndex())
             _miniMapPanel->SetAlliasTarget(tank.getOrNull());
         else
             _miniMapPanel->SetEnemyTarget(tank.getOrNull());
@@ -255,7 +249,7 @@ void GameScreen::OnDamageTarget(Type, const Params& params) {
                                         shooter->transform().position()));
         return;
     }
-    if (shooter != current || !hit || !hit->getComponent<match::IMatchTank>()) return;
+    if (shooter != current || !hit || !hit->getComponent<combat::TankDamageHandler>()) return;
     if (*damage > 0) {
         const auto* position = std::any_cast<glm::vec3>(&values[3]);
         const bool critical = values.size() > 4 && std::any_cast<bool>(&values[4]) && std::any_cast<bool>(values[4]);

@@ -8,12 +8,12 @@
 
 #include <deque>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace combat {
 class Bulwark_MainCamera;
-}
+class TankDamageHandler;
+}  // namespace combat
 namespace engine {
 class Button;
 class CanvasGroup;
@@ -79,7 +79,7 @@ private:
     engine::Routine FadeInControls();
     engine::Routine BattleText();
     engine::Routine ScanTanks();
-    engine::Routine BindTank(engine::Ref<engine::GameObject> tank);
+    engine::Routine BindTank(engine::Ref<combat::TankDamageHandler> handler);
     engine::Routine DirectionIndicator(engine::Ref<engine::GameObject> indicator, engine::Ref<engine::GameObject> shooter,
                                        engine::vec3 shooterPosition);
     engine::Routine HitMarker();
@@ -120,7 +120,6 @@ private:
     engine::Ref<UniversalNotification> _universalNotification;
     engine::Ref<MiniMapPanel> _miniMapPanel;
     engine::Ref<combat::Bulwark_MainCamera> mainCamera;
-    std::set<const engine::GameObject*> _boundTanks;
 
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _tandemMultiplayerService{this};

@@ -146,7 +146,7 @@ int PointCaptureWidget::OurPlayerIndex() {
 }
 
 float PointCaptureWidget::WinScore() const {
-    const match::PointCaptureSettings* tuning = CaptureTuning(_gameService.get());
+    const match::PointCaptureSettings* tuning = CaptureTuning(world());
     return static_cast<float>(tuning ? tuning->winScore : match::PointCaptureSettings{}.winScore);
 }
 
@@ -220,7 +220,7 @@ void PointCaptureWidget::UpdateCentralBar(bool instant) {
         if (!instant) fill->setColor(engine::Color::Lerp(fill->color(), target, blend));
     }
     const float value = m > 0 ? static_cast<float>(g) / static_cast<float>(m) : 0;
-    const float perSecond = PointsPerSecond(_gameService.get());
+    const float perSecond = PointsPerSecond(world());
     progressBar->setSpeed(
         std::max(std::abs(progressBar->GetValue() - value) * perSecond, perSecond / std::abs(static_cast<float>(m ? m : 1))));
     progressBar->SetValue(value);
@@ -258,7 +258,7 @@ void PointCaptureWidget::OnPlayerScoreUpdate(Type, const Params& params) {
     ShowScore(ours, theirs);
     const float w = WinScore();
     const float shine = [this] {
-        const match::PointCaptureSettings* tuning = CaptureTuning(_gameService.get());
+        const match::PointCaptureSettings* tuning = CaptureTuning(world());
         return tuning ? tuning->progressPercentWhenStartShine : match::PointCaptureSettings{}.progressPercentWhenStartShine;
     }();
     if (enemyScoreProgressBar) {
@@ -317,7 +317,7 @@ engine::Routine PointCaptureWidget::EnemyDestroyed(Params params, bool byUs) {
         co_await engine::seconds(1.8);
     }
     if (!PlayerDestroyEnemyNotification || !_locale) co_return;
-    const match::PointCaptureSettings* tuning = CaptureTuning(_gameService.get());
+    const match::PointCaptureSettings* tuning = CaptureTuning(world());
     const int points = tuning ? tuning->pointsPerTankDestroy : match::PointCaptureSettings{}.pointsPerTankDestroy;
     std::string text = fmt::format(fmt::runtime(_locale->GetString("ids_x_points")), points);
     // Every kill's banner reports its own end, also when kills follow each other within one banner's length.

@@ -42,7 +42,7 @@ void PointIndicatorWidget::Init(engine::vec3 position, const std::string& pointN
 
 void PointIndicatorWidget::SetState(float progress, const std::string& action, int team) {
     _targetProgress = progress;
-    const float perSecond = PointsPerSecond(_gameService.get());
+    const float perSecond = PointsPerSecond(world());
     const float maximum = _capturePoint && _capturePoint->maxProgress() != 0 ? std::abs(static_cast<float>(_capturePoint->maxProgress())) : 1;
     _speed = std::max(std::abs(progress - _lastProgress) * perSecond, perSecond / maximum);
     if (actionText) actionText->setText(action);
