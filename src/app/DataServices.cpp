@@ -39,10 +39,25 @@ void PlayerDataUi::UpdateNotifyIcons() { _bus.dispatch(NotificationType::UpdateN
 
 void PlayerDataUi::NewTankListUpdate() { _bus.dispatch(NotificationType::NewTankListUpdate); }
 
+// The back-end's account fields.
+
+int BackendAccountData::maxLeaderBoardPosition() const {
+    return _user.user && _user.user->Count() > 0 ? _user.user->Current().maxLeaderBoardPosition : 0;
+}
+
+void BackendAccountData::setMaxLeaderBoardPosition(int position) {
+    if (!_user.user || _user.user->Count() == 0) return;
+    data::UserRecord& record = _user.user->Current();
+    record.maxLeaderBoardPosition = position;
+    record.Save();
+}
+
 // The player data.
 
 void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map) {
-    if (_playerData) map.bind<data::IPlayerDataService>(_playerData.get());
+    if (!_playerData) return;
+    map.bind<data::IPlayerDataService>(_playerData.get());
+    map.bind<services::IBackendAccountData>(_account.get());
 }
 
 void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& dbData) {
@@ -52,6 +67,7 @@ void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& db
     _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher());
     _playerData = std::make_unique<data::PlayerDataService>(data.context(), dbData, _ui.get(),
                                                             static_cast<data::ILocalNotificationService*>(this));
+    _account = std::make_unique<BackendAccountData>(*_playerData, data.user());
 }
 
 void PlayerDataFrameworkService::AddNotification(data::LocalNotificationType type, double delaySeconds,
@@ -112,6 +128,7 @@ void PlayerDataFrameworkService::onDestroy() {
         dispatcher()->unsubscribe(NotificationType::MissionTargetComplete,
                                   framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
     if (_playerData) _playerData->OnDestroy();
+    _account.reset();
     _playerData.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/Service.h"
 
 #include "platform/games/PlatformGamesClient.h"
+#include "services/backend/IBackendAccountData.h"
 
 #include <memory>
 
@@ -30,9 +31,25 @@ private:
     framework::INotificationDispatcher& _bus;
 };
 
-/// The player's progress in the framework: registered as IPlayerDataService; it starts waiting for the player
-/// database when it runs and counts the mission targets that the match reports. Local notifications go to the
-/// platform's service once one is set; until then there are none.
+/// The fields of the player record that the back-end keeps in step, over the player data.
+class BackendAccountData final : public services::IBackendAccountData {
+public:
+    BackendAccountData(data::PlayerDataService& player, data::UserDBManager& user) : _player(player), _user(user) {}
+    std::string BackendId() const override { return _player.BackendId(); }
+    void setBackendId(const std::string& id) override { _player.SetBackendId(id); }
+    std::string AvatarUrl() const override { return _player.UserAvatarUrl; }
+    void setAvatarUrl(const std::string& url) override { _player.UserAvatarUrl = url; }
+    int maxLeaderBoardPosition() const override;
+    void setMaxLeaderBoardPosition(int position) override;
+
+private:
+    data::PlayerDataService& _player;
+    data::UserDBManager& _user;
+};
+
+/// The player's progress in the framework: registered as IPlayerDataService, and for the back-end as its account; it starts
+/// waiting for the player database when it runs and counts the mission targets that the match reports. Local notifications go to
+/// the platform's service once one is set; until then there are none.
 class PlayerDataFrameworkService final : public framework::Service, private data::ILocalNotificationService {
 public:
     void registerInjection(framework::InjectionMap& map) override;
@@ -65,6 +82,7 @@ private:
     data::ILocalNotificationService* _notifications = nullptr;
     std::unique_ptr<PlayerDataUi> _ui;
     std::unique_ptr<data::PlayerDataService> _playerData;
+    std::unique_ptr<BackendAccountData> _account;
 };
 
 /// The economy answers in the framework, registered as IDBDataService.

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/GameData.h"
+#include "app/GameLoader.h"
 #include "app/InterfaceInput.h"
 #include "app/LocalServer.h"
 #include "app/PlatformPump.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/core/Errors.h"
+#include "engine/core/InFlight.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Display.h"
@@ -24,6 +26,7 @@
 #include "framework/locale/LocaleService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "match/TandemMultiplayerService.h"
 #include "platform/ads/SandboxAds.h"
 #include "platform/analytics/AttributionClient.h"
 #include "platform/analytics/ProductAnalyticsClient.h"
@@ -66,9 +69,10 @@ struct Game::Parts {
     std::unique_ptr<engine::FrameLoop> loop;
     platform::DataFolders folders;
     std::unique_ptr<platform::Preferences> preferences;
-    platform::HttpClient http;
     platform::ServerAddresses servers;
     std::unique_ptr<LocalServer> localServer;
+    // Closed before the server inside the game stops, which would otherwise wait out the kept-alive connections.
+    platform::HttpClient http;
     // The clients of the outside services, all sandboxed on this machine and the game's own server.
     std::unique_ptr<platform::HttpBackendClient> backend;
     std::unique_ptr<platform::SandboxSocial> social;
@@ -80,9 +84,27 @@ struct Game::Parts {
     std::unique_ptr<platform::ProductAnalyticsClient> productAnalytics;
     std::unique_ptr<platform::AttributionClient> attribution;
     std::unique_ptr<platform::RegionalAnalyticsClient> regionalAnalytics;
+    /// The HTTP requests on their way, as the scripted driver's virtual time waits for them.
+    int inFlight = 0;
+    bool quitRequested = false;
 };
 
 namespace {
+/// Splits "host:port"; false when there is no port.
+bool SplitHostPort(const std::string& address, std::string& host, std::uint16_t& port) {
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    try {
+        const int number = std::stoi(address.substr(colon + 1));
+        if (number <= 0 || number > 65535) return false;
+        port = static_cast<std::uint16_t>(number);
+    } catch (const std::exception&) {
+        return false;
+    }
+    host = address.substr(0, colon);
+    return true;
+}
+
 std::int64_t UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -131,6 +153,15 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     }
 
     makePlatformClients();
+    _parts->inFlight = engine::InFlight::add({[parts = _parts.get()] { return parts->http.busy() || parts->backend->busy(); },
+                                              [parts = _parts.get()] {
+                                                  parts->http.progress();
+                                                  parts->backend->progress();
+                                              }});
+    GameLoader::QuitApplication = [parts = _parts.get()] {
+        parts->quitRequested = true;
+        if (parts->loop) parts->loop->stop();
+    };
 
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
     auto& pump = world.addSystem<PlatformPump>(_parts->http);
@@ -178,18 +209,23 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     setup.preferences = _parts->preferences.get();
     setup.seed = _options.seed;
     setup.playerWrites = _options.player;
+    // The profile backup speaks with the back-end's own session.
+    setup.sessionTicket = [backend = _parts->backend.get()] { return backend->sessionTicket(); };
     if (const auto appSettings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath))
         setup.appVersion = appSettings->appVersion;
     data.open(std::move(setup));
     app.provide(&data.settings());
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
+    joinRelay(assets);
     if (auto* locale = framework::App::get<framework::LocaleService>()) locale->setPreferences(_parts->preferences.get());
     scenes.loadScene(0);
 }
 
 Game::~Game() {
     _parts->world.destroyAll();
+    engine::InFlight::remove(_parts->inFlight);
+    GameLoader::QuitApplication = nullptr;
     framework::App::setSettingsHolderFactory(nullptr);
     engine::Assets::setCurrent(nullptr);
     if (engine::World::current() == &_parts->world) engine::World::setCurrent(nullptr);
@@ -226,10 +262,28 @@ void Game::providePlatformClients(framework::App& app) {
     app.provide(p.regionalAnalytics.get());
 }
 
+void Game::joinRelay(engine::Assets& assets) {
+    auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+    if (!multiplayer) return;
+    platform::relay::ConnectSettings& relay = multiplayer->connectSettings;
+    if (!SplitHostPort(_parts->servers.relay, relay.host, relay.port))
+        engine::Log::error("the relay's address {} has no port", _parts->servers.relay);
+    if (const auto settings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath))
+        relay.appVersion = settings->appVersionRelay;
+    // The relay admits a player by the ticket of the back-end's login, which a later login renews.
+    _parts->world.system<PlatformPump>()->addClient([multiplayer, backend = _parts->backend.get()] {
+        if (multiplayer->connectSettings.ticket != backend->sessionTicket())
+            multiplayer->connectSettings.ticket = backend->sessionTicket();
+    });
+}
+
+bool Game::quitRequested() const { return _parts->quitRequested; }
+
 engine::World& Game::world() { return _parts->world; }
 engine::Assets& Game::assets() { return *_parts->assets; }
 engine::Display* Game::display() { return _parts->display.get(); }
 engine::FrameLoop& Game::loop() { return *_parts->loop; }
+platform::HttpClient& Game::http() { return _parts->http; }
 
 void Game::run() { _parts->loop->run(); }
 

@@ -18,6 +18,10 @@ namespace framework {
 class App;
 }
 
+namespace platform {
+class HttpClient;
+}
+
 namespace app {
 
 /// What the game is started with, from its command line or the driver's.
@@ -55,10 +59,15 @@ public:
     /// Null without a window.
     engine::Display* display();
     engine::FrameLoop& loop();
+    /// The game's own HTTP client (the profile backup's); tests put faults on it.
+    platform::HttpClient& http();
     const GameOptions& options() const { return _options; }
 
     /// Runs real frames until the window closes; the destroy steps run before it returns.
     void run();
+
+    /// The game asked to end (an update alert's answer); run() then returns.
+    bool quitRequested() const;
 
     /// The asset folder next to an installed game, or the source tree's for a build.
     static std::filesystem::path FindAssets();
@@ -66,6 +75,8 @@ public:
 private:
     void makePlatformClients();
     void providePlatformClients(framework::App& app);
+    /// Points the multiplayer service at the relay with the relay's version and the back-end's session.
+    void joinRelay(engine::Assets& assets);
 
     struct Parts;
     GameOptions _options;

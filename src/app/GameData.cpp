@@ -128,8 +128,14 @@ void GameData::open(GameDataSetup setup) {
             _setup.assets ? *data::BackupSettings::Load(*_setup.assets) : data::BackupSettings::Load(*_assets);
         // The backup lives on the back-end that the game talks to; the asset's address serves when it has none.
         if (!_setup.backend.empty()) backup.endpointBase = _setup.backend;
+        // It knows the player by the session of the back-end's login, which it takes as a bearer.
+        std::function<std::string()> session;
+        if (_setup.sessionTicket) {
+            backup.ticketHeader = "Authorization";
+            session = [ticket = _setup.sessionTicket] { return "Bearer " + ticket(); };
+        }
         _adapters->http = std::make_unique<BackupHttp>(*_setup.http);
-        _user->SetBackup(_adapters->http.get(), std::move(backup), nullptr);
+        _user->SetBackup(_adapters->http.get(), std::move(backup), std::move(session));
     }
     if (!_setup.playerWrites.empty()) {
         _user->onLoaded = [this] {

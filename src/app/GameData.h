@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ struct GameDataSetup {
     /// FIELD=VALUE writes into the player record as it loads.
     std::vector<std::string> playerWrites;
     std::string appVersion;
+    /// The back-end's current session ticket, which the backup sends along; none without a back-end.
+    std::function<std::string()> sessionTicket;
 };
 
 /// The game database, the player database and what both draw on (the tuning asset, the clock, the random streams,

@@ -2,9 +2,12 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+
+#include <stdexcept>
 
 namespace app {
 
@@ -35,6 +38,13 @@ void Settings::finalizeSettings() {
     _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data};
 }
 
-engine::GameObject* Settings::instantiateLoader() { return nullptr; }
+engine::GameObject* Settings::instantiateLoader() {
+    if (!GameSettings || GameSettings->Loader.empty()) return nullptr;
+    engine::Assets* assets = engine::Assets::current();
+    if (!assets) return nullptr;
+    const auto loader = assets->load<engine::Template>(GameSettings->Loader);
+    if (!loader) throw std::runtime_error("no loader template at " + GameSettings->Loader);
+    return &loader->instantiate(world());
+}
 
 }  // namespace app

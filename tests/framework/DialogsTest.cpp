@@ -263,6 +263,7 @@ TEST_F(Dialogs, TheOfferScreenComesFromTheOffersOwnTemplates) {
     struct Offers final : IOffersService {
         OffersOptions options;
         OffersOptions& OffersOptionsObject() override { return options; }
+        void InitOfferOptions() override {}
     } offers;
     dialogs->setOffersService(&offers);
     mapView(ViewName::OfferScreen, "UI/LoadingScreen");

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/GameData.h"
+#include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
@@ -154,6 +155,9 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         Driver::require(c, 1, 1);
         auto* scenes = game.world().system<engine::SceneManager>();
         if (!scenes) throw CommandFailed("the game has no scenes");
+        // A scene played before the game has started up takes the start-up's place: no loader comes over it.
+        const framework::App* application = framework::App::Instance();
+        if (!application || !application->gameRoot()) game.assets().setOverride("Settings/GameSettings.Loader", "");
         std::vector<std::string> list = scenes->buildList();
         auto found = std::find(list.begin(), list.end(), c.words[0]);
         if (found == list.end()) found = list.insert(list.end(), c.words[0]);
@@ -256,6 +260,20 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!application) throw CommandFailed("the game has no application object");
         application->dispatch(*type);
         d.step();
+    });
+
+    // The scene that the game itself went to, by its path in the scene list.
+    driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!scenes) throw CommandFailed("the game has no scenes");
+        const auto active = [scenes] {
+            const int index = scenes->activeScene();
+            const auto& list = scenes->buildList();
+            return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
+        };
+        if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
+            throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
     });
 }
 

@@ -90,12 +90,25 @@ double Driver::timeoutFrom(const Command& command, std::size_t index) const {
     return command.words.size() > index ? parseSeconds(command.words[index]) : _options.defaultTimeout;
 }
 
+namespace {
+using RealClock = std::chrono::steady_clock;
+double SecondsSince(RealClock::time_point since) { return std::chrono::duration<double>(RealClock::now() - since).count(); }
+}  // namespace
+
 void Driver::step(bool draw) {
     // A paused application, like a minimised window, runs no frames.
     if (_paused) return;
     if (_options.realtime) {
-        _host.frame(_options.frameSeconds, true);
-        std::this_thread::sleep_for(std::chrono::duration<double>(_options.frameSeconds));
+        // The real clock: each frame lasts as long as it really took, at most as often as the frame rate allows.
+        if (_lastFrame) {
+            const auto due = *_lastFrame + std::chrono::duration_cast<RealClock::duration>(
+                                               std::chrono::duration<double>(_options.frameSeconds));
+            std::this_thread::sleep_until(due);
+        }
+        const auto now = RealClock::now();
+        const double seconds = _lastFrame ? std::chrono::duration<double>(now - *_lastFrame).count() : _options.frameSeconds;
+        _lastFrame = now;
+        _host.frame(seconds, true);
     } else {
         // Virtual time stands still while answers are on their way.
         engine::InFlight::settle(_options.settleSeconds);
@@ -105,11 +118,24 @@ void Driver::step(bool draw) {
 }
 
 void Driver::advance(double seconds) {
+    if (_options.realtime) {
+        const auto start = RealClock::now();
+        while (SecondsSince(start) < seconds) step();
+        return;
+    }
     const auto frames = static_cast<long long>(std::ceil(seconds / _options.frameSeconds - 1e-9));
     for (long long i = 0; i < frames; ++i) step();
 }
 
 bool Driver::waitFor(const std::function<bool()>& condition, double timeoutSeconds) {
+    if (_options.realtime) {
+        const auto start = RealClock::now();
+        while (true) {
+            if (condition()) return true;
+            if (SecondsSince(start) >= timeoutSeconds) return false;
+            step();
+        }
+    }
     const auto frames = static_cast<long long>(std::ceil(timeoutSeconds / _options.frameSeconds));
     for (long long i = 0; i <= frames; ++i) {
         if (condition()) return true;
@@ -149,6 +175,8 @@ void Driver::addCoreCommands() {
         require(c, 0, 0);
         d.host().world().setPaused(true);
         d._paused = true;
+        // A paused stretch is no frame: the real clock starts afresh on resuming.
+        d._lastFrame.reset();
     });
     addCommand("resume", "resume", [](Driver& d, const Command& c) {
         require(c, 0, 0);

@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +101,8 @@ private:
     std::vector<std::string> _unannounced;
     int _logListener = 0;
     bool _paused = false;
+    /// When the last real frame began, with --realtime.
+    std::optional<std::chrono::steady_clock::time_point> _lastFrame;
 };
 
 /// True when `objectName` is `wanted`, or a dialog of that view ("ShopScreen_id:3" for "ShopScreen").

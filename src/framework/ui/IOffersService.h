@@ -25,11 +25,13 @@ struct OfferInfo {
     std::shared_ptr<engine::Template> AlternativeScreenPrefab;
 };
 
-/// What the dialogs service reads of the offers service.
+/// What the dialogs service and the start-up use of the offers service.
 class IOffersService {
 public:
     virtual ~IOffersService() = default;
     virtual OffersOptions& OffersOptionsObject() = 0;
+    /// Reads the offers' state once the player's data is loaded; the start-up calls it.
+    virtual void InitOfferOptions() = 0;
 };
 
 }  // namespace framework

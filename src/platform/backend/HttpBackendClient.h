@@ -40,6 +40,9 @@ public:
     void linkSocialAccount(std::string token, bool force, Callback<BackendDone> callback) override;
     void linkPlatformGamesAccount(std::string authorisationCode, Callback<BackendDone> callback) override;
     void poll() override;
+    /// Moves its requests along without answering; see HttpClient::progress.
+    void progress() { _http.progress(); }
+    bool busy() const { return _http.busy(); }
 
     /// A token of the social network ("social") or an authorisation code of the platform games service ("games").
     void issueLinkToken(const std::string& kind, Callback<LinkToken> callback);

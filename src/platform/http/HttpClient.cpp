@@ -83,6 +83,7 @@ HttpClient::HttpClient() {
 HttpClient::~HttpClient() {
     for (auto& transfer : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), transfer->easy);
     _transfers.clear();
+    _finished.clear();
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
@@ -153,13 +154,10 @@ void HttpClient::finish(Transfer& transfer, int curlCode) {
         response.error = "HTTP " + std::to_string(response.status);
 }
 
-void HttpClient::poll() {
-    // Answers queued by faults first: they were due at the last poll's end.
-    _answers.poll("HttpClient");
+void HttpClient::progress() {
     auto* multi = static_cast<CURLM*>(_multi);
     int running = 0;
     curl_multi_perform(multi, &running);
-    std::vector<std::unique_ptr<Transfer>> done;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -168,9 +166,17 @@ void HttpClient::poll() {
         finish(*transfer, message->data.result);
         curl_multi_remove_handle(multi, transfer->easy);
         const auto found = std::find_if(_transfers.begin(), _transfers.end(), [&](const auto& t) { return t.get() == transfer; });
-        done.push_back(std::move(*found));
+        _finished.push_back(std::move(*found));
         _transfers.erase(found);
     }
+}
+
+void HttpClient::poll() {
+    // Answers queued by faults first: they were due at the last poll's end.
+    _answers.poll("HttpClient");
+    progress();
+    std::vector<std::unique_ptr<Transfer>> done = std::move(_finished);
+    _finished.clear();
     for (auto& transfer : done) {
         const auto& response = transfer->response;
         const auto& callback = transfer->callback;
@@ -180,7 +186,7 @@ void HttpClient::poll() {
     }
 }
 
-std::size_t HttpClient::inFlight() const { return _transfers.size() + _answers.pending(); }
+std::size_t HttpClient::inFlight() const { return _transfers.size() + _finished.size() + _answers.pending(); }
 
 std::string HttpClient::JoinAddress(std::string_view address, std::string_view pathAndQuery) {
     const auto hash = address.find('#');

@@ -53,7 +53,12 @@ public:
     /// Starts a request; `callback` runs exactly once, in a later poll. Destroying the client drops pending callbacks.
     void send(HttpRequest request, Callback callback);
     void poll();
+    /// Moves the transfers along and keeps those that end for the next poll, calling nothing.
+    void progress();
+    /// Requests still waiting for their answer, answered ones not yet delivered included.
     std::size_t inFlight() const;
+    /// Whether a request is still on the wire (an answer waiting for the next poll is not).
+    bool busy() const { return !_transfers.empty(); }
     void setFault(Fault fault) { _fault = std::move(fault); }
 
     /// A path (with its query) under a server address, kept before the address's "#sha256//..." pin if it has one:
@@ -69,6 +74,7 @@ private:
 
     void* _multi;
     std::vector<std::unique_ptr<Transfer>> _transfers;
+    std::vector<std::unique_ptr<Transfer>> _finished;
     AnswerQueue _answers;
     Fault _fault;
 };

@@ -1,0 +1,343 @@
+#include "app/GameLoader.h"
+
+#include "app/GameData.h"
+#include "engine/animation/Tween.h"
+#include "engine/assets/AssetFields.h"
+#include "engine/assets/Template.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/startup/ILevelLoaderService.h"
+#include "framework/startup/LoadingLogo.h"
+#include "framework/ui/ViewName.h"
+#include "match/TandemMultiplayerService.h"
+#include "platform/device/Files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace app {
+
+using framework::NotificationType;
+
+TL_COMPONENT(GameLoader);
+
+namespace {
+/// A desktop screen's density; the drag threshold was tuned for 160.
+constexpr float kDesktopDpi = 96;
+constexpr float kReferenceDpi = 160;
+
+GameData& Data() {
+    framework::App* application = framework::App::Instance();
+    GameData* data = application ? application->gameObject().getComponent<GameData>() : nullptr;
+    if (!data || !data->isOpen()) throw std::logic_error("the start-up needs the game's data on the application object");
+    return *data;
+}
+}  // namespace
+
+void GameLoader::describe(engine::Fields& fields) {
+    fields.add("_loadingLogoPrefab", _loadingLogoPrefab);
+    fields.add("_viewsContainerPrefab", _viewsContainerPrefab);
+    fields.add("_lockerContainerPrefab", _lockerContainerPrefab);
+}
+
+engine::GameObject* GameLoader::load() {
+    world().dontDestroyOnLoad(gameObject());
+    engine::GameObject& container = world().createObject("GameContainer");
+    world().dontDestroyOnLoad(container);
+    _gameContainer = &container;
+    startRoutine(load_co(), "GameLoader.load_co");
+    return &container;
+}
+
+engine::Routine GameLoader::load_co() {
+    if (!_loadingLogoPrefab || !_viewsContainerPrefab || !_lockerContainerPrefab)
+        throw std::runtime_error("the game loader needs its logo, views container and locker container templates");
+    engine::GameObject& logo = _loadingLogoPrefab->instantiate(world());
+    _loadingLogo = logo.getComponent<framework::LoadingLogo>();
+    engine::GameObject& views = _viewsContainerPrefab->instantiate(world(), _gameContainer.get());
+    views.setName("ViewsContainer");
+    world().dontDestroyOnLoad(views);
+    _viewsContainer = &views;
+    if (auto* layers = views.getComponent<framework::ViewsContainer>()) {
+        _viewsBottomContainer = layers->BottomLayer;
+        _viewsTopContainer = layers->TopLayer;
+    }
+    engine::Ref<GameLoader> self(this);
+    co_await engine::nextFrame();
+    if (!self) co_return;
+
+    engine::GameObject& locker = _lockerContainerPrefab->instantiate(world(), _gameContainer.get());
+    locker.setName("LockerContainer");
+    world().dontDestroyOnLoad(locker);
+    if (auto* rect = _viewsContainer->getComponent<engine::RectTransform>()) _dialogsService->setDialogsRootSize(rect->size());
+    _dialogsService->setBottomDialogsRootTransform(_viewsBottomContainer.getOrNull())
+        .setTopDialogsRootTransform(_viewsTopContainer.getOrNull())
+        .setLockerRootTransform(&locker);
+    startRoutine(startUp_co(), "GameLoader.startUp_co");
+}
+
+engine::Routine GameLoader::startUp_co() {
+    GameData& data = Data();
+    data::DBManager& game = data.game();
+    data::UserDBManager& user = data.user();
+
+    step(0);
+    // The desktop grants the storage permission; there is nothing to ask for.
+    raiseDragThreshold();
+
+    if (auto* store = _storeService.getOrNull()) store->InitializePurchasing();
+    step(10);
+    game.Init(data);
+    while (!game.WasInited() || !user.WasInited()) {
+        progress(0.1f + 0.3f * (game.loadingProgress + user.loadingProgress) / 2);
+        co_await engine::nextFrame();
+    }
+    step(40);
+
+    services::IBackendService& backend = *_backendService;
+    while (true) {
+        if (backend.IsLoggedIn()) {
+            if (_alertShowed) {
+                dispatch(NotificationType::CloseDialog,
+                         framework::CloseDialogNotificationParams::Get(framework::ViewName::Alert, false));
+                OnConnectionErrorResult(framework::AlertCloseResult::Positive, {});
+            }
+            break;
+        }
+        co_await backend.LoginBackend();
+        if (backend.IsLoggedIn()) continue;
+        ShowConnectionAlert();
+        co_await engine::seconds(kRetrySeconds);
+    }
+    progress(0.45f);
+    step(45);
+
+    if (!backend.AppVersionsList()) co_await engine::seconds(kRetrySeconds);
+    const auto& versions = backend.AppVersionsList();
+    const framework::ApplicationSettings* appSettings = framework::App::get<framework::ApplicationSettings>();
+    const std::string version = appSettings ? appSettings->appVersion : std::string();
+    if (versions && std::find(versions->begin(), versions->end(), version) == versions->end()) {
+        message("application_version_error");
+        ShowVersionAlert();
+        finish(Outcome::VersionAlert);
+        co_return;
+    }
+
+    backend.GetGlobalLeaderBoardPlayerPosition([](const std::optional<platform::LeaderboardPage>&) {});
+    progress(0.52f);
+    step(52);
+    int waitCount = 0;
+    const int totalWaitCount = kProfileWaits;
+
+    if (!user.user->Current().profileWasCheckedOnServer) {
+        engine::RoutineHandle check = startRoutine(user.CheckUserProfileOnServer(), "UserDBManager.CheckUserProfileOnServer");
+        bool failed = false;
+        while (user.checkingUserProfileOnServer) {
+            if (waitCount < totalWaitCount) {
+                ++waitCount;
+                progress(0.52f + 0.01f * static_cast<float>(waitCount));
+                co_await engine::seconds(kRetrySeconds);
+                continue;
+            }
+            // Still pending after the last wait: the next profile upload tries the comparison again.
+            check.stop();
+            user.checkingUserProfileOnServer = true;
+            failed = true;
+            break;
+        }
+        if (!failed && user.jsonClass && user.jsonClass->is_object() && user.jsonClass->contains("profile")) {
+            showDialogsOverLogo(true);
+            // A copy that does not import leaves the local tables as they were, unchecked, as a check that failed.
+            failed = !OnSelectOldProgress();
+            if (!failed) {
+                showDialogsOverLogo(false);
+                co_await engine::seconds(0.34);
+            }
+        }
+        if (failed) {
+            message("restore_save_time_out_error");
+            ShowConnectionAlert();
+            finish(Outcome::ProfileCheckFailed);
+            co_return;
+        }
+    }
+
+    data::UserRecord& record = user.user->Current();
+    record.profileWasCheckedOnServer = true;
+    record.Save();
+    if (auto* offers = _offersService.getOrNull()) offers->InitOfferOptions();
+    if (auto* ads = _advertisementService.getOrNull()) ads->Init();
+
+    if (_loadingLogo) co_await _loadingLogo->WaitForProgress();
+    step(60);
+    progress(0.6f);
+    if (_loadingLogo) co_await _loadingLogo->WaitForProgress();
+
+    fade(viewsGroup(), 1);
+    progress(0.65f);
+    step(65);
+
+    const int stage = user.user->Current().completeTutorialStages;
+    if (stage <= 3) {
+        if (auto* player = _playerDataService.getOrNull()) player->RemoveAndSetLocalNotifications();
+        message("enter_tutorial");
+        message("enter_tutorial_stage_" + std::to_string(stage));
+    }
+    if (stage == 0 || stage == 2) {
+        // The tutorial service joins the tutorial's battle room; the logo stays until the relay is ready.
+        dispatch(NotificationType::StartMainMenuTutorial);
+        int i = kRelayWaitStart;
+        progress(static_cast<float>(i) / 100);
+        co_await engine::seconds(kRetrySeconds);
+        while (!relayReady()) {
+            ++i;
+            if (i <= 99) {
+                progress(static_cast<float>(i) / 100);
+                co_await engine::seconds(kRetrySeconds);
+            } else {
+                co_await engine::nextFrame();
+            }
+        }
+        step(100);
+        progress(1.0f);
+        if (_loadingLogo) co_await _loadingLogo->FadeOut();
+        finish(Outcome::Tutorial);
+        co_return;
+    }
+
+    auto* scenes = world().system<engine::SceneManager>();
+    if (!scenes) throw std::logic_error("the start-up needs the scene manager");
+    const auto loading = scenes->loadSceneAsync(framework::Scenes::MainMenu);
+    step(66);
+    while (!loading->isDone()) {
+        progress(0.65f + 0.3f * loading->progress());
+        co_await engine::nextFrame();
+    }
+    step(100);
+    progress(1.0f);
+    co_await engine::seconds(0.5);
+    if (_loadingLogo) co_await _loadingLogo->FadeOut();
+    finish(Outcome::MainMenu);
+}
+
+void GameLoader::finish(Outcome outcome) {
+    _outcome = outcome;
+    if (outcome != Outcome::MainMenu && outcome != Outcome::Tutorial) return;
+    if (_loadingLogo) _loadingLogo->gameObject().destroy();
+    gameObject().destroy();
+}
+
+void GameLoader::ShowConnectionAlert() {
+    if (_alertShowed) return;
+    _alertShowed = true;
+    showDialogsOverLogo(true);
+    framework::ShowAlertNotificationParams alert;
+    alert.alertType = framework::AlertDialogType::Ok;
+    alert.title = _localeService->GetString("ids_connection_error_title");
+    alert.body = _localeService->GetString("ids_connection_error_message");
+    alert.positiveButtonText = _localeService->GetString("ids_ok");
+    alert.titleAlignment = framework::kAlignCentred;
+    alert.bodyAlignment = framework::kAlignCentred;
+    alert.closeDelegate = [self = engine::Ref<GameLoader>(this)](framework::AlertCloseResult result, const std::any& payload) {
+        if (self) self->OnConnectionErrorResult(result, payload);
+    };
+    dispatch(NotificationType::ShowAlert, alert);
+}
+
+void GameLoader::OnConnectionErrorResult(framework::AlertCloseResult, const std::any&) {
+    _alertShowed = false;
+    if (world().activeScene() == framework::Scenes::Boot) showDialogsOverLogo(false);
+}
+
+void GameLoader::ShowVersionAlert() {
+    showDialogsOverLogo(true);
+    framework::ShowAlertNotificationParams alert;
+    alert.alertType = framework::AlertDialogType::Ok;
+    alert.title = _localeService->GetString("ids_update_title");
+    alert.body = _localeService->GetString("ids_update_message");
+    alert.positiveButtonText = _localeService->GetString("ids_update_button");
+    alert.titleAlignment = framework::kAlignCentred;
+    alert.bodyAlignment = framework::kAlignCentred;
+    alert.closeDelegate = [self = engine::Ref<GameLoader>(this)](framework::AlertCloseResult result, const std::any& payload) {
+        if (self) self->OnVersionUpdateResult(result, payload);
+    };
+    dispatch(NotificationType::ShowAlert, alert);
+}
+
+void GameLoader::OnVersionUpdateResult(framework::AlertCloseResult, const std::any&) {
+    const framework::ApplicationSettings* settings = framework::App::get<framework::ApplicationSettings>();
+    if (settings && !settings->appLink.empty() && !platform::OpenAddress(settings->appLink))
+        framework::App::warn("[GameLoader] could not open {}", settings->appLink);
+    if (QuitApplication) QuitApplication();
+}
+
+bool GameLoader::OnSelectOldProgress() {
+    data::UserDBManager& user = Data().user();
+    if (!user.ApplyUserProfile()) return false;
+    user.checkingUserProfileOnServer = false;
+    data::UserRecord& record = user.user->Current();
+    record.profileWasCheckedOnServer = true;
+    record.Save();
+    message("restore_save_old");
+    return true;
+}
+
+void GameLoader::OnSelectNewProgress() {
+    data::UserDBManager& user = Data().user();
+    user.checkingUserProfileOnServer = false;
+    data::UserRecord& record = user.user->Current();
+    record.profileWasCheckedOnServer = true;
+    record.Save();
+}
+
+void GameLoader::progress(float value) {
+    if (_loadingLogo) _loadingLogo->SetLoadingProgress(value);
+}
+
+void GameLoader::step(int number) {
+    if (auto* analytics = _analyticsService.getOrNull()) analytics->GameLoader(number);
+}
+
+void GameLoader::message(const std::string& text) {
+    if (auto* analytics = _analyticsService.getOrNull()) analytics->GameLoaderMessage(text);
+}
+
+engine::CanvasGroup* GameLoader::viewsGroup() const {
+    return _viewsContainer ? _viewsContainer->getComponent<engine::CanvasGroup>() : nullptr;
+}
+
+engine::CanvasGroup* GameLoader::logoGroup() const {
+    return _loadingLogo ? _loadingLogo->gameObject().getComponent<engine::CanvasGroup>() : nullptr;
+}
+
+void GameLoader::fade(engine::CanvasGroup* group, float alpha) {
+    if (group) engine::tweens::Fade(*group, alpha, kFadeSeconds);
+}
+
+void GameLoader::showDialogsOverLogo(bool dialogs) {
+    fade(viewsGroup(), dialogs ? 1.0f : 0.0f);
+    fade(logoGroup(), dialogs ? 0.0f : 1.0f);
+}
+
+bool GameLoader::relayReady() const {
+    auto* multiplayer = framework::App::get<match::ITandemMultiplayerService>();
+    return multiplayer && multiplayer->relay().isConnectedAndReady();
+}
+
+void GameLoader::raiseDragThreshold() {
+    auto* canvas = world().system<engine::CanvasSystem>();
+    if (!canvas) return;
+    engine::EventSystem& events = canvas->events();
+    const float threshold = events.dragThreshold();
+    events.setDragThreshold(std::max(threshold, std::floor(kDesktopDpi * threshold / kReferenceDpi)));
+}
+
+}  // namespace app
