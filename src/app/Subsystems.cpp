@@ -3,6 +3,7 @@
 #include "app/DataServices.h"
 #include "app/GameData.h"
 
+#include "combat/tank/TankSpawner.h"
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/connection/ConnectionService.h"
@@ -56,6 +57,7 @@ void AnalyticsSubsystem::awake() {}
 void GameSubsystem::awake() {
     addService<match::GameService>();
     addService<services::BackendService>();
+    addService<combat::TankSpawner>();
 }
 
 void UISubsystem::awake() {

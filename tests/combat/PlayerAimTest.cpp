@@ -1,6 +1,5 @@
 #include "TankFixture.h"
 
-#include "combat/aim/ITankWeapons.h"
 #include "combat/aim/PlayerPathTankGunController.h"
 #include "framework/core/DIBehaviour.h"
 
@@ -73,42 +72,33 @@ TEST_F(PlayerAim, DraggingTheMouseTurnsTheView) {
 namespace combat::testing {
 namespace {
 
-/// Weapons that count their shots and reload for a fixed time.
-class CountingWeapons final : public engine::Component, public ITankWeapons {
-public:
-    bool IsPrimaryReloading() const override { return world().time().time() < readyAt; }
-    void FirePrimary() override {
-        ++shots;
-        readyAt = world().time().time() + 1;
-    }
-    float CurrentSpread() const override { return 2; }
-
-    int shots = 0;
-    double readyAt = 0;
-};
-
 /// Keeps the aim rotation that the gun hands to the weapons for each shot.
 class AimListener final : public framework::DIBehaviour {
 public:
-    void Listen() { subscribe(framework::NotificationType::SetTargetSpreadRandomRotation, &AimListener::OnAim); }
+    void Listen() {
+        subscribe(framework::NotificationType::SetTargetSpreadRandomRotation, &AimListener::OnAim);
+        subscribe(framework::NotificationType::PlayerFire, &AimListener::OnFire);
+    }
     void OnAim(framework::NotificationType, const framework::NotificationParams& params) {
         aims.push_back(std::any_cast<engine::quat>(params));
     }
+    void OnFire(framework::NotificationType, const framework::NotificationParams&) { ++shots; }
     std::vector<engine::quat> aims;
+    int shots = 0;
 };
 
 TEST_F(PlayerAim, SpaceFiresWhileTheTankDrivesAndTurns) {
-    auto& weapons = tank->addComponent<CountingWeapons>();
     auto& listener = world.createObject("Listener").addComponent<AimListener>();
     listener.Listen();
     engine::Input::feedKey(engine::Key::W, true);
     engine::Input::feedKey(engine::Key::D, true);
     engine::Input::feedKey(engine::Key::Space, true);
-    Run(2.5);
+    // The gun holds one shell and reloads in 4 s.
+    Run(8.5);
     engine::Input::feedKey(engine::Key::Space, false);
     engine::Input::feedKey(engine::Key::D, false);
     engine::Input::feedKey(engine::Key::W, false);
-    EXPECT_EQ(weapons.shots, 3) << "held down it fires as soon as the gun has reloaded";
+    EXPECT_EQ(listener.shots, 3) << "held down it fires as soon as the gun has reloaded";
     EXPECT_GT(SpeedKmh(*tank), 5) << "while driving";
     ASSERT_EQ(listener.aims.size(), 3u);
     // Each shot is aimed within the spread around where the barrel points.

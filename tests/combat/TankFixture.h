@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "platform/relay/RelayObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,8 @@ protected:
 
     engine::World world;
     engine::Assets assets;
+    /// Networked objects (bullets) made with no relay, as in a scene played alone.
+    platform::relay::RelayObjects objects{world, nullptr};
     double fps = 60;
     engine::quat groundSlope{1, 0, 0, 0};
     FreeDrivePhase* phase = nullptr;

@@ -46,6 +46,11 @@ void BaseTankAnimation::start() {
     InitCenterPoint();
 }
 
+void BaseTankAnimation::RegisterGun(engine::GameObject& gun) {
+    for (engine::MeshRenderer* renderer : gun.getComponentsInChildren<engine::MeshRenderer>(true))
+        gunMeshRenderers.emplace_back(renderer);
+}
+
 void BaseTankAnimation::SetMeshRendererEnable(bool enabled) {
     for (auto* list : {&meshRenderers, &gunMeshRenderers})
         for (const auto& renderer : *list)
@@ -79,7 +84,7 @@ const engine::GameObject& RootOf(const engine::GameObject& object) {
 
 void BaseTankAnimation::onDestroy() {
     dispatch(framework::NotificationType::ObjectOutlinedAbort, &gameObject());
-    framework::DIBehaviour::onDestroy();
+    framework::DIRelayBehaviour::onDestroy();
 }
 
 void BaseTankAnimation::SelectTank(engine::vec3 aimOffset) {

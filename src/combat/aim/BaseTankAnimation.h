@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "framework/core/DIBehaviour.h"
+#include "framework/core/DIRelayBehaviour.h"
 
 #include <vector>
 
@@ -14,10 +14,12 @@ namespace combat {
 
 /// The look of a tank: level-of-detail distances, its meshes hidden while its own player looks through the
 /// zoomed sight, and the point others aim at.
-class BaseTankAnimation final : public framework::DIBehaviour {
+class BaseTankAnimation final : public framework::DIRelayBehaviour {
 public:
     void describe(engine::Fields& fields) override;
 
+    /// Shows and hides the meshes of a loaded weapon with the tank's own.
+    void RegisterGun(engine::GameObject& gun);
     /// Shows or hides the hull's and the weapons' meshes.
     void SetMeshRendererEnable(bool enabled);
     /// Sets the level-of-detail thresholds for the graphics quality: 0 is the lowest.

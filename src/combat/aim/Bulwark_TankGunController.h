@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "framework/core/DIBehaviour.h"
+#include "framework/core/DIRelayBehaviour.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ enum class AimType { Orbit = 0, Direct = 1 };
 
 /// Turns the turret toward an aim point (the located target) and raises or lowers the barrel toward it, within
 /// its limits and at the turret's own speed.
-class Bulwark_TankGunController : public framework::DIBehaviour {
+class Bulwark_TankGunController : public framework::DIRelayBehaviour {
 public:
     void describe(engine::Fields& fields) override;
 

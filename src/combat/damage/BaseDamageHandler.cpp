@@ -142,14 +142,11 @@ bool BaseDamageHandler::IsPlaying() const {
     return !controller || controller->phase() == match::GamePhase::Playing;
 }
 
-bool BaseDamageHandler::SentByMaster(const RpcInfo& info) const { return IsOffline() || info.sender == Relay()->masterActor(); }
+bool BaseDamageHandler::SentByMaster(const RpcInfo& info) const { return IsOffline() || RelayNetworkView::FromMaster(info); }
 
 bool BaseDamageHandler::SentByOwner(const RpcInfo& info) const {
-    if (IsOffline()) return true;
     const RelayNetworkView* view = relayView();
-    const std::int32_t owner = view ? view->ownerActor() : 0;
-    // Room and scene objects belong to whoever is master.
-    return info.sender == (owner != 0 ? owner : Relay()->masterActor());
+    return IsOffline() || !view || view->fromController(info);
 }
 
 // ---- The damage rule ----

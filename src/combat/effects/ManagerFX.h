@@ -17,8 +17,6 @@ class Template;
 
 namespace combat {
 
-class Bulwark_MainCamera;
-
 /// Pool settings that an effect template may carry for its instances.
 class ManagerFXPoolSettings final : public engine::Component {
 public:
@@ -34,7 +32,6 @@ public:
 class ManagerFX final : public framework::DIRelayBehaviour {
 public:
     static constexpr int DefaultAverageCount = 6;
-    static constexpr float EffectInitDistance = 20;
 
     void describe(engine::Fields& fields) override;
 
@@ -81,10 +78,8 @@ private:
     int GetUniqueIndex() const;
     void RegisterRpcs();
     void WarmUp();
-    engine::Routine RestoreCamera(engine::vec3 position);
 
     std::map<int, engine::Ref<engine::GameObject>> _currentEffectDict;
-    engine::Ref<Bulwark_MainCamera> mainCamera;
 };
 
 }  // namespace combat

@@ -103,7 +103,7 @@ std::shared_ptr<Bulwark_Settings> Bulwark_TankController::BulwarkSettings() {
 }
 
 void Bulwark_TankController::awake() {
-    framework::DIBehaviour::awake();
+    framework::DIRelayBehaviour::awake();
     CollectWheels();
     _idleSource = MakeSource("engineIdleAudio", engineIdleAudioClip, true);
     _runningSource = MakeSource("engineRunningAudio", engineRunningAudioClip, true);

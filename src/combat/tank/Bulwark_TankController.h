@@ -3,7 +3,7 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
-#include "framework/core/DIBehaviour.h"
+#include "framework/core/DIRelayBehaviour.h"
 
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@ class Bulwark_WheelCollider;
 /// The tracked drive under every tank: gas, brake and steering become torques on the wheels of two tracks, and
 /// steering also turns the hull directly. It limits the speed, runs the engine and its sound, scrolls the tracks
 /// and rights a tank that lies on its side.
-class Bulwark_TankController : public framework::DIBehaviour {
+class Bulwark_TankController : public framework::DIRelayBehaviour {
 public:
     /// Raised when a tank is enabled and again at its first frame.
     static int AddSpawnedListener(std::function<void(Bulwark_TankController&)> listener);
@@ -47,9 +47,8 @@ public:
     float EffectiveGas() const;
     float EffectiveBrake() const;
 
-    /// Whether this client decides for the tank. Until tanks are networked objects, the client that made a tank
-    /// owns it.
-    virtual bool IsMine() const { return true; }
+    /// Whether this client decides for the tank: the owner of its networked object.
+    bool IsMine() const { return isMine(); }
 
     engine::Rigidbody* Rigid() const { return rigid; }
     const std::vector<Bulwark_WheelCollider*>& AllWheels() const { return allWheelColliders; }

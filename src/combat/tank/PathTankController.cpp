@@ -4,7 +4,10 @@
 
 #include "combat/tank/Bulwark_Settings.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "data/gamedb/TankTables.h"
+#include "data/services/DBDataService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -49,7 +52,43 @@ void PathTankController::describe(engine::Fields& fields) {
     fields.add("changeDirectionSpeed", changeDirectionSpeed);
 }
 
-void PathTankController::onAppInitialized() { ApplyRecord(record, {}); }
+void PathTankController::onAppInitialized() {
+    if (!ReadSpawnData()) ApplyRecord(record, {});
+}
+
+bool PathTankController::ReadSpawnData() {
+    const auto* view = relayView();
+    const auto* data = view ? view->instantiationData() : nullptr;
+    if (!data || data->size() < 6) return false;
+    const auto* upgrade = (*data)[0].get<std::int32_t>();
+    const auto* side = (*data)[1].get<std::int32_t>();
+    const auto* start = (*data)[2].get<std::int32_t>();
+    const auto* roster = (*data)[5].get<std::int32_t>();
+    if (!upgrade || !side || !start || !roster || (*side != 0 && *side != 1) || *start < 0) {
+        engine::Log::warn("tank {}: spawn data of the wrong kinds dropped", gameObject().name());
+        return false;
+    }
+    _tankUpgradeId = *upgrade;
+    pathIndex = *side;
+    startPosition = *start;
+    playerGameInfoId = *roster;
+    _skills = SkillParam::FromSpawnValue(&(*data)[3]);
+    const data::TankUpgradeRecord* upgradeRecord = _dbData ? _dbData->GetTankUpgradeRecordById(_tankUpgradeId) : nullptr;
+    if (!upgradeRecord) {
+        ApplyRecord(record, _skills);
+        return true;
+    }
+    TankDriveRecord fromData;
+    fromData.speed = upgradeRecord->speed;
+    fromData.rotationSpeed = upgradeRecord->rotationSpeed;
+    fromData.towerRotationSpeed = upgradeRecord->towerRotationSpeed;
+    fromData.engineTorque = upgradeRecord->engineTorque;
+    fromData.backwardSpeedPercent = upgradeRecord->backwardSpeedPercent;
+    fromData.autoBreakDelay = upgradeRecord->autoBreakDelay;
+    if (const data::TankRecord* tank = _dbData->GetTankRecordByUpgradeId(_tankUpgradeId)) tankType = tank->TankType();
+    ApplyRecord(fromData, _skills);
+    return true;
+}
 
 void PathTankController::ApplyRecord(const TankDriveRecord& source, const std::vector<SkillParam>& skills) {
     record = source;

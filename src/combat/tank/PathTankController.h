@@ -2,6 +2,8 @@
 
 #include "combat/tank/Bulwark_TankController.h"
 #include "combat/tank/TankDriveRecord.h"
+#include "data/gamedb/Economy.h"
+#include "data/services/DBDataService.h"
 
 #include "engine/core/Ref.h"
 
@@ -48,9 +50,16 @@ public:
     engine::GameObject* NextPathPoint() const { return nextPathPoint.getOrNull(); }
     engine::GameObject* PrevPathPoint() const { return prevPathPoint.getOrNull(); }
 
+    /// Reads the tank's spawn data: its upgrade record and skills become the drive; side, start and roster id.
+    /// False for a tank with no spawn data, which keeps its template's figures.
+    bool ReadSpawnData();
+    int TankUpgradeId() const { return _tankUpgradeId; }
+    const std::vector<SkillParam>& Skills() const { return _skills; }
+
     int pathIndex = 0;
     int startPosition = 0;
     int playerGameInfoId = 0;
+    data::TankTypes tankType = data::TankTypes::MBT;
     float backwardSpeedPercent = 1;
     float changeDirectionSpeed = 45;
 
@@ -97,6 +106,9 @@ private:
     TankDriveRecord record;
     TankDriveStats _stats;
     float blockController = 0;
+    int _tankUpgradeId = 0;
+    std::vector<SkillParam> _skills;
+    framework::Inject<data::IDBDataService> _dbData{this};
     bool pointCapturing = false;
 };
 

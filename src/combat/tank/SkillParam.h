@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/gamedb/SkillTables.h"
+#include "protocol/Value.h"
 
 #include <optional>
 #include <vector>
@@ -29,6 +30,9 @@ struct SkillParam {
     /// Rebuilds a list from its flat form of three numbers a skill; none when the length is not a multiple of 3.
     static std::optional<std::vector<SkillParam>> ConvertToParams(const std::vector<float>& flat);
     static std::vector<float> ConvertToObjects(const std::vector<SkillParam>& skills);
+    /// The skills of a tank's spawn data (value 3): an object array of numbers, as one flat row or as rows of
+    /// three. None, anything else, or numbers that do not make whole skills count as no skills.
+    static std::vector<SkillParam> FromSpawnValue(const protocol::Value* value);
 };
 
 }  // namespace combat

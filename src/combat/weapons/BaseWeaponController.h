@@ -3,24 +3,17 @@
 #include "combat/aim/ITankWeapons.h"
 #include "combat/weapons/SpecialBulletParams.h"
 #include "combat/weapons/WeaponActivationTypes.h"
+#include "data/services/DBDataService.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIRelayBehaviour.h"
+#include "match/GameService.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace data {
-class IDBDataService;
-class WeaponRecord;
-}  // namespace data
-
 namespace engine {
 class Rigidbody;
-}
-
-namespace match {
-class IGameService;
 }
 
 namespace combat {

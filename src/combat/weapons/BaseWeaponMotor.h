@@ -1,9 +1,12 @@
 #pragma once
 
 #include "combat/weapons/SpecialBulletParams.h"
+#include "data/services/PlayerDataService.h"
+#include "data/settings/GameSettings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/SoundService.h"
 #include "framework/core/DIBehaviour.h"
 #include "protocol/Value.h"
 
@@ -11,15 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace data {
-class WeaponRecord;
-struct GameSettings;
-}  // namespace data
-
-namespace framework {
-class ISoundService;
-}
 
 namespace combat {
 
@@ -144,6 +138,7 @@ private:
     mutable engine::Ref<BaseWeaponAnimation> _baseWeaponAnimation;
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<data::GameSettings> _gameSettings{this};
+    framework::Inject<data::IPlayerDataService> _playerData{this};
 };
 
 }  // namespace combat

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/assets/AssetFields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -38,6 +40,7 @@ void ParticleSystem::describe(Fields& fields) {
     fields.add("radius", radius);
     fields.add("maxParticles", maxParticles);
     fields.add("additive", additive);
+    fields.add("texture", texture);
 }
 
 void ParticleSystem::onEnable() {

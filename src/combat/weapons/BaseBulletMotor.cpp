@@ -1,0 +1,190 @@
+#include "combat/weapons/BaseBulletMotor.h"
+
+#include "combat/tank/PathTankController.h"
+#include "combat/weapons/BaseBulletAnimation.h"
+#include "combat/weapons/BaseWeaponMotor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/audio/SoundService.h"
+#include "framework/util/CustomLayers.h"
+#include "platform/relay/RelayObjects.h"
+
+#include <cmath>
+
+namespace combat {
+
+TL_COMPONENT(BaseBulletMotor);
+
+using protocol::Value;
+using protocol::ValueList;
+
+namespace {
+/// The longest frame that the game steps; a bullet looks this far ahead.
+constexpr float kMaximumFrameTime = 1.0f / 3;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+std::optional<float> Number(const Value& value) {
+    if (const auto* f = value.get<float>()) return *f;
+    if (const auto* i = value.get<std::int32_t>()) return static_cast<float>(*i);
+    return std::nullopt;
+}
+
+std::optional<ValueList> Flat(const Value& value) {
+    const auto* rows = value.get<protocol::ObjectArray>();
+    if (!rows) return std::nullopt;
+    ValueList flat;
+    for (const ValueList& row : *rows) flat.insert(flat.end(), row.begin(), row.end());
+    return flat;
+}
+}  // namespace
+
+void BaseBulletMotor::describe(engine::Fields& fields) {
+    fields.add("lifeTime", lifeTime);
+    fields.add("exploseCount", exploseCount);
+    fields.add("useExploseCount", useExploseCount);
+}
+
+bool BaseBulletMotor::ReadSpawnData(const ValueList& data) {
+    namespace B = BulletData;
+    if (data.size() < B::Critical) return false;
+    const auto* dmg = data[B::Damage].get<std::int32_t>();
+    const auto* bonus = data[B::DamageBonus].get<std::int32_t>();
+    const auto mod = Number(data[B::DamageMod]);
+    const auto flight = Number(data[B::Speed]);
+    const auto* owner = data[B::OwnerViewId].get<std::int32_t>();
+    const auto* rotation = data[B::Rotation].get<protocol::Quaternion>();
+    const auto life = Number(data[B::LifeTime]);
+    const auto* explosions = data[B::ExplosionCount].get<std::int32_t>();
+    if (!dmg || !bonus || !mod || !flight || !owner || !rotation || !life || !explosions || !Finite(*mod) || !Finite(*flight) ||
+        *flight < 0 || !Finite(*life) || !Finite(rotation->x) || !Finite(rotation->y) || !Finite(rotation->z) ||
+        !Finite(rotation->w) || *explosions < 0 || *explosions > 100)
+        return false;
+    _damage = *dmg;
+    _damageBonus = *bonus;
+    _damageMod = *mod;
+    speed = *flight;
+    _ownerViewId = *owner;
+    engine::quat q(rotation->w, rotation->x, rotation->y, rotation->z);
+    _spreadRotation = glm::length(q) > 1e-3f ? glm::normalize(q) : engine::quat(1, 0, 0, 0);
+    if (*life >= 0) lifeTime = *life;
+    exploseCount = *explosions;
+    _specialData = Flat(data[B::SpecialData]);
+    if (data.size() > B::Critical)
+        if (const auto* critical = data[B::Critical].get<bool>()) isCritical = *critical;
+    if (data.size() > B::Team)
+        if (const auto* side = data[B::Team].get<std::int32_t>()) team = *side;
+    damageModFromDistance.reset();
+    if (data.size() > B::DistanceFalloff)
+        if (const auto falloff = Flat(data[B::DistanceFalloff]); falloff && falloff->size() == 3) {
+            std::array<float, 3> form{};
+            bool good = true;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const auto n = Number((*falloff)[i]);
+                good = good && n && Finite(*n);
+                if (n) form[i] = *n;
+            }
+            if (good) damageModFromDistance = form;
+        }
+    return true;
+}
+
+void BaseBulletMotor::onAppInitialized() {}
+
+void BaseBulletMotor::onRelayInstantiate() {
+    const auto* data = instantiationData();
+    _hasSpawnData = data && ReadSpawnData(*data);
+    if (data && !_hasSpawnData) engine::Log::warn("bullet {}: spawn data of the wrong kinds dropped", gameObject().name());
+}
+
+void BaseBulletMotor::start() {
+    _startLifeTime = world().time().time();
+    _startPosition = transform().position();
+    if (_hasSpawnData) transform().setRotation(_spreadRotation);
+    CheckForTarget();
+}
+
+BaseBulletAnimation* BaseBulletMotor::BulletAnimation() const {
+    if (!_animation) _animation = gameObject().getComponent<BaseBulletAnimation>();
+    return _animation.getOrNull();
+}
+
+float BaseBulletMotor::LookAhead() const { return speed * kMaximumFrameTime; }
+
+void BaseBulletMotor::update() {
+    const float dt = world().time().deltaTime();
+    if (!_explosed && world().time().time() - _startLifeTime > lifeTime) {
+        _hitPosition = transform().position();
+        Explose();
+        return;
+    }
+    UpdateBeforeMove();
+    const float step = _exploseTimer > 0 ? std::min(dt, _exploseTimer) : dt;
+    transform().setPosition(transform().position() + transform().forward() * speed * step);
+    if (_exploseTimer > 0) {
+        _exploseTimer -= dt;
+        if (_exploseTimer <= 0) Explose();
+    } else {
+        CheckForTarget();
+    }
+}
+
+bool BaseBulletMotor::IsTeammate(const engine::GameObject& object) const {
+    const auto* drive = const_cast<engine::GameObject&>(object).root().getComponent<PathTankController>();
+    return drive && drive->pathIndex == team;
+}
+
+void BaseBulletMotor::CheckForTarget() {
+    if (!isMine() || _activated || _explosed) return;
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(transform().position(), transform().forward(), LookAhead(),
+                                                               framework::CustomLayers::Mask::Bullet);
+    if (!hit) return;
+    _hitPosition = hit->point;
+    _exploseTimer = speed > 0 ? hit->distance / speed : 0;
+    _targetZone = hit->collider ? &hit->collider->gameObject() : nullptr;
+    _activated = true;
+    // A hit at the muzzle explodes at once rather than flying on to the end of its life.
+    if (_exploseTimer <= 0) _exploseTimer = 1e-6f;
+    if (hit->transform && IsTeammate(*hit->transform)) _targetZone = nullptr;
+}
+
+void BaseBulletMotor::Explose() {
+    if (!isMine() || _destroying) return;
+    _explosed = true;
+    bool isTank = false;
+    if (engine::GameObject* zone = _targetZone.getOrNull()) isTank = zone->root().getComponent<PathTankController>() != nullptr;
+    if (BaseBulletAnimation* animation = BulletAnimation()) animation->Explose(_hitPosition, isTank);
+    --exploseCount;
+    if (exploseCount >= 1 && useExploseCount) {
+        speed = 0;
+        startRoutine(WaitForExplose());
+    } else {
+        startRoutine(DestroyWithDelay());
+    }
+}
+
+engine::Routine BaseBulletMotor::WaitForExplose() {
+    co_await engine::seconds(1);
+    Explose();
+}
+
+engine::Routine BaseBulletMotor::DestroyWithDelay() {
+    speed = 0;
+    _destroying = true;
+    if (auto* sound = _soundService.getOrNull()) sound->PlaySound(gameObject(), "ExplosionBulletDestroy", true);
+    co_await engine::nextFrame();
+    DestroyOverRelay();
+}
+
+void BaseBulletMotor::DestroyOverRelay() {
+    if (auto* objects = platform::relay::RelayObjects::Current(); objects && relayView())
+        objects->Destroy(relayViewId());
+    else
+        gameObject().destroy();
+}
+
+}  // namespace combat

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/audio/SoundService.h"
+#include "framework/core/DIRelayBehaviour.h"
+#include "protocol/Value.h"
+
+#include <array>
+#include <optional>
+
+namespace combat {
+
+class BaseBulletAnimation;
+
+/// A bullet in flight: every client flies its copy straight along the spawn rotation; the owner's copy alone looks
+/// a frame ahead for a hit, explodes on it or at the end of its life, asks the hit's damage handler for the damage
+/// and destroys the bullet over the relay. The special kinds replace single steps.
+class BaseBulletMotor : public framework::DIRelayBehaviour {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// Reads the twelve spawn values; false when they are missing or of the wrong kinds.
+    bool ReadSpawnData(const protocol::ValueList& data);
+
+    int Damage() const { return _damage; }
+    int DamageBonus() const { return _damageBonus; }
+    float DamageMod() const { return _damageMod; }
+    int OwnerViewId() const { return _ownerViewId; }
+    int Team() const { return team; }
+    bool IsCritical() const { return isCritical; }
+    bool Explosed() const { return _explosed; }
+    bool Activated() const { return _activated; }
+    engine::vec3 HitPosition() const { return _hitPosition; }
+    engine::GameObject* TargetZoneObject() const { return _targetZone.getOrNull(); }
+    /// The special data of the bullet's kind (spawn value 8) as one flat list; none for a plain bullet.
+    const std::optional<protocol::ValueList>& SpecialData() const { return _specialData; }
+    BaseBulletAnimation* BulletAnimation() const;
+
+    float speed = 100;
+    float lifeTime = 10;
+    int exploseCount = 1;
+    bool useExploseCount = false;
+
+protected:
+    void onAppInitialized() override;
+    void onRelayInstantiate() override;
+    void start() override;
+    void update() override;
+
+    virtual void UpdateBeforeMove() {}
+    virtual void CheckForTarget();
+    virtual void Explose();
+    virtual void OnDamagedTarget(engine::GameObject& target, int damage) {
+        (void)target;
+        (void)damage;
+    }
+
+    /// The ray of one frame ahead: speed × the longest frame.
+    float LookAhead() const;
+    /// Destroys the bullet over the relay, here and on every client.
+    void DestroyOverRelay();
+    engine::Routine WaitForExplose();
+    engine::Routine DestroyWithDelay();
+    /// Whether `object`'s tank (its root) is on this bullet's side.
+    bool IsTeammate(const engine::GameObject& object) const;
+
+    int _damage = 0;
+    int _damageBonus = 0;
+    float _damageMod = 1;
+    int _ownerViewId = 0;
+    engine::quat _spreadRotation{1, 0, 0, 0};
+    bool isCritical = false;
+    int team = -1;
+    std::optional<std::array<float, 3>> damageModFromDistance;
+    std::optional<protocol::ValueList> _specialData;
+    double _startLifeTime = 0;
+    engine::vec3 _startPosition{0};
+    engine::vec3 _hitPosition{0};
+    float _exploseTimer = 0;
+    /// The object of the hit collider, where its damage zone is.
+    engine::Ref<engine::GameObject> _targetZone;
+    bool _activated = false;
+    bool _explosed = false;
+    bool _hasSpawnData = false;
+    framework::Inject<framework::ISoundService> _soundService{this};
+
+private:
+    mutable engine::Ref<BaseBulletAnimation> _animation;
+    bool _destroying = false;
+};
+
+}  // namespace combat

@@ -1,0 +1,145 @@
+// Two peers in two processes over the real relay server: the master owns a target, the other peer hits and heals
+// it, and both must end with the same hit points.
+
+#include "DamageWorld.h"
+
+#include "combat/damage/BaseDamageZone.h"
+
+#include "server/ServerProcess.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace combat {
+namespace {
+
+using platform::relay::RelayClient;
+using platform::relay::RelayNetworkView;
+using testing::DamageWorld;
+
+constexpr const char* kRoom = "damage";
+constexpr const char* kStep = "step";
+
+/// Polls the relay and steps the world until `done` holds; false after `seconds`.
+bool Until(RelayClient& relay, DamageWorld& scene, const std::function<bool()>& done, double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        relay.poll();
+        scene.Run();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+BaseDamageHandler* TargetIn(DamageWorld& scene) {
+    for (engine::GameObject* root : scene.world.roots())
+        if (auto* handler = root->getComponent<BaseDamageHandler>()) return handler;
+    return nullptr;
+}
+
+std::int32_t StepOf(const RelayClient& relay) {
+    for (const auto* player : relay.players())
+        if (!player->isLocal)
+            if (auto it = player->properties.find(kStep); it != player->properties.end())
+                if (const auto* step = it->second.get<std::int32_t>()) return *step;
+    return 0;
+}
+
+DamageParams Hit(int damage, float damageMod = 1, int bonus = 0) {
+    DamageParams params;
+    params.damage = damage;
+    params.damageMod = damageMod;
+    params.damageBonus = bonus;
+    return params;
+}
+
+/// The guest's half, in the child process: what it saw, as a line for the parent.
+std::string RunGuest(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    DamageWorld scene(relay);
+    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
+    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
+    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    BaseDamageHandler* target = nullptr;
+    if (!Until(relay, scene, [&] { return (target = TargetIn(scene)) && target->HitPoints() == 1000; }))
+        return "no target, or not at full hit points";
+
+    // A hit through the front zone: predicted here at once, decided by the master.
+    target->gameObject().find("Front")->getComponent<BaseDamageZone>()->Damage(Hit(100, 1.5f, 10));
+    const std::int32_t predicted = target->HitPoints();
+    relay.setPlayerProperties({{kStep, 1}});
+    // A heal is not predicted; the master's broadcast brings it.
+    target->Heal(Hit(50));
+    const std::int32_t beforeHealArrives = target->HitPoints();
+    if (!Until(relay, scene, [&] { return target->HitPoints() == 970; })) return "the heal never came";
+    // A forged change from a peer that is neither master nor owner.
+    relay.rpc(target->ViewId(), "ApplyHelathRPC", platform::relay::RpcTarget::All, {1, 0, -969});
+    relay.setPlayerProperties({{kStep, 2}});
+    if (!Until(relay, scene, [&] { return target->HitPoints() == 870; })) return "the master's own hit never came";
+    return fmt::format("predicted {} before-heal {} final {}", predicted, beforeHealArrives, target->HitPoints());
+}
+
+TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
+    testing_support::ServerProcess server;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t guest = fork();
+    if (guest == 0) {
+        close(report[0]);
+        const std::string line = RunGuest(server) + "\n";
+        (void)!write(report[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(report[1]);
+
+    RelayClient relay;
+    DamageWorld scene(relay);
+    ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
+    ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
+    platform::relay::RoomOptions options;
+    options.name = kRoom;
+    ASSERT_TRUE(relay.createRoom(options));
+    ASSERT_TRUE(Until(relay, scene, [&] { return relay.room() != nullptr; }));
+    ASSERT_TRUE(relay.isMasterClient());
+    ASSERT_NE(scene.Spawn(), nullptr);
+    BaseDamageHandler* target = nullptr;
+    ASSERT_TRUE(Until(relay, scene, [&] { return (target = TargetIn(scene)) && target->HitPoints() == 1000; }));
+
+    ASSERT_TRUE(Until(
+        relay, scene, [&] { return StepOf(relay) >= 1 && target->HitPoints() == 970; }, 20))
+        << "the guest's hit and heal reached the master: " << target->HitPoints();
+    ASSERT_TRUE(Until(relay, scene, [&] { return StepOf(relay) >= 2; }));
+    EXPECT_EQ(target->HitPoints(), 970) << "a forged change from a guest is ignored";
+    target->Damage(Hit(100));
+    EXPECT_EQ(target->HitPoints(), 870);
+
+    std::string line;
+    char buffer[256];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        relay.poll();
+        scene.Run();
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(report[0], &ready);
+        timeval wait{0, 5000};
+        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
+            const ssize_t n = read(report[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, static_cast<std::size_t>(n));
+            if (line.ends_with('\n')) break;
+        }
+    }
+    int status = 0;
+    waitpid(guest, &status, 0);
+    EXPECT_EQ(line, "predicted 920 before-heal 920 final 870\n")
+        << "the guest predicts its own hit, waits for the heal, and ends where the master does";
+    EXPECT_EQ(target->HitPoints(), 870);
+}
+
+}  // namespace
+}  // namespace combat
