@@ -155,14 +155,16 @@ void EnemyHealthWidget::lateUpdate() {
     transform().setPosition(screen);
     const float dt = world().time().deltaTime();
     if (aimIndicatorCanvasGroup) {
-        if (tank) aimIndicatorCanvasGroup->transform().setPosition(cam->worldToScreenPoint(_lastPosition + engine::vec3(0, 1, 0)));
+        if (tank)
+            aimIndicatorCanvasGroup->transform().setPosition(cam->worldToScreenPoint(_lastPosition + engine::vec3(0, 1, 0)));
         aimIndicatorCanvasGroup->setAlpha(engine::MoveTowards(aimIndicatorCanvasGroup->alpha(), aimTarget, 2 * dt));
         aimIndicatorCanvasGroup->transform().setLocalScale(engine::vec3(camera->orbitCameraFOV / cam->fieldOfView));
     }
     const bool visible = _baseTankAnimation ? _baseTankAnimation->IsVisible() : true;
     const bool hidden = screen.z < 0 || !visible;
     if (bodyCanvasGroup)
-        bodyCanvasGroup->setAlpha(engine::MoveTowards(bodyCanvasGroup->alpha(), hidden ? 0 : 1, (hidden ? hideSpeed : showSpeed) * dt));
+        bodyCanvasGroup->setAlpha(
+            engine::MoveTowards(bodyCanvasGroup->alpha(), hidden ? 0 : 1, (hidden ? hideSpeed : showSpeed) * dt));
     if (tank)
         dispatch(hidden ? framework::NotificationType::HideEnemyHealthWidget : framework::NotificationType::ShowEnemyHealthWidget,
                  tank);

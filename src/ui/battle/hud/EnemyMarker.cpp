@@ -85,7 +85,8 @@ void EnemyMarker::lateUpdate() {
     if (bodyCanvasGroup) {
         const float dt = world().time().deltaTime();
         const bool hide = !visible || onScreen;
-        bodyCanvasGroup->setAlpha(engine::MoveTowards(bodyCanvasGroup->alpha(), hide ? 0 : 1, (hide ? hideSpeed : showSpeed) * dt));
+        bodyCanvasGroup->setAlpha(
+            engine::MoveTowards(bodyCanvasGroup->alpha(), hide ? 0 : 1, (hide ? hideSpeed : showSpeed) * dt));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Math.h"
 #include "data/settings/GameSettings.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "match/GameService.h"

@@ -206,7 +206,8 @@ engine::Routine GameScreen::BindTank(engine::Ref<combat::TankDamageHandler> hand
     if (!handler || handler->healthWidgetCreated) co_return;
     engine::Ref<engine::GameObject> tank(&handler->gameObject());
     match::BaseGameMode& mode = *_gameService->gameMode();
-    if (handler->isOurPlayer() && handler.getOrNull() == dynamic_cast<combat::TankDamageHandler*>(mode.OurPlayerDamageHandler())) {
+    if (handler->isOurPlayer() &&
+        handler.getOrNull() == dynamic_cast<combat::TankDamageHandler*>(mode.OurPlayerDamageHandler())) {
         if (_miniMapPanel) {
             _miniMapPanel->SetPlayerTarget(tank.getOrNull());
             if (combat::Bulwark_MainCamera* camera = MainCamera()) _miniMapPanel->SetPlayerGunTarget(&camera->gameObject());
@@ -269,7 +270,8 @@ engine::Routine GameScreen::DirectionIndicator(engine::Ref<engine::GameObject> i
     float timer = getDamageIndicatorTime;
     const float border = std::min(1.0f, timer * 0.5f);
     combat::Bulwark_MainCamera* camera = MainCamera();
-    const float angle = camera ? framework::MathExt::CalculateHorizontalAngle(camera->transform().position(), shooterPosition) : 0;
+    const float angle =
+        camera ? framework::MathExt::CalculateHorizontalAngle(camera->transform().position(), shooterPosition) : 0;
     auto* group = indicator ? indicator->getComponent<engine::CanvasGroup>() : nullptr;
     while (timer > 0 && shooter && indicator) {
         timer -= world().time().deltaTime();
@@ -338,7 +340,8 @@ void GameScreen::OnObjectOutlinedAbort(Type, const Params& params) {
 
 void GameScreen::OnSpectatorMode(Type, const Params&) {
     _spectator = true;
-    for (auto* control : {&mobileControllerAbilityWidget, &mobileControllerFire, &mobileControllerJoystick, &mobileControllerZoom})
+    for (auto* control :
+         {&mobileControllerAbilityWidget, &mobileControllerFire, &mobileControllerJoystick, &mobileControllerZoom})
         SetShown(*control, false);
     if (crosshairCamera) crosshairCamera->gameObject().setActive(false);
     for (auto* button : {&_nextAllyButton, &_prevAllyButton, &_leaveSpectatorButton})
@@ -366,7 +369,8 @@ void GameScreen::update() {
     if (!cam || !camera->CurrentTank()) return;
     if (zoomHiderCanvasGroup) {
         const float span = camera->orbitCameraFOV - camera->orbitZoomCameraFOV;
-        zoomHiderCanvasGroup->setAlpha(span != 0 ? engine::Clamp01(1 - (cam->fieldOfView - camera->orbitZoomCameraFOV) / span) : 0);
+        zoomHiderCanvasGroup->setAlpha(span != 0 ? engine::Clamp01(1 - (cam->fieldOfView - camera->orbitZoomCameraFOV) / span)
+                                                 : 0);
     }
     if (!_notifications.empty() && _universalNotification && !_universalNotification->gameObject().activeSelf()) {
         if (engine::Label* text = _universalNotification->text()) text->setText(_notifications.front());

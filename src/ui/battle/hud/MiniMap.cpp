@@ -45,13 +45,12 @@ void MiniMap::CreateSceneIcons() {
 }
 
 MiniMapIcon* MiniMap::AddItem(ItemKind kind, const MiniMapItemDescription& description) {
-    engine::GameObject* source = kind == ItemKind::Enemy ? _enemyIcon.getOrNull()
+    engine::GameObject* source = kind == ItemKind::Enemy  ? _enemyIcon.getOrNull()
                                  : kind == ItemKind::Ally ? _allyIcon.getOrNull()
                                                           : _gunIcon.getOrNull();
     if (!source || !_icons_root || !description.target) return nullptr;
     engine::GameObject& icon = engine::Clone(*source, _icons_root.getOrNull());
-    if (auto* rect = icon.getComponent<engine::RectTransform>())
-        rect->setSizeDelta(engine::vec2(description.size * _itemScale));
+    if (auto* rect = icon.getComponent<engine::RectTransform>()) rect->setSizeDelta(engine::vec2(description.size * _itemScale));
     if (auto* image = icon.getComponent<engine::Image>()) image->setColor(image->color() * description.color);
     auto* mapIcon = icon.getComponent<MiniMapIcon>();
     if (!mapIcon) mapIcon = &icon.addComponent<MiniMapIcon>();
@@ -71,7 +70,8 @@ engine::vec2 MiniMap::MapPoint(engine::vec3 world) const {
 void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
     engine::GameObject* target = icon.Target();
     if (!target) return;
-    if (auto* rect = icon.gameObject().getComponent<engine::RectTransform>()) rect->setAnchoredPosition(MapPoint(target->transform().position()));
+    if (auto* rect = icon.gameObject().getComponent<engine::RectTransform>())
+        rect->setAnchoredPosition(MapPoint(target->transform().position()));
     // A heading h points along (h - 90) degrees on the picture; an icon drawn pointing up turns by h - 180.
     if (icon.TurnsWithTarget()) icon.transform().setLocalEulerAngles({0, 0, target->transform().eulerAngles().y - 180});
 }

@@ -50,9 +50,9 @@ private:
     engine::Ref<engine::RectTransform> _map;      ///< the picture; moves so that the target is at the centre
     engine::Ref<engine::GameObject> _icons_root;
     engine::Ref<engine::GameObject> _enemyIcon, _allyIcon, _gunIcon;  ///< inactive templates
-    engine::vec2 _worldCentre{0};                                      ///< scene x and z at the picture's centre
-    float _worldSize = 200;                                            ///< metres across the picture
-    float _itemScale = 1;                                              ///< icon units per description unit
+    engine::vec2 _worldCentre{0};                                     ///< scene x and z at the picture's centre
+    float _worldSize = 200;                                           ///< metres across the picture
+    float _itemScale = 1;                                             ///< icon units per description unit
 
     engine::Ref<engine::GameObject> _target;
     std::vector<engine::Ref<MiniMapIcon>> _icons;

@@ -112,6 +112,7 @@ engine::Routine MiniMapPointCaptureElement::DrawLink() {
         turn.setLocalEulerAngles(turn.localEulerAngles() + engine::vec3(0, 0, degrees));
     }
     IsLinked = partner->IsLinked = true;
+    if (LinkImage) LinkImage->gameObject().setActive(true);
     if (partner->LinkImage) partner->LinkImage->gameObject().setActive(false);
 }
 

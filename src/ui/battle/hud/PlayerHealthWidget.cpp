@@ -46,8 +46,8 @@ void PlayerHealthWidget::Show(int current, int maximum) {
     if (progressBar)
         progressBar->SetValue(maximum > 0 ? std::max(0.0f, static_cast<float>(current) / static_cast<float>(maximum)) : 0);
     if (healthPointsText)
-        healthPointsText->setText(fmt::format("<size={}>{}/</size><size={}>{}</size>", fontSizeCurrentHealth, current,
-                                              fontSizeMaxHealth, maximum));
+        healthPointsText->setText(
+            fmt::format("<size={}>{}/</size><size={}>{}</size>", fontSizeCurrentHealth, current, fontSizeMaxHealth, maximum));
 }
 
 void PlayerHealthWidget::OnHealthPointsChange(framework::NotificationType, const framework::NotificationParams& params) {

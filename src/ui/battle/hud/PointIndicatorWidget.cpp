@@ -43,7 +43,8 @@ void PointIndicatorWidget::Init(engine::vec3 position, const std::string& pointN
 void PointIndicatorWidget::SetState(float progress, const std::string& action, int team) {
     _targetProgress = progress;
     const float perSecond = PointsPerSecond(world());
-    const float maximum = _capturePoint && _capturePoint->maxProgress() != 0 ? std::abs(static_cast<float>(_capturePoint->maxProgress())) : 1;
+    const float maximum =
+        _capturePoint && _capturePoint->maxProgress() != 0 ? std::abs(static_cast<float>(_capturePoint->maxProgress())) : 1;
     _speed = std::max(std::abs(progress - _lastProgress) * perSecond, perSecond / maximum);
     if (actionText) actionText->setText(action);
     _team = team;
@@ -113,7 +114,8 @@ void PointIndicatorWidget::Place(combat::Bulwark_MainCamera& camera) {
         arrowTransform->setActive(placed.offScreen);
         if (placed.offScreen) {
             const float heading = cam->transform().eulerAngles().y;
-            const float toPoint = framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), _worldPosition + engine::vec3(0, 1, 0));
+            const float toPoint =
+                framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), _worldPosition + engine::vec3(0, 1, 0));
             arrowTransform->transform().setLocalEulerAngles({0, 0, heading - toPoint + 180});
         }
     }
