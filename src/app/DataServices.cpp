@@ -3,6 +3,7 @@
 #include "app/GameData.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/locale/ILocaleService.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/ViewName.h"
 
@@ -21,11 +22,11 @@ void PlayerDataUi::ShowInstantShop(data::InstantShopTab tab) {
 void PlayerDataUi::ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) {
     framework::ShowAlertNotificationParams alert;
     alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = titleId;
+    alert.title = text(titleId);
     alert.titleAlignment = framework::kAlignCentred;
-    alert.body = bodyId;
+    alert.body = text(bodyId);
     alert.bodyAlignment = framework::kAlignCentred;
-    alert.positiveButtonText = okId;
+    alert.positiveButtonText = text(okId);
     _bus.dispatch(NotificationType::ShowAlert, alert);
 }
 
@@ -64,7 +65,10 @@ void PlayerDataFrameworkService::attach(GameData& data, data::IDBDataService& db
     _data = &data;
     _dbData = &dbData;
     // The application's one bus, which it also hands its services when they initialise.
-    _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher());
+    _ui = std::make_unique<PlayerDataUi>(framework::App::SharedNotificationDispatcher(), [](const std::string& id) {
+        const auto* locale = framework::App::get<framework::ILocaleService>();
+        return locale ? locale->GetString(id) : id;
+    });
     _playerData = std::make_unique<data::PlayerDataService>(data.context(), dbData, _ui.get(),
                                                             static_cast<data::ILocalNotificationService*>(this));
     _account = std::make_unique<BackendAccountData>(*_playerData, data.user());

@@ -11,16 +11,21 @@
 #include "platform/games/PlatformGamesClient.h"
 #include "services/backend/IBackendAccountData.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace app {
 
 class GameData;
 
-/// The player-data requests to the interface, sent on the notification bus.
+/// The player-data requests to the interface, sent on the notification bus; alerts carry the texts of the player's
+/// language for the ids the data gives.
 class PlayerDataUi final : public data::IPlayerDataUi {
 public:
-    explicit PlayerDataUi(framework::INotificationDispatcher& bus) : _bus(bus) {}
+    /// `text` gives an id's text; without it the ids are shown as they are.
+    using TextOf = std::function<std::string(const std::string& id)>;
+    explicit PlayerDataUi(framework::INotificationDispatcher& bus, TextOf text = {}) : _bus(bus), _text(std::move(text)) {}
     void ShowInstantShop(data::InstantShopTab tab) override;
     void ShowAlert(const std::string& titleId, const std::string& bodyId, const std::string& okId) override;
     void ShowUserProfileChoice(data::UserProfileChoice choice) override;
@@ -28,7 +33,10 @@ public:
     void NewTankListUpdate() override;
 
 private:
+    std::string text(const std::string& id) const { return _text ? _text(id) : id; }
+
     framework::INotificationDispatcher& _bus;
+    TextOf _text;
 };
 
 /// The fields of the player record that the back-end keeps in step, over the player data.
@@ -56,8 +64,8 @@ public:
 
     /// Makes the player data over the game's data; the data subsystem calls it as it creates its services.
     void attach(GameData& data, data::IDBDataService& dbData);
-    /// The platform's local notifications; null for none.
-    void setLocalNotifications(data::ILocalNotificationService* notifications) { _notifications = notifications; }
+    /// Puts other local notifications in the place of the injected ones (tests); null for none.
+    void setLocalNotifications(data::ILocalNotificationService* notifications) { _notifications.set(notifications); }
     data::PlayerDataService* playerData() { return _playerData.get(); }
 
     void initialize(framework::INotificationDispatcher* notificationDispatcher) override;
@@ -77,9 +85,9 @@ private:
     framework::Inject<framework::ApplicationSettings> _appSettings{this};
     /// The platform's games service, for the rating leaderboard; there may be none.
     framework::Inject<platform::PlatformGamesClient> _games{this};
+    framework::Inject<data::ILocalNotificationService> _notifications{this};
     GameData* _data = nullptr;
     data::IDBDataService* _dbData = nullptr;
-    data::ILocalNotificationService* _notifications = nullptr;
     std::unique_ptr<PlayerDataUi> _ui;
     std::unique_ptr<data::PlayerDataService> _playerData;
     std::unique_ptr<BackendAccountData> _account;

@@ -2,6 +2,7 @@
 
 #include "app/DataServices.h"
 #include "app/GameData.h"
+#include "app/MatchBattlePhase.h"
 
 #include "combat/tank/TankSpawner.h"
 #include "framework/audio/MusicService.h"
@@ -56,6 +57,8 @@ void AnalyticsSubsystem::awake() {}
 // The game service, the back-end service and (to come) the tutorial service.
 void GameSubsystem::awake() {
     addService<match::GameService>();
+    // The tanks drive and fire while the match plays; a proving ground puts its own phase in place.
+    if (!combat::IBattlePhase::Current()) combat::IBattlePhase::SetCurrent(&MatchBattlePhase::Instance());
     addService<services::BackendService>();
     addService<combat::TankSpawner>();
 }

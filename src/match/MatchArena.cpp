@@ -37,12 +37,20 @@ engine::Color ToColor(glm::vec4 c) { return {c.r, c.g, c.b, c.a}; }
 constexpr std::uint32_t kGroundLayers = 34561;
 constexpr float kPoleRayLift = 2;
 constexpr float kPoleRayLength = 50;
+
+engine::GameObject* Find(engine::GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (engine::GameObject* child : root.children())
+        if (engine::GameObject* found = Find(*child, name)) return found;
+    return nullptr;
+}
 }  // namespace
 
 /// The zone poles of one point, one on each of its direct children, planted on the ground on their first frame.
 class ZonePoles final : public IZonePoles {
 public:
-    ZonePoles(engine::GameObject& point, std::shared_ptr<engine::Template> prefab) : _point(&point), _prefab(std::move(prefab)) {}
+    ZonePoles(engine::GameObject& point, std::shared_ptr<engine::Template> prefab, std::string tinted)
+        : _point(&point), _prefab(std::move(prefab)), _tinted(std::move(tinted)) {}
 
     bool generated() const override { return _generated; }
     glm::vec4 color() const override {
@@ -69,7 +77,10 @@ public:
             const glm::vec3 at = pole.transform().position();
             if (auto hit = physics.raycast(at + glm::vec3(0, kPoleRayLift, 0), {0, -1, 0}, kPoleRayLength, kGroundLayers))
                 pole.transform().setPosition({at.x, hit->point.y, at.z});
-            if (auto* renderer = pole.getComponentInChildren<engine::MeshRenderer>()) _renderers.emplace_back(renderer);
+            // The banner takes the owner's colour; a pole without one is tinted whole.
+            engine::GameObject* part = Find(pole, _tinted);
+            for (auto* renderer : (part ? *part : pole).getComponentsInChildren<engine::MeshRenderer>())
+                _renderers.emplace_back(renderer);
             for (auto* particles : pole.getComponentsInChildren<engine::ParticleSystem>()) _particles.emplace_back(particles);
         }
     }
@@ -77,6 +88,7 @@ public:
 private:
     engine::Ref<engine::GameObject> _point;
     std::shared_ptr<engine::Template> _prefab;
+    std::string _tinted;
     std::vector<engine::Ref<engine::MeshRenderer>> _renderers;
     std::vector<engine::Ref<engine::ParticleSystem>> _particles;
     bool _generated = false;
@@ -89,6 +101,7 @@ void MatchArena::describe(engine::Fields& fields) {
     fields.add("pathControllers", pathControllers);
     fields.add("capturePoints", capturePoints);
     fields.add("zonePolePrefab", zonePolePrefab);
+    fields.add("zonePoleTintedPart", zonePoleTintedPart);
     fields.add("canSpawnTutorialBots", canSpawnTutorialBots);
     fields.add("navigationLayers", navigationLayers);
 }
@@ -166,7 +179,7 @@ void MatchArena::makeCapturePoints() {
     _points = std::make_unique<CapturePointController>(_context, *_mode, setups);
     const auto made = _points->capturePoints();
     for (std::size_t i = 0; i < made.size(); ++i) {
-        _poles.push_back(std::make_unique<ZonePoles>(*objects[i], zonePolePrefab));
+        _poles.push_back(std::make_unique<ZonePoles>(*objects[i], zonePolePrefab, zonePoleTintedPart));
         _animations.push_back(std::make_unique<CapturePointAnimation>(_context, *_mode, *_poles.back()));
         made[i]->setAnimation(_animations.back().get());
     }

@@ -41,6 +41,8 @@ public:
     /// trigger sphere somewhere below; every direct child gets a zone pole.
     engine::Ref<engine::GameObject> capturePoints;
     std::shared_ptr<engine::Template> zonePolePrefab;
+    /// The part of a pole that takes the owner's colour, with everything below it; the whole pole without one.
+    std::string zonePoleTintedPart = "Flag";
     /// In the tutorial the first bots wait for the tutorial to allow them.
     bool canSpawnTutorialBots = false;
     /// The layers whose solid, unmoving colliders the bots' navigation mesh is cut from.

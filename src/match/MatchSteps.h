@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/core/Log.h"
+
+#include <exception>
 #include <functional>
 #include <vector>
 
 namespace match {
 
 /// The timed and awaited steps of a match, run once a frame by update(): "after 2 seconds", "once the phase is
-/// Playing". A step added while the steps run waits for the next frame.
+/// Playing". A step added while the steps run waits for the next frame; a step that throws is logged and the
+/// others go on.
 class MatchSteps {
 public:
     void after(float seconds, std::function<void()> step) { _steps.push_back({seconds, {}, std::move(step)}); }
@@ -31,7 +35,14 @@ public:
                 _steps.push_back(std::move(s));
             }
         }
-        for (auto& s : due) s.step();
+        // A step that fails is logged and ends alone: the others due this frame still run.
+        for (auto& s : due) {
+            try {
+                s.step();
+            } catch (const std::exception& error) {
+                engine::Log::error("match: a step failed: {}", error.what());
+            }
+        }
     }
 
     void clear() { _steps.clear(); }

@@ -86,7 +86,22 @@ void TandemMultiplayerService::Connect() {
     _relay.setOfflineMode(false);
     _keeperOn = true;
     _roomListRecived = false;
+    refreshConnectSettings();
     if (!_relay.connect(connectSettings)) logWarn("Couldn't connect to server");
+}
+
+void TandemMultiplayerService::refreshConnectSettings() {
+    if (_servers && !_servers->relay.empty()) {
+        const std::string& address = _servers->relay;
+        const auto colon = address.rfind(':');
+        connectSettings.host = address.substr(0, colon);
+        if (colon != std::string::npos) {
+            const int port = std::atoi(address.c_str() + colon + 1);
+            if (port > 0 && port < 65536) connectSettings.port = static_cast<std::uint16_t>(port);
+        }
+    }
+    if (_appSettings) connectSettings.appVersion = _appSettings->appVersionRelay;
+    if (_backend && _backend->isLoggedIn()) connectSettings.ticket = _backend->sessionTicket();
 }
 
 void TandemMultiplayerService::Disconnect() {
@@ -152,7 +167,8 @@ bool TandemMultiplayerService::botOnlyRank() const {
 }
 
 void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
-    if (!tutorialRun && !botOnlyRank() && !_relay.isConnectedAndReady()) Connect();
+    const bool online = !_relay.offlineMode() && _relay.isConnectedAndReady();
+    if (!tutorialRun && !botOnlyRank() && !online) Connect();
     _pending = PendingSearch{gameLevel, gameMode, deep};
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/services/PlayerDataService.h"
+#include "framework/core/ApplicationSettings.h"
 #include "framework/core/Service.h"
 #include "framework/startup/ILevelLoaderService.h"
 #include "match/GameService.h"
 #include "match/GameTypes.h"
 #include "match/MatchData.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
 
 #include <memory>
@@ -123,6 +126,8 @@ protected:
 private:
     void CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount);
     void keepConnection(float dt);
+    /// The relay's address, the relay version of the game and the session of the back-end's login.
+    void refreshConnectSettings();
     void publishPlayerProperties();
     /// Players of this rank meet only bots, offline.
     bool botOnlyRank() const;
@@ -132,6 +137,10 @@ private:
     framework::Inject<IGameService> _gameService{this};
     framework::Inject<framework::ILevelLoaderService> _levelLoader{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
+    // Where the relay is and what opens it, when the game provides them; tests set connectSettings instead.
+    framework::Inject<platform::ServerAddresses> _servers{this};
+    framework::Inject<framework::ApplicationSettings> _appSettings{this};
+    framework::Inject<platform::BackendClient> _backend{this};
     platform::relay::RelayClient _relay;
     std::unique_ptr<MatchData> _data;
     bool _keeperOn = false;

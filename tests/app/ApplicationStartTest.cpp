@@ -1,6 +1,7 @@
 #include "app/GameData.h"
 #include "app/Settings.h"
 #include "app/Subsystems.h"
+#include "data/services/ILocalNotificationService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "framework/audio/SoundService.h"
@@ -8,7 +9,6 @@
 #include "framework/startup/ILevelLoaderService.h"
 #include "services/ads/IAdvertisementService.h"
 #include "services/backend/IBackendService.h"
-#include "services/notifications/ILocalNotificationService.h"
 #include "services/store/IStoreService.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     const auto& native = subsystems[0]->getAllServices();
     ASSERT_EQ(native.size(), 3u);
     EXPECT_NE(dynamic_cast<services::IStoreService*>(native[0]), nullptr);
-    EXPECT_NE(dynamic_cast<services::ILocalNotificationService*>(native[1]), nullptr);
+    EXPECT_NE(dynamic_cast<data::ILocalNotificationService*>(native[1]), nullptr);
     EXPECT_NE(dynamic_cast<services::IAdvertisementService*>(native[2]), nullptr);
     EXPECT_NE(app.injectionMap().find(typeid(services::IBackendService)), nullptr);
     const auto* settings = dynamic_cast<Settings*>(app.getSettings());

@@ -232,7 +232,7 @@ TEST(DataServices, TheInterfaceRequestsGoOnTheBus) {
     for (auto type : {framework::NotificationType::ShowAlert, framework::NotificationType::ShowDialog,
                       framework::NotificationType::UpdateNotifyIcons, framework::NotificationType::NewTankListUpdate})
         bus.subscribe(type, framework::NotificationHandler(&listener, &Listener::on));
-    PlayerDataUi ui(bus);
+    PlayerDataUi ui(bus, [](const std::string& id) { return "text of " + id; });
     ui.ShowAlert("ids_title", "ids_body", "ids_ok");
     ui.ShowInstantShop(data::InstantShopTab::Bank);
     ui.UpdateNotifyIcons();
@@ -240,7 +240,7 @@ TEST(DataServices, TheInterfaceRequestsGoOnTheBus) {
     using framework::NotificationType;
     EXPECT_EQ(listener.seen, (std::vector{NotificationType::ShowAlert, NotificationType::ShowDialog,
                                           NotificationType::UpdateNotifyIcons, NotificationType::NewTankListUpdate}));
-    EXPECT_EQ(listener.alertTitle, "ids_title");
+    EXPECT_EQ(listener.alertTitle, "text of ids_title") << "alerts show texts, not their ids";
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace app {
@@ -85,6 +87,13 @@ TEST_F(GameLoaderTest, APlayerPastTheTutorialReachesTheLobbyAndALostProfileComes
     EXPECT_FALSE(alert()) << "no alert on the way";
     EXPECT_TRUE(game->world().find("GameContainer/ViewsContainer"));
     EXPECT_TRUE(game->world().find("GameContainer/LockerContainer"));
+    // Pausing hands the reminders to the device, in the player's language.
+    game->world().setPaused(true);
+    std::ifstream reminders(folder / "notifications.json");
+    const std::string saved{std::istreambuf_iterator<char>(reminders), {}};
+    game->world().setPaused(false);
+    EXPECT_NE(saved.find("\"id\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("ids_"), std::string::npos) << "texts, not their ids: " << saved;
     // The lobby allows the upload, and the checked profile goes up a few seconds later.
     auto& user = framework::App::Instance()->gameObject().getComponent<GameData>()->user();
     user.AllowSendProfileToServer();

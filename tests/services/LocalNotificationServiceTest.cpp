@@ -8,33 +8,53 @@
 namespace services::testing {
 namespace {
 
-using T = LocalNotificationType;
+using T = data::LocalNotificationType;
 
-class Tuning final : public ILocalNotificationSettings, public ILocalizedText {
+/// The texts of the player's language, from a table of the test's own.
+class Texts final : public framework::ILocaleService {
 public:
-    const std::vector<LocalNotificationInfo>& LocalNotifications() const override { return entries; }
+    const std::string& CurrentLanguage() const override { return language; }
+    void setCurrentLanguage(std::string name) override { language = std::move(name); }
+    const framework::LanguageList& AvailableLanguages() const override { return languages; }
+    void SetLanguage(const std::string& name, const std::function<void()>& callback) override {
+        language = name;
+        if (callback) callback();
+    }
+    void SetLocale(framework::LocaleVO) override {}
+    void SetString(const std::string& id, std::string text) override { texts[id] = std::move(text); }
+    void ApplyLocale(framework::LocaleItem&, const std::string&) override {}
     std::string GetString(const std::string& id) const override {
         const auto found = texts.find(id);
         return found == texts.end() ? std::string() : found->second;
     }
-    std::vector<LocalNotificationInfo> entries{
-        {T::FreeChestReady, "notify_free_chest_title", "notify_free_chest", engine::Color(1, 0.5f, 0)},
-        {T::NextDayLaunch24, "notify_come_back_title", "notify_come_back", engine::Color(0, 0, 1)},
-        {T::NextDayLaunch48, "notify_missing_title", "notify_come_back", engine::Color(0, 0, 1)},
-    };
+    std::vector<std::string> GetStringArray(const std::string&, char) const override { return {}; }
+    void AddLoacalizedFieldAction(engine::Label&, std::function<std::string()>) override {}
+
+    std::string language = "English";
+    framework::LanguageList languages;
     std::map<std::string, std::string> texts{{"notify_free_chest_title", "Free chest"},
                                              {"notify_free_chest", "Your free chest is ready!"},
                                              {"notify_come_back_title", "Your tank waits"},
                                              {"notify_come_back", "Come back to battle"}};
 };
 
+data::GameSettings Tuning() {
+    data::GameSettings settings;
+    settings.LocalNotifications = {
+        {T::FreeChestReady, "notify_free_chest_title", "notify_free_chest", {1, 0.5f, 0, 1}},
+        {T::NextDayLaunch24, "notify_come_back_title", "notify_come_back", {0, 0, 1, 1}},
+        {T::NextDayLaunch48, "notify_missing_title", "notify_come_back", {0, 0, 1, 1}},
+    };
+    return settings;
+}
+
 class LocalNotificationServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& map = scene.injections;
         map.bind<platform::LocalNotifications>(&scheduler);
-        map.bind<ILocalNotificationSettings>(&tuning);
-        map.bind<ILocalizedText>(&tuning);
+        map.bind<data::GameSettings>(&tuning);
+        map.bind<framework::ILocaleService>(&texts);
         service = &scene.object.addComponent<LocalNotificationService>();
         service->injectFrom(map);
     }
@@ -49,7 +69,8 @@ protected:
     std::vector<platform::LocalNotification> shown;
     platform::LocalNotifications scheduler{folder.path() / "notifications.json", [this] { return now; },
                                            [this](const auto& n) { shown.push_back(n); }};
-    Tuning tuning;
+    data::GameSettings tuning = Tuning();
+    Texts texts;
     ServiceWorld scene;
     LocalNotificationService* service = nullptr;
 };

@@ -211,6 +211,20 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         game.display()->capture().savePng(c.words[0]);
     });
 
+    // The scene that the game itself went to, by its path in the scene list.
+    driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* scenes = game.world().system<engine::SceneManager>();
+        if (!scenes) throw CommandFailed("the game has no scenes");
+        const auto active = [scenes] {
+            const int index = scenes->activeScene();
+            const auto& list = scenes->buildList();
+            return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
+        };
+        if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
+            throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
+    });
+
     // A bot match on an arena of the scene list, in an offline room of the mode (0 solo, 1 team), as the lobby's
     // search gives a player of a bot-only rank.
     driver.addCommand("battle", "battle SCENE MODE", [&game](Driver& d, const Command& c) {
@@ -260,20 +274,6 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!application) throw CommandFailed("the game has no application object");
         application->dispatch(*type);
         d.step();
-    });
-
-    // The scene that the game itself went to, by its path in the scene list.
-    driver.addCommand("until-scene", "until-scene PATH [S]", [&game](Driver& d, const Command& c) {
-        Driver::require(c, 1, 2);
-        auto* scenes = game.world().system<engine::SceneManager>();
-        if (!scenes) throw CommandFailed("the game has no scenes");
-        const auto active = [scenes] {
-            const int index = scenes->activeScene();
-            const auto& list = scenes->buildList();
-            return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : std::string();
-        };
-        if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
-            throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
     });
 }
 

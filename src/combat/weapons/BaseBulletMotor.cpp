@@ -1,8 +1,13 @@
 #include "combat/weapons/BaseBulletMotor.h"
 
+#include "combat/damage/BaseDamageHandler.h"
+#include "combat/damage/BaseDamageZone.h"
+#include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
+#include "combat/tank/SkillParam.h"
 #include "combat/weapons/BaseBulletAnimation.h"
 #include "combat/weapons/BaseWeaponMotor.h"
+#include "data/settings/GameSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
+#include "framework/util/MyRandom.h"
 #include "platform/relay/RelayObjects.h"
 
 #include <cmath>
@@ -27,6 +33,8 @@ namespace {
 constexpr float kMaximumFrameTime = 1.0f / 3;
 
 bool Finite(float v) { return std::isfinite(v); }
+
+int Nearest(float value) { return static_cast<int>(engine::RoundHalfEven(value)); }
 
 std::optional<float> Number(const Value& value) {
     if (const auto* f = value.get<float>()) return *f;
@@ -156,7 +164,10 @@ void BaseBulletMotor::Explose() {
     if (!isMine() || _destroying) return;
     _explosed = true;
     bool isTank = false;
-    if (engine::GameObject* zone = _targetZone.getOrNull()) isTank = zone->root().getComponent<PathTankController>() != nullptr;
+    if (BaseDamageZone* zone = _targetZone ? _targetZone->getComponent<BaseDamageZone>() : nullptr) {
+        isTank = zone->gameObject().getComponentInParent<TankDamageHandler>() != nullptr;
+        RequestDamage(*zone);
+    }
     if (BaseBulletAnimation* animation = BulletAnimation()) animation->Explose(_hitPosition, isTank);
     --exploseCount;
     if (exploseCount >= 1 && useExploseCount) {
@@ -165,6 +176,53 @@ void BaseBulletMotor::Explose() {
     } else {
         startRoutine(DestroyWithDelay());
     }
+}
+
+engine::GameObject* BaseBulletMotor::OwnerTank() const {
+    auto* view = platform::relay::RelayNetworkView::Find(_ownerViewId);
+    return view ? &view->gameObject() : nullptr;
+}
+
+void BaseBulletMotor::RequestDamage(BaseDamageZone& zone) {
+    engine::GameObject* owner = OwnerTank();
+    DamageParams request;
+    request.damage = _damage;
+    request.damageMod = _damageMod;
+    request.damageBonus = _damageBonus;
+    request.sourceRelayViewId = _ownerViewId;
+    const PathTankController* shooter = owner ? owner->getComponentInParent<PathTankController>() : nullptr;
+    if (shooter) request.ignoreArmor = SkillParam::CalcValue(shooter->Skills(), SkillType::IgnoreArmor).add;
+    engine::GameObject& zoneObject = zone.gameObject();
+    const auto* targetView = platform::relay::RelayNetworkView::Of(zoneObject);
+    const auto* target = zoneObject.getComponentInParent<PathTankController>();
+    if (targetView && target) {
+        const std::vector<SkillParam>& targetSkills = target->Skills();
+        // The class bonus is the firing tank's skill: it is bought to hurt that class.
+        const SkillType classSkill = target->tankType == data::TankTypes::Light           ? SkillType::IncDamageToLight
+                                     : target->tankType == data::TankTypes::TankDestroyer ? SkillType::IncDamageToTD
+                                                                                          : SkillType::IncDamageToMBT;
+        if (shooter) {
+            const SkillSums bonus = SkillParam::CalcValue(shooter->Skills(), classSkill);
+            request.damage = Nearest(bonus.mul * static_cast<float>(request.damage) + bonus.add);
+        }
+        if (target->PointCapturing()) {
+            const SkillSums guard = SkillParam::CalcValue(targetSkills, SkillType::DecIncomingDamageDuringPointCapture);
+            request.damage = std::max(Nearest((static_cast<float>(request.damage) - guard.add) / guard.mul), 0);
+        }
+        const SkillSums dodge = SkillParam::CalcValue(targetSkills, SkillType::ChanseIgnoreIncomingDamage);
+        if (dodge.add > 0 && framework::URandom::global().value() < dodge.add) request.damage = 0;
+    }
+    float factor = 1;
+    if (damageModFromDistance)
+        factor = data::TankTypeDamageSetting::CalcDamageMod(*damageModFromDistance, glm::distance(_startPosition, _hitPosition));
+    request.damage = Nearest(factor * static_cast<float>(request.damage));
+    const std::optional<DamageParams> answered = zone.Damage(request);
+    if (!answered || !OwnerTank()) return;
+    engine::GameObject& hitRoot = zoneObject.root();
+    const int shown = BaseDamageHandler::CalculateDamage(*answered, &hitRoot, true);
+    dispatch(framework::NotificationType::DamageTarget,
+             std::vector<std::any>{OwnerTank(), &hitRoot, shown, _hitPosition, isCritical, factor < 1});
+    OnDamagedTarget(hitRoot, shown);
 }
 
 engine::Routine BaseBulletMotor::WaitForExplose() {

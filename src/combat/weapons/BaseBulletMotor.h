@@ -12,6 +12,7 @@
 namespace combat {
 
 class BaseBulletAnimation;
+class BaseDamageZone;
 
 /// A bullet in flight: every client flies its copy straight along the spawn rotation; the owner's copy alone looks
 /// a frame ahead for a hit, explodes on it or at the end of its life, asks the hit's damage handler for the damage
@@ -62,6 +63,10 @@ protected:
     void DestroyOverRelay();
     engine::Routine WaitForExplose();
     engine::Routine DestroyWithDelay();
+    /// The firing tank's object, while it exists.
+    engine::GameObject* OwnerTank() const;
+    /// Sends the bullet's hit to `zone` with the skill, class and distance modifiers, and reports it.
+    void RequestDamage(BaseDamageZone& zone);
     /// Whether `object`'s tank (its root) is on this bullet's side.
     bool IsTeammate(const engine::GameObject& object) const;
 

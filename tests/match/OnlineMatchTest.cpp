@@ -1,0 +1,174 @@
+// Two players of one arena against the real server: the widening search puts them in one room, and their peers
+// agree on sides, roster, scores and the winner.
+
+#include "data/DataFixture.h"
+#include "data/gamedb/TankTables.h"
+#include "data/userdb/UserInventoryTable.h"
+#include "match/MatchFixture.h"
+#include "match/RoomSearch.h"
+#include "match/TandemMultiplayerService.h"
+#include "server/ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace match {
+namespace {
+
+using testing::StandInScreens;
+using testing::StandInSpawner;
+
+/// One player's game: its own databases, the multiplayer service and, once in a room, the match of the arena.
+struct OnlinePeer {
+    data::testing::ShippedGame game;
+    data::RandomNamesSettings names = data::RandomNamesSettings::Load(game.assets);
+    framework::NotificationDispatcher bus;
+    TandemMultiplayerService service;
+    StandInSpawner spawner;
+    StandInScreens screens;
+    PointCaptureSettings capture;
+    framework::MyRandom gameplay{5}, global{9};
+    MatchContext context;
+    std::unique_ptr<GameController> controller;
+    std::unique_ptr<PointsCaptureTeamGameMode> mode;
+    std::unique_ptr<CapturePointController> points;
+    std::unique_ptr<GameModeManager> manager;
+
+    OnlinePeer(const std::string& account, int rating, testing_support::ServerProcess& server) {
+        game.Me().playerRank = 2;  // above the bot-only ranks
+        game.Me().playerRating = rating;
+        game.Me().backendId = account;
+        game.Me().playerName = account;
+        game.Me().tankCrew = 2;
+        // Two tanks of the garage, one a life.
+        int given = 0;
+        for (const auto& tank : game.game->tankTable->Rows())
+            if (const auto* upgrade = game.game->tankUpgradeTable->GetCurrentTankUpgradeRecord(tank.id); upgrade && given < 2) {
+                game.user->userInventory->AddItem(upgrade->idItem, 1, data::IncomeItemReasons{});
+                ++given;
+            }
+        service.attach(game.context, names);
+        service.initialize(&bus);
+        service.connectSettings = {"127.0.0.1", server.port(), "1.0", server.ticket(account)};
+    }
+    platform::relay::RelayClient& relay() { return service.relay(); }
+
+    /// The arena has loaded: the match objects are made and the room's mode switched on.
+    void loadArena() {
+        context.relay = &relay();
+        context.bus = &bus;
+        context.spawner = &spawner;
+        context.screens = &screens;
+        context.data = service.matchData();
+        context.capture = &capture;
+        context.gameplay = &gameplay;
+        context.global = &global;
+        for (int i = 0; i < 5; ++i) {
+            context.paths[0].push_back({-60.0f + 25.0f * i, 0, -50});
+            context.paths[1].push_back({60.0f - 25.0f * i, 0, 50});
+        }
+        controller = std::make_unique<GameController>(context);
+        mode = std::make_unique<PointsCaptureTeamGameMode>(context, *controller);
+        points = std::make_unique<CapturePointController>(context, *mode, testing::OfflineBattle::kPoints);
+        manager = std::make_unique<GameModeManager>(
+            context, std::vector<GameModeManager::GameModeInfo>{{GameMode::TeamPointCapture, mode.get()}});
+        spawner.mode = screens.mode = mode.get();
+        spawner.relay = screens.relay = &relay();
+        ASSERT_TRUE(manager->ActivateGameMode(GameMode::TeamPointCapture));
+    }
+
+    void step(float dt) {
+        service.tick(dt);
+        if (!controller) return;
+        context.realTime += dt;
+        controller->update(dt);
+        manager->update(dt);
+        mode->update(dt);
+        points->update(dt);
+    }
+};
+
+/// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time.
+template <class F>
+bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+        if (done()) return true;
+        a.step(0.05f);
+        b.step(0.05f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAndWinner) {
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1150, server);
+
+    // Nobody has a room: each attempt widens the window until, at depth 0, alice makes a room of eight.
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30)) << "alice never got a room";
+    EXPECT_EQ(alice.relay().room()->maxPlayers, 8);
+    EXPECT_EQ(alice.relay().room()->properties.at(keys::Rating), protocol::Value(1000));
+    EXPECT_EQ(alice.relay().room()->properties.at(keys::WinScore), protocol::Value(300));
+    EXPECT_EQ(alice.service.TargetGameLevel(), 3);
+
+    // Bob's rating is 150 above alice's: out of the first window (down to 50 below his), inside the wider ones. The
+    // arenas played recently are the game's own; here both players share one process, so bob forgets alice's.
+    TandemMultiplayerService::lastIdScene().clear();
+    bob.service.ConnectAndJoinRandomRoom(5, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30)) << "bob never got a room";
+    EXPECT_EQ(bob.relay().room()->name, alice.relay().room()->name);
+    EXPECT_EQ(bob.service.TargetGameLevel(), 3) << "the room's arena, not the one bob asked for";
+    ASSERT_TRUE(RunUntil(
+        alice, bob, [&] { return alice.relay().room()->properties.at(keys::Rating) == protocol::Value(1075); }, 5))
+        << "the master keeps the room's average rating";
+    EXPECT_FALSE(bob.relay().isMessageQueueRunning()) << "the others' calls wait for bob's arena";
+
+    alice.loadArena();
+    bob.loadArena();
+    const auto roster = [](OnlinePeer& p) { return p.mode->playerGameInfos().size(); };
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return alice.mode->OurPlayerPathIndex() >= 0 && bob.mode->OurPlayerPathIndex() >= 0 && roster(alice) == 8 &&
+                   roster(bob) == 8 && alice.mode->OurPlayerDamageHandler() && bob.mode->OurPlayerDamageHandler();
+        },
+        20))
+        << roster(alice) << " and " << roster(bob) << " entries";
+    EXPECT_NE(alice.mode->OurPlayerPathIndex(), bob.mode->OurPlayerPathIndex()) << "two players, two sides";
+    EXPECT_EQ(bob.relay().room()->properties.at(keys::Rating), protocol::Value(1075));
+    for (std::int32_t side : {0, 1}) {
+        EXPECT_EQ(alice.mode->GetTeamMemberCount(side), 4);
+        EXPECT_EQ(bob.mode->GetTeamMemberCount(side), 4);
+        EXPECT_EQ(alice.mode->GetBotCount(side), 3);
+    }
+    for (const auto& entry : alice.mode->playerGameInfos()) {
+        const auto* theirs = bob.mode->GetGameInfoById(entry.id);
+        ASSERT_NE(theirs, nullptr) << entry.name;
+        EXPECT_EQ(theirs->team, entry.team);
+        EXPECT_EQ(theirs->name, entry.name);
+        EXPECT_EQ(theirs->spawnIndex, entry.spawnIndex);
+    }
+
+    // Alice's side takes all three points with the master's bots; both peers see the same scores and the same end.
+    const std::int32_t side = alice.mode->OurPlayerPathIndex();
+    std::size_t i = 0;
+    for (auto& [view, tank] : alice.spawner.tanks)
+        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] { return alice.controller->phase() == GamePhase::GameEnd && bob.controller->phase() == GamePhase::GameEnd; }, 120))
+        << alice.points->playerScores()[0] << ":" << alice.points->playerScores()[1];
+    EXPECT_TRUE(alice.mode->winnerState);
+    EXPECT_FALSE(bob.mode->winnerState);
+    EXPECT_EQ(alice.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
+    EXPECT_EQ(bob.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
+    EXPECT_EQ(alice.points->playerScores(), bob.points->playerScores());
+    EXPECT_GE(alice.points->playerScores()[static_cast<std::size_t>(side)], 300);
+    for (auto* p : bob.points->capturePoints()) EXPECT_EQ(p->OwnerId(), side) << "bob learnt every point's owner";
+}
+
+}  // namespace
+}  // namespace match
