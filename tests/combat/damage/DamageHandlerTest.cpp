@@ -94,6 +94,20 @@ TEST_F(OfflineDamage, TheShieldsArmourMultipliesTheZonesButNotSelfDestruction) {
     EXPECT_EQ(counter->deaths, 1);
 }
 
+TEST_F(OfflineDamage, InvulnerabilityCancelsEverythingUntilItsWindowEnds) {
+    const auto now = static_cast<float>(relay.time());
+    handler->SetInvulnerabilty(now, now + 0.5f);
+    EXPECT_TRUE(handler->IsInvulNerability());
+    handler->Damage(Hit(100));
+    EXPECT_EQ(handler->HitPoints(), 1000);
+    EXPECT_EQ(BaseDamageHandler::CalculateDamage(Hit(100), target, true), 0);
+    usleep(600'000);  // the relay clock is real time
+    scene.Run();
+    EXPECT_FALSE(handler->IsInvulNerability());
+    handler->Damage(Hit(100));
+    EXPECT_EQ(handler->HitPoints(), 900);
+}
+
 TEST_F(OfflineDamage, TheDeadAreDestroyedAfterTheirDelay) {
     handler->Damage(Hit(1000));
     engine::Ref<engine::GameObject> alive(target);
