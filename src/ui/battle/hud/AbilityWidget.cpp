@@ -1,5 +1,6 @@
 #include "ui/battle/hud/AbilityWidget.h"
 
+#include "combat/abilities/AbilityController.h"
 #include "combat/abilities/ActiveAbilitySettings.h"
 #include "combat/abilities/BaseActiveAbility.h"
 #include "combat/aim/Bulwark_MainCamera.h"
@@ -53,23 +54,22 @@ void AbilityWidget::FillButtons() {
         if (cover && cover->gameObject().parent()) cover->gameObject().parent()->setActive(false);
     combat::Bulwark_MainCamera* camera = MainCamera();
     engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
-    if (!tank) return;
-    // The abilities hang below the tank, each with its button number.
-    std::vector<combat::BaseActiveAbility*> found = tank->getComponentsInChildren<combat::BaseActiveAbility>(true);
-    if (found.empty()) return;
-    std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
-    _tank = tank;
+    const auto* controller = tank ? tank->getComponent<combat::AbilityController>() : nullptr;
+    if (!controller || controller->ActiveAbilities().empty()) return;
+    _controller = controller;
     _bound = true;
-    for (std::size_t slot = 0; slot < buttons.size(); ++slot) {
-        if (slot >= found.size()) break;
-        _abilities.emplace_back(found[slot]);
+    const auto& abilities = controller->ActiveAbilities();
+    for (std::size_t slot = 0; slot < buttons.size() && slot < abilities.size(); ++slot) {
+        const combat::BaseActiveAbility* ability = abilities[slot].getOrNull();
+        if (!ability) continue;
+        _abilities.push_back(abilities[slot]);
         if (buttons[slot] && buttons[slot]->gameObject().parent()) buttons[slot]->gameObject().parent()->setActive(true);
-        if (slot < icons.size() && icons[slot]) icons[slot]->setSprite(AbilityIconPath(*found[slot]));
+        if (slot < icons.size() && icons[slot]) icons[slot]->setSprite(AbilityIconPath(*ability));
     }
 }
 
 void AbilityWidget::update() {
-    if (!_bound || !_tank) FillButtons();
+    if (!_bound || !_controller) FillButtons();
     if (!_bound) return;
     for (std::size_t slot = 0; slot < _abilities.size(); ++slot) {
         const combat::BaseActiveAbility* ability = _abilities[slot].getOrNull();

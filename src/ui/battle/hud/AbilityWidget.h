@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace combat {
+class AbilityController;
 class BaseActiveAbility;
 class Bulwark_MainCamera;
 }  // namespace combat
@@ -43,7 +44,7 @@ private:
     std::vector<engine::Ref<engine::Label>> timers;
     std::vector<engine::Ref<engine::Image>> icons;
     engine::Ref<combat::Bulwark_MainCamera> mainCamera;
-    engine::Ref<engine::GameObject> _tank;  ///< the tank whose abilities are shown
+    engine::Ref<const combat::AbilityController> _controller;  ///< the followed tank's, while it lives
     std::vector<engine::Ref<combat::BaseActiveAbility>> _abilities;
     engine::Ref<ActiveAbilityIndicator> _activeAbilityIndicator;
     bool _bound = false;
