@@ -21,6 +21,8 @@
 #include "match/GameController.h"
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
+#include "framework/ui/NotificationParams.h"
+#include "framework/ui/ViewName.h"
 
 #include <fmt/format.h>
 
@@ -315,6 +317,23 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!abilities) abilities = &tank->addComponent<combat::AbilityController>();
         abilities->CreateAbilities({settings});
         if (!abilities->Ability(0)->ActivateAbility()) throw CommandFailed(c.words[1] + " cannot be used now");
+    });
+
+    // Opens a view as the game asks for one, with its creation options as a number (the flags summed).
+    driver.addCommand("dialog", "dialog VIEW [OPTIONS]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
+        if (!view) throw CommandFailed("no view " + c.words[0]);
+        int options = 0;
+        if (c.words.size() == 2) try {
+                options = std::stoi(c.words[1]);
+            } catch (const std::exception&) {
+                throw CommandFailed("not creation options: " + c.words[1]);
+            }
+        framework::App::SharedNotificationDispatcher().dispatch(
+            framework::NotificationType::ShowDialog,
+            framework::ShowDialogNotificationParams::Get(*view, static_cast<framework::DialogCreationOptions>(options)));
+        d.step();
     });
 }
 
