@@ -16,13 +16,13 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/ui/NotificationParams.h"
+#include "framework/ui/ViewName.h"
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/GameController.h"
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
-#include "framework/ui/NotificationParams.h"
-#include "framework/ui/ViewName.h"
 
 #include <fmt/format.h>
 
