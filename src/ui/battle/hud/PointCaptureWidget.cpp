@@ -92,14 +92,7 @@ void PointCaptureWidget::onAppInitialized() {
         _presetEnemyColor = ToColour(_gameSettings->HUDEnemyColor);
     }
     ShowScore(0, 0);
-    if (match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr) {
-        for (auto [label, name] : {std::pair{ourPlayerName.getOrNull(), &mode->ourPlayerName},
-                                   std::pair{enemyPlayerName.getOrNull(), &mode->enemyPlayerName}})
-            if (label) {
-                label->setRichText(false);
-                label->setText(*name);
-            }
-    }
+    ShowNames();
     if (progressBar) {
         progressBar->SetValue(0);
         progressBar->SetInstantValue();
@@ -195,7 +188,21 @@ void PointCaptureWidget::OnProgressChange(Type, const Params& params) {
         progressBar->ForegroundImage()->setColor(OwnerColour(_capturePoint->OwnerId()));
 }
 
+void PointCaptureWidget::ShowNames() {
+    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    if (!mode) return;
+    // Players' own names, shown as typed.
+    for (auto [label, name] : {std::pair{ourPlayerName.getOrNull(), &mode->ourPlayerName},
+                               std::pair{enemyPlayerName.getOrNull(), &mode->enemyPlayerName}})
+        if (label && label->text() != *name) {
+            label->setRichText(false);
+            label->setText(*name);
+        }
+}
+
 void PointCaptureWidget::update() {
+    // The roster can name the players after the screen has opened.
+    ShowNames();
     if (_capturePoint) UpdateCentralBar(false);
 }
 

@@ -76,6 +76,7 @@ private:
     /// One step of the central bar; `instant` makes it jump to the value.
     void UpdateCentralBar(bool instant);
     void ShowScore(int ours, int theirs);
+    void ShowNames();
     engine::Color OwnerColour(int owner);
     float WinScore() const;
     void AddFeedLine(const std::string& killer, const std::string& victim, engine::Color killerColour,
