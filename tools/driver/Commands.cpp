@@ -134,6 +134,8 @@ private:
     engine::vec2 _mouse{0};
     double _nextShot = 0, _nextAbility = 0, _nextChoice = 0;
     int _ability = 0;
+    engine::vec3 _lastCheck{0};
+    double _checkAt = 0, _backUpUntil = 0;
 };
 
 void Autopilot::Hold(engine::Key key, bool held) {
@@ -220,9 +222,19 @@ void Autopilot::update() {
     const float turn = goal ? framework::MathExt::GetDeltaAngle(tank->transform().eulerAngles().y,
                                                                 framework::MathExt::CalculateHorizontalAngle(at, *goal))
                             : 0;
-    Hold(engine::Key::W, goal && toGoal > 4 && std::abs(turn) < 60);
-    Hold(engine::Key::D, goal && toGoal > 4 && turn > 8);
-    Hold(engine::Key::A, goal && toGoal > 4 && turn < -8);
+    // Stuck against something while driving: back off turning for a moment.
+    const double now = world().time().time();
+    if (now >= _checkAt) {
+        if (_held.contains(engine::Key::W) && glm::distance(_lastCheck, at) < 1) _backUpUntil = now + 1.5;
+        _lastCheck = at;
+        _checkAt = now + 2;
+    }
+    const bool backUp = now < _backUpUntil;
+    const bool driving = goal && toGoal > 4;
+    Hold(engine::Key::S, backUp);
+    Hold(engine::Key::W, !backUp && driving && std::abs(turn) < 60);
+    Hold(engine::Key::D, backUp || (driving && turn > 8));
+    Hold(engine::Key::A, !backUp && driving && turn < -8);
     Aim(*camera->Cam(),
         enemy ? enemy->position() + engine::vec3(0, 1.5f, 0) : goal.value_or(at + tank->transform().forward() * 50.0f));
     PressAbility();

@@ -4,6 +4,8 @@
 #include "combat/damage/PlayerTankDamageHandler.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/Button.h"
@@ -414,6 +416,11 @@ void GameScreen::OnPrevAllyClicked() {}
 void GameScreen::OnLeaveClicked() {
     if (_leavButtonPressed) return;
     _leavButtonPressed = true;
+    // Leaving settles the open rating stake as lost.
+    if (data::DataContext* context = _data.getOrNull(); context && context->user && context->user->user) {
+        context->user->user->LiquidateBet(0);
+        context->user->user->Current().Save();
+    }
     if (_tandemMultiplayerService) _tandemMultiplayerService->LeaveRoom(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/ui/BaseDialogController.h"
@@ -123,6 +124,7 @@ private:
 
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _tandemMultiplayerService{this};
+    framework::Inject<data::DataContext> _data{this};
 };
 
 }  // namespace ui
