@@ -46,6 +46,13 @@ const std::vector<std::int32_t>* IntPair(const framework::NotificationParams& pa
 
 }  // namespace
 
+bool LeansToOurSide(float progress, int ourTeam) { return (progress < 0) == (ourTeam == 0); }
+
+std::string CaptureCountdown(int stepsLeft) {
+    const int steps = std::abs(stepsLeft);
+    return steps == 0 ? std::string() : fmt::format("{}:{:02}", steps / 60, steps % 60);
+}
+
 void PointCaptureWidget::describe(engine::Fields& fields) {
     fields.add("ScaleDelta", ScaleDelta);
     fields.add("ScaleTime", ScaleTime);
@@ -161,8 +168,7 @@ void PointCaptureWidget::OnEachPointProgressChange(Type, const Params& params) {
     const float m = static_cast<float>(point.maxProgress());
     const float target = m > 0 ? g / m : 1;
     if (g == 0) return element.SetTargetValue(target, m);
-    const bool leansToSideZero = g < 0;
-    element.SetTargetValue(target, leansToSideZero == (team == 0) ? _presetPlayerColor : _presetEnemyColor, m);
+    element.SetTargetValue(target, LeansToOurSide(g, team) ? _presetPlayerColor : _presetEnemyColor, m);
 }
 
 void PointCaptureWidget::OnProgressChange(Type, const Params& params) {
@@ -232,7 +238,7 @@ void PointCaptureWidget::UpdateCentralBar(bool instant) {
         std::max(std::abs(progressBar->GetValue() - value) * perSecond, perSecond / std::abs(static_cast<float>(m ? m : 1))));
     progressBar->SetValue(value);
     if (instant) progressBar->SetInstantValue();
-    if (timeText) timeText->setText(stepsLeft == 0 ? "" : fmt::format("{}:{:02}", stepsLeft / 60, stepsLeft % 60));
+    if (timeText) timeText->setText(CaptureCountdown(stepsLeft));
 }
 
 void PointCaptureWidget::ShowScore(int ours, int theirs) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace combat {
@@ -119,5 +120,10 @@ private:
     framework::Inject<framework::ISoundService> _sound{this};
     framework::Inject<framework::IMusicService> _music{this};
 };
+
+/// Whether a point's signed progress leans to the local player's side (negative is side 0's).
+bool LeansToOurSide(float progress, int ourTeam);
+/// The capture steps left as the central bar's countdown shows them, "m:ss"; empty when none are left.
+std::string CaptureCountdown(int stepsLeft);
 
 }  // namespace ui
