@@ -136,6 +136,7 @@ private:
     int _ability = 0;
     engine::vec3 _lastCheck{0};
     double _checkAt = 0, _backUpUntil = 0;
+    int _stuckCount = 0;
 };
 
 void Autopilot::Hold(engine::Key key, bool held) {
@@ -212,11 +213,15 @@ void Autopilot::update() {
             (!enemy || glm::distance(other->position(), at) < glm::distance(enemy->position(), at)))
             enemy = other;
 
-    std::optional<engine::vec3> goal;
+    // The points the own side does not hold, nearest first; each time the pilot gets stuck it tries the next one.
+    std::vector<engine::vec3> open;
     if (auto* arena = world().findObjectOfType<match::MatchArena>(); arena && arena->points())
         for (const match::CapturePoint* point : arena->points()->capturePoints())
-            if (point->OwnerId() != side && (!goal || glm::distance(point->centre(), at) < glm::distance(*goal, at)))
-                goal = point->centre();
+            if (point->OwnerId() != side) open.push_back(point->centre());
+    std::sort(open.begin(), open.end(),
+              [&at](engine::vec3 a, engine::vec3 b) { return glm::distance(a, at) < glm::distance(b, at); });
+    std::optional<engine::vec3> goal;
+    if (!open.empty()) goal = open[static_cast<std::size_t>(_stuckCount) % open.size()];
 
     const float toGoal = goal ? glm::distance(engine::vec2(goal->x, goal->z), engine::vec2(at.x, at.z)) : 0;
     const float turn = goal ? framework::MathExt::GetDeltaAngle(tank->transform().eulerAngles().y,
@@ -225,7 +230,10 @@ void Autopilot::update() {
     // Stuck against something while driving: back off turning for a moment.
     const double now = world().time().time();
     if (now >= _checkAt) {
-        if (_held.contains(engine::Key::W) && glm::distance(_lastCheck, at) < 1) _backUpUntil = now + 1.5;
+        if (_held.contains(engine::Key::W) && glm::distance(_lastCheck, at) < 1) {
+            _backUpUntil = now + 1.5;
+            ++_stuckCount;
+        }
         _lastCheck = at;
         _checkAt = now + 2;
     }
