@@ -1,10 +1,13 @@
 #include "framework/UIFixture.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/tank/Bulwark_UIDragController.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "ui/battle/hud/GameScreen.h"
+#include "ui/battle/hud/JoystickPositionController.h"
 
 #include <string>
 
@@ -82,6 +85,26 @@ TEST_F(GameScreenTest, TheOpeningTextShowsForItsTwoAndAHalfSeconds) {
     EXPECT_TRUE(Part("BattleText").activeSelf());
     frames(20);
     EXPECT_FALSE(Part("BattleText").activeSelf());
+}
+
+TEST_F(GameScreenTest, OneFingerDrivesWhileAnotherAims) {
+    camera->SetTarget(*tank);
+    // As the game asks the interface whether a finger lands on it.
+    engine::Input::setOverInterfaceTest([this](engine::vec2 at) { return canvasSystem.events().isOverInterface(at); });
+    auto* stick = Part("Controls/Joystick").getComponent<JoystickPositionController>();
+    engine::Input::feedTouch(1, {180, 170}, true);  // on the stick
+    engine::Input::feedTouch(2, {900, 400}, true);  // on the view
+    frames(2);
+    engine::Input::feedTouchMove(1, {180, 230});
+    engine::Input::feedTouchMove(2, {940, 400});
+    frames(2);
+    EXPECT_TRUE(stick->HoldsFinger());
+    EXPECT_GT(stick->VerticalInput(), 0);
+    EXPECT_TRUE(combat::Bulwark_UIDragController::fingerPress) << "the stick's finger does not count as aiming";
+    engine::Input::feedTouch(1, {180, 230}, false);
+    engine::Input::feedTouch(2, {940, 400}, false);
+    frames(2);
+    engine::Input::setOverInterfaceTest({});
 }
 
 }  // namespace
