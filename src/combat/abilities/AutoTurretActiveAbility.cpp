@@ -1,6 +1,7 @@
 #include "combat/abilities/AutoTurretActiveAbility.h"
 
 #include "combat/abilities/AutoTurretAim.h"
+#include "combat/tank/PathTankController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,7 @@ void AutoTurretActiveAbility::OnAbilityActivate() {
     if (auto* aim = turret->getComponent<AutoTurretAim>()) {
         aim->spreadAngle = spreadAngle;
         aim->shootDelay = shootDelay;
+        if (const auto* drive = gameObject().getComponentInParent<PathTankController>()) aim->side = drive->pathIndex;
     }
 }
 

@@ -10,7 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/util/CustomLayers.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +24,12 @@ TL_COMPONENT(AutoTurretAim);
 
 namespace {
 constexpr std::size_t kSideValue = 1;
-}
+/// How far beside the drop point the turret looks for open ground, and how far down.
+constexpr float kSettleOffset = 4.5f;
+constexpr float kSettleDepth = 20;
+constexpr std::array kSettleDirections{engine::vec3(1, 0, 0), engine::vec3(-1, 0, 0), engine::vec3(0, 0, -1),
+                                       engine::vec3(0, 0, 1)};
+}  // namespace
 
 void AutoTurretAim::describe(engine::Fields& fields) {
     fields.add("turret", turret);
@@ -31,6 +40,7 @@ void AutoTurretAim::describe(engine::Fields& fields) {
 }
 
 std::optional<std::int32_t> AutoTurretAim::Side() const {
+    if (side) return side;
     const platform::relay::RelayNetworkView* view = relayView();
     const protocol::Value* side = view ? view->data(kSideValue) : nullptr;
     const std::int32_t* number = side ? side->get<std::int32_t>() : nullptr;
@@ -52,6 +62,22 @@ TankDamageHandler* AutoTurretAim::FindTarget() const {
         }
     }
     return nearest;
+}
+
+void AutoTurretAim::start() { SettleOnGround(); }
+
+void AutoTurretAim::SettleOnGround() {
+    auto& physics = engine::PhysicsWorld::Of(world());
+    const engine::vec3 drop = transform().position();
+    for (const engine::vec3 direction : kSettleDirections) {
+        const auto hit = physics.raycast(drop + direction * kSettleOffset, engine::vec3(0, -1, 0), kSettleDepth,
+                                         framework::CustomLayers::Mask::Bullet, engine::QueryTriggers::Ignore);
+        // Open ground only: not a tank's roof, not a crate.
+        if (hit && hit->collider && hit->collider->gameObject().layer() == framework::CustomLayers::Default) {
+            transform().setPosition(hit->point);
+            return;
+        }
+    }
 }
 
 void AutoTurretAim::update() {

@@ -152,7 +152,7 @@ void TankDamageHandler::onAppInitialized() {
 }
 
 void TankDamageHandler::Init() {
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (mode) mode->RegisterDamageHandler(*this);
     if (const RelayNetworkView* view = relayView()) {
         tankUpgradeId = SpawnInt(*view, kUpgradeValue).value_or(0);
@@ -216,7 +216,7 @@ void TankDamageHandler::AddKillCount() {
     if (!killer || !killer->isMine()) return;
     // A tank that destroys itself or an ally earns nothing.
     if (SideOf(*killer) == std::optional(pathIndex())) return;
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     const std::optional<std::int32_t> roster = RosterIdOf(*killer);
     match::PlayerGameInfo* entry = mode && roster ? mode->GetGameInfoById(*roster) : nullptr;
     if (!entry) return;
@@ -225,7 +225,7 @@ void TankDamageHandler::AddKillCount() {
 }
 
 void TankDamageHandler::AddAssistCount() {
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (!mode) return;
     for (std::int32_t source : AssistingSources(assistDamage, originalSourceRelayViewId, startHitPoints, world().time().time())) {
         const RelayNetworkView* view = RelayNetworkView::Find(source);
@@ -259,7 +259,7 @@ void TankDamageHandler::OnCustomDestroy() {
     DestroyTower();
     DestroyBody();
 
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (!mode) return;
     mode->UnRegisterDamageHandler(*this);
     const RelayNetworkView* killer = RelayNetworkView::Find(originalSourceRelayViewId);
