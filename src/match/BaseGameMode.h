@@ -31,6 +31,8 @@ public:
     ~BaseGameMode() override;
 
     void setCapturePoints(CapturePointController* capture) { _capture = capture; }
+    /// The arena's capture points and the scores; none in a battle without points.
+    CapturePointController* capturePoints() const { return _capture; }
 
     /// Starts the mode once the scene is set up.
     virtual void Init();

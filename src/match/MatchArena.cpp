@@ -25,6 +25,9 @@
 #include "match/PointsCaptureTeamGameMode.h"
 #include "match/TandemMultiplayerService.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace match {
 
 TL_COMPONENT(MatchArena);
@@ -117,7 +120,9 @@ void MatchArena::onAppInitialized() {
         _capture.maxProgress = static_cast<std::int32_t>(s.captureProgressNeeded);
         _capture.pointsPerSecond = static_cast<std::int32_t>(s.captureStepsPerSecond);
         _capture.pointsPerTankDestroy = s.killScore;
-        _capture.speedToZero = static_cast<std::int32_t>(s.decayPerSecond);
+        // The tuning gives the decay a second; a neutral point decays by whole steps, at least one.
+        _capture.speedToZero =
+            std::max(1, static_cast<std::int32_t>(std::lround(s.decayPerSecond / std::max(1.0f, s.captureStepsPerSecond))));
         _capture.winScore = s.winScore;
         _capture.neutralColor = ToVec(s.pointNeutralColor);
         _capture.blueColor = ToVec(s.pointPlayerColor);

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/startup/ILevelLoaderService.h"
+#include "framework/ui/NotificationParams.h"
 #include "match/GameModeManager.h"
 #include "match/GameService.h"
 #include "match/RoomSearch.h"
@@ -25,6 +26,7 @@ namespace match {
 using platform::relay::ClientState;
 
 namespace {
+constexpr int kLobbyScene = 1;
 constexpr int kLoaderScene = 2;
 constexpr int kDefaultWinScore = 300;
 
@@ -323,15 +325,41 @@ void TandemMultiplayerService::onRoomPropertiesChanged(const platform::relay::Pr
         if (const auto* token = it->second.get<std::string>()) _roomToken = *token;
 }
 
+int TandemMultiplayerService::activeScene() const { return awoken() ? world().activeScene() : -1; }
+
+void TandemMultiplayerService::loadLobby() {
+    if (_levelLoader) _levelLoader->LoadLevel(kLobbyScene, false);
+}
+
 void TandemMultiplayerService::onLeftRoom() {
     _inRoom = false;
     _targetGameLevel = -1;
+    const int scene = activeScene();
+    if (scene < 0 || scene == kLobbyScene) return;
+    // From an arena the player goes back to the lobby, unless the loader is already taking them there.
+    if (scene == kLoaderScene && _levelLoader && _levelLoader->LevelForLoad() == kLobbyScene) return;
+    loadLobby();
+}
+
+void TandemMultiplayerService::onDisconnected(const platform::relay::DisconnectCause&) {
+    _roomListRecived = false;
+    _inRoom = false;
+    if (_relay.offlineMode()) return;
+    const int scene = activeScene();
+    if (scene >= 0 && scene <= kLoaderScene && _levelLoader && _levelLoader->LevelForLoad() == kLobbyScene) return;
+    if (scene > kLobbyScene) loadLobby();
 }
 
 void TandemMultiplayerService::LeaveRoom(bool clearToken) {
     if (clearToken) _roomToken.clear();
     _relay.leaveRoom();
+    if (activeScene() < kLoaderScene) return;
     _inRoom = false;
+    notify(framework::NotificationType::ShowDialog,
+           framework::ShowDialogNotificationParams::Get(
+               framework::ViewName::LoadingScreen,
+               framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud));
+    loadLobby();
 }
 
 void TandemMultiplayerService::CloseCurrentRoomForOtherPlayers() {

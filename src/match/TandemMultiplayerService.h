@@ -115,6 +115,7 @@ public:
     void onRoomListUpdated() override { _roomListRecived = true; }
     void onJoinedRoom() override;
     void onLeftRoom() override;
+    void onDisconnected(const platform::relay::DisconnectCause& cause) override;
     void onJoinRandomFailed(std::int32_t code, const std::string& message) override;
     void onPlayerEntered(const platform::relay::RelayPlayer& player) override;
     void onRoomPropertiesChanged(const platform::relay::Properties& changed) override;
@@ -133,6 +134,9 @@ private:
     bool botOnlyRank() const;
     std::string arenaFilter() const;
     const data::UserRecord* player() const;
+    /// The build index of the active scene; -1 outside the game's world.
+    int activeScene() const;
+    void loadLobby();
 
     framework::Inject<IGameService> _gameService{this};
     framework::Inject<framework::ILevelLoaderService> _levelLoader{this};

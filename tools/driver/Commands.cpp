@@ -400,7 +400,14 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             d.waitFor([&] { return controller() && static_cast<int>(controller()->phase()) == wanted - std::begin(names); },
                       d.timeoutFrom(c, 1));
         if (auto* mode = service ? service->gameMode() : nullptr) {
-            fmt::print("match {} side {} won {}\n", c.words[0], mode->OurPlayerPathIndex(), mode->winnerState);
+            fmt::print("match {} side {} won {} tanks {}\n", c.words[0], mode->OurPlayerPathIndex(), mode->winnerState,
+                       mode->DamageHandlers().size());
+            if (const auto* points = mode->capturePoints()) {
+                fmt::print("  scores {}:{}, points", points->playerScores()[0], points->playerScores()[1]);
+                for (const auto* point : points->capturePoints())
+                    fmt::print(" {} {}/{}", point->letter(), point->OwnerId(), point->Progress());
+                fmt::print("\n");
+            }
             for (const auto& entry : mode->playerGameInfos())
                 fmt::print("  {} {} side {} lives {} deaths {} kills {}\n", entry.isBot ? "bot" : "player", entry.name,
                            entry.team, entry.lifeCount, entry.deathCount, entry.killCount);
