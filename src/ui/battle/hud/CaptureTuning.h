@@ -4,8 +4,9 @@ namespace engine {
 class World;
 }
 namespace match {
+class CapturePoint;
 struct PointCaptureSettings;
-}
+}  // namespace match
 
 namespace ui {
 
@@ -14,5 +15,8 @@ const match::PointCaptureSettings* CaptureTuning(const engine::World& world);
 
 /// Capture steps a second of the running match, or of a new match when none runs.
 float PointsPerSecond(const engine::World& world);
+
+/// Whether `point` is still one of the running match's points: the match owns them, and a screen can outlive it.
+bool IsLivePoint(const engine::World& world, const match::CapturePoint* point);
 
 }  // namespace ui

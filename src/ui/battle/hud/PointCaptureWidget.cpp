@@ -209,6 +209,7 @@ void PointCaptureWidget::ShowNames() {
 void PointCaptureWidget::update() {
     // The roster can name the players after the screen has opened.
     ShowNames();
+    if (_capturePoint && !IsLivePoint(world(), _capturePoint)) _capturePoint = nullptr;
     if (_capturePoint) UpdateCentralBar(false);
 }
 

@@ -87,6 +87,8 @@ void PointIndicatorWidget::UpdateState() {
 }
 
 void PointIndicatorWidget::lateUpdate() {
+    // The points go with the arena; the screen may stay a moment longer.
+    if (_capturePoint && !IsLivePoint(world(), _capturePoint)) _capturePoint = nullptr;
     UpdateState();
     _lastProgress = engine::MoveTowards(_lastProgress, _targetProgress, _speed * world().time().deltaTime());
     if (colorBackImage) {
