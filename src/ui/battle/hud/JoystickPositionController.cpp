@@ -1,6 +1,7 @@
 #include "ui/battle/hud/JoystickPositionController.h"
 
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -50,9 +51,12 @@ void JoystickPositionController::onDisable() {
 
 void JoystickPositionController::start() { SaveOriginalPosition(); }
 
+// Home is kept in the base's own anchored units where it has a rectangle, so that it does not depend on whether the
+// canvas has laid the screen out yet, nor on the window's size.
 void JoystickPositionController::SaveOriginalPosition() {
     if (_savedOriginalPosition || !joystickCanvasGroup) return;
-    _originalPosition = joystickCanvasGroup->transform().position();
+    const engine::RectTransform* rect = engine::RectOf(joystickCanvasGroup->gameObject());
+    _originalPosition = rect ? engine::vec3(rect->anchoredPosition(), 0) : joystickCanvasGroup->transform().position();
     _savedOriginalPosition = true;
 }
 
@@ -119,8 +123,12 @@ void JoystickPositionController::Rest() {
     verticalInput = horizontalInput = 0;
     stick->transform().setLocalPosition(engine::vec3(0));
     if (disableMoveToOriginalPosition || !_savedOriginalPosition) return;
-    engine::Transform& base = joystickCanvasGroup->transform();
     const float blend = std::min(1.0f, returnToOriginalSpeed * world().time().deltaTime());
+    if (engine::RectTransform* rect = engine::RectOf(joystickCanvasGroup->gameObject())) {
+        rect->setAnchoredPosition(glm::mix(rect->anchoredPosition(), engine::vec2(_originalPosition), blend));
+        return;
+    }
+    engine::Transform& base = joystickCanvasGroup->transform();
     base.setPosition(glm::mix(base.position(), _originalPosition, blend));
 }
 
