@@ -4,6 +4,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "match/CapturePoints.h"
 #include "ui/battle/hud/GameScreen.h"
 
 #include <any>
@@ -87,6 +88,11 @@ protected:
         dispatch(NotificationType::PlayerCaptureThePoint);
         dispatch(NotificationType::EnemyTankDestroyed, std::vector<std::any>{std::int32_t{1}, std::int32_t{4}, false});
         dispatch(NotificationType::UniversalNotification, locale->GetString("ids_enemy_begin_capture_point"));
+        // Each point's badge, as the points answer the screen's request: on screen, or at its edge with an arrow.
+        if (battle.points)
+            for (match::CapturePoint* point : battle.points->capturePoints())
+                dispatch(NotificationType::AttachCapturePointIndicator,
+                         std::vector<std::any>{point->centre(), point, std::string(point->letter())});
         frames(66);  // the kill banner follows its 1.8 s wait
     }
 
