@@ -43,6 +43,7 @@ public:
     platform::relay::RelayClient& relay() override { return _relay; }
     int TargetGameLevel() const override { return targetGameLevel; }
     const std::string& RoomToken() const override { return _token; }
+    void setRoomToken(const std::string& token) override { _token = token; }
     void Connect() override {}
     void SwitchToOffline() override { ++switchedOffline; }
     void Disconnect() override {}
@@ -50,6 +51,7 @@ public:
         ++leftRoom;
         clearedToken = clearToken;
     }
+    void ConnectAndJoinRandomRoom(int, match::GameMode, int) override {}
     void JoinRandomRoom(int, match::GameMode, int) override {}
     void StopRandomJoinCycle() override { ++stoppedSearch; }
     void CloseCurrentRoomForOtherPlayers() override { ++closedRoom; }
