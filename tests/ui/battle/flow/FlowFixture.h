@@ -57,8 +57,6 @@ public:
     void CloseCurrentRoomForOtherPlayers() override { ++closedRoom; }
     bool searching() const override { return false; }
     bool retryPending() const override { return false; }
-    void setRoomToken(const std::string& token) override { _token = token; }
-    void ConnectAndJoinRandomRoom(int, match::GameMode, int) override {}
     void LoadTargetLevel() override { ++loadedTarget; }
     match::IMatchData* matchData() override { return nullptr; }
     std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override {
