@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/ui/ViewName.h"
 
 #include <fmt/format.h>
 
@@ -289,6 +290,24 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         app::GameData& data = LoadedData(d);
         if (!data.game().itemTable->GetRecordById(item)) throw CommandFailed("no item " + c.words[0]);
         data.user().userInventory->AddItem(item, count, data::IncomeItemReasons::LobbyChestOpen);
+        d.step();
+    });
+    // Opens a view as the game asks for one; the creation options are the sum of their flags.
+    driver.addCommand("dialog", "dialog VIEW [OPTIONS]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
+        if (!view) throw CommandFailed("no view " + c.words[0]);
+        int options = 0;
+        if (c.words.size() == 2) {
+            try {
+                options = std::stoi(c.words[1]);
+            } catch (const std::exception&) {
+                throw CommandFailed("not creation options: " + c.words[1]);
+            }
+        }
+        framework::App::SharedNotificationDispatcher().dispatch(
+            framework::NotificationType::ShowDialog,
+            framework::ShowDialogNotificationParams::Get(*view, static_cast<framework::DialogCreationOptions>(options)));
         d.step();
     });
 }

@@ -97,7 +97,7 @@ void BattleScreen::OnToBattleButtonClick() {
             const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(id);
             return record ? record->idScene : -1;
         },
-        [this](int count) { return _data->random->core.Range(0, count); });
+        [this](int count) { return _data->random->core->Range(0, count); });
     // With no arena open to the rank the button does nothing rather than start a battle nowhere.
     const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(arena);
     if (!record) return;
