@@ -59,8 +59,7 @@ void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map)
     if (!_playerData) return;
     map.bind<data::IPlayerDataService>(_playerData.get());
     map.bind<services::IBackendAccountData>(_account.get());
-    // The tables and the preferences, for the screens that read them directly.
-    if (_data) map.bind<data::DataContext>(&_data->context());
+    // The preferences, for the screens that read them directly (the game provides the tables' context).
     if (_data && _data->preferences()) map.bind<data::IPreferences>(_data->preferences());
 }
 
