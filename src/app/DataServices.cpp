@@ -59,7 +59,8 @@ void PlayerDataFrameworkService::registerInjection(framework::InjectionMap& map)
     if (!_playerData) return;
     map.bind<data::IPlayerDataService>(_playerData.get());
     map.bind<services::IBackendAccountData>(_account.get());
-    // The preferences, for the screens that read them directly (the game provides the tables' context).
+    // The tables and the preferences, for the screens and rules that read them directly (the match's settlement).
+    if (_data) map.bind<data::DataContext>(&_data->context());
     if (_data && _data->preferences()) map.bind<data::IPreferences>(_data->preferences());
 }
 
