@@ -1,5 +1,8 @@
 #include "combat/tank/BotPathTankController.h"
 
+#include "combat/aim/CanSeeTanks.h"
+#include "engine/ai/BehaviourTreeRunner.h"
+
 #include "combat/tank/BotNavPathController.h"
 #include "combat/tank/IBattlePhase.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +23,10 @@ namespace combat {
 TL_COMPONENT(BotPathTankController);
 
 namespace {
+constexpr float kSightAngle = 60;     // degrees, the whole cone
+constexpr float kSightDistance = 12;  // metres
+constexpr double kSightPauseAfterSeeing = 4;
+constexpr double kSightPause = 0.25;
 constexpr float kAgentRadius = 3.5f;
 constexpr float kAgentHeight = 3;
 constexpr float kMoveSeconds = 15;
@@ -49,6 +56,25 @@ void BotPathTankController::start() {
     _moveForward = true;
     SetMoveTimer();
     startRoutine(SetUpAfterAFrame(), "PathSetUp");
+    StartSight();
+}
+
+// The bot's sight keeps it off other tanks: one in front of it, near, sends it on a new route; then it looks again
+// after 4 s, or after a quarter of a second when it saw none.
+void BotPathTankController::StartSight() {
+    if (!_agentObject) return;
+    namespace bt = engine::behaviour;
+    auto sight = std::make_unique<CanSeeTanks>();
+    sight->fieldOfViewAngle = kSightAngle;
+    sight->viewDistance = kSightDistance;
+    auto looking = std::make_unique<bt::Condition>([this](bt::Context&) {
+        // Only the owner looks, while the match plays, the drive runs and the bot has a route of its own.
+        return IsMine() && enabled() && _hasRoute && !Held();
+    });
+    auto tree = std::make_unique<bt::Repeat>(bt::MakeSelector(
+        bt::MakeSequence(std::move(looking), std::move(sight), std::make_unique<bt::Wait>(kSightPauseAfterSeeing)),
+        std::make_unique<bt::Wait>(kSightPause)));
+    _agentObject->addComponent<engine::BehaviourTreeRunner>().setTree(std::move(tree));
 }
 
 // A bot takes its route a frame after the match has its paths; until the match tells, from its second frame.

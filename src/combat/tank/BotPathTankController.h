@@ -37,6 +37,7 @@ protected:
 
 private:
     bool Held() const;
+    void StartSight();
     void StateStep(float dt);
     /// Computes a route and binds the bot's own path to it; false when there is none.
     bool TakeRoute();

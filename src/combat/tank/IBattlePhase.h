@@ -2,8 +2,9 @@
 
 namespace combat {
 
-/// What the tanks need of the match around them: whether the battle is on. The match supplies it; without one a
-/// player's tank is held.
+/// What the tanks need of the match around them: whether the battle is on. A scene without a match sets its own
+/// (the proving ground's free drive); in a match the match controller's phase answers; without either a tank is
+/// held.
 class IBattlePhase {
 public:
     virtual ~IBattlePhase() = default;

@@ -17,6 +17,7 @@
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "match/RelaySync.h"
 #include "platform/relay/RelayObjects.h"
 
 #include <cmath>
@@ -113,6 +114,7 @@ void BaseBulletMotor::start() {
     _startLifeTime = world().time().time();
     _startPosition = transform().position();
     if (_hasSpawnData) transform().setRotation(_spreadRotation);
+    _relaySync = gameObject().getComponent<match::RelaySync>();
     CheckForTarget();
 }
 
@@ -132,7 +134,8 @@ void BaseBulletMotor::update() {
     }
     UpdateBeforeMove();
     const float step = _exploseTimer > 0 ? std::min(dt, _exploseTimer) : dt;
-    transform().setPosition(transform().position() + transform().forward() * speed * step);
+    // A bullet that streams its transform is moved on the other clients by the stream.
+    if (!_relaySync || isMine()) transform().setPosition(transform().position() + transform().forward() * speed * step);
     if (_exploseTimer > 0) {
         _exploseTimer -= dt;
         if (_exploseTimer <= 0) Explose();

@@ -17,6 +17,13 @@ namespace combat {
 
 class BaseBulletAnimation;
 class BaseDamageZone;
+}  // namespace combat
+
+namespace match {
+class RelaySync;
+}
+
+namespace combat {
 
 /// A bullet in flight: every client flies its copy straight along the spawn rotation; the owner's copy alone looks
 /// a frame ahead for a hit, explodes on it or at the end of its life, asks the hit's damage handler for the damage
@@ -107,6 +114,7 @@ protected:
 
 private:
     mutable engine::Ref<BaseBulletAnimation> _animation;
+    engine::Ref<match::RelaySync> _relaySync;
     bool _destroying = false;
 };
 

@@ -1,6 +1,6 @@
 // Two peers in two processes over the real relay server: the host's tank is already in the room when the guest
 // joins, so the guest's copy asks for its weapons; then the host fires and the guest plays the shot and sees the
-// host's shell.
+// host's shell, and the host's tank moves and the guest's copy follows it.
 
 #include "combat/weapons/BaseBulletMotor.h"
 #include "combat/weapons/BaseWeaponController.h"
@@ -96,7 +96,9 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     relay.setPlayerProperties({{kStep, 1}});
     if (!battle.Until([&] { return motor.Capacity() == motor.maxCapacity - 1; })) return "the shot never came";
     if (!battle.Until([&] { return battle.ShellFlies(); })) return "no shell";
-    return fmt::format("loaded {} mine {} shells {}", loaded, mine, battle.world.findObjectsOfType<BaseBulletMotor>().size());
+    const std::size_t shells = battle.world.findObjectsOfType<BaseBulletMotor>().size();
+    const bool followed = battle.Until([&] { return tank->transform().position().x > 9; });
+    return fmt::format("loaded {} mine {} shells {} followed {}", loaded, mine, shells, followed);
 }
 
 TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
@@ -128,6 +130,7 @@ TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
     ASSERT_TRUE(battle.Until([&] { return battle.StepOfOther() >= 1; }, 30)) << "the guest loaded its copy's weapons";
     tank->Fire(WeaponActivationTypes::Primary);
     EXPECT_TRUE(battle.ShellFlies()) << "the owner's shell exists before the others play the shot";
+    tank->transform().setPosition({10, 0.05f, 0});
 
     std::string line;
     char buffer[256];
@@ -147,8 +150,9 @@ TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
     }
     int status = 0;
     waitpid(guest, &status, 0);
-    EXPECT_EQ(line, "loaded HornetTankGun mine false shells 1\n")
-        << "the copy loads the owner's gun, plays its shot without a shell of its own, and sees the owner's";
+    EXPECT_EQ(line, "loaded HornetTankGun mine false shells 1 followed true\n")
+        << "the copy loads the owner's gun, plays its shot without a shell of its own, sees the owner's, and follows the "
+           "tank where its owner moves it";
 }
 
 }  // namespace

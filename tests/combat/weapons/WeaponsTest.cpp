@@ -12,6 +12,7 @@
 #include "engine/assets/YamlFile.h"
 #include "engine/core/Log.h"
 #include "framework/core/DIBehaviour.h"
+#include "match/RelaySync.h"
 
 #include <fmt/format.h>
 
@@ -91,6 +92,12 @@ TEST_F(Weapons, EveryTankLoadsItsGunAndTheGunTakesOverTheBarrel) {
         EXPECT_EQ(gun->Barrel(), &motor->gameObject()) << model << ": the barrel pitches with the weapon";
         EXPECT_EQ(gun->BarrelOut(), motor->GetMuzzle(true)) << model;
         EXPECT_GT(motor->GetMuzzle(true)->transform().localPosition().z, 1) << model << " fires from the model's muzzle";
+        const auto* sync = other.getComponent<match::RelayTankSync>();
+        ASSERT_TRUE(sync) << model;
+        EXPECT_EQ(sync->axes.transformPositionX, &other) << model << " streams its body";
+        EXPECT_EQ(sync->axes.transformRotationY, &other) << model;
+        EXPECT_EQ(sync->transformTowerRotationX, &motor->gameObject()) << model << " streams its gun's pitch";
+        EXPECT_EQ(sync->transformTowerRotationY, gun->MainGun()) << model << " and its turret's heading";
         other.destroy();
         Run(1.0 / fps);
     }
