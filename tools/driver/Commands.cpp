@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/GameData.h"
+#include "combat/abilities/AbilityController.h"
+#include "combat/damage/BaseDamageHandler.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -208,6 +210,45 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         // Drawn as it stands, without a frame, so that a picture never changes what happens.
         game.world().draw();
         game.display()->capture().savePng(c.words[0]);
+    });
+
+    // The damage handler of the scene's root object NAME.
+    auto handlerOf = [&game](const std::string& name) {
+        for (engine::GameObject* root : game.world().roots())
+            if (root->name() == name)
+                if (auto* handler = root->getComponent<combat::BaseDamageHandler>()) return handler;
+        throw CommandFailed(name + " has no hit points");
+    };
+
+    driver.addCommand("hitpoints", "hitpoints NAME [VALUE]", [handlerOf](Driver&, const Command& c) {
+        Driver::require(c, 1, 2);
+        const int hitPoints = handlerOf(c.words[0])->HitPoints();
+        fmt::print("{} hitpoints {}\n", c.words[0], hitPoints);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && std::to_string(hitPoints) != c.words[1])
+            throw CommandFailed(fmt::format("{} has {} hit points, not {}", c.words[0], hitPoints, c.words[1]));
+    });
+
+    driver.addCommand("kill", "kill NAME", [handlerOf](Driver&, const Command& c) {
+        Driver::require(c, 1, 1);
+        combat::BaseDamageHandler* handler = handlerOf(c.words[0]);
+        handler->SetInvulnerabilty(0, 0);
+        handler->DestroySelf();
+    });
+
+    driver.addCommand("ability", "ability NAME CODE", [&game](Driver&, const Command& c) {
+        Driver::require(c, 2, 2);
+        engine::GameObject* tank = nullptr;
+        for (engine::GameObject* root : game.world().roots())
+            if (root->name() == c.words[0]) tank = root;
+        if (!tank) throw CommandFailed(c.words[0] + " is not in the scene");
+        auto settings =
+            engine::Assets::current() ? combat::AbilityController::LoadSettings(*engine::Assets::current(), c.words[1]) : nullptr;
+        if (!settings) throw CommandFailed("no ability " + c.words[1]);
+        auto* abilities = tank->getComponent<combat::AbilityController>();
+        if (!abilities) abilities = &tank->addComponent<combat::AbilityController>();
+        abilities->CreateAbilities({settings});
+        if (!abilities->Ability(0)->ActivateAbility()) throw CommandFailed(c.words[1] + " cannot be used now");
     });
 
     // The scene that the game itself went to, by its path in the scene list.

@@ -1,9 +1,11 @@
 #include "combat/abilities/BaseActiveAbility.h"
 
 #include "combat/damage/TankDamageHandler.h"
+#include "combat/effects/ManagerFX.h"
 #include "combat/tank/PathTankController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "framework/core/DIRelayBehaviour.h"
 #include "match/GameController.h"
@@ -40,6 +42,7 @@ bool BaseActiveAbility::ActivateAbility() {
     auto& uses = services::AnalyticState::TankAnalyticState::abilityUses;
     if (index >= 0 && static_cast<std::size_t>(index) < uses.size()) uses[static_cast<std::size_t>(index)] += 1;
     _activateTime = Now();
+    _activated = true;
     OnAbilityActivate();
     startRoutine(WaitForEnd(), "Ability");
     return true;
@@ -53,20 +56,20 @@ engine::Routine BaseActiveAbility::WaitForEnd() {
 }
 
 float BaseActiveAbility::GetRemainedTime() const {
-    if (_activateTime <= 0) return 0;
+    if (!_activated) return 0;
     const double end = _activateTime + durationTime;
     const double now = Now();
     return now < end ? static_cast<float>(end - now) : 0;
 }
 
 float BaseActiveAbility::GetReloadingProgress() const {
-    if (_activateTime <= 0) return 1;
+    if (!_activated) return 1;
     const double now = Now();
     return now < _activateTime + reloadTime ? static_cast<float>((now - _activateTime) / reloadTime) : 1;
 }
 
 float BaseActiveAbility::GetReloadingRemainedTime() const {
-    if (_activateTime <= 0) return 0;
+    if (!_activated) return 0;
     const double end = _activateTime + reloadTime;
     const double now = Now();
     return now < end ? static_cast<float>(end - now) : 0;
@@ -74,6 +77,23 @@ float BaseActiveAbility::GetReloadingRemainedTime() const {
 
 void BaseActiveAbility::StopAbility() {
     if (GetRemainedTime() > 0) _activateTime = Now() - durationTime;
+}
+
+std::int32_t BaseActiveAbility::TankViewId() const {
+    const auto* view = platform::relay::RelayNetworkView::Of(gameObject());
+    return view ? view->viewId() : 0;
+}
+
+int BaseActiveAbility::PlayTankEffect(EffectTypes effect) const {
+    ManagerFX* effects = ManagerFX::Instance();
+    if (!effects) return -1;
+    return effects->PlayEffect(effect, transform().position(), transform().eulerAngles(), TankViewId(), false, true);
+}
+
+void BaseActiveAbility::StopTankEffect(int& index, float delay) {
+    if (index == -1) return;
+    if (ManagerFX* effects = ManagerFX::Instance()) effects->StopEffect(index, delay);
+    index = -1;
 }
 
 void BaseActiveAbility::onDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/abilities/ActiveAbilitySettings.h"
+#include "combat/effects/EffectTypes.h"
 
 #include "engine/core/GameObject.h"
 #include "framework/core/DIBehaviour.h"
@@ -48,6 +49,13 @@ protected:
     void onDestroy() override;
     double Now() const;
     bool IsPlaying() const;
+    /// Shows a looping effect on the tank for every client; returns its index, -1 without an effects manager.
+    int PlayTankEffect(EffectTypes effect) const;
+    /// Stops the effect under `index` (after `delay` seconds) and clears the index.
+    static void StopTankEffect(int& index, float delay = 0);
+    /// The tank's view id, 0 for a tank with no view.
+    std::int32_t TankViewId() const;
+
     /// The tank's root object: the ability hangs below the tank's ability controller.
     engine::GameObject& Tank() const { return gameObject().root(); }
 
@@ -57,7 +65,11 @@ protected:
         return dynamic_cast<T*>(_settings.get());
     }
 
+    /// Game time of the latest activation.
     double _activateTime = 0;
+    /// Set at the first activation. The time alone cannot tell: an early stop moves it back, below 0 in a game
+    /// that started less than a duration ago.
+    bool _activated = false;
     bool _inited = false;
     std::shared_ptr<ActiveAbilitySettings> _settings;
     framework::Inject<match::IGameService> _gameService{this};

@@ -44,6 +44,8 @@ void Bulwark_TankGunController::describe(engine::Fields& fields) {
     fields.add("maximumElevationLimit", maximumElevationLimit);
     fields.add("horizontalSensitivity", horizontalSensitivity);
     fields.add("verticalSensitivity", verticalSensitivity);
+    // A target placed on a range holds its fire.
+    fields.add("canControl", canControl);
 }
 
 std::shared_ptr<Bulwark_Settings> Bulwark_TankGunController::BulwarkSettings() {

@@ -89,7 +89,7 @@ void BaseDamageHandler::RegisterCalls() {
 engine::Routine BaseDamageHandler::WaitForGameMode() {
     co_await engine::nextFrame();
     // A proving ground without a match has no game service; a match has one, and its mode comes a little later.
-    while (_gameService && !_gameService->gameMode()) co_await engine::nextFrame();
+    while (_gameService && !GameMode()) co_await engine::nextFrame();
     Init();
 }
 
@@ -130,11 +130,14 @@ bool BaseDamageHandler::IsMasterClient() {
 }
 
 double BaseDamageHandler::RelayTime() {
+    // In a room every peer shares the relay's clock; a scene played with no room keeps to its own game time.
     const auto* relay = Relay();
-    if (relay) return relay->time();
+    if (relay && relay->room()) return relay->time();
     const engine::World* world = engine::World::current();
     return world ? world->time().time() : 0;
 }
+
+match::BaseGameMode* BaseDamageHandler::GameMode() const { return _gameService ? _gameService->gameMode() : nullptr; }
 
 bool BaseDamageHandler::IsPlaying() const {
     if (!_gameService) return true;

@@ -21,6 +21,9 @@
 namespace engine {
 class Template;
 }
+namespace match {
+class BaseGameMode;
+}
 
 namespace combat {
 
@@ -111,6 +114,8 @@ protected:
     static bool IsMasterClient();
     static double RelayTime();
     bool IsPlaying() const;
+    /// The running game mode, or none.
+    virtual match::BaseGameMode* GameMode() const;
     bool SentByMaster(const platform::relay::RpcInfo& info) const;
     /// The owner of a room or scene object is whoever is master.
     bool SentByOwner(const platform::relay::RpcInfo& info) const;

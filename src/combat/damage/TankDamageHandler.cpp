@@ -87,6 +87,14 @@ bool TankDamageHandler::QualifiesForAssist(const AssistDamage& assist, std::int3
            now - assist.lastTime <= AssistSeconds;
 }
 
+std::vector<std::int32_t> TankDamageHandler::AssistingSources(const std::map<std::int32_t, AssistDamage>& assists,
+                                                              std::int32_t killer, std::int32_t startHitPoints, double now) {
+    std::vector<std::int32_t> sources;
+    for (const auto& [source, assist] : assists)
+        if (source != killer && QualifiesForAssist(assist, startHitPoints, now)) sources.push_back(source);
+    return sources;
+}
+
 std::vector<SkillParam> TankDamageHandler::SkillsFromSpawnData(const protocol::ValueList* data) {
     if (!data || data->size() <= kSkillsValue) return {};
     const protocol::Value& value = (*data)[kSkillsValue];
@@ -144,14 +152,15 @@ void TankDamageHandler::onAppInitialized() {
 }
 
 void TankDamageHandler::Init() {
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (mode) mode->RegisterDamageHandler(*this);
     if (const RelayNetworkView* view = relayView()) {
         tankUpgradeId = SpawnInt(*view, kUpgradeValue).value_or(0);
         _skills = SkillsFromSpawnData(view->instantiationData());
     }
     // A tank placed with no spawn data keeps its template's hit points and armour.
-    if (relayView() && relayView()->instantiationData()) ApplyRecord();
+    const protocol::ValueList* data = relayView() ? relayView()->instantiationData() : nullptr;
+    if (data && !data->empty()) ApplyRecord();
     BaseDamageHandler::Init();
     dispatch(framework::NotificationType::TankCreated, &gameObject());
 }
@@ -192,7 +201,11 @@ void TankDamageHandler::update() {
 void TankDamageHandler::Die() {
     WaitForDestroy();
     if (auto* drive = gameObject().getComponent<Bulwark_TankController>()) drive->SetCanControl(false);
-    if (auto* gun = gameObject().getComponent<Bulwark_TankGunController>()) gun->canControl = false;
+    if (auto* gun = gameObject().getComponent<Bulwark_TankGunController>()) {
+        gun->canControl = false;
+        // Kept now: when the tank is destroyed, its other components may already be gone.
+        _tower = gun->MainGun();
+    }
     AddKillCount();
     AddAssistCount();
     SendKillMessage();
@@ -203,7 +216,7 @@ void TankDamageHandler::AddKillCount() {
     if (!killer || !killer->isMine()) return;
     // A tank that destroys itself or an ally earns nothing.
     if (SideOf(*killer) == std::optional(pathIndex())) return;
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     const std::optional<std::int32_t> roster = RosterIdOf(*killer);
     match::PlayerGameInfo* entry = mode && roster ? mode->GetGameInfoById(*roster) : nullptr;
     if (!entry) return;
@@ -212,11 +225,9 @@ void TankDamageHandler::AddKillCount() {
 }
 
 void TankDamageHandler::AddAssistCount() {
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (!mode) return;
-    const double now = world().time().time();
-    for (const auto& [source, assist] : assistDamage) {
-        if (source == originalSourceRelayViewId || !QualifiesForAssist(assist, startHitPoints, now)) continue;
+    for (std::int32_t source : AssistingSources(assistDamage, originalSourceRelayViewId, startHitPoints, world().time().time())) {
         const RelayNetworkView* view = RelayNetworkView::Find(source);
         if (!view || !view->isMine() || SideOf(*view) == std::optional(pathIndex())) continue;
         const std::optional<std::int32_t> roster = RosterIdOf(*view);
@@ -236,8 +247,11 @@ void TankDamageHandler::SendKillMessage() {
 
 void TankDamageHandler::OnCustomDestroy() {
     BaseDamageHandler::OnCustomDestroy();
+    // A networked tank that goes because its room was left raises no explosion; a tank placed in a scene played
+    // alone, with no room around it, is wrecked like any other.
     const auto* relay = RelayNetworkView::Client();
-    if (destroyed || !relay || !relay->isConnected() || !relay->room()) return;
+    const bool networked = relayView() && relayView()->instantiationData();
+    if (destroyed || (networked && (!relay || !relay->isConnected() || !relay->room()))) return;
     destroyed = true;
     if (ManagerFX* effects = ManagerFX::Instance())
         effects->PlayEffect(EffectTypes::BigExplosion, transform().position(), transform().eulerAngles(), 0, true);
@@ -245,7 +259,7 @@ void TankDamageHandler::OnCustomDestroy() {
     DestroyTower();
     DestroyBody();
 
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    match::BaseGameMode* mode = GameMode();
     if (!mode) return;
     mode->UnRegisterDamageHandler(*this);
     const RelayNetworkView* killer = RelayNetworkView::Find(originalSourceRelayViewId);
@@ -259,8 +273,7 @@ void TankDamageHandler::OnCustomDestroy() {
 }
 
 void TankDamageHandler::DestroyTower() {
-    const auto* gun = gameObject().getComponent<Bulwark_TankGunController>();
-    engine::GameObject* tower = gun ? gun->MainGun() : nullptr;
+    engine::GameObject* tower = _tower.getOrNull();
     if (!tower) return;
     for (engine::Collider* collider : tower->getComponentsInChildren<engine::Collider>(true)) collider->setTrigger(true);
     tower->setParent(nullptr, true);

@@ -40,6 +40,9 @@ public:
     static float ZoneArmorMod(float recordArmor, const SkillSums& armorSkill);
     /// Whether a damage record earns an assist at `now` (game time).
     static bool QualifiesForAssist(const AssistDamage& assist, std::int32_t startHitPoints, double now);
+    /// The sources of `assists` that earn an assist for a kill by `killer` at `now`, in view id order.
+    static std::vector<std::int32_t> AssistingSources(const std::map<std::int32_t, AssistDamage>& assists, std::int32_t killer,
+                                                      std::int32_t startHitPoints, double now);
     /// The skill modifiers of spawn value 3; empty when it is none, not an array or not in threes.
     static std::vector<SkillParam> SkillsFromSpawnData(const protocol::ValueList* data);
 
@@ -78,6 +81,8 @@ protected:
     bool isSelfDestroy = false;
     bool destroyed = false;
     std::vector<SkillParam> _skills;
+    /// The turret that the wreck flings away.
+    engine::Ref<engine::GameObject> _tower;
 };
 
 }  // namespace combat

@@ -92,6 +92,7 @@ void ManagerFX::WarmUp() {
     // Each kind is made and shown once before play, muted and far under the ground. The battle camera follows its
     // tank smoothly, so it is left where it is rather than moved away for a frame.
     const engine::vec3 outOfSight{0, -1000, 0};
+    std::vector<int> warmed;
     for (std::size_t i = 0; i < effectList.size(); ++i) {
         const auto& prefab = effectList[i];
         if (!prefab || GamePoolManager::ContainsGameObjectInPool(GamePoolKeys::Fx, prefab.get())) continue;
@@ -103,8 +104,15 @@ void ManagerFX::WarmUp() {
         }
         if (!settings) settings = std::make_shared<GamePoolSettings>(GamePoolSettings{true, DefaultAverageCount});
         GamePoolManager::AddGameObjectToPool(GamePoolKeys::Fx, prefab, DefaultAverageCount, settings);
-        PlayEffect(static_cast<int>(i), outOfSight, engine::vec3(0), 0, true, false, 0, true);
+        warmed.push_back(PlayEffect(static_cast<int>(i), outOfSight, engine::vec3(0), 0, true, false, 0, true));
     }
+    // Lasting kinds have no timer to send them back.
+    startRoutine(EndWarmUp(std::move(warmed)));
+}
+
+engine::Routine ManagerFX::EndWarmUp(std::vector<int> indexes) {
+    co_await engine::nextFrame();
+    for (int index : indexes) StopEffectRPC(index, 0);
 }
 
 int ManagerFX::GetUniqueIndex() const {

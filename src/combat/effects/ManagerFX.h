@@ -78,6 +78,7 @@ private:
     int GetUniqueIndex() const;
     void RegisterRpcs();
     void WarmUp();
+    engine::Routine EndWarmUp(std::vector<int> indexes);
 
     std::map<int, engine::Ref<engine::GameObject>> _currentEffectDict;
 };

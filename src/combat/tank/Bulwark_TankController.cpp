@@ -228,7 +228,7 @@ void Bulwark_TankController::EngineStep(float dt) {
     const float gas = EffectiveGas();
     const float brake = EffectiveBrake();
 
-    const float trackSpeed = std::abs(averageWheelColliderRPM_L + averageWheelColliderRPM_R) * 0.5f;
+    const float trackSpeed = std::abs(wheelRPM_L + wheelRPM_R) * 0.5f;
     const float rpm = Lerp(minEngineRPM, maxEngineRPM, MaxSpeed() > 0 ? trackSpeed / MaxSpeed() : 0);
     const float target = std::clamp((rpm + minEngineRPM) * Clamp01(gas + std::abs(steerInput)), minEngineRPM, maxEngineRPM) +
                          framework::URandom::visual().Range(-50, 50);
@@ -281,8 +281,8 @@ void Bulwark_TankController::SteerStep(float dt) {
 
 void Bulwark_TankController::TrackAverages(float dt) {
     if (!IsMine()) {
-        averageWheelColliderRPM_L = Lerp(averageWheelColliderRPM_L, targetAverageWheelColliderRPM_L, 2 * dt);
-        averageWheelColliderRPM_R = Lerp(averageWheelColliderRPM_R, targetAverageWheelColliderRPM_R, 2 * dt);
+        wheelRPM_L = Lerp(wheelRPM_L, targetAverageWheelColliderRPM_L, 2 * dt);
+        wheelRPM_R = Lerp(wheelRPM_R, targetAverageWheelColliderRPM_R, 2 * dt);
         return;
     }
     auto mean = [](const std::vector<Bulwark_WheelCollider*>& wheels) {
@@ -291,8 +291,8 @@ void Bulwark_TankController::TrackAverages(float dt) {
         for (const Bulwark_WheelCollider* wheel : wheels) sum += wheel->wheelRPMToSpeed;
         return sum / static_cast<float>(wheels.size());
     };
-    averageWheelColliderRPM_L = mean(wheelColliders_L);
-    averageWheelColliderRPM_R = mean(wheelColliders_R);
+    wheelRPM_L = mean(wheelColliders_L);
+    wheelRPM_R = mean(wheelColliders_R);
 }
 
 void Bulwark_TankController::update() {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIRelayBehaviour.h"
+#include "match/RelaySync.h"
 
 #include <functional>
 #include <memory>
@@ -23,7 +24,7 @@ class Bulwark_WheelCollider;
 /// The tracked drive under every tank: gas, brake and steering become torques on the wheels of two tracks, and
 /// steering also turns the hull directly. It limits the speed, runs the engine and its sound, scrolls the tracks
 /// and rights a tank that lies on its side.
-class Bulwark_TankController : public framework::DIRelayBehaviour {
+class Bulwark_TankController : public framework::DIRelayBehaviour, public match::ITankWheelSpeeds {
 public:
     /// Raised when a tank is enabled and again at its first frame.
     static int AddSpawnedListener(std::function<void(Bulwark_TankController&)> listener);
@@ -49,6 +50,14 @@ public:
 
     /// Whether this client decides for the tank: the owner of its networked object.
     bool IsMine() const { return isMine(); }
+
+    // The tracks' speeds as the transform stream carries them.
+    float averageWheelColliderRPM_L() const override { return wheelRPM_L; }
+    float averageWheelColliderRPM_R() const override { return wheelRPM_R; }
+    void setTargetAverageWheelColliderRPM(float left, float right) override {
+        targetAverageWheelColliderRPM_L = left;
+        targetAverageWheelColliderRPM_R = right;
+    }
 
     engine::Rigidbody* Rigid() const { return rigid; }
     const std::vector<Bulwark_WheelCollider*>& AllWheels() const { return allWheelColliders; }
@@ -87,8 +96,9 @@ public:
     float speed = 0;
     bool canGoReverseNow = false;
     float reverseDelay = 0;
-    float averageWheelColliderRPM_L = 0;
-    float averageWheelColliderRPM_R = 0;
+    /// The average speed of each track's wheels, revolutions a minute.
+    float wheelRPM_L = 0;
+    float wheelRPM_R = 0;
     float targetAverageWheelColliderRPM_L = 0;
     float targetAverageWheelColliderRPM_R = 0;
     bool headLightsOn = false;

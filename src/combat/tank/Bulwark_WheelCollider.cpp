@@ -77,7 +77,7 @@ void Bulwark_WheelCollider::update() {
     const float verticalScale = tankController->transform().localScale().y;
     const bool left = std::find(tankController->LeftWheels().begin(), tankController->LeftWheels().end(), this) !=
                       tankController->LeftWheels().end();
-    const float trackSpeed = left ? tankController->averageWheelColliderRPM_L : tankController->averageWheelColliderRPM_R;
+    const float trackSpeed = left ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
     wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * world().time().deltaTime() / (wheelCollider->radius() * verticalScale);
     wheelModel->transform().setPositionAndRotation(position,
                                                    rotation * glm::angleAxis(glm::radians(wheelRotation), engine::kRight));

@@ -2,8 +2,12 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "combat/damage/BaseDamageHandler.h"
+#include "combat/damage/TankDamageHandler.h"
+#include "combat/effects/ManagerFX.h"
 #include "combat/tank/Bulwark_Settings.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "combat/tank/PlayerPathTankController.h"
 #include "data/gamedb/TankTables.h"
 #include "data/services/DBDataService.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +58,35 @@ void PathTankController::describe(engine::Fields& fields) {
 
 void PathTankController::onAppInitialized() {
     if (!ReadSpawnData()) ApplyRecord(record, {});
+    using platform::relay::RpcInfo;
+    using protocol::ValueList;
+    const auto number = [](const protocol::Value& v) -> std::optional<float> {
+        if (const auto* f = v.get<float>()) return std::isfinite(*f) ? std::optional(*f) : std::nullopt;
+        if (const auto* i = v.get<std::int32_t>()) return static_cast<float>(*i);
+        return std::nullopt;
+    };
+    addRpc("AddBlockControllerRPC", [this, number](const ValueList& a, const RpcInfo&) {
+        const auto time = a.size() == 3 ? number(a[0]) : std::nullopt;
+        const auto* effect = a.size() == 3 ? a[1].get<bool>() : nullptr;
+        const auto* kind = a.size() == 3 ? a[2].get<std::int32_t>() : nullptr;
+        if (time && effect && kind && *kind >= 0 && *kind < kEffectTypeCount) AddBlockControllerRPC(*time, *effect, *kind);
+    });
+    addRpc("AddDamageOverTimeRPC", [this](const ValueList& a, const RpcInfo&) {
+        if (a.size() != 4) return;
+        const auto* time = a[0].get<std::int32_t>();
+        const auto* damage = a[1].get<std::int32_t>();
+        const auto* kind = a[2].get<std::int32_t>();
+        const auto* owner = a[3].get<std::int32_t>();
+        if (time && damage && kind && owner && *kind >= 0 && *kind < kEffectTypeCount)
+            AddDamageOverTimeRPC(*time, *damage, *kind, *owner);
+    });
+}
+
+void PathTankController::onDestroy() {
+    if (ManagerFX* fx = ManagerFX::Instance())
+        for (auto* effects : {&_blockEffects, &_damageOverTime})
+            for (const auto& [kind, entry] : *effects) fx->StopEffect(entry.effectIndex, 0);
+    framework::DIRelayBehaviour::onDestroy();
 }
 
 bool PathTankController::ReadSpawnData() {
@@ -102,16 +135,91 @@ void PathTankController::ApplyRecord(const TankDriveRecord& source, const std::v
     EngineCurveInit();
 }
 
-void PathTankController::AddBlockController(float time) {
+void PathTankController::AddBlockController(float time, bool useEffect, int effectType) {
     if (time <= 0) return;
+    if (!relayView()) return AddBlockControllerRPC(time, useEffect, effectType);
+    rpc("AddBlockControllerRPC", platform::relay::RpcTarget::All, {time, useEffect, effectType});
+}
+
+void PathTankController::AddBlockControllerRPC(float time, bool useEffect, int effectType) {
+    if (IsMine() && useEffect) ShowTimedEffect(_blockEffects, effectType, time);
+    if (IsMine() && gameObject().getComponent<PlayerPathTankController>())
+        dispatch(framework::NotificationType::AddPlayerIndicator, std::vector<std::any>{time, std::string("EnemyStun")});
     blockController = std::max(blockController, time);
+}
+
+void PathTankController::AddDamageOverTime(int time, int damage, int effectType, int ownerViewId) {
+    if (time <= 0) return;
+    if (!relayView()) return AddDamageOverTimeRPC(time, damage, effectType, ownerViewId);
+    rpc("AddDamageOverTimeRPC", platform::relay::RpcTarget::All, {time, damage, effectType, ownerViewId});
+}
+
+void PathTankController::AddDamageOverTimeRPC(int time, int damage, int effectType, int ownerViewId) {
+    if (!IsMine()) return;
+    ShowTimedEffect(_damageOverTime, effectType, static_cast<float>(time));
+    TimedEffect& entry = _damageOverTime[effectType];
+    entry.damage = damage;
+    entry.owner = ownerViewId;
+    damageOverTimeController = std::max(damageOverTimeController, static_cast<float>(time));
+}
+
+void PathTankController::ShowTimedEffect(std::map<int, TimedEffect>& effects, int effectType, float time) {
+    ManagerFX* fx = ManagerFX::Instance();
+    TimedEffect& entry = effects[effectType];
+    if (fx && entry.effectIndex >= 0) fx->StopEffect(entry.effectIndex, 0);
+    entry.effectIndex =
+        fx ? fx->PlayEffect(effectType, transform().position(), transform().eulerAngles(), relayViewId(), false, true, 0, false)
+           : -1;
+    entry.timer = time;
+}
+
+void PathTankController::StepTimedEffects(float dt) {
+    if (blockController > 0) blockController = std::max(0.0f, blockController - dt);
+    if (damageOverTimeController > 0) damageOverTimeController = std::max(0.0f, damageOverTimeController - dt);
+    ManagerFX* fx = ManagerFX::Instance();
+    for (auto it = _blockEffects.begin(); it != _blockEffects.end();) {
+        it->second.timer -= dt;
+        if (it->second.timer > 0) {
+            ++it;
+            continue;
+        }
+        if (fx) fx->StopEffect(it->second.effectIndex, 0);
+        it = _blockEffects.erase(it);
+    }
+    for (auto it = _damageOverTime.begin(); it != _damageOverTime.end();) {
+        TimedEffect& entry = it->second;
+        const float before = engine::RoundHalfEven(entry.timer);
+        entry.timer -= dt;
+        if (engine::RoundHalfEven(entry.timer) != before) BurnOnce(entry.damage, entry.owner);
+        if (entry.timer > 0) {
+            ++it;
+            continue;
+        }
+        if (fx) fx->StopEffect(entry.effectIndex, 0);
+        it = _damageOverTime.erase(it);
+    }
+}
+
+void PathTankController::BurnOnce(int damage, int owner) {
+    auto* handler = gameObject().getComponent<TankDamageHandler>();
+    if (!handler) return;
+    DamageParams hit;
+    hit.damage = damage;
+    hit.damageMod = 1;
+    hit.sourceRelayViewId = owner;
+    handler->Damage(hit);
+    if (auto* source = platform::relay::RelayNetworkView::Find(owner))
+        dispatch(framework::NotificationType::DamageTarget,
+                 std::vector<std::any>{&source->gameObject(), &gameObject(),
+                                       BaseDamageHandler::CalculateDamage(hit, &gameObject(), true), transform().position(),
+                                       false, false});
 }
 
 float PathTankController::ActualSpeed() const { return std::abs(actualSpeed); }
 
 void PathTankController::fixedUpdate() {
     const float dt = world().time().fixedDeltaTime();
-    if (blockController > 0) blockController = std::max(0.0f, blockController - dt);
+    StepTimedEffects(dt);
     if (pathController) {
         if (freeDirectionControl)
             canMoveForward = canMoveBackward = true;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 
+#include <map>
 #include <vector>
 
 namespace match {
@@ -25,9 +26,16 @@ public:
     void ApplyRecord(const TankDriveRecord& record, const std::vector<SkillParam>& skills);
     const TankDriveStats& Stats() const { return _stats; }
 
-    /// Takes the tank's controls away for `time` seconds; the longest block wins.
-    void AddBlockController(float time);
+    /// Takes the tank's controls away for `time` seconds on every client, the longest block winning; with
+    /// `useEffect` the owner shows `effectType` on the tank while it lasts.
+    void AddBlockController(float time, bool useEffect = false, int effectType = 0);
+    void AddBlockControllerRPC(float time, bool useEffect, int effectType);
     float BlockController() const { return blockController; }
+    /// Burns the tank for `time` whole seconds, one hit of `damage` a second credited to `ownerViewId`, with
+    /// `effectType` shown; the owner's client deals it.
+    void AddDamageOverTime(int time, int damage, int effectType, int ownerViewId);
+    void AddDamageOverTimeRPC(int time, int damage, int effectType, int ownerViewId);
+    float DamageOverTimeController() const { return damageOverTimeController; }
     bool CanMoveForward() const { return canMoveForward; }
     bool CanMoveBackward() const { return canMoveBackward; }
     /// Speed along the tank's own forward axis, metres a second, without its sign.
@@ -65,6 +73,7 @@ public:
 
 protected:
     void onAppInitialized() override;
+    void onDestroy() override;
     void fixedUpdate() override;
     void Inputs() override;
     /// Reads the on-screen controls and the keyboard through the input merger.
@@ -106,6 +115,20 @@ private:
     TankDriveRecord record;
     TankDriveStats _stats;
     float blockController = 0;
+    float damageOverTimeController = 0;
+    struct TimedEffect {
+        int effectIndex = -1;
+        float timer = 0;
+        int damage = 0;
+        int owner = 0;
+    };
+    /// By effect kind; std::map keeps the order in which kinds first came.
+    std::map<int, TimedEffect> _blockEffects;
+    std::map<int, TimedEffect> _damageOverTime;
+    void ShowTimedEffect(std::map<int, TimedEffect>& effects, int effectType, float time);
+    void StepTimedEffects(float dt);
+    /// One hit of damage over time through the tank's damage handler.
+    void BurnOnce(int damage, int owner);
     int _tankUpgradeId = 0;
     std::vector<SkillParam> _skills;
     framework::Inject<data::IDBDataService> _dbData{this};

@@ -17,6 +17,7 @@
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "match/RelaySync.h"
 #include "platform/relay/RelayObjects.h"
 
 #include <cmath>
@@ -113,6 +114,7 @@ void BaseBulletMotor::start() {
     _startLifeTime = world().time().time();
     _startPosition = transform().position();
     if (_hasSpawnData) transform().setRotation(_spreadRotation);
+    _relaySync = gameObject().getComponent<match::RelaySync>();
     CheckForTarget();
 }
 
@@ -132,7 +134,8 @@ void BaseBulletMotor::update() {
     }
     UpdateBeforeMove();
     const float step = _exploseTimer > 0 ? std::min(dt, _exploseTimer) : dt;
-    transform().setPosition(transform().position() + transform().forward() * speed * step);
+    // A bullet that streams its transform is moved on the other clients by the stream.
+    if (!_relaySync || isMine()) transform().setPosition(transform().position() + transform().forward() * speed * step);
     if (_exploseTimer > 0) {
         _exploseTimer -= dt;
         if (_exploseTimer <= 0) Explose();
@@ -176,6 +179,52 @@ void BaseBulletMotor::Explose() {
     } else {
         startRoutine(DestroyWithDelay());
     }
+}
+
+float BaseBulletMotor::SpecialFloat(std::size_t index, float fallback) const {
+    if (!_specialData || index >= _specialData->size()) return fallback;
+    const auto n = Number((*_specialData)[index]);
+    return n && Finite(*n) ? *n : fallback;
+}
+
+int BaseBulletMotor::SpecialInt(std::size_t index, int fallback) const {
+    if (!_specialData || index >= _specialData->size()) return fallback;
+    if (const auto* i = (*_specialData)[index].get<std::int32_t>()) return *i;
+    const auto n = Number((*_specialData)[index]);
+    return n && Finite(*n) && std::abs(*n) < 1e6f ? static_cast<int>(*n) : fallback;
+}
+
+std::string BaseBulletMotor::SpecialText(std::size_t index, const std::string& fallback) const {
+    if (!_specialData || index >= _specialData->size()) return fallback;
+    const auto* text = (*_specialData)[index].get<std::string>();
+    return text ? *text : fallback;
+}
+
+bool BaseBulletMotor::SendRequest(BaseDamageZone& zone, int damage, engine::vec3 at) {
+    DamageParams request;
+    request.damage = damage;
+    request.damageMod = _damageMod;
+    request.damageBonus = _damageBonus;
+    request.sourceRelayViewId = _ownerViewId;
+    const std::optional<DamageParams> answered = zone.Damage(request);
+    if (!answered) return false;
+    if (engine::GameObject* owner = OwnerTank()) {
+        engine::GameObject& hitRoot = zone.gameObject().root();
+        dispatch(framework::NotificationType::DamageTarget,
+                 std::vector<std::any>{owner, &hitRoot, BaseDamageHandler::CalculateDamage(*answered, &hitRoot, true), at,
+                                       isCritical});
+    }
+    return true;
+}
+
+void BaseBulletMotor::ShowHit(engine::vec3 at, int effect) {
+    if (BaseBulletAnimation* animation = BulletAnimation(); animation && effect >= 0 && effect < kEffectTypeCount)
+        animation->Explose(at, static_cast<EffectTypes>(effect));
+}
+
+std::vector<engine::RaycastHit> BaseBulletMotor::SphereHits(engine::vec3 centre, float radius) const {
+    return engine::PhysicsWorld::Of(world()).sphereCastAll(centre, radius, engine::kUp, 0.1f,
+                                                           framework::CustomLayers::Mask::Bullet);
 }
 
 engine::GameObject* BaseBulletMotor::OwnerTank() const {

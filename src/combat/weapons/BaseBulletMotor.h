@@ -6,13 +6,24 @@
 #include "framework/core/DIRelayBehaviour.h"
 #include "protocol/Value.h"
 
+#include "engine/physics/RaycastHit.h"
+
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace combat {
 
 class BaseBulletAnimation;
 class BaseDamageZone;
+}  // namespace combat
+
+namespace match {
+class RelaySync;
+}
+
+namespace combat {
 
 /// A bullet in flight: every client flies its copy straight along the spawn rotation; the owner's copy alone looks
 /// a frame ahead for a hit, explodes on it or at the end of its life, asks the hit's damage handler for the damage
@@ -67,6 +78,17 @@ protected:
     engine::GameObject* OwnerTank() const;
     /// Sends the bullet's hit to `zone` with the skill, class and distance modifiers, and reports it.
     void RequestDamage(BaseDamageZone& zone);
+    /// Number `index` of the special data, or `fallback` when it is missing, not a number or not finite.
+    float SpecialFloat(std::size_t index, float fallback) const;
+    int SpecialInt(std::size_t index, int fallback) const;
+    std::string SpecialText(std::size_t index, const std::string& fallback) const;
+    /// A special kind's request of `damage` to `zone`, with no armour ignoring, class skills or fall-off; reported
+    /// at `at` when the zone answered it and the firing tank exists. Whether the zone answered.
+    bool SendRequest(BaseDamageZone& zone, int damage, engine::vec3 at);
+    /// Shows effect kind `effect` at `at` on every client; nothing for a kind out of range.
+    void ShowHit(engine::vec3 at, int effect);
+    /// Every collider that a sphere of `radius` about `centre` touches, nearest first, on the bullets' layers.
+    std::vector<engine::RaycastHit> SphereHits(engine::vec3 centre, float radius) const;
     /// Whether `object`'s tank (its root) is on this bullet's side.
     bool IsTeammate(const engine::GameObject& object) const;
 
@@ -92,6 +114,7 @@ protected:
 
 private:
     mutable engine::Ref<BaseBulletAnimation> _animation;
+    engine::Ref<match::RelaySync> _relaySync;
     bool _destroying = false;
 };
 

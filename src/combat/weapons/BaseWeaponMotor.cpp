@@ -17,6 +17,7 @@
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "match/RelaySync.h"
 #include "platform/relay/RelayNetworkView.h"
 #include "platform/relay/RelayObjects.h"
 #include "services/analytics/AnalyticState.h"
@@ -119,6 +120,12 @@ void BaseWeaponMotor::CacheBullet(const std::string& path) { platform::relay::Re
 
 void BaseWeaponMotor::start() {
     _capacity = maxCapacity;
+    // The stream carries the gun's pitch from this weapon and the turret's heading from the gun's turret.
+    if (auto* sync = gameObject().getComponentInParent<match::RelayTankSync>()) {
+        sync->transformTowerRotationX = gameObject();
+        if (auto* gun = gameObject().getComponentInParent<Bulwark_TankGunController>(); gun && gun->MainGun())
+            sync->transformTowerRotationY = gun->MainGun();
+    }
     RestoreMuzzlePosition();
     if (muzzle) _muzzleStartPosition = muzzle->transform().localPosition();
     _muzzlesStartPosition.clear();

@@ -12,6 +12,11 @@ TL_COMPONENT(RelayNetworkView);
 
 namespace {
 RelayClient* g_client = nullptr;
+/// Views of this peer alone (objects placed by hand, objects made with no relay) take ids from here down; the relay
+/// never hears of them.
+std::int32_t g_nextLocalId = 2'000'000'000;
+
+bool IsLocalId(std::int32_t viewId) { return viewId >= RelayNetworkView::kFirstLocalId; }
 
 std::map<std::int32_t, RelayNetworkView*>& Views() {
     static std::map<std::int32_t, RelayNetworkView*> views;
@@ -22,10 +27,12 @@ std::map<std::int32_t, RelayNetworkView*>& Views() {
 void RelayNetworkView::SetClient(RelayClient* client) {
     if (g_client == client) return;
     if (g_client)
-        for (auto& [id, view] : Views()) g_client->unregisterView(id);
+        for (auto& [id, view] : Views())
+            if (!IsLocalId(id)) g_client->unregisterView(id);
     g_client = client;
     if (g_client)
-        for (auto& [id, view] : Views()) g_client->registerView(id, view);
+        for (auto& [id, view] : Views())
+            if (!IsLocalId(id)) g_client->registerView(id, view);
 }
 
 RelayClient* RelayNetworkView::Client() { return g_client; }
@@ -52,7 +59,9 @@ const Value* RelayNetworkView::data(std::size_t index) const {
     return &(*_data)[index];
 }
 
-bool RelayNetworkView::isMine() const { return !g_client || !g_client->room() || g_client->isMine(_viewId); }
+bool RelayNetworkView::isMine() const {
+    return !g_client || !g_client->room() || IsLocalId(_viewId) || g_client->isMine(_viewId);
+}
 
 bool RelayNetworkView::isOwnerLocalPlayer() const {
     if (_owner == 0) return false;
@@ -76,7 +85,8 @@ void RelayNetworkView::addRpc(const std::string& method, engine::Component& host
 }
 
 bool RelayNetworkView::rpc(const std::string& method, RpcTarget target, const ValueList& arguments, std::int32_t targetActor) {
-    if (g_client && g_client->room()) return g_client->rpc(_viewId, method, target, arguments, targetActor);
+    if (g_client && g_client->room() && !IsLocalId(_viewId))
+        return g_client->rpc(_viewId, method, target, arguments, targetActor);
     // Alone, the local part of the call is all there is.
     const bool local = target == RpcTarget::All || target == RpcTarget::AllBuffered || target == RpcTarget::AllViaServer ||
                        target == RpcTarget::MasterClient;
@@ -137,7 +147,10 @@ void RelayNetworkView::RaiseInstantiated() {
         if (l.host) engine::World::safeCall("OnRelayInstantiate", l.listener);
 }
 
-void RelayNetworkView::awake() { Register(); }
+void RelayNetworkView::awake() {
+    if (_viewId == 0) _viewId = g_nextLocalId--;
+    Register();
+}
 
 void RelayNetworkView::onDestroy() {
     Unregister();
@@ -155,7 +168,7 @@ void RelayNetworkView::Register() {
         it->second = this;
     }
     _registered = true;
-    if (g_client) g_client->registerView(_viewId, this);
+    if (g_client && !IsLocalId(_viewId)) g_client->registerView(_viewId, this);
 }
 
 void RelayNetworkView::Unregister() {
@@ -164,7 +177,7 @@ void RelayNetworkView::Unregister() {
     const auto found = Views().find(_viewId);
     if (found == Views().end() || found->second != this) return;
     Views().erase(found);
-    if (g_client) g_client->unregisterView(_viewId);
+    if (g_client && !IsLocalId(_viewId)) g_client->unregisterView(_viewId);
 }
 
 }  // namespace platform::relay

@@ -34,6 +34,8 @@ public:
 class RelayNetworkView final : public engine::Component, public RelayView {
 public:
     using RpcHandler = std::function<void(const ValueList& arguments, const RpcInfo& info)>;
+    /// Ids from here up belong to this peer alone: objects placed by hand or made with no relay.
+    static constexpr std::int32_t kFirstLocalId = 1'000'000'000;
 
     void describe(engine::Fields& fields) override { fields.add("viewId", _viewId); }
 

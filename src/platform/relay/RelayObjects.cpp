@@ -74,7 +74,7 @@ engine::GameObject* RelayObjects::MakeCopy(const NetworkObject& object) {
 bool RelayObjects::Destroy(std::int32_t viewId) {
     RelayNetworkView* view = RelayNetworkView::Find(viewId);
     if (view && !view->isMine()) return false;
-    if (_client && _client->room()) _client->destroy(viewId);
+    if (_client && _client->room() && viewId < RelayNetworkView::kFirstLocalId) _client->destroy(viewId);
     if (view) view->gameObject().root().destroy();
     return view != nullptr;
 }

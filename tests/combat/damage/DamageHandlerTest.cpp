@@ -4,6 +4,8 @@
 #include "combat/damage/ObstacleDamageHandler.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "framework/util/CustomLayers.h"
 
 namespace combat {
 namespace {
@@ -94,6 +96,20 @@ TEST_F(OfflineDamage, TheShieldsArmourMultipliesTheZonesButNotSelfDestruction) {
     EXPECT_EQ(counter->deaths, 1);
 }
 
+TEST_F(OfflineDamage, InvulnerabilityCancelsEverythingUntilItsWindowEnds) {
+    const auto now = static_cast<float>(relay.time());
+    handler->SetInvulnerabilty(now, now + 0.5f);
+    EXPECT_TRUE(handler->IsInvulNerability());
+    handler->Damage(Hit(100));
+    EXPECT_EQ(handler->HitPoints(), 1000);
+    EXPECT_EQ(BaseDamageHandler::CalculateDamage(Hit(100), target, true), 0);
+    usleep(600'000);  // the relay clock is real time
+    scene.Run();
+    EXPECT_FALSE(handler->IsInvulNerability());
+    handler->Damage(Hit(100));
+    EXPECT_EQ(handler->HitPoints(), 900);
+}
+
 TEST_F(OfflineDamage, TheDeadAreDestroyedAfterTheirDelay) {
     handler->Damage(Hit(1000));
     engine::Ref<engine::GameObject> alive(target);
@@ -101,6 +117,54 @@ TEST_F(OfflineDamage, TheDeadAreDestroyedAfterTheirDelay) {
     EXPECT_TRUE(alive) << "0.2 s of delay";
     scene.Run(10);
     EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace combat
+
+namespace combat {
+namespace {
+
+/// The same battle, with contacts: another spawned target on the obstacle layer, scenery without a handler and a
+/// death zone.
+class OfflineContacts : public OfflineDamage {
+protected:
+    engine::Collider& Layered(engine::GameObject& object, int layer) {
+        object.setLayer(layer);
+        return *object.getComponentInChildren<engine::Collider>();
+    }
+    void Touch(engine::Collider& other) { static_cast<engine::ContactListener&>(*handler).onTriggerEnter(other); }
+};
+
+TEST_F(OfflineContacts, RammingDamagesTheObstacleOncePerHalfSecond) {
+    engine::GameObject* obstacle = scene.Spawn();
+    scene.Run();
+    auto* rammed = obstacle->getComponent<BaseDamageHandler>();
+    engine::Collider& contact = Layered(*obstacle->find("Front"), framework::CustomLayers::Obstacle);
+    Touch(contact);
+    EXPECT_EQ(rammed->HitPoints(), 900) << "100 a ram when there are no game settings";
+    scene.Run(9, 1.0 / 30);  // 0.3 s
+    Touch(contact);
+    EXPECT_EQ(rammed->HitPoints(), 900) << "a second contact 0.3 s later does nothing";
+    scene.Run(6, 1.0 / 30);
+    Touch(contact);
+    EXPECT_EQ(rammed->HitPoints(), 800);
+    EXPECT_EQ(handler->HitPoints(), 1000) << "the rammer takes nothing";
+
+    engine::GameObject& scenery = scene.world.createObject("Crate");
+    scenery.addComponent<engine::BoxCollider>();
+    scene.Run(30, 1.0 / 30);
+    Touch(Layered(scenery, framework::CustomLayers::Obstacle));  // no view, no handler: ignored
+    EXPECT_EQ(rammed->HitPoints(), 800);
+}
+
+TEST_F(OfflineContacts, ADeathZoneTakesEveryHitPointAtOnceThroughArmour) {
+    handler->SetArmorMod(0.25f);
+    engine::GameObject& zone = scene.world.createObject("Pit");
+    zone.addComponent<engine::BoxCollider>().setTrigger(true);
+    Touch(Layered(zone, framework::CustomLayers::DeathZone));
+    EXPECT_LE(handler->HitPoints(), 0) << "in the same frame";
+    EXPECT_EQ(counter->deaths, 1);
 }
 
 }  // namespace

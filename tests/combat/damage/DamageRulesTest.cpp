@@ -102,6 +102,17 @@ TEST(TankAssists, QualifyByAmountOrByRecentHit) {
     EXPECT_FALSE(TankDamageHandler::QualifiesForAssist({300, now - 60}, 1000, now)) << "exactly 30 % is not more";
 }
 
+TEST(TankAssists, CountEveryQualifyingSourceButTheKiller) {
+    const double now = 100;
+    const std::map<std::int32_t, AssistDamage> assists{
+        {11, {350, now - 60}},  // by amount
+        {12, {100, now - 4}},   // by time
+        {13, {100, now - 6}},   // neither
+        {14, {600, now - 1}},   // the killer
+    };
+    EXPECT_EQ(TankDamageHandler::AssistingSources(assists, 14, 1000, now), (std::vector<std::int32_t>{11, 12}));
+}
+
 TEST(TankSpawnSkills, ReadTheFlatFormInEitherShape) {
     const protocol::ValueList flat{0, 1, 2, protocol::ObjectArray{{0, 50.0f, 0.1f, 11, 0.1f, 0.0f}}};
     const auto skills = TankDamageHandler::SkillsFromSpawnData(&flat);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "combat/aim/PathTankGunController.h"
+#include "data/settings/GameSettings.h"
+#include "match/GameService.h"
+
+#include "data/services/PlayerDataService.h"
+
+namespace combat {
+
+class BotPathTankController;
+
+/// A bot's gun, on the client that owns the bot: it keeps to the nearest living enemy for ten seconds at a time,
+/// aims a little above it with a slow sway, and fires when its barrel's line comes near, standing or, a few times,
+/// on the move. Each shot leaves within seven tenths of the spread.
+class BotPathTankGunController final : public PathTankGunController {
+public:
+    static constexpr double RetargetSeconds = 10;
+    static constexpr float FireDistance = 15;
+
+    void UpdateTargets() override;
+    void GetRandomTargetPoint() override;
+    /// The nearest living tank of the other side, or none.
+    engine::GameObject* FindNewTarget() const;
+    engine::GameObject* Target() const { return _targetTrackerTransform.getOrNull(); }
+    int FireCountOnMoving() const { return fireCountOnMoving; }
+
+protected:
+    void onAppInitialized() override;
+    void onDestroy() override;
+    void update() override;
+    void lateUpdate() override { UpdateTowerAfterTankRotation(); }
+
+private:
+    void InputAI();
+    bool InPlay() const;
+
+    engine::Ref<BotPathTankController> _botPathTankController;
+    int fireCountOnMoving = 0;
+    engine::Ref<engine::GameObject> _targetTrackerTransform;
+    double _lastTargetFindTime = -1e9;
+    framework::Inject<match::IGameService> _gameService{this};
+    framework::Inject<data::GameSettings> gameSettings{this};
+    framework::Inject<data::IPlayerDataService> _playerData{this};
+};
+
+}  // namespace combat

@@ -1,0 +1,266 @@
+#include "../TankFixture.h"
+
+#include "combat/aim/BotPathTankGunController.h"
+#include "combat/aim/PathTankGunController.h"
+#include "combat/damage/TankDamageHandler.h"
+#include "combat/effects/ManagerFX.h"
+#include "combat/tank/PathTankController.h"
+#include "combat/weapons/BaseBulletMotor.h"
+#include "combat/weapons/BaseWeaponController.h"
+#include "combat/weapons/BaseWeaponMotor.h"
+#include "data/gamedb/TankTables.h"
+#include "engine/assets/YamlFile.h"
+#include "engine/core/Log.h"
+#include "framework/core/DIBehaviour.h"
+#include "match/RelaySync.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace combat::testing {
+namespace {
+
+/// Keeps what the weapons report: each shot and each hit.
+class CombatListener final : public framework::DIBehaviour {
+public:
+    void Listen() {
+        subscribe(framework::NotificationType::PlayerFire, &CombatListener::OnFire);
+        subscribe(framework::NotificationType::DamageTarget, &CombatListener::OnHit);
+    }
+    void OnFire(framework::NotificationType, const framework::NotificationParams&) { ++shots; }
+    void OnHit(framework::NotificationType, const framework::NotificationParams& params) {
+        // The bullet's report; the handler sends its own, shorter one as its hit points fall.
+        const auto& values = std::any_cast<const std::vector<std::any>&>(params);
+        if (values.size() == 6) hits.push_back(std::any_cast<int>(values[2]));
+    }
+    int shots = 0;
+    std::vector<int> hits;
+};
+
+/// The player's tank on the plain, with a target tank broadside on 40 m ahead.
+class Weapons : public TankFixture {
+protected:
+    void SetUp() override {
+        BuildGround();
+        tank = &Spawn("Tanks/BulwarkTank/PlayerBulwarkTank");
+        weapons = tank->getComponent<BaseWeaponController>();
+        listener = &world.createObject("Listener").addComponent<CombatListener>();
+        listener->Listen();
+    }
+    /// A bot's tank of `side`, broadside on, holding its fire unless `armed`. Placed by hand, a tank has its
+    /// template's hit points, which a match takes from its record.
+    engine::GameObject& Target(int side, engine::vec3 at = {0, 0, 40}, bool armed = false) {
+        const auto made =
+            engine::Template::Parse(engine::ReadYamlText(fmt::format("use: Tanks/WardenTank/BotWardenTank\n"
+                                                                     "components:\n"
+                                                                     "  BotPathTankController: {{pathIndex: {}}}\n"
+                                                                     "  BotTankDamageHandler: {{startHitPoints: 1000}}\n"
+                                                                     "  BotPathTankGunController: {{canControl: {}}}\n",
+                                                                     side, armed),
+                                                         "target"),
+                                    "target", assets);
+        engine::GameObject& target = made->instantiate(world, at + engine::vec3(0, 0.05f, 0), engine::HeadingRotation(90));
+        Run(2.0 / fps);
+        return target;
+    }
+    /// Waits out the spawn protection of every tank, then fires once straight ahead.
+    void FireAhead() {
+        Run(16);
+        weapons->Fire(WeaponActivationTypes::Primary);
+        Run(1);
+    }
+    BaseWeaponMotor& Motor() const { return *weapons->WeaponSlots().front().baseWeaponMotor; }
+
+    engine::GameObject* tank = nullptr;
+    BaseWeaponController* weapons = nullptr;
+    CombatListener* listener = nullptr;
+};
+
+TEST_F(Weapons, EveryTankLoadsItsGunAndTheGunTakesOverTheBarrel) {
+    for (const std::string& model : AllModels()) {
+        engine::GameObject& other = Spawn("Tanks/" + model + "/Bot" + model, {30, 0, 0});
+        Run(2.0 / fps);
+        const auto* controller = other.getComponent<BaseWeaponController>();
+        ASSERT_TRUE(controller) << model;
+        EXPECT_TRUE(controller->CanControl()) << model;
+        const BaseWeaponMotor* motor = controller->WeaponSlots().front().baseWeaponMotor.getOrNull();
+        ASSERT_TRUE(motor) << model;
+        EXPECT_EQ(motor->gameObject().name(), model + "Gun");
+        const auto* gun = other.getComponent<Bulwark_TankGunController>();
+        EXPECT_EQ(gun->Barrel(), &motor->gameObject()) << model << ": the barrel pitches with the weapon";
+        EXPECT_EQ(gun->BarrelOut(), motor->GetMuzzle(true)) << model;
+        EXPECT_GT(motor->GetMuzzle(true)->transform().localPosition().z, 1) << model << " fires from the model's muzzle";
+        const auto* sync = other.getComponent<match::RelayTankSync>();
+        ASSERT_TRUE(sync) << model;
+        EXPECT_EQ(sync->axes.transformPositionX, &other) << model << " streams its body";
+        EXPECT_EQ(sync->axes.transformRotationY, &other) << model;
+        EXPECT_EQ(sync->transformTowerRotationX, &motor->gameObject()) << model << " streams its gun's pitch";
+        EXPECT_EQ(sync->transformTowerRotationY, gun->MainGun()) << model << " and its turret's heading";
+        other.destroy();
+        Run(1.0 / fps);
+    }
+}
+
+TEST_F(Weapons, AWeaponListOfWrongShapeOrNamesIsRefusedAndTheFirstGoodOneWins) {
+    engine::GameObject& fresh = Spawn("Tanks/HornetTank/BotHornetTank", {20, 0, 0});
+    auto& controller = *fresh.getComponent<BaseWeaponController>();
+    using protocol::ValueList;
+    const std::vector<std::pair<std::string, ValueList>> refused = {
+        {"empty", {}},
+        {"not whole slots", {0, "HornetTankGun"}},
+        {"slot out of range", {1, "HornetTankGun", 0}},
+        {"negative slot", {-1, "HornetTankGun", 0}},
+        {"a path", {0, "../../Tanks/HornetTank", 0}},
+        {"a folder", {0, "HornetTankGun/HornetTankGun", 0}},
+        {"no such activation", {0, "HornetTankGun", 7}},
+        {"a number for a name", {0, 5, 0}},
+    };
+    for (const auto& [what, list] : refused) {
+        controller.LoadWeaponRPC(list);
+        EXPECT_FALSE(controller.WeaponLoadComplete()) << what;
+    }
+    controller.LoadWeaponRPC({0, "LancerTankGun", 0});
+    EXPECT_TRUE(controller.CanControl());
+    controller.LoadWeaponRPC({0, "HornetTankGun", 0});
+    Run(2.0 / fps);  // the tank's own list at its start is a second one
+    EXPECT_EQ(controller.WeaponSlots().front().baseWeaponMotor->gameObject().name(), "LancerTankGun");
+}
+
+TEST_F(Weapons, TheMotorTakesItsFiguresFromTheRecordWithinTheirFloors) {
+    Run(2.0 / fps);
+    data::WeaponRecord record;
+    record.bulletPrefab = "ShellBullet";
+    record.damage = 25;
+    record.criticalChance = 0.25f;
+    record.criticalMod = 2;
+    record.maxCapacity = 2;
+    record.reloadTime = 3;
+    record.timeBetweenShots = 0.5f;
+    record.bulletSpeed = 150;
+    record.spreadAngleMin = 0.001f;
+    record.spreadAngleMax = 0.002f;
+    record.spreadDownDuration = 0;
+    record.spreadUpDuration = 1;
+    record.spreadAngleShootFactor = 0.5f;
+    record.accuracyZoomSpreadFactor = 0.5f;
+    BaseWeaponMotor& motor = Motor();
+    motor.ApplySettings(*weapons, &record);
+    EXPECT_EQ(motor.damage, 25);
+    EXPECT_EQ(motor.speed, 150);
+    EXPECT_FLOAT_EQ(motor.spreadAngleMin, 0.01f) << "never below a hundredth of a degree";
+    EXPECT_FLOAT_EQ(motor.spreadAngleMax, 0.02f) << "always a hundredth above the minimum";
+    EXPECT_FLOAT_EQ(motor.spreadDownDuration, 0.01f);
+}
+
+TEST_F(Weapons, AShellOfAOneRoundMagazineStartsTheFullReload) {
+    Run(16);
+    BaseWeaponMotor& motor = Motor();
+    ASSERT_EQ(motor.maxCapacity, 1);
+    EXPECT_FALSE(weapons->IsReloading(WeaponActivationTypes::Primary));
+    EXPECT_TRUE(weapons->IsReloading(WeaponActivationTypes::Ability)) << "a tank without an ability slot";
+    EXPECT_EQ(weapons->GetAmmoCount(WeaponActivationTypes::Ability), 0);
+    weapons->Fire(WeaponActivationTypes::Primary);
+    EXPECT_EQ(listener->shots, 1);
+    EXPECT_EQ(motor.Capacity(), 0);
+    EXPECT_NEAR(weapons->GetReloadingProgress(WeaponActivationTypes::Primary), 1, 1e-4);
+    weapons->Fire(WeaponActivationTypes::Primary);
+    EXPECT_EQ(listener->shots, 1) << "no second shot while reloading";
+    Run(motor.reloadTime / 2);
+    EXPECT_NEAR(weapons->GetReloadingProgress(WeaponActivationTypes::Primary), 0.5, 0.02);
+    EXPECT_NEAR(weapons->GetRemainedTime(WeaponActivationTypes::Primary), motor.reloadTime / 2, 0.05);
+    Run(motor.reloadTime / 2 + 0.05);
+    EXPECT_EQ(motor.Capacity(), 1);
+    EXPECT_FALSE(weapons->IsReloading(WeaponActivationTypes::Primary));
+}
+
+TEST_F(Weapons, ASpecialShellOffTheMainReloadFiresWhileTheGunReloads) {
+    Run(16);
+    BaseWeaponMotor& motor = Motor();
+    weapons->Fire(WeaponActivationTypes::Primary);
+    ASSERT_TRUE(weapons->IsReloading(WeaponActivationTypes::Primary));
+    SpecialBulletParams smoke;
+    smoke.bulletPrefab = "SmokeBullet";
+    smoke.count = 1;
+    smoke.useMainReload = false;
+    EXPECT_TRUE(weapons->FireSpecialBullet(smoke));
+    EXPECT_EQ(listener->shots, 2);
+    EXPECT_EQ(motor.SpecialBullet().count, 0) << "spent";
+    EXPECT_EQ(motor.Capacity(), 0) << "the magazine is untouched";
+    smoke.count = 1;
+    smoke.useMainReload = true;
+    weapons->FireSpecialBullet(smoke);
+    EXPECT_EQ(listener->shots, 2) << "one that uses the main reload waits for it";
+}
+
+TEST_F(Weapons, AShotThatLeavesTheGunWidensTheSpreadAndStillnessNarrowsIt) {
+    Run(16);
+    BaseWeaponMotor& motor = Motor();
+    EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4) << "narrowed while it stood";
+    weapons->Fire(WeaponActivationTypes::Primary);
+    const float jump = motor.spreadAngleMin + (motor.spreadAngleMax - motor.spreadAngleMin) * motor.spreadAngleShootFactor;
+    EXPECT_NEAR(motor.CurrentSpreadAngle(), jump, 1e-4);
+    Run(motor.spreadDownDuration);
+    EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4);
+}
+
+TEST_F(Weapons, AShellHurtsAnEnemyAndSparesATeammate) {
+    for (const auto& [side, hurt] : {std::pair{1, true}, {0, false}}) {
+        listener->hits.clear();
+        engine::GameObject& target = Target(side);
+        const auto& handler = *target.getComponent<TankDamageHandler>();
+        const int before = handler.HitPoints();
+        FireAhead();
+        if (hurt) {
+            ASSERT_EQ(listener->hits.size(), 1u) << "side " << side;
+            EXPECT_GT(listener->hits.front(), 0);
+            EXPECT_EQ(handler.HitPoints(), before - listener->hits.front()) << "the reported damage is what it took";
+        } else {
+            EXPECT_TRUE(listener->hits.empty()) << "a teammate takes nothing";
+            EXPECT_EQ(handler.HitPoints(), before);
+        }
+        target.destroy();
+        Run(1);
+    }
+}
+
+TEST_F(Weapons, AShellFiredAgainstAWallBurstsAtOnce) {
+    engine::GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({0, 2, 6.5f});
+    wall.addComponent<engine::BoxCollider>().setSize({6, 4, 0.5f});
+    Run(16);
+    std::size_t before = 0;
+    for (auto* bullet : world.findObjectsOfType<BaseBulletMotor>()) before += bullet ? 1 : 0;
+    weapons->Fire(WeaponActivationTypes::Primary);
+    Run(3.0 / fps);
+    EXPECT_TRUE(world.findObjectsOfType<BaseBulletMotor>().empty()) << "no shell flies on through its life";
+    EXPECT_EQ(before, 0u);
+}
+
+}  // namespace
+}  // namespace combat::testing
+
+namespace combat::testing {
+namespace {
+
+class BotGuns : public Weapons {};
+
+TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
+    engine::GameObject& near = Target(1, {0, 0, 30});
+    Target(1, {40, 0, 71});
+    engine::GameObject& bot = Target(1, {40, 0, 30}, true);
+    // The bot is of the other side than the two targets: turn it.
+    bot.getComponent<PathTankController>()->pathIndex = 0;
+    tank->getComponent<PathTankController>()->pathIndex = 1;
+    auto* gun = bot.getComponent<BotPathTankGunController>();
+    ASSERT_TRUE(gun);
+    Run(1);
+    EXPECT_EQ(gun->Target(), &near) << "of enemies at 40 and 41 m the nearer";
+    Run(25);
+    EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
+    EXPECT_LT(near.getComponent<TankDamageHandler>()->HitPoints(), 1000);
+}
+
+}  // namespace
+}  // namespace combat::testing
