@@ -215,6 +215,8 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         setup.appVersion = appSettings->appVersion;
     data.open(std::move(setup));
     app.provide(&data.settings());
+    // The player's tables, for the screens whose rules write several of them at once (the match's settlement).
+    app.provide(&data.context());
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     joinRelay(assets);

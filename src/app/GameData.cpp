@@ -4,29 +4,16 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/WallClock.h"
 #include "platform/device/Files.h"
 #include "platform/device/Preferences.h"
 #include "platform/http/HttpClient.h"
 
-#include <random>
 #include <stdexcept>
 
 namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The engine's wall clock as the data's clock.
-class WallClockSource final : public data::IClock {
-public:
-    data::DateTime UtcNow() const override {
-        return {engine::WallClock::nowMicros() / 1000 + data::DateTime::kUnixEpochSeconds * data::DateTime::kMsPerSecond};
-    }
-    data::DateTime LocalNow() const override {
-        return {UtcNow().ms + engine::WallClock::localOffsetSeconds() * data::DateTime::kMsPerSecond};
-    }
-};
 
 /// The platform's HTTP client as the profile backup speaks to it.
 class BackupHttp final : public data::IHttpClient {
@@ -70,7 +57,7 @@ private:
 }  // namespace
 
 struct GameData::Adapters {
-    WallClockSource clock;
+    data::SystemClock clock;
     std::unique_ptr<BackupHttp> http;
 };
 
@@ -97,12 +84,6 @@ fs::path GameData::FindReadOnlyData() {
 
 void GameData::open(GameDataSetup setup) {
     _setup = std::move(setup);
-    if (_setup.seed) {
-        _random.SeedAll(*_setup.seed);
-    } else {
-        std::random_device device;
-        _random.SeedAll(device());
-    }
     _assets = std::make_unique<data::FolderAssetSource>(_setup.assetFolder);
     if (_setup.assets) {
         _settings = data::GameSettings::Load(*_setup.assets);

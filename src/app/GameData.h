@@ -86,6 +86,7 @@ private:
     struct Adapters;
     GameDataSetup _setup;
     std::unique_ptr<Adapters> _adapters;
+    /// The application's random streams, seeded as they are first used.
     data::RandomStreams _random;
     std::unique_ptr<data::FolderAssetSource> _assets;
     std::shared_ptr<data::GameSettings> _settings;

@@ -239,17 +239,7 @@ void GameLoader::ShowConnectionAlert() {
     if (_alertShowed) return;
     _alertShowed = true;
     showDialogsOverLogo(true);
-    framework::ShowAlertNotificationParams alert;
-    alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = _localeService->GetString("ids_connection_error_title");
-    alert.body = _localeService->GetString("ids_connection_error_message");
-    alert.positiveButtonText = _localeService->GetString("ids_ok");
-    alert.titleAlignment = framework::kAlignCentred;
-    alert.bodyAlignment = framework::kAlignCentred;
-    alert.closeDelegate = [self = engine::Ref<GameLoader>(this)](framework::AlertCloseResult result, const std::any& payload) {
-        if (self) self->OnConnectionErrorResult(result, payload);
-    };
-    dispatch(NotificationType::ShowAlert, alert);
+    showAlert("ids_connection_error_title", "ids_connection_error_message", "ids_ok", &GameLoader::OnConnectionErrorResult);
 }
 
 void GameLoader::OnConnectionErrorResult(framework::AlertCloseResult, const std::any&) {
@@ -259,15 +249,22 @@ void GameLoader::OnConnectionErrorResult(framework::AlertCloseResult, const std:
 
 void GameLoader::ShowVersionAlert() {
     showDialogsOverLogo(true);
+    showAlert("ids_update_title", "ids_update_message", "ids_update_button", &GameLoader::OnVersionUpdateResult);
+}
+
+void GameLoader::showAlert(const std::string& titleId, const std::string& bodyId, const std::string& buttonId,
+                           void (GameLoader::*onAnswer)(framework::AlertCloseResult, const std::any&)) {
     framework::ShowAlertNotificationParams alert;
     alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = _localeService->GetString("ids_update_title");
-    alert.body = _localeService->GetString("ids_update_message");
-    alert.positiveButtonText = _localeService->GetString("ids_update_button");
+    alert.title = _localeService->GetString(titleId);
+    alert.body = _localeService->GetString(bodyId);
+    alert.positiveButtonText = _localeService->GetString(buttonId);
     alert.titleAlignment = framework::kAlignCentred;
     alert.bodyAlignment = framework::kAlignCentred;
-    alert.closeDelegate = [self = engine::Ref<GameLoader>(this)](framework::AlertCloseResult result, const std::any& payload) {
-        if (self) self->OnVersionUpdateResult(result, payload);
+    // The alert takes only its first answer; a loader that is gone by then hears nothing.
+    alert.closeDelegate = [self = engine::Ref<GameLoader>(this), onAnswer](framework::AlertCloseResult result,
+                                                                           const std::any& payload) {
+        if (self) (self.get()->*onAnswer)(result, payload);
     };
     dispatch(NotificationType::ShowAlert, alert);
 }

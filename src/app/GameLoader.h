@@ -17,6 +17,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 class CanvasGroup;
@@ -81,6 +82,8 @@ private:
     void progress(float value);
     void step(int number);
     void message(const std::string& text);
+    void showAlert(const std::string& titleId, const std::string& bodyId, const std::string& buttonId,
+                   void (GameLoader::*onAnswer)(framework::AlertCloseResult, const std::any&));
     void fade(engine::CanvasGroup* group, float alpha);
     engine::CanvasGroup* viewsGroup() const;
     engine::CanvasGroup* logoGroup() const;

@@ -54,13 +54,13 @@ std::int32_t MatchData::maxEpicCount() const {
     return rank ? rank->maxEpicCount : 0;
 }
 
-std::string MatchData::GetRandomBotName() { return _names.GetRandomBotName(_context.random->global); }
+std::string MatchData::GetRandomBotName() { return _names.GetRandomBotName(*_context.random->global); }
 
 std::vector<std::int32_t> MatchData::GetBotUpgradeLevels(std::int32_t count) {
     std::vector<std::int32_t> levels;
     const auto* setting = _context.settings ? _context.settings->BotRankSettingFor(playerRank()) : nullptr;
     for (std::int32_t i = 0; i < count; ++i)
-        levels.push_back(setting ? _context.random->gameplay.Range(setting->minUpgradeLevel, setting->maxUpgradeLevel + 1) : 0);
+        levels.push_back(setting ? _context.random->gameplay->Range(setting->minUpgradeLevel, setting->maxUpgradeLevel + 1) : 0);
     return levels;
 }
 
@@ -100,7 +100,7 @@ std::int32_t MatchData::GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& exc
     }
     if (!candidates.empty()) {
         const auto& chosen =
-            candidates[static_cast<std::size_t>(_context.random->core.Range(0, static_cast<int>(candidates.size())))];
+            candidates[static_cast<std::size_t>(_context.random->core->Range(0, static_cast<int>(candidates.size())))];
         excludeList.push_back(chosen.upgrade);
         recent.push_back(chosen.card);
         if (epicCount > 0 && chosen.epic) --epicCount;

@@ -145,7 +145,7 @@ void TandemMultiplayerService::keepConnection(float dt) {
 }
 
 void TandemMultiplayerService::onConnected() {
-    if (_data) _relay.setNickname(fmt::format("Player{}", _data->context().random->global.Range(1, 1000)));
+    if (_data) _relay.setNickname(fmt::format("Player{}", _data->context().random->global->Range(1, 1000)));
 }
 
 void TandemMultiplayerService::onConnectedToMaster() {
@@ -263,7 +263,7 @@ void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int ma
     options.maxPlayers = std::min(MaxPlayerCounts[static_cast<int>(gameMode)], maxPlayerCount);
     options.open = options.visible = !tutorialRun;
     if (_data) {
-        auto& random = _data->context().random->core;
+        auto& random = *_data->context().random->core;
         const int first = random.Range(0, 10000);
         options.name = fmt::format("{}{}{}", first, backendId, random.Range(0, 10000));
     }

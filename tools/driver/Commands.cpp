@@ -15,6 +15,8 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/ui/NotificationParams.h"
+#include "framework/ui/ViewName.h"
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/GameController.h"
@@ -263,6 +265,25 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         };
         if (!d.waitFor([&] { return active() == c.words[0]; }, d.timeoutFrom(c, 1)))
             throw CommandFailed(fmt::format("the game is in {}, not {}", active().empty() ? "no scene" : active(), c.words[0]));
+    });
+
+    // Opens a view as the game asks for one; the creation options are the sum of their flags.
+    driver.addCommand("dialog", "dialog VIEW [OPTIONS]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto view = engine::ParseEnum<framework::ViewName>(c.words[0]);
+        if (!view) throw CommandFailed("no view " + c.words[0]);
+        int options = 0;
+        if (c.words.size() == 2) {
+            try {
+                options = std::stoi(c.words[1]);
+            } catch (const std::exception&) {
+                throw CommandFailed("not creation options: " + c.words[1]);
+            }
+        }
+        framework::App::SharedNotificationDispatcher().dispatch(
+            framework::NotificationType::ShowDialog,
+            framework::ShowDialogNotificationParams::Get(*view, static_cast<framework::DialogCreationOptions>(options)));
+        d.step();
     });
 
     // A bot match on an arena of the scene list, in an offline room of the mode (0 solo, 1 team), as the lobby's

@@ -1,32 +1,21 @@
 #pragma once
 
+#include "framework/util/MyRandom.h"
+
 #include <cstdint>
-#include <random>
 
 namespace data {
 
-/// One seeded stream of random numbers. Integer ranges exclude their maximum, and Range(n, n) gives n.
-class RandomStream {
-public:
-    explicit RandomStream(std::uint32_t seed = 1) : _engine(seed) {}
-    void Seed(std::uint32_t seed) { _engine.seed(seed); }
-    int Range(int minInclusive, int maxExclusive);
-    float Range(float minInclusive, float maxInclusive);
-
-private:
-    std::mt19937 _engine;
-};
-
-/// The named streams the game's rules draw on: battle chests on `gameplay`, every other draw on `core`,
-/// random names on `global`.
+/// The streams of the game that its rules draw on: battle chests on `gameplay`, every other draw on `core`, random
+/// names on `global`. They are the application's own unless a test points them elsewhere.
 struct RandomStreams {
-    RandomStream core{1};
-    RandomStream gameplay{2};
-    RandomStream global{3};
+    framework::MyRandom* core = &framework::URandom::core();
+    framework::MyRandom* gameplay = &framework::URandom::gameplay();
+    framework::MyRandom* global = &framework::URandom::global();
+
+    /// One seed for all three, as framework::URandom::Init gives every stream.
     void SeedAll(std::uint32_t seed) {
-        core.Seed(seed);
-        gameplay.Seed(seed * 2654435761u + 1);
-        global.Seed(seed * 40503u + 7);
+        for (framework::MyRandom* stream : {core, gameplay, global}) stream->setSeed(seed);
     }
 };
 

@@ -101,7 +101,7 @@ ChestRecord* ChestTable::GetRandomChest(int playerRank) const {
             weights.push_back(chest->weight);
         }
     if (chests.empty()) return nullptr;
-    const int index = WeightedPick(weights, [&](int total) { return _context.random->gameplay.Range(0, total); });
+    const int index = WeightedPick(weights, [&](int total) { return _context.random->gameplay->Range(0, total); });
     return chests[static_cast<std::size_t>(std::max(index, 0))];
 }
 
@@ -149,7 +149,7 @@ std::vector<ItemData> ChestTable::ApplyMaxDifferentCards(const std::vector<ItemD
 std::vector<ItemData> ChestTable::CompressData(std::vector<ItemData> items, int count) const {
     std::vector<ItemData> picked;
     for (int i = 0; i < count && !items.empty(); ++i) {
-        const int index = _context.random->core.Range(0, static_cast<int>(items.size()));
+        const int index = _context.random->core->Range(0, static_cast<int>(items.size()));
         picked.push_back(items[static_cast<std::size_t>(index)]);
         items.erase(items.begin() + index);
     }
@@ -250,7 +250,7 @@ std::vector<ItemData> ChestPackTable::GetItemData(int idChestPack) const {
     const ChestPackRecord* row = GetRecordById(idChestPack);
     if (!row) return {};
     std::vector<ItemData> result;
-    const int repeats = _context.random->core.Range(row->minCount, row->maxCount + 1);
+    const int repeats = _context.random->core->Range(row->minCount, row->maxCount + 1);
     for (int i = 0; i < repeats; ++i) ApplyOneListToOther(_context.game->packTable->GetRandomItemData(row->idPack), result);
     return result;
 }
@@ -259,7 +259,7 @@ std::vector<ItemData> ChestPackTable::GetAllItemData(int idChestPack, bool exclu
     const ChestPackRecord* row = GetRecordById(idChestPack);
     if (!row) return {};
     std::vector<ItemData> result;
-    const int repeats = _context.random->core.Range(row->minCount, row->maxCount + 1);
+    const int repeats = _context.random->core->Range(row->minCount, row->maxCount + 1);
     for (int i = 0; i < repeats; ++i)
         ApplyOneListToOther(_context.game->packTable->GetAllItemData(row->idPack, excludeZeroCardCost), result);
     return result;
@@ -341,7 +341,7 @@ ItemRarity ChestPlayerRankTable::GetRandomRarityInSlot(const ShopTankSlotSetting
     if (entries.empty()) return ItemRarity::Common;
     std::vector<int> weights;
     for (const auto& entry : entries) weights.push_back(entry.weight);
-    const int index = WeightedPick(weights, [&](int total) { return _context.random->core.Range(0, total); });
+    const int index = WeightedPick(weights, [&](int total) { return _context.random->core->Range(0, total); });
     return entries[static_cast<std::size_t>(std::max(index, 0))].itemRarity;
 }
 
@@ -352,7 +352,7 @@ std::optional<ShopSlotContainer> ChestPlayerRankTable::GetRandomShopSlotItem(
     const std::vector<int> cards = GetAllTankCardsOnPlayerRank(playerRank, true);
     const ItemRarity rarity = GetRandomRarityInSlot(slot);
     const int count = static_cast<int>(cards.size());
-    const int start = _context.random->core.Range(0, count);
+    const int start = _context.random->core->Range(0, count);
     for (int step = 0; step < count; ++step) {
         const int card = cards[static_cast<std::size_t>((start + step) % count)];
         const ItemRecord* item = game.itemTable->GetRecordById(card);
@@ -365,7 +365,7 @@ std::optional<ShopSlotContainer> ChestPlayerRankTable::GetRandomShopSlotItem(
         if (!CheckCorrectTankInShopSlot(card)) continue;
         auto setting = std::find_if(generation.begin(), generation.end(), [&](const auto& g) { return g.itemRarity == rarity; });
         if (setting == generation.end()) continue;
-        const int n = _context.random->core.Range(setting->minCount, setting->maxCount + 1);
+        const int n = _context.random->core->Range(setting->minCount, setting->maxCount + 1);
         ShopSlotContainer offer;
         offer.idItem = card;
         offer.count = n * setting->mulCount;

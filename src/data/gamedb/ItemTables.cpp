@@ -99,7 +99,7 @@ ItemPackRecord* ItemPackTable::GetRandomRecordFromPack(int idPack) const {
     if (rows.empty()) return nullptr;
     std::vector<int> weights;
     for (const ItemPackRecord* row : rows) weights.push_back(row->weight);
-    const int index = WeightedPick(weights, [&](int total) { return _context.random->core.Range(0, total); });
+    const int index = WeightedPick(weights, [&](int total) { return _context.random->core->Range(0, total); });
     return rows[static_cast<std::size_t>(std::max(index, 0))];
 }
 
@@ -120,7 +120,7 @@ std::vector<ItemData> PackTable::GetRandomItemData(int idPack) {
         DBManager& game = *_context.game;
         // A pack without rows (the filter may leave none) yields nothing rather than a missing row.
         if (const ItemPackRecord* row = game.itemPackTable->GetRandomRecordFromPack(idPack)) {
-            const int count = _context.random->core.Range(row->minCount, row->maxCount + 1);
+            const int count = _context.random->core->Range(row->minCount, row->maxCount + 1);
             const ItemRecord* item = row->idItem != 0 ? game.itemTable->GetRecordById(row->idItem) : nullptr;
             if (item && item->Type() == ItemType::Pack) {
                 if (const PackRecord* nested = GetRecordByIdItem(item->id))

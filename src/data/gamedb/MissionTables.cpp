@@ -165,7 +165,7 @@ MissionRecord* MissionTable::GetRandomRecordByGroup(int idMissionGroup) const {
             weights.push_back(mission.weight);
         }
     if (missions.empty()) return nullptr;
-    const int index = WeightedPick(weights, [&](int total) { return _context.random->core.Range(0, total); });
+    const int index = WeightedPick(weights, [&](int total) { return _context.random->core->Range(0, total); });
     return missions[static_cast<std::size_t>(std::max(index, 0))];
 }
 

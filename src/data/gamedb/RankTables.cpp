@@ -86,7 +86,7 @@ int PlayerRankTable::GetRankWhenTankCardSlotOpen(int slot) const {
 }
 
 int PlayerRankTable::GetRandomCountOnWin(const PlayerRankRecord& rank) const {
-    return _context.random->core.Range(rank.minCountOnWin, rank.maxCountOnWin + 1);
+    return _context.random->core->Range(rank.minCountOnWin, rank.maxCountOnWin + 1);
 }
 
 void PlayerRankTable::GetRewardOnWin(int playerRank, MoneyType& moneyType, int& moneyCount) const {

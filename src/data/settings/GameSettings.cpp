@@ -220,12 +220,12 @@ std::shared_ptr<GameSettings> GameSettings::Load(engine::Assets& assets) {
 
 GameSettings GameSettings::Load(const IAssetSource& assets) { return LoadCopy<GameSettings>(assets, SETTINGS_ASSET_PATH); }
 
-std::string RandomNamesSettings::GetRandomName(RandomStream& global) const {
+std::string RandomNamesSettings::GetRandomName(framework::MyRandom& global) const {
     if (RandomNamesList.empty()) return {};
     return RandomNamesList[static_cast<std::size_t>(global.Range(0, static_cast<int>(RandomNamesList.size())))];
 }
 
-std::string RandomNamesSettings::GetRandomBotName(RandomStream& global) const {
+std::string RandomNamesSettings::GetRandomBotName(framework::MyRandom& global) const {
     if (RandomBotNamesList.empty()) return {};
     return RandomBotNamesList[static_cast<std::size_t>(global.Range(0, static_cast<int>(RandomBotNamesList.size())))];
 }

@@ -4,6 +4,7 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "framework/util/MyRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -231,8 +232,8 @@ struct RandomNamesSettings : engine::SettingsAsset {
     std::vector<std::string> RandomNamesList;
     std::vector<std::string> RandomBotNamesList;
     /// Empty text when the list is empty.
-    std::string GetRandomName(class RandomStream& global) const;
-    std::string GetRandomBotName(class RandomStream& global) const;
+    std::string GetRandomName(framework::MyRandom& global) const;
+    std::string GetRandomBotName(framework::MyRandom& global) const;
     static std::shared_ptr<RandomNamesSettings> Load(engine::Assets& assets);
     static RandomNamesSettings Load(const IAssetSource& assets);
 };

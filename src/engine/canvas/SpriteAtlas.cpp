@@ -63,7 +63,7 @@ std::optional<SpriteRegion> SpriteAtlas::load(const std::string& path) {
     if (path.find("..") != std::string::npos || path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
         return std::nullopt;
     for (const auto& folder : _folders) {
-        for (const char* extension : {"", ".png", ".svg"}) {
+        for (const char* extension : {"", ".png", ".jpg", ".svg"}) {
             const std::filesystem::path file = folder / (path + extension);
             std::error_code error;
             if (!std::filesystem::is_regular_file(file, error)) continue;

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Template;
+}
 
 namespace framework {
 
@@ -15,6 +22,22 @@ struct GameObjectUtils {
     static void SafeSetActive(const engine::Ref<engine::GameObject>& object, bool enabled) {
         if (engine::GameObject* o = object.getOrNull()) o->setActive(enabled);
     }
+
+    /// A copy of `prefab`; under `parent`, it keeps as its local position the position it had in the scene.
+    static engine::GameObject& CreateGameObject(const engine::Template& prefab, engine::GameObject* parent);
+    /// `action` on `root`, then depth first on every descendant in child order.
+    static void DoWithAllChilds(engine::GameObject& root, const std::function<void(engine::GameObject&)>& action);
+    /// The direct children in child order.
+    static std::vector<engine::GameObject*> GetAllChildren(engine::GameObject& root) { return root.children(); }
+    /// Wraps `object` in a new empty object at its local position plus `offset` (the object keeps its place), then
+    /// moves the wrapper by `containerOffset`; returns the wrapper.
+    static engine::GameObject& IncapsulateGameObject(engine::GameObject& object, engine::vec3 offset,
+                                                     engine::vec3 containerOffset);
+    /// Moves the container's first child out to the container's parent at the container's local position and
+    /// destroys the container; returns the child, or null for an empty container.
+    static engine::GameObject* DecapsulateGameObject(engine::GameObject& container);
+    /// The component's object; null for a missing or destroyed component, logged.
+    static engine::GameObject* SafeGetGameObject(const engine::Ref<engine::Component>& component);
 
     /// The T components of the direct children, ordered for reading by their place on screen: higher y first,
     /// then smaller x; a child at the very place of one already listed goes before it.

@@ -124,7 +124,7 @@ engine::Routine LookingForOpponentScreen::StartLoadingScene() {
     dispatch(NotificationType::CloseDialog,
              framework::CloseDialogNotificationParams::Get(ViewName::LookingForOpponentScreen, false));
     if (framework::ILevelLoaderService* loader = _levelLoader.getOrNull())
-        loader->LoadLevel(multiplayer->TargetGameLevel(), true);
+        loader->LoadLevel(multiplayer->TargetGameLevel(), false);
 }
 
 bool LookingForOpponentScreen::CanLoadLevel() {

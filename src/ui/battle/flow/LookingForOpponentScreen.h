@@ -1,32 +1,19 @@
 #pragma once
 
+#include "data/services/PlayerDataService.h"
+#include "data/settings/GameSettings.h"
 #include "engine/core/Ref.h"
 #include "framework/audio/SoundService.h"
 #include "framework/locale/ILocaleService.h"
+#include "framework/startup/ILevelLoaderService.h"
 #include "framework/ui/BaseDialogController.h"
-
-namespace data {
-class IPlayerDataService;
-struct DataContext;
-struct GameSettings;
-}  // namespace data
+#include "match/TandemMultiplayerService.h"
+#include "services/analytics/IAnalyticsService.h"
 
 namespace engine {
 class Button;
 class Label;
 }  // namespace engine
-
-namespace framework {
-class ILevelLoaderService;
-}
-
-namespace match {
-class ITandemMultiplayerService;
-}
-
-namespace services {
-class IAnalyticsService;
-}
 
 namespace ui::battle {
 
@@ -60,13 +47,14 @@ private:
     bool HasOtherPlayer() const;
     int RoomInt(const char* key, int fallback) const;
 
-    framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
-    framework::Inject<framework::ISoundService> _sound{this};
-    framework::Inject<data::GameSettings> _settings{this};
-    framework::Inject<framework::ILocaleService> _locale{this};
-    framework::Inject<services::IAnalyticsService> _analytics{this};
+    // Injection stops at the first service that is not registered: the ones a build may lack come last.
     framework::Inject<data::IPlayerDataService> _playerData{this};
+    framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
+    framework::Inject<framework::ILocaleService> _locale{this};
+    framework::Inject<data::GameSettings> _settings{this};
+    framework::Inject<framework::ISoundService> _sound{this};
     framework::Inject<framework::ILevelLoaderService> _levelLoader{this};
+    framework::Inject<services::IAnalyticsService> _analytics{this};
 
     float waitingForPlayerTime = 15;
     float _waitingForPlayerTime = 0;

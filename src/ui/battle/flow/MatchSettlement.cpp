@@ -59,7 +59,7 @@ void TutorialBookkeeping(data::UserTable& users, const MatchOutcome& outcome, se
     u.Save();
 }
 
-void GrantKeys(data::UserTable& users, const data::GameSettings& settings, data::RandomStream& gameplay, bool win,
+void GrantKeys(data::UserTable& users, const data::GameSettings& settings, framework::MyRandom& gameplay, bool win,
                Settlement& s) {
     const int min = win ? settings.keyMinRewardOnWin : settings.keyMinRewardOnLose;
     const int max = win ? settings.keyMaxRewardOnWin : settings.keyMaxRewardOnLose;
@@ -169,7 +169,7 @@ Settlement SettleMatch(data::DataContext& context, const MatchOutcome& outcome, 
     AnalyticState::GameAnalyticState::softReward = s.rewardMoneyCount;
     users.AddMoney(s.rewardMoneyCount, s.rewardMoneyType, IncomeMoneyReasons::MatchEnd);
 
-    GrantKeys(users, settings, context.random->gameplay, s.isWinner, s);
+    GrantKeys(users, settings, *context.random->gameplay, s.isWinner, s);
     if (s.isWinner) AwardChest(context, outcome, hooks, s);
 
     AnalyticState::GameAnalyticState::userBattleFinishReason = AnalyticState::GameAnalyticState::UserBattleFinishReasons::Normal;

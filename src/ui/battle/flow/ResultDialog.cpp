@@ -203,18 +203,19 @@ void ResultDialog::PresentNames() {
     match::BaseGameMode* mode = games ? games->gameMode() : nullptr;
     data::IPlayerDataService* player = _playerData.getOrNull();
     const int ownLevel = player ? player->PlayerLevel() : 0;
+    // Without a match behind it the result still reads as the defeat it settled; it names nobody and plays nothing.
+    const framework::ILocaleService* locale = _locale.getOrNull();
+    const std::string result = locale ? locale->GetString(s.isWinner ? "ids_victory" : "ids_defeat") : std::string();
+    for (engine::Ref<engine::Label>* label : {&_resultText, &_resultTextStatic}) {
+        if (!*label) continue;
+        (*label)->setText(result);
+        (*label)->setColor(s.isWinner ? _victoryTextColor : _defeatTextColor);
+    }
+    if (_resultBG) _resultBG->setColor(s.isWinner ? _victoryBGColor : _defeatBGColor);
+    if (_bgLineColor) _bgLineColor->setColor(s.isWinner ? _victoryBGLineColor : _defeatBGLineColor);
     if (mode) {
         if (framework::IMusicService* music = _music.getOrNull())
             music->PlayMusic(s.isWinner ? "MusicFXVictory" : "MusicFXLose", false, false, 1);
-        const framework::ILocaleService* locale = _locale.getOrNull();
-        const std::string result = locale ? locale->GetString(s.isWinner ? "ids_victory" : "ids_defeat") : std::string();
-        for (engine::Ref<engine::Label>* label : {&_resultText, &_resultTextStatic}) {
-            if (!*label) continue;
-            (*label)->setText(result);
-            (*label)->setColor(s.isWinner ? _victoryTextColor : _defeatTextColor);
-        }
-        if (_resultBG) _resultBG->setColor(s.isWinner ? _victoryBGColor : _defeatBGColor);
-        if (_bgLineColor) _bgLineColor->setColor(s.isWinner ? _victoryBGLineColor : _defeatBGLineColor);
         // Names come from other players: never read as mark-up.
         for (auto [label, name] :
              {std::pair{&_ourPlayerName, &mode->ourPlayerName}, {&_enemyPlayerName, &mode->enemyPlayerName}}) {
@@ -222,8 +223,8 @@ void ResultDialog::PresentNames() {
             (*label)->setRichText(false);
             (*label)->setText(*name);
         }
-        SetText(_playerLevel, fmt::format("{0}", ownLevel));
     }
+    SetText(_playerLevel, fmt::format("{0}", ownLevel));
     int enemyLevel = ownLevel;
     if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull())
         for (const platform::relay::RelayPlayer* other : multiplayer->relay().players())

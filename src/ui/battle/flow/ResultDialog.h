@@ -1,19 +1,22 @@
 #pragma once
 
+#include "data/DataContext.h"
+#include "data/services/PlayerDataService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/AudioSettings.h"
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/BaseDialogController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
+#include "services/ads/IAdvertisementService.h"
+#include "services/analytics/IAnalyticsService.h"
+#include "services/backend/IBackendService.h"
 #include "ui/battle/flow/MatchSettlement.h"
 
 #include <memory>
-
-namespace data {
-class IPlayerDataService;
-struct DataContext;
-}  // namespace data
 
 namespace engine {
 class Button;
@@ -22,21 +25,6 @@ class Image;
 class Label;
 class Template;
 }  // namespace engine
-
-namespace framework {
-class AudioSettings;
-}
-
-namespace match {
-class IGameService;
-class ITandemMultiplayerService;
-}  // namespace match
-
-namespace services {
-class IAdvertisementService;
-class IAnalyticsService;
-class IBackendService;
-}  // namespace services
 
 namespace ui::battle {
 
@@ -81,17 +69,18 @@ private:
     void OnResultSound(framework::NotificationType type, const framework::NotificationParams& params);
     void OnContinuePurchase(framework::NotificationType type, const framework::NotificationParams& params);
 
+    // Injection stops at the first service that is not registered: the ones a build may lack come last.
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
+    framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<framework::ISoundService> _sound{this};
     framework::Inject<framework::IMusicService> _music{this};
-    framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<framework::AudioSettings> _audio{this};
     framework::Inject<services::IAdvertisementService> _ads{this};
-    framework::Inject<services::IAnalyticsService> _analytics{this};
     framework::Inject<services::IBackendService> _backend{this};
+    framework::Inject<services::IAnalyticsService> _analytics{this};
 
     Settlement _settlement;
     bool _tutorialRun = false;

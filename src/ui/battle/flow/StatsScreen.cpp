@@ -12,8 +12,9 @@
 #include "framework/ui/ProgressBar.h"
 #include "match/BaseGameMode.h"
 #include "match/GameService.h"
+#include "match/GameTypes.h"
 #include "match/TandemMultiplayerService.h"
-#include "ui/battle/flow/MatchSettlement.h"
+#include "ui/battle/flow/RoomReads.h"
 #include "ui/battle/flow/StatsScreenItem.h"
 
 #include <fmt/format.h>
@@ -60,6 +61,17 @@ int StatsScreen::OurPlayerIndex() {
     return _ourPlayerIndex;
 }
 
+int StatsScreen::WinScore() {
+    // The match plays to the score its room names (the rank's victory points); the tuning's is the fallback.
+    const data::GameSettings* settings = _settings.getOrNull();
+    int winScore = settings ? settings->pointCaptureSettings.winScore : 1;
+    if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull())
+        if (const platform::relay::RelayRoom* current = multiplayer->relay().room())
+            if (const auto fromRoom = room::Int(current->properties, match::keys::WinScore); fromRoom && *fromRoom > 0)
+                winScore = *fromRoom;
+    return std::max(1, winScore);
+}
+
 void StatsScreen::InitWithData(const std::any& data) {
     std::optional<std::array<std::int32_t, 2>> scores;
     if (const auto* pair = std::any_cast<std::array<std::int32_t, 2>>(&data)) scores = *pair;
@@ -77,8 +89,7 @@ void StatsScreen::OnUpdatePlayerScore(framework::NotificationType, const framewo
 }
 
 void StatsScreen::ShowScore(const std::optional<std::array<std::int32_t, 2>>& scores, bool instant) {
-    const data::GameSettings* settings = _settings.getOrNull();
-    const int winScore = std::max(1, settings ? settings->pointCaptureSettings.winScore : 1);
+    const int winScore = WinScore();
     int ours = 0, theirs = 0;
     if (scores) {
         _playersScore = *scores;

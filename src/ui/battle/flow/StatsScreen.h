@@ -1,15 +1,15 @@
 #pragma once
 
+#include "data/settings/GameSettings.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <array>
 #include <memory>
 #include <optional>
-
-namespace data {
-struct GameSettings;
-}
 
 namespace engine {
 class Button;
@@ -18,14 +18,8 @@ class Template;
 }  // namespace engine
 
 namespace framework {
-class ISoundService;
 class ProgressBar;
 }  // namespace framework
-
-namespace match {
-class IGameService;
-class ITandemMultiplayerService;
-}  // namespace match
 
 namespace ui::battle {
 
@@ -49,12 +43,14 @@ private:
     void ShowScore(const std::optional<std::array<std::int32_t, 2>>& scores, bool instant);
     void DrawTables();
     std::int32_t localId();
+    int WinScore();
     void CloseSelf();
 
-    framework::Inject<framework::ISoundService> _sound{this};
-    framework::Inject<data::GameSettings> _settings{this};
+    // Injection stops at the first service that is not registered: the ones a build may lack come last.
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
+    framework::Inject<data::GameSettings> _settings{this};
+    framework::Inject<framework::ISoundService> _sound{this};
 
     int _ourPlayerIndex = -1;
     std::array<std::int32_t, 2> _playersScore{};

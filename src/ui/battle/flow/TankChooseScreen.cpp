@@ -62,9 +62,7 @@ void TankChooseScreen::onAppInitialized() {
     BaseDialogController::onAppInitialized();
     const match::PlayerGameInfo* entry = LocalEntry(_gameService.getOrNull(), _multiplayer.getOrNull());
     if (!entry) {
-        CloseSelf(*this);
-        if (match::IGameService* games = _gameService.getOrNull())
-            if (match::BaseGameMode* mode = games->gameMode()) mode->ReSendReady();
+        startRoutine(CloseWithoutEntry());
         return;
     }
     if (_crewsLeft) _crewsLeft->setText(fmt::format("{0}", entry->lifeCount - entry->deathCount));
@@ -111,9 +109,24 @@ void TankChooseScreen::FillList() {
     }
 }
 
-engine::Routine TankChooseScreen::ScrollToStart() {
+engine::Routine TankChooseScreen::CloseWithoutEntry() {
+    // The dialog is still being made while it initialises; the dialogs service knows it from the next frame.
     co_await engine::nextFrame();
-    if (_tanksContainerScrollRect) _tanksContainerScrollRect->setNormalizedPosition({0, 0});
+    CloseSelf(*this);
+    if (match::IGameService* games = _gameService.getOrNull())
+        if (match::BaseGameMode* mode = games->gameMode()) mode->ReSendReady();
+}
+
+engine::Routine TankChooseScreen::ScrollToStart() {
+    // The row is placed and takes its width from the cards in the frame after they were made; until then the
+    // scroll view would read a stale place and spring the row away from its start.
+    if (_tanksContainerScrollRect) _tanksContainerScrollRect->setEnabled(false);
+    co_await engine::nextFrame();
+    co_await engine::endOfFrame();
+    if (!_tanksContainerScrollRect) co_return;
+    _tanksContainerScrollRect->setEnabled(true);
+    _tanksContainerScrollRect->stop();
+    _tanksContainerScrollRect->setNormalizedPosition({0, 0});
 }
 
 void TankChooseScreen::update() {

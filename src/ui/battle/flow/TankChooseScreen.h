@@ -1,15 +1,18 @@
 #pragma once
 
+#include "data/DataContext.h"
+#include "data/services/DBDataService.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <memory>
 #include <vector>
 
 namespace data {
-class IDBDataService;
 class TankRecord;
-struct DataContext;
 }  // namespace data
 
 namespace engine {
@@ -17,15 +20,6 @@ class Label;
 class ScrollView;
 class Template;
 }  // namespace engine
-
-namespace framework {
-class ISoundService;
-}
-
-namespace match {
-class IGameService;
-class ITandemMultiplayerService;
-}  // namespace match
 
 namespace ui::battle {
 
@@ -53,13 +47,15 @@ protected:
 private:
     void FillList();
     void AutoChoose();
+    engine::Routine CloseWithoutEntry();
     engine::Routine ScrollToStart();
     engine::Routine PublishChoice(int idTankUpgrade);
 
-    framework::Inject<match::IGameService> _gameService{this};
-    framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
+    // Injection stops at the first service that is not registered: the ones a build may lack come last.
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IDBDataService> _dbData{this};
+    framework::Inject<match::IGameService> _gameService{this};
+    framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<framework::ISoundService> _sound{this};
 
     float firstWaitingTime = 10;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "data/DataContext.h"
+#include "data/services/PlayerDataService.h"
 #include "engine/core/Ref.h"
 #include "framework/audio/MusicService.h"
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/BaseDialogController.h"
-
-namespace data {
-class IPlayerDataService;
-struct DataContext;
-}  // namespace data
+#include "match/TandemMultiplayerService.h"
+#include "services/analytics/IAnalyticsService.h"
 
 namespace engine {
 class CanvasGroup;
@@ -16,16 +15,8 @@ class Image;
 class Label;
 }  // namespace engine
 
-namespace match {
-class ITandemMultiplayerService;
-}
-
 namespace platform::relay {
 struct RelayPlayer;
-}
-
-namespace services {
-class IAnalyticsService;
 }
 
 namespace ui::battle {
@@ -49,12 +40,13 @@ protected:
 private:
     const platform::relay::RelayPlayer* FirstOtherPlayer() const;
 
-    framework::Inject<data::IPlayerDataService> _playerData{this};
+    // Injection stops at the first service that is not registered: the ones a build may lack come last.
     framework::Inject<data::DataContext> _data{this};
-    framework::Inject<framework::IMusicService> _music{this};
-    framework::Inject<framework::ILocaleService> _locale{this};
-    framework::Inject<services::IAnalyticsService> _analytics{this};
+    framework::Inject<data::IPlayerDataService> _playerData{this};
     framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
+    framework::Inject<framework::ILocaleService> _locale{this};
+    framework::Inject<framework::IMusicService> _music{this};
+    framework::Inject<services::IAnalyticsService> _analytics{this};
 
     engine::Ref<engine::Label> _mapName;
     engine::Ref<engine::Label> _youName;

@@ -1,0 +1,185 @@
+#include "FlowFixture.h"
+
+#include "data/gamedb/TankTables.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Display.h"
+#include "ui/battle/flow/LookingForOpponentScreen.h"
+#include "ui/battle/flow/ResultDialog.h"
+#include "ui/battle/flow/StatsScreen.h"
+#include "ui/battle/flow/TankChooseScreen.h"
+#include "ui/battle/flow/VersusScreen.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace ui::battle::testing {
+namespace {
+
+using framework::ViewName;
+
+struct Size {
+    int width, height;
+    const char* name;
+};
+constexpr Size kSizes[] = {{1280, 720, "1280x720"}, {1024, 768, "1024x768"}, {2340, 1080, "2340x1080"}};
+const char* const kLanguages[] = {"English", "German", "Russian", "Thai"};
+
+/// The battle screens drawn at three window shapes in four languages: every picture goes to the build folder, and
+/// every label must fit its rectangle, shrunk or wrapped.
+class FlowPictures : public FlowTest, public ::testing::WithParamInterface<Size> {
+protected:
+    void SetUp() override {
+        engine::GameObject& ground = world.createObject("Ground");
+        ground.addComponent<engine::Canvas>().setSortingOrder(-10);
+        ground.addComponent<engine::Image>().setColor(engine::Color::FromHex("#121821"));
+        world.dontDestroyOnLoad(ground);
+        startMatch();
+        nameTheRoster();
+        data.Me().playerName = "Tanker_42";
+        battle.relay.setNickname("Tanker_42");
+    }
+    void TearDown() override { display.reset(); }
+
+    /// One window a test: the interface's GL objects belong to its context.
+    bool window(const Size& size) {
+        if (display) return true;
+        try {
+            display = std::make_unique<engine::Display>(
+                engine::DisplayOptions{.width = size.width, .height = size.height, .samples = 0});
+        } catch (const std::exception& error) {
+            failure = error.what();
+            return false;
+        }
+        canvasSystem.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        return true;
+    }
+    void picture(const std::string& name) {
+        world.frame(1.0 / 30, true);
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / "battle" / (name + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        display->capture().savePng(file);
+    }
+    /// Every shown label of the tree fits its rectangle at the size it is drawn at.
+    void expectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (!canvasSystem.isShown(label->gameObject()) || label->text().empty()) continue;
+            const float size = label->fontSize(), shown = label->shownFontSize();
+            const engine::vec2 box = label->rectTransform().size();
+            label->setFontSize(shown);
+            const float width = label->preferredWidth(), height = label->preferredHeight();
+            label->setFontSize(size);
+            const bool wrapped = height >= 1.8f * shown;
+            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
+            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+        }
+    }
+    void nameTheRoster() {
+        const char* names[] = {"Ironclad", "Кузнечик", "Panzerfaust_Ultra", "วีรบุรุษ", "Vanguard", "Éclair"};
+        int i = 0, points = 4;
+        for (const match::PlayerGameInfo& entry : battle.mode->playerGameInfos()) {
+            match::PlayerGameInfo& e = *battle.mode->GetGameInfoById(entry.id);
+            if (e.isBot) e.name = names[i++ % 6];
+            e.killCount = points % 4;
+            e.assistKillCount = points % 3;
+            e.pointCaptureCount = points % 2;
+            ++points;
+        }
+        localEntry().killCount = 4;
+    }
+    template <class F>
+    void everywhere(const std::string& name, F show) {
+        const Size& size = GetParam();
+        if (!window(size)) GTEST_SKIP() << failure;
+        for (const char* language : kLanguages) {
+            locale->SetLanguage(language);
+            engine::GameObject& shown = show();
+            const std::string where = name + "-" + language + "-" + size.name;
+            expectFits(shown, where);
+            picture(where);
+            for (ViewName view : {ViewName::ResultScreen, ViewName::StatsScreen, ViewName::VersusScreen,
+                                  ViewName::TankChooseScreen, ViewName::LookingForOpponentScreen, ViewName::LoadingScreen})
+                while (isOpen(view)) dialogs->closeDialogByName(view, true);
+            frames(2);
+        }
+    }
+
+    std::unique_ptr<engine::Display> display;
+    std::string failure;
+};
+
+TEST_P(FlowPictures, TheSearchScreen) {
+    everywhere("search", [&]() -> engine::GameObject& {
+        auto& screen =
+            open<LookingForOpponentScreen>(ViewName::LookingForOpponentScreen, {}, framework::DialogCreationOptions::None);
+        frames(75);
+        return screen.gameObject();
+    });
+}
+
+TEST_P(FlowPictures, TheVersusScreen) {
+    battle.relay.setPlayerProperties({{match::keys::BotName, "Sturmvogel"}, {match::keys::Ready, true}});
+    battle.relay.setRoomProperties({{match::keys::Map, 5}});
+    everywhere("versus", [&]() -> engine::GameObject& {
+        auto& screen = open<VersusScreen>(
+            ViewName::VersusScreen, {},
+            framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+        frames(12);
+        return screen.gameObject();
+    });
+}
+
+TEST_P(FlowPictures, TheTankChoice) {
+    int added = 0;
+    for (const data::TankRecord& tank : data.game->tankTable->Rows()) {
+        const auto levels = data.game->tankUpgradeTable->GetAllUpgradesForTank(tank.id);
+        if (levels.empty() || dbData.IsTankUpgradeInInventoryByItemId(levels[0]->idItem) || added == 4) continue;
+        data.user->userInventory->AddItem(levels[0]->idItem, 1, data::IncomeItemReasons::Cheat);
+        ++added;
+    }
+    match::PlayerGameInfo& entry = localEntry();
+    entry.playerTankInfos.clear();
+    for (int id : data.game->tankUpgradeTable->GetAllUserTankUpgrades(false)) entry.playerTankInfos.push_back({id, false});
+    entry.playerTankInfos[1].isDead = true;
+    entry.deathCount = 1;
+    everywhere("tankchoice", [&]() -> engine::GameObject& {
+        auto& screen = open<TankChooseScreen>(ViewName::TankChooseScreen);
+        frames(40);
+        return screen.gameObject();
+    });
+}
+
+TEST_P(FlowPictures, TheStatistics) {
+    everywhere("stats", [&]() -> engine::GameObject& {
+        auto& screen = open<StatsScreen>(ViewName::StatsScreen, std::array<std::int32_t, 2>{180, 140},
+                                         framework::DialogCreationOptions::None);
+        frames(20);
+        return screen.gameObject();
+    });
+}
+
+TEST_P(FlowPictures, TheResult) {
+    for (bool win : {true, false}) {
+        battle.mode->winnerState = win;
+        battle.mode->ourPlayerName = "Tanker_42";
+        battle.mode->enemyPlayerName = "Sturmvogel";
+        everywhere(win ? "victory" : "defeat", [&]() -> engine::GameObject& {
+            data.user->user->MakeBet();
+            auto& screen = open<ResultDialog>(ViewName::ResultScreen);
+            frames(30 * 9);
+            return screen.gameObject();
+        });
+    }
+    everywhere("result-team", [&]() -> engine::GameObject& {
+        auto& screen = open<ResultDialog>(ViewName::ResultScreen);
+        frames(30 * 9);
+        screen.OnTabButtonClick(ResultDialog::ResultTab::Team);
+        frames(3);
+        return screen.gameObject();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FlowPictures, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<Size>& info) { return std::string("s") + info.param.name; });
+
+}  // namespace
+}  // namespace ui::battle::testing
