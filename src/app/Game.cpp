@@ -26,6 +26,7 @@
 #include "framework/locale/LocaleService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
+#include "framework/util/TimeUtils.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/ads/SandboxAds.h"
 #include "platform/analytics/AttributionClient.h"
@@ -40,8 +41,6 @@
 #include "platform/http/HttpClient.h"
 #include "platform/social/SandboxSocial.h"
 #include "platform/store/SandboxStore.h"
-
-#include <chrono>
 
 #include <stdexcept>
 
@@ -105,9 +104,6 @@ bool SplitHostPort(const std::string& address, std::string& host, std::uint16_t&
     return true;
 }
 
-std::int64_t UnixSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 }  // namespace
 
 std::filesystem::path Game::FindAssets() {
@@ -241,7 +237,8 @@ void Game::makePlatformClients() {
     p.platformGames = std::make_unique<platform::SandboxPlatformGames>(*p.backend, data / "platform-games.json");
     p.store = std::make_unique<platform::SandboxStore>(data / "store.json", std::map<std::string, platform::SandboxPrice>{});
     p.ads = std::make_unique<platform::SandboxAds>();
-    p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json", UnixSeconds);
+    p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json",
+                                                                     [] { return framework::TimeUtils::GetTimestamp(); });
     p.analyticsRecord = std::make_unique<platform::AnalyticsRecord>(data / "analytics.jsonl");
     p.productAnalytics = std::make_unique<platform::ProductAnalyticsClient>(*p.analyticsRecord, data / "product-analytics.json");
     p.attribution = std::make_unique<platform::AttributionClient>(*p.analyticsRecord);

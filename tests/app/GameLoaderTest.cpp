@@ -9,17 +9,22 @@
 #include "framework/startup/LoadingLogo.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/IDialogsService.h"
+#include "platform/backend/HttpBackendClient.h"
+#include "platform/device/Files.h"
 #include "platform/http/HttpClient.h"
 #include "server/backend/BackendServer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace app {
 namespace {
@@ -87,6 +92,8 @@ TEST_F(GameLoaderTest, APlayerPastTheTutorialReachesTheLobbyAndALostProfileComes
     EXPECT_FALSE(alert()) << "no alert on the way";
     EXPECT_TRUE(game->world().find("GameContainer/ViewsContainer"));
     EXPECT_TRUE(game->world().find("GameContainer/LockerContainer"));
+    const auto* dialogs = framework::App::get<framework::IDialogsService>();
+    EXPECT_EQ(dialogs->DialogsRootSize(), engine::vec2(1280, 720)) << "the dialogs' canvas as the screen shows it";
     // Pausing hands the reminders to the device, in the player's language.
     game->world().setPaused(true);
     std::ifstream reminders(folder / "notifications.json");
@@ -177,6 +184,47 @@ TEST_F(GameLoaderTest, AProfileCheckThatNeverCompletesStopsBehindTheConnectionAl
     frames(1);
     EXPECT_FALSE(loader()->alertShowed());
     EXPECT_EQ(game->world().activeScene(), framework::Scenes::Boot);
+}
+
+TEST_F(GameLoaderTest, AServerCopyThatDoesNotImportLeavesTheLocalProgressUncheckedBehindTheConnectionAlert) {
+    server::BackendConfig config;
+    config.dataDir = folder / "server";
+    server::BackendServer backend(config);
+    backend.start();
+    // This device's account already has a copy on the server, one that no player database can take.
+    {
+        platform::HttpBackendClient client(backend.address());
+        std::optional<platform::LoginResult> login;
+        client.login("treadline", platform::LoadOrMakeDeviceId(folder), true,
+                     [&](const platform::BackendResult<platform::LoginResult>& result) { login = result.value; });
+        for (int i = 0; i < 500 && !login; ++i) {
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(login);
+        platform::HttpClient http;
+        std::optional<platform::HttpResponse> saved;
+        http.send({"POST",
+                   backend.address() + "/api/SaveUserProfile?code=&id=" + login->accountId,
+                   {{"Authorization", "Bearer " + login->sessionTicket}, {"Content-Type", "application/json"}},
+                   R"({"User": [{"id": "first"}]})"},
+                  [&](const platform::HttpResponse& response) { saved = response; });
+        for (int i = 0; i < 500 && !saved; ++i) {
+            http.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(saved && saved->ok()) << (saved ? saved->error : "no answer");
+    }
+    GameOptions options;
+    options.server = "127.0.0.1:" + std::to_string(backend.port());
+    options.player = {"completeTutorialStages=4", "coins=321"};
+    start(options);
+    ASSERT_EQ(outcomeAfter(20), GameLoader::Outcome::ProfileCheckFailed);
+    EXPECT_FALSE(record().profileWasCheckedOnServer) << "the next upload must not overwrite the server's copy";
+    EXPECT_EQ(record().coins, 321) << "the local tables stay as they were";
+    EXPECT_EQ(game->world().activeScene(), framework::Scenes::Boot);
+    ASSERT_TRUE(until([this] { return alert() != nullptr; }, 2));
+    game.reset();
 }
 
 TEST_F(GameLoaderTest, TheConnectionAlertShowsOnceWhileTheBackEndIsDownAndClosesWhenItComesUp) {

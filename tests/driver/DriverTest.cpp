@@ -1,10 +1,14 @@
 #include "Driver.h"
 #include "Script.h"
 
+#include "engine/core/InFlight.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace driver {
 namespace {
@@ -101,6 +105,41 @@ TEST_F(DriverRun, ClockMovesTheCalendarButNotGameTime) {
     EXPECT_EQ(run("clock 3600\n"), 0);
     EXPECT_GE(engine::WallClock::nowMicros() - before, 3600LL * 1000000);
     EXPECT_LT(host.world().time().time(), 1.0);
+}
+
+/// A frame of slow work: each step takes this long on the real clock.
+struct SlowFrames final : engine::Component {
+    double seconds = 0.05;
+    void update() override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+};
+
+TEST_F(DriverRun, OnTheRealClockEachFrameLastsAsLongAsItReallyTook) {
+    host.world().createObject("Slow").addComponent<SlowFrames>();
+    DriverOptions options;
+    options.realtime = true;
+    Driver driver(host, options);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(driver.run(ParseScript("wait 0.6\n")), 0);
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double game = host.world().time().time();
+    EXPECT_GE(real, 0.6);
+    // Frames of 50 ms at a 33 ms target: virtual time would count 33 ms a frame and fall behind.
+    EXPECT_NEAR(game, real, 0.1) << "game time follows the real clock";
+}
+
+TEST_F(DriverRun, VirtualTimeStandsStillWhileARequestIsOnItsWay) {
+    // A request that takes 0.3 s of real time to answer.
+    const auto sent = std::chrono::steady_clock::now();
+    bool answered = false;
+    const int source = engine::InFlight::add({[&] { return !answered; },
+                                              [&] {
+                                                  if (std::chrono::steady_clock::now() - sent > std::chrono::milliseconds(300))
+                                                      answered = true;
+                                              }});
+    EXPECT_EQ(run("wait 0.1\n"), 0);
+    engine::InFlight::remove(source);
+    EXPECT_TRUE(answered) << "the first frame waited for the answer";
+    EXPECT_LT(host.world().time().time(), 0.2) << "and no game time passed meanwhile";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_F(StartupScreens, TheLogosBarClimbsToTheTargetAndNoFurther) {
     frames(30);
     EXPECT_FLOAT_EQ(FillOf(logo).fillAmount(), 0.30f);
     loading.SetLoadingProgress(0.45f);
-    frames(2);  // 60 % a second: 4 % in two frames of a thirtieth
-    EXPECT_NEAR(FillOf(logo).fillAmount(), 0.34f, 1e-4);
+    frames(2);  // 100 % a second: a fifteenth in two frames of a thirtieth
+    EXPECT_NEAR(FillOf(logo).fillAmount(), 0.30f + 1.0f / 15, 1e-4);
     frames(10);
     EXPECT_FLOAT_EQ(FillOf(logo).fillAmount(), 0.45f);
     EXPECT_EQ(percentage.text(), "45%");
@@ -44,14 +44,14 @@ TEST_F(StartupScreens, TheLogosBarClimbsToTheTargetAndNoFurther) {
 TEST_F(StartupScreens, WaitingForProgressEndsWhenTheBarHasCaughtUp) {
     engine::GameObject& logo = assets.load<engine::Template>("UI/LoadingLogo")->instantiate(world);
     LoadingLogo& loading = *logo.getComponent<LoadingLogo>();
-    loading.SetLoadingProgress(0.5f);
+    loading.SetLoadingProgress(0.8f);
     bool done = false;
     auto waiting = [](LoadingLogo& l, bool& flag) -> engine::Routine {
         co_await l.WaitForProgress();
         flag = true;
     };
     loading.startRoutine(waiting(loading, done));
-    frames(20);  // 0.67 s: 40 %
+    frames(20);  // 0.67 s: 67 %
     EXPECT_FALSE(done);
     frames(6);
     EXPECT_TRUE(done);

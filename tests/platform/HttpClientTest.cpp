@@ -28,6 +28,21 @@ TEST(HttpClient, AnswersOnceInALaterPollWithTheStatusLineAsAHeader) {
     EXPECT_NE(probe.header("status").find("204 No Content"), std::string::npos) << probe.header("STATUS");
 }
 
+TEST(HttpClient, MovingAlongFinishesARequestWithoutAnsweringItBeforeThePoll) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    http.send({"GET", local.backend->address() + "/connectivity"}, answers.collect());
+    EXPECT_TRUE(http.busy());
+    ASSERT_TRUE(PollUntil([&] { http.progress(); }, [&] { return !http.busy(); }));
+    EXPECT_TRUE(answers.responses.empty()) << "the answer waits for the game's poll";
+    EXPECT_EQ(http.inFlight(), 1u);
+    http.poll();
+    ASSERT_EQ(answers.responses.size(), 1u);
+    EXPECT_EQ(answers.responses[0].status, 204);
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
 TEST(HttpClient, StatusFourHundredAndUpAndTransportFailuresAreErrors) {
     LocalBackend local;
     HttpClient http;
