@@ -1,4 +1,10 @@
 #include "Commands.h"
+#include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/damage/TankDamageHandler.h"
+#include "engine/canvas/Button.h"
+#include "engine/render/Camera.h"
+#include "framework/util/MathExt.h"
+#include "match/MatchArena.h"
 
 #include "app/Game.h"
 #include "app/GameData.h"
@@ -9,6 +15,7 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Enum.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/render/Display.h"
@@ -27,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace driver {
 
@@ -106,6 +115,138 @@ engine::Label* LabelOf(engine::GameObject& object) {
 }
 
 }  // namespace
+
+/// The driver's player: each frame it feeds the keys and the mouse as a player would.
+class Autopilot final : public engine::Component {
+protected:
+    void update() override;
+    void onDestroy() override { Release(); }
+
+private:
+    void Release();
+    void Hold(engine::Key key, bool held);
+    void ChooseTank();
+    void Aim(const engine::Camera& view, engine::vec3 target);
+    void PressAbility();
+
+    std::set<engine::Key> _held;
+    bool _mouseDown = false;
+    engine::vec2 _mouse{0};
+    double _nextShot = 0, _nextAbility = 0, _nextChoice = 0;
+    int _ability = 0;
+    engine::vec3 _lastCheck{0};
+    double _checkAt = 0, _backUpUntil = 0;
+    int _stuckCount = 0;
+};
+
+void Autopilot::Hold(engine::Key key, bool held) {
+    if (held == _held.contains(key)) return;
+    engine::Input::feedKey(key, held);
+    if (held)
+        _held.insert(key);
+    else
+        _held.erase(key);
+}
+
+void Autopilot::Release() {
+    for (engine::Key key : std::set<engine::Key>(_held)) Hold(key, false);
+    if (_mouseDown) engine::Input::feedMouseButton(engine::MouseButton::Left, false, _mouse);
+    _mouseDown = false;
+}
+
+void Autopilot::ChooseTank() {
+    if (world().time().unscaledTime() < _nextChoice) return;
+    _nextChoice = world().time().unscaledTime() + 1;
+    for (engine::Button* button : world().findObjectsOfType<engine::Button>())
+        for (const engine::GameObject* o = &button->gameObject(); o; o = o->parent())
+            if (o->name().starts_with("TankChooseScreen")) {
+                button->press();
+                return;
+            }
+}
+
+// Dragging to the right turns the view to the right; the drag restarts from its anchor before it reaches an edge.
+void Autopilot::Aim(const engine::Camera& view, engine::vec3 target) {
+    const engine::Rect screen = view.pixelRect();
+    const engine::vec2 anchor{screen.width * 0.62f, screen.height * 0.55f};
+    const float error = framework::MathExt::GetDeltaAngle(
+        view.transform().eulerAngles().y, framework::MathExt::CalculateHorizontalAngle(view.transform().position(), target));
+    if (!_mouseDown || std::abs(_mouse.x - anchor.x) > screen.width * 0.25f) {
+        if (_mouseDown) engine::Input::feedMouseButton(engine::MouseButton::Left, false, _mouse);
+        _mouse = anchor;
+        engine::Input::feedMouseMove(_mouse);
+        engine::Input::feedMouseButton(engine::MouseButton::Left, true, _mouse);
+        _mouseDown = true;
+        return;
+    }
+    _mouse.x += std::clamp(error * 3, -30.0f, 30.0f);
+    engine::Input::feedMouseMove(_mouse);
+    if (std::abs(error) < 4 && glm::distance(view.transform().position(), target) < 90 && world().time().time() >= _nextShot) {
+        _nextShot = world().time().time() + 0.5;
+        engine::Input::feedKey(engine::Key::Space, true);
+        engine::Input::feedKey(engine::Key::Space, false);
+    }
+}
+
+void Autopilot::PressAbility() {
+    if (world().time().time() < _nextAbility) return;
+    _nextAbility = world().time().time() + 4;
+    for (engine::Button* button : world().findObjectsOfType<engine::Button>())
+        if (button->gameObject().name() == fmt::format("Ability{}", _ability) && button->gameObject().activeInHierarchy())
+            button->press();
+    _ability = (_ability + 1) % 3;
+}
+
+void Autopilot::update() {
+    ChooseTank();
+    auto* camera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
+    auto* service = framework::App::get<match::IGameService>();
+    match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
+    if (!tank || !mode || !camera->Cam()) return Release();
+    const int side = mode->OurPlayerPathIndex();
+    const engine::vec3 at = tank->transform().position();
+
+    const combat::TankDamageHandler* enemy = nullptr;
+    for (const combat::TankDamageHandler* other : world().findObjectsOfType<combat::TankDamageHandler>())
+        if (other->pathIndex() != side && other->HitPoints() > 0 &&
+            (!enemy || glm::distance(other->position(), at) < glm::distance(enemy->position(), at)))
+            enemy = other;
+
+    // The points the own side does not hold, nearest first; each time the pilot gets stuck it tries the next one.
+    std::vector<engine::vec3> open;
+    if (auto* arena = world().findObjectOfType<match::MatchArena>(); arena && arena->points())
+        for (const match::CapturePoint* point : arena->points()->capturePoints())
+            if (point->OwnerId() != side) open.push_back(point->centre());
+    std::sort(open.begin(), open.end(),
+              [&at](engine::vec3 a, engine::vec3 b) { return glm::distance(a, at) < glm::distance(b, at); });
+    std::optional<engine::vec3> goal;
+    if (!open.empty()) goal = open[static_cast<std::size_t>(_stuckCount) % open.size()];
+
+    const float toGoal = goal ? glm::distance(engine::vec2(goal->x, goal->z), engine::vec2(at.x, at.z)) : 0;
+    const float turn = goal ? framework::MathExt::GetDeltaAngle(tank->transform().eulerAngles().y,
+                                                                framework::MathExt::CalculateHorizontalAngle(at, *goal))
+                            : 0;
+    // Stuck against something while driving: back off turning for a moment.
+    const double now = world().time().time();
+    if (now >= _checkAt) {
+        if (_held.contains(engine::Key::W) && glm::distance(_lastCheck, at) < 1) {
+            _backUpUntil = now + 1.5;
+            ++_stuckCount;
+        }
+        _lastCheck = at;
+        _checkAt = now + 2;
+    }
+    const bool backUp = now < _backUpUntil;
+    const bool driving = goal && toGoal > 4;
+    Hold(engine::Key::S, backUp);
+    Hold(engine::Key::W, !backUp && driving && std::abs(turn) < 60);
+    Hold(engine::Key::D, backUp || (driving && turn > 8));
+    Hold(engine::Key::A, !backUp && driving && turn < -8);
+    Aim(*camera->Cam(),
+        enemy ? enemy->position() + engine::vec3(0, 1.5f, 0) : goal.value_or(at + tank->transform().forward() * 50.0f));
+    PressAbility();
+}
 
 void AddGameCommands(Driver& driver, app::Game& game) {
     driver.setShownTest(
@@ -331,6 +472,33 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         }
         std::fflush(stdout);
         if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
+    });
+
+    // Sends a notification without a parameter on the game's bus, as the match does (ShowGameScreen, SpectatorMode).
+    driver.addCommand("notify", "notify TYPE", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        const auto type = engine::ParseEnum<framework::NotificationType>(c.words[0]);
+        if (!type) throw CommandFailed("no such notification " + c.words[0]);
+        framework::App* application = framework::App::Instance();
+        if (!application) throw CommandFailed("the game has no application object");
+        application->dispatch(*type);
+        d.step();
+    });
+
+
+    // Plays the battle through the player's own controls: picks the first tank offered, drives to the nearest point
+    // the own side does not hold, turns the view onto the nearest enemy with the mouse, fires and uses abilities.
+    driver.addCommand("autopilot", "autopilot on|off", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        if (c.words[0] != "on" && c.words[0] != "off") throw CommandFailed("autopilot on or autopilot off");
+        for (engine::GameObject* root : game.world().roots())
+            if (root->getComponent<Autopilot>()) root->destroy();
+        if (c.words[0] == "on") {
+            engine::GameObject& pilot = game.world().createObject("Autopilot");
+            game.world().dontDestroyOnLoad(pilot);
+            pilot.addComponent<Autopilot>();
+        }
+        d.step();
     });
 }
 

@@ -4,6 +4,8 @@
 #include "combat/effects/ManagerFX.h"
 #include "combat/tank/PathTankController.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -27,6 +29,13 @@ void BaseActiveAbility::InitSettings(std::shared_ptr<ActiveAbilitySettings> sett
     _inited = true;
 }
 
+void BaseActiveAbility::PlayActivationSound() {
+    engine::Assets* assets = engine::Assets::current();
+    if (!_soundService || !assets || !_settings) return;
+    if (auto clip = assets->load<engine::AudioClip>("Audio/Sounds/Ability" + _settings->code))
+        _soundService->PlaySound(Tank(), clip, false);
+}
+
 double BaseActiveAbility::Now() const { return world().time().time(); }
 
 bool BaseActiveAbility::IsPlaying() const {
@@ -44,6 +53,7 @@ bool BaseActiveAbility::ActivateAbility() {
     _activateTime = Now();
     _activated = true;
     OnAbilityActivate();
+    PlayActivationSound();
     startRoutine(WaitForEnd(), "Ability");
     return true;
 }

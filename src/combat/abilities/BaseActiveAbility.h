@@ -4,6 +4,7 @@
 #include "combat/effects/EffectTypes.h"
 
 #include "engine/core/GameObject.h"
+#include "framework/audio/SoundService.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/core/Injection.h"
 #include "match/GameService.h"
@@ -73,9 +74,12 @@ protected:
     bool _inited = false;
     std::shared_ptr<ActiveAbilitySettings> _settings;
     framework::Inject<match::IGameService> _gameService{this};
+    framework::Inject<framework::ISoundService> _soundService{this};
 
 private:
     engine::Routine WaitForEnd();
+    /// The ability's own sound, "Audio/Sounds/Ability<code>", at the tank; nothing when there is none.
+    void PlayActivationSound();
 };
 
 }  // namespace combat

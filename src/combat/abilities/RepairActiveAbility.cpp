@@ -34,8 +34,8 @@ bool RepairActiveAbility::CanActivateAbility() const {
 
 void RepairActiveAbility::OnAbilityActivate() {
     // The tank stands still for the whole duration, even when it is full early.
-    if (PathTankController* drive = _pathTankController.getOrNull()) drive->AddBlockController(durationTime);
-    _effectIndex = PlayTankEffect(effectType);
+    if (PathTankController* drive = _pathTankController.getOrNull())
+        drive->AddBlockController(durationTime, true, static_cast<int>(effectType));
     startRoutine(Repair(), "Repair");
 }
 
@@ -55,9 +55,6 @@ engine::Routine RepairActiveAbility::Repair() {
     }
 }
 
-void RepairActiveAbility::OnAbilityDeactivate() {
-    _repairing = false;
-    StopTankEffect(_effectIndex);
-}
+void RepairActiveAbility::OnAbilityDeactivate() { _repairing = false; }
 
 }  // namespace combat

@@ -36,7 +36,6 @@ private:
     engine::Ref<PathTankController> _pathTankController;
     engine::Ref<TankDamageHandler> _damageHandler;
     bool _repairing = false;
-    int _effectIndex = -1;
 };
 
 }  // namespace combat

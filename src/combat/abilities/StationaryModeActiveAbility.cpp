@@ -30,13 +30,12 @@ void StationaryModeActiveAbility::InitSettings(std::shared_ptr<ActiveAbilitySett
 }
 
 void StationaryModeActiveAbility::OnAbilityActivate() {
-    if (PathTankController* drive = _pathTankController.getOrNull()) drive->AddBlockController(durationTime);
-    _effectIndex = PlayTankEffect(effectType);
+    if (PathTankController* drive = _pathTankController.getOrNull())
+        drive->AddBlockController(durationTime, true, static_cast<int>(effectType));
     if (BaseWeaponController* weapons = _weaponController.getOrNull()) weapons->globalDamageMod = damageMod;
 }
 
 void StationaryModeActiveAbility::OnAbilityDeactivate() {
-    StopTankEffect(_effectIndex);
     if (BaseWeaponController* weapons = _weaponController.getOrNull()) weapons->globalDamageMod = 1;
 }
 

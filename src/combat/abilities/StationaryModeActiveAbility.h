@@ -33,7 +33,6 @@ protected:
 private:
     engine::Ref<PathTankController> _pathTankController;
     engine::Ref<BaseWeaponController> _weaponController;
-    int _effectIndex = -1;
 };
 
 }  // namespace combat

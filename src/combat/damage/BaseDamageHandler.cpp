@@ -242,6 +242,8 @@ void BaseDamageHandler::ApplyHelathRPC(const ValueList& arguments, const RpcInfo
     originalSourceRelayViewId = source;
     // A decrease that this client already predicted is not applied twice, and a lower local value stays.
     if (change > 0 || (change < 0 && hitPoints > newHitPoints)) SetHitPoints(newHitPoints);
+    // A client that arrives after a scene obstacle was destroyed learns it from the owner's answer, and removes it too.
+    if (IsSceneObject() && newHitPoints <= 0 && change == newHitPoints) WaitForDestroy();
 }
 
 void BaseDamageHandler::RequestHitPointsRPC(const ValueList&, const RpcInfo& info) {
@@ -396,12 +398,20 @@ void BaseDamageHandler::WaitForDestroy() {
 engine::Routine BaseDamageHandler::DestroyAfterDelay() {
     co_await engine::seconds(destroyDelay);
     InstantiateOnDestroy();
-    if (IsMine()) {
+    if (IsSceneObject()) {
+        // The relay neither makes nor removes a scene's own objects: every client removes its copy.
+        gameObject().destroy();
+    } else if (IsMine()) {
         auto* objects = platform::relay::RelayObjects::Current();
         if (!objects || !objects->Destroy(ViewId())) gameObject().destroy();
     } else {
         OnCustomDestroy();
     }
+}
+
+bool BaseDamageHandler::IsSceneObject() const {
+    const RelayNetworkView* view = relayView();
+    return !view || !view->instantiationData();
 }
 
 void BaseDamageHandler::InstantiateOnDestroy() {

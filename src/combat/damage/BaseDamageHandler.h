@@ -110,6 +110,8 @@ protected:
     void WaitForDestroy();
     /// The client that owns the object decides for it.
     bool IsMine() const;
+    /// An object of the scene itself (an obstacle) rather than one the relay made.
+    bool IsSceneObject() const;
     static bool IsOffline();
     static bool IsMasterClient();
     static double RelayTime();

@@ -30,13 +30,20 @@ void Bulwark_UIMobileButtons::describe(engine::Fields& fields) {
     fields.add("mobileControllers", mobileControllers);
     fields.add("aimingDrag", aimingDrag);
     fields.add("mainCamera", mainCamera);
+    fields.add("joystickPositionController", joystickPositionController);
+}
+
+const IMovementJoystick* Bulwark_UIMobileButtons::Joystick() const {
+    const engine::GameObject* holder = joystickPositionController.getOrNull();
+    return holder ? holder->getComponent<IMovementJoystick>() : nullptr;
 }
 
 void Bulwark_UIMobileButtons::SetAimingDrag(Bulwark_UIDragController* drag) { aimingDrag = drag; }
 
 void Bulwark_UIMobileButtons::awake() {
     framework::DIBehaviour::awake();
-    if (!instance) instance = this;
+    // The battle screen's merger, made after the scene's, takes over from it.
+    instance = this;
 }
 
 void Bulwark_UIMobileButtons::onDestroy() {
@@ -80,7 +87,7 @@ Bulwark_TankGunController* Bulwark_UIMobileButtons::TankGunController() {
 Bulwark_UIMobileButtons::MobileInput Bulwark_UIMobileButtons::GetValues() {
     using engine::Input;
     using engine::Key;
-    const IMovementJoystick* stick = joystickPositionController;
+    const IMovementJoystick* stick = Joystick();
     mobileInput.controllingVertical = stick ? stick->VerticalInput() : 0;
     mobileInput.controllingHorizontal = stick ? stick->HorizontalInput() : 0;
     if (Input::key(Key::W) && !(stick && stick->DisableForward()))

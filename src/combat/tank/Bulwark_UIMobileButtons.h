@@ -50,7 +50,9 @@ public:
     PathTankController* CurrenTankController();
     Bulwark_TankGunController* TankGunController();
 
-    void SetJoystick(IMovementJoystick* joystick) { joystickPositionController = joystick; }
+    /// The object that carries the battle screen's stick (a component implementing IMovementJoystick).
+    void SetJoystick(engine::GameObject* joystick) { joystickPositionController = joystick; }
+    const IMovementJoystick* Joystick() const;
     void SetAimingDrag(Bulwark_UIDragController* drag);
     const std::vector<engine::Ref<Bulwark_TankController>>& TankControllers() const { return tankControllers; }
 
@@ -70,7 +72,7 @@ private:
     engine::Ref<engine::GameObject> mobileControllers;
     engine::Ref<Bulwark_UIDragController> aimingDrag;
     engine::Ref<Bulwark_MainCamera> mainCamera;
-    IMovementJoystick* joystickPositionController = nullptr;
+    engine::Ref<engine::GameObject> joystickPositionController;
     std::vector<engine::Ref<Bulwark_TankController>> tankControllers;
     MobileInput mobileInput;
     std::int64_t _actionsFrame = -1;

@@ -27,6 +27,9 @@ public:
     void SetInstantValue();
     float GetValue() const { return _value; }
     float target() const { return _targetValue; }
+    /// Fill units per second.
+    void setSpeed(float unitsPerSecond) { speed = unitsPerSecond; }
+    engine::Image* ForegroundImage() const { return foregroundImage.getOrNull(); }
 
 protected:
     void start() override;

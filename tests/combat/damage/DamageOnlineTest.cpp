@@ -1,5 +1,5 @@
 // Two peers in two processes over the real relay server: the master owns a target, the other peer hits and heals
-// it, and both must end with the same hit points.
+// it, forges changes that must be dropped, and sees the owner's shield; both must end with the same hit points.
 
 #include "DamageWorld.h"
 
@@ -76,11 +76,79 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     target->Heal(Hit(50));
     const std::int32_t beforeHealArrives = target->HitPoints();
     if (!Until(relay, scene, [&] { return target->HitPoints() == 970; })) return "the heal never came";
-    // A forged change from a peer that is neither master nor owner.
+    // Forged changes from a peer that is neither master nor owner: hit points and armour.
     relay.rpc(target->ViewId(), "ApplyHelathRPC", platform::relay::RpcTarget::All, {1, 0, -969});
+    relay.rpc(target->ViewId(), "SetArmorModRPC", platform::relay::RpcTarget::All, {0.01f});
     relay.setPlayerProperties({{kStep, 2}});
-    if (!Until(relay, scene, [&] { return target->HitPoints() == 870; })) return "the master's own hit never came";
-    return fmt::format("predicted {} before-heal {} final {}", predicted, beforeHealArrives, target->HitPoints());
+    // The owner raises a shield of armour 2 and hits the target itself.
+    if (!Until(relay, scene, [&] { return target->HitPoints() == 870 && target->armorMod == 0.5f; }))
+        return "the master's shield and hit never came";
+    // A hit through the side zone (armour 1) now takes half.
+    target->gameObject().find("Side")->getComponent<BaseDamageZone>()->Damage(Hit(100));
+    const std::int32_t shielded = target->HitPoints();
+    relay.setPlayerProperties({{kStep, 3}});
+    if (!Until(relay, scene, [&] { return StepOf(relay) >= 4; })) return "the master never confirmed";
+    return fmt::format("predicted {} before-heal {} shielded {} final {}", predicted, beforeHealArrives, shielded,
+                       target->HitPoints());
+}
+
+/// The guest's half of the crate test: it breaks the scene's crate and tells whether its own copy went.
+std::string BreakCrate(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    DamageWorld scene(relay);
+    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
+    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
+    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
+    auto* handler = crate->getComponent<BaseDamageHandler>();
+    if (!Until(relay, scene, [&] { return handler->HitPoints() == 100; })) return "the owner never told the crate's hit points";
+    handler->Damage(Hit(100));
+    if (!Until(relay, scene, [&] { return !crate; })) return "the crate stayed";
+    return "gone";
+}
+
+/// Runs `guest` in a child process against `server` while `host` runs here; returns the guest's line.
+std::string WithGuest(const testing_support::ServerProcess& server,
+                      const std::function<std::string(const testing_support::ServerProcess&)>& guest,
+                      const std::function<void()>& host) {
+    int report[2];
+    if (pipe(report) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const std::string line = guest(server) + "\n";
+        (void)!write(report[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(report[1]);
+    host();
+    std::string line;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(report[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return line;
+}
+
+TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
+    testing_support::ServerProcess server;
+    const std::string line = WithGuest(server, BreakCrate, [&] {
+        RelayClient relay;
+        DamageWorld scene(relay);
+        ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
+        ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
+        platform::relay::RoomOptions options;
+        options.name = kRoom;
+        ASSERT_TRUE(relay.createRoom(options));
+        ASSERT_TRUE(Until(relay, scene, [&] { return relay.room() != nullptr; }));
+        engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
+        ASSERT_TRUE(Until(relay, scene, [&] { return !crate; }, 20)) << "the guest's hit broke the master's crate";
+        // Keep serving the guest until it saw its own copy go.
+        Until(relay, scene, [] { return false; }, 1);
+    });
+    EXPECT_EQ(line, "gone\n") << "the crate went on the guest too";
 }
 
 TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
@@ -113,9 +181,14 @@ TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
         relay, scene, [&] { return StepOf(relay) >= 1 && target->HitPoints() == 970; }, 20))
         << "the guest's hit and heal reached the master: " << target->HitPoints();
     ASSERT_TRUE(Until(relay, scene, [&] { return StepOf(relay) >= 2; }));
-    EXPECT_EQ(target->HitPoints(), 970) << "a forged change from a guest is ignored";
+    EXPECT_EQ(target->HitPoints(), 970) << "a forged change of hit points from a guest is ignored";
+    EXPECT_EQ(target->armorMod, 1) << "so is a forged change of armour";
+    target->SetArmorMod(0.5f);
     target->Damage(Hit(100));
-    EXPECT_EQ(target->HitPoints(), 870);
+    EXPECT_EQ(target->HitPoints(), 870) << "a request that bypasses the zones is not shielded";
+    ASSERT_TRUE(Until(relay, scene, [&] { return StepOf(relay) >= 3 && target->HitPoints() == 820; }))
+        << "the guest's shielded hit reached the master: " << target->HitPoints();
+    relay.setPlayerProperties({{kStep, 4}});
 
     std::string line;
     char buffer[256];
@@ -136,9 +209,9 @@ TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
     }
     int status = 0;
     waitpid(guest, &status, 0);
-    EXPECT_EQ(line, "predicted 920 before-heal 920 final 870\n")
-        << "the guest predicts its own hit, waits for the heal, and ends where the master does";
-    EXPECT_EQ(target->HitPoints(), 870);
+    EXPECT_EQ(line, "predicted 920 before-heal 920 shielded 820 final 820\n")
+        << "the guest predicts its own hits, waits for the heal, sees the shield, and ends where the master does";
+    EXPECT_EQ(target->HitPoints(), 820);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "combat/damage/BaseDamageHandler.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "platform/relay/RelayClient.h"
@@ -42,6 +43,15 @@ children:
       BaseDamageZone: {armorMod: 1, damageZoneType: Side}
 )";
 
+/// A crate of the scene itself, with the fixed view id that every client's copy of the scene shares.
+inline const char* kCrateTemplate = R"(name: Crate
+layer: 10
+components:
+  RelayNetworkView: {viewId: 500}
+  ObstacleDamageHandler: {startHitPoints: 100, destroyDelay: 0.1}
+  BoxCollider: {size: [1, 1, 1]}
+)";
+
 /// One world that plays a match on the relay client of `relay` (offline unless a test connects it), with its objects
 /// made through the relay from the scratch folder.
 class DamageWorld {
@@ -62,6 +72,8 @@ public:
     engine::GameObject* Spawn(const std::string& path = "Targets/Target") {
         return objects.Instantiate(path, engine::vec3(0), engine::quat(1, 0, 0, 0), 0, {});
     }
+    /// The scene's own crate, made as a scene loads it, not through the relay.
+    engine::GameObject& PlaceCrate() { return assets.load<engine::Template>("Targets/Crate")->instantiate(world); }
     void Run(int frames = 1, double step = 1.0 / 30) {
         for (int i = 0; i < frames; ++i) world.frame(step, false);
     }
@@ -72,6 +84,7 @@ public:
                           ("treadline-damage-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::create_directories(path / "Targets");
         std::ofstream(path / "Targets" / "Target.yaml") << kTargetTemplate;
+        std::ofstream(path / "Targets" / "Crate.yaml") << kCrateTemplate;
         return path;
     }
 

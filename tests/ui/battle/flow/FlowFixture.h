@@ -43,6 +43,7 @@ public:
     platform::relay::RelayClient& relay() override { return _relay; }
     int TargetGameLevel() const override { return targetGameLevel; }
     const std::string& RoomToken() const override { return _token; }
+    void setRoomToken(const std::string& token) override { _token = token; }
     void Connect() override {}
     void SwitchToOffline() override { ++switchedOffline; }
     void Disconnect() override {}
@@ -50,11 +51,18 @@ public:
         ++leftRoom;
         clearedToken = clearToken;
     }
+    void ConnectAndJoinRandomRoom(int, match::GameMode, int) override {}
     void JoinRandomRoom(int, match::GameMode, int) override {}
     void StopRandomJoinCycle() override { ++stoppedSearch; }
     void CloseCurrentRoomForOtherPlayers() override { ++closedRoom; }
     bool searching() const override { return false; }
     bool retryPending() const override { return false; }
+    void LoadTargetLevel() override {}
+    match::IMatchData* matchData() override { return nullptr; }
+    std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t) override { return {}; }
+    std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>&, std::int32_t&, std::int32_t, std::int32_t) override {
+        return 0;
+    }
 
     int targetGameLevel = 3;
     int switchedOffline = 0, leftRoom = 0, stoppedSearch = 0, closedRoom = 0;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+namespace ui {
+
+/// The small timers of the abilities that are active now, side by side.
+class ActiveAbilityIndicator final : public engine::Component {
+public:
+    void describe(engine::Fields& fields) override;
+
+    /// Nothing for a duration of 0 or less.
+    void AddIndicator(float timer, const std::string& abilitySprite);
+    void RemoveIndicator(engine::GameObject& timer);
+    std::size_t TimerCount() const;
+
+private:
+    std::shared_ptr<engine::Template> abilityTimerPrefab;
+    engine::Ref<engine::GameObject> grid;
+    std::vector<engine::Ref<engine::GameObject>> _activeAbilityTimers;
+};
+
+}  // namespace ui

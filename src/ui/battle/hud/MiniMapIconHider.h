@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "framework/core/DIBehaviour.h"
+
+#include <optional>
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace ui {
+
+class MiniMapIcon;
+
+/// Keeps an enemy's minimap icon hidden while that enemy's health bar is hidden, fading it in and out with it.
+class MiniMapIconHider final : public framework::DIBehaviour {
+public:
+    void describe(engine::Fields& fields) override;
+
+protected:
+    void onAppInitialized() override;
+
+private:
+    void OnShow(framework::NotificationType, const framework::NotificationParams& params);
+    void OnHide(framework::NotificationType, const framework::NotificationParams& params);
+    /// Whether the parameter names this icon's target; none when the icon has no target.
+    std::optional<bool> NamesTarget(const framework::NotificationParams& params) const;
+
+    engine::Ref<engine::CanvasGroup> _iconCanvasGroup;
+    float _hideSpeed = 1;
+    float _showSpeed = 1;
+    bool _isEnemy = false;
+    engine::Ref<MiniMapIcon> _iconItem;
+};
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#include "ui/battle/hud/ScreenEdge.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+namespace ui {
+
+namespace {
+constexpr float kEdge = 0.05f;
+}
+
+engine::vec3 FoldInFront(const engine::Camera& camera, engine::vec3 world) {
+    const engine::vec3 eye = camera.transform().position();
+    const engine::vec3 forward = camera.transform().forward();
+    const engine::vec3 d = world - eye;
+    const float length = glm::length(d);
+    if (length <= 0 || glm::dot(forward, d / length) > 0) return world;
+    return eye + d - 1.5f * glm::dot(forward, d) * forward;
+}
+
+ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges) {
+    const bool behind = camera.worldToViewportPoint(world).z < 0;
+    engine::vec3 v = camera.worldToViewportPoint(FoldInFront(camera, world));
+    ScreenEdgePlacement placed;
+    const bool push = pushBehindToEdges && behind;
+    for (int axis = 0; axis < 2; ++axis) {
+        float& c = v[axis];
+        const float before = c;
+        if (c < kEdge || (push && c <= 0.5f))
+            c = kEdge;
+        else if (c >= 1 - kEdge || push)
+            c = 1 - kEdge;
+        if (c != before) placed.offScreen = true;
+    }
+    placed.viewport = v;
+    return placed;
+}
+
+}  // namespace ui

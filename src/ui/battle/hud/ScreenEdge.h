@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace ui {
+
+/// Where a badge for a point in the scene goes: over the point while it is on screen, else held at the screen's
+/// edge (5 % in), a point beside or behind the camera first mirrored in front of it at half its depth.
+struct ScreenEdgePlacement {
+    engine::vec3 viewport{0};  ///< x and y held to the edges; z the depth
+    bool offScreen = false;
+};
+
+/// The capture-point indicators also push a point behind the camera to the nearer edges; the markers only hold
+/// the point inside the edges.
+ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges);
+
+/// The point mirrored in front of the camera at half its depth when it lies beside or behind it.
+engine::vec3 FoldInFront(const engine::Camera& camera, engine::vec3 world);
+
+}  // namespace ui

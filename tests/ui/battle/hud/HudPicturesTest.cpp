@@ -1,0 +1,130 @@
+#include "ui/battle/flow/FlowFixture.h"
+
+#include "combat/aim/Bulwark_MainCamera.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "match/CapturePoints.h"
+#include "ui/battle/hud/GameScreen.h"
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace ui::testing {
+namespace {
+
+using framework::NotificationType;
+using framework::ViewName;
+
+struct Size {
+    int width, height;
+    const char* name;
+};
+constexpr Size kSizes[] = {{1280, 720, "1280x720"}, {1024, 768, "1024x768"}, {2340, 1080, "2340x1080"}};
+const char* const kLanguages[] = {"English", "German", "Russian", "Thai"};
+
+/// The battle screen over a real match's roster, with the score, the feed, both banners and a message shown, at
+/// three window shapes in four languages: every picture goes to the build folder and every label must fit.
+class HudPictures : public battle::testing::FlowTest, public ::testing::WithParamInterface<Size> {
+protected:
+    void SetUp() override {
+        engine::GameObject& ground = world.createObject("Ground");
+        ground.addComponent<engine::Canvas>().setSortingOrder(-10);
+        ground.addComponent<engine::Image>().setColor(engine::Color::FromHex("#4A6A3A"));
+        world.dontDestroyOnLoad(ground);
+        engine::GameObject& rig = world.createObject("MainCamera");
+        rig.createChild("pivot").addComponent<engine::Camera>();
+        camera = &rig.addComponent<combat::Bulwark_MainCamera>();
+        camera->SetTarget(world.createObject("Tank"));
+        startMatch();
+        const char* names[] = {"Ironclad", "Кузнечик", "Panzerfaust_Ultra", "วีรบุรุษ", "Vanguard", "<b>Éclair</b>"};
+        int i = 0;
+        for (const match::PlayerGameInfo& entry : battle.mode->playerGameInfos())
+            battle.mode->GetGameInfoById(entry.id)->name = names[i++ % 6];
+    }
+    void TearDown() override { display.reset(); }
+
+    bool window(const Size& size) {
+        if (display) return true;
+        try {
+            display = std::make_unique<engine::Display>(
+                engine::DisplayOptions{.width = size.width, .height = size.height, .samples = 0});
+        } catch (const std::exception& error) {
+            failure = error.what();
+            return false;
+        }
+        canvasSystem.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        return true;
+    }
+    void picture(const std::string& name) {
+        world.frame(1.0 / 30, true);
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / "battle" / (name + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        display->capture().savePng(file);
+    }
+    void expectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (!canvasSystem.isShown(label->gameObject()) || label->text().empty()) continue;
+            const float size = label->fontSize(), shown = label->shownFontSize();
+            const engine::vec2 box = label->rectTransform().size();
+            label->setFontSize(shown);
+            const float width = label->preferredWidth(), height = label->preferredHeight();
+            label->setFontSize(size);
+            const bool wrapped = height >= 1.8f * shown;
+            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
+            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+        }
+    }
+    /// The feed, both banners and a message, as a busy moment of a match brings them.
+    void busyMoment() {
+        std::vector<std::int32_t> ids;
+        for (const match::PlayerGameInfo& entry : battle.mode->playerGameInfos()) ids.push_back(entry.id);
+        dispatch(NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{460, 210});
+        dispatch(NotificationType::KillMessage, std::vector<std::int32_t>{ids[0], ids[3]});
+        dispatch(NotificationType::KillSeriesMessage, std::vector<std::int32_t>{ids[1], 3});
+        dispatch(NotificationType::KillMessage, std::vector<std::int32_t>{ids[5], ids[2]});
+        dispatch(NotificationType::PlayerCaptureThePoint);
+        dispatch(NotificationType::EnemyTankDestroyed, std::vector<std::any>{std::int32_t{1}, std::int32_t{4}, false});
+        dispatch(NotificationType::UniversalNotification, locale->GetString("ids_enemy_begin_capture_point"));
+        // Each point's badge, as the points answer the screen's request: on screen, or at its edge with an arrow.
+        if (battle.points)
+            for (match::CapturePoint* point : battle.points->capturePoints())
+                dispatch(NotificationType::AttachCapturePointIndicator,
+                         std::vector<std::any>{point->centre(), point, std::string(point->letter())});
+        frames(66);  // the kill banner follows its 1.8 s wait
+    }
+
+    combat::Bulwark_MainCamera* camera = nullptr;
+    std::unique_ptr<engine::Display> display;
+    std::string failure;
+};
+
+TEST_P(HudPictures, ABusyMomentOfTheBattleFitsInEveryLanguage) {
+    const Size& size = GetParam();
+    if (!window(size)) GTEST_SKIP() << failure;
+    for (const char* language : kLanguages) {
+        locale->SetLanguage(language);
+        auto& screen = open<GameScreen>(
+            ViewName::GameScreen, {},
+            framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+        frames(3);
+        busyMoment();
+        const std::string where = std::string("hud-") + language + "-" + size.name;
+        expectFits(screen.gameObject(), where);
+        picture(where);
+        // The names the players chose are shown as typed, mark-up and all.
+        auto* killer = screen.gameObject().find("UILayer/PointCaptureWidget/Feed/Line/Killer")->getComponent<engine::Label>();
+        EXPECT_EQ(killer->text(), "<b>Éclair</b>");
+        EXPECT_FALSE(killer->richText());
+        dialogs->closeDialogByName(ViewName::GameScreen, true);
+        frames(2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HudPictures, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) { return std::string(info.param.name).replace(4, 1, "by"); });
+
+}  // namespace
+}  // namespace ui::testing

@@ -1,0 +1,90 @@
+#include "HudFixture.h"
+
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Transform.h"
+#include "ui/battle/hud/MiniMap.h"
+#include "ui/battle/hud/MiniMapIcon.h"
+#include "ui/battle/hud/MiniMapPointCaptureElement.h"
+
+#include "engine/canvas/Label.h"
+
+namespace ui::testing {
+namespace {
+
+/// A map picture of 200 units for 200 m, centred on the arena's middle.
+class MiniMapTest : public HudFixture {
+protected:
+    MiniMapTest() {
+        engine::GameObject& made = Make(R"(
+name: MiniMapUI
+rect: {sizeDelta: [100, 100]}
+components:
+  MiniMap: {rotator: $Rotator, map: $Rotator/Map, iconsRoot: $Rotator/Map/Icons, enemyIcon: $Templates/Enemy, worldSize: 200}
+children:
+  - name: Rotator
+    rect: {sizeDelta: [0, 0]}
+    children:
+      - name: Map
+        rect: {sizeDelta: [200, 200]}
+        children:
+          - {name: Icons, rect: {anchorMin: [0, 0], anchorMax: [1, 1], sizeDelta: [0, 0]}}
+  - name: Templates
+    active: false
+    children:
+      - {name: Enemy, rect: {sizeDelta: [8, 8]}, components: {MiniMapIcon: {turnsWithTarget: true}}}
+)");
+        map = made.getComponent<MiniMap>();
+        rotator = made.find("Rotator");
+        picture = made.find("Rotator/Map")->getComponent<engine::RectTransform>();
+    }
+    MiniMap* map = nullptr;
+    engine::GameObject* rotator = nullptr;
+    engine::RectTransform* picture = nullptr;
+};
+
+TEST_F(MiniMapTest, CentresOnItsTargetAndTurnsSoThatItDrivesUp) {
+    engine::GameObject& tank = world.createObject("Tank");
+    tank.transform().setPosition({30, 0, 40});
+    tank.transform().setEulerAngles({0, 90, 0});  // towards +x, which the picture draws to the right
+    map->SetTarget(&tank);
+    Run(1.0 / 60);
+    // +x is right and +z down on the picture.
+    EXPECT_NEAR(picture->anchoredPosition().x, -30, 1e-3);
+    EXPECT_NEAR(picture->anchoredPosition().y, 40, 1e-3);
+    // A quarter turn anticlockwise brings the right of the picture up.
+    EXPECT_NEAR(rotator->transform().localEulerAngles().z, 90, 1e-3);
+}
+
+TEST_F(MiniMapTest, AnItemFollowsItsTankAndGoesWithIt) {
+    engine::GameObject& enemy = world.createObject("Enemy");
+    enemy.transform().setPosition({-50, 0, 10});
+    MiniMapIcon* icon = map->AddItem(MiniMap::ItemKind::Enemy, {&enemy, 15, {1, 1, 1, 1}});
+    ASSERT_NE(icon, nullptr);
+    Run(1.0 / 60);
+    EXPECT_TRUE(icon->gameObject().activeSelf());
+    EXPECT_NEAR(icon->gameObject().getComponent<engine::RectTransform>()->anchoredPosition().x, -50, 1e-3);
+    EXPECT_NEAR(icon->gameObject().getComponent<engine::RectTransform>()->anchoredPosition().y, -10, 1e-3);
+    engine::Ref<MiniMapIcon> kept(icon);
+    enemy.destroy();
+    Run(2.0 / 60);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(map->Icons().empty());
+}
+
+TEST_F(MiniMapTest, PointIconsAreLetteredFromTheirIndex) {
+    engine::GameObject& icon = Make(R"(
+name: Point
+components:
+  MiniMapPointCaptureElement: {Label: $Letter}
+children:
+  - {name: Letter, components: {Label: {}}}
+)");
+    auto* element = icon.getComponent<MiniMapPointCaptureElement>();
+    for (auto [index, letter] : {std::pair{0, "C"}, {1, "B"}, {2, "A"}}) {
+        element->SetIndex(index);
+        EXPECT_EQ(icon.find("Letter")->getComponent<engine::Label>()->text(), letter) << index;
+    }
+}
+
+}  // namespace
+}  // namespace ui::testing
