@@ -210,7 +210,7 @@ std::int32_t PointsCaptureGameMode::InstantinateBot(std::int32_t intitPosition, 
 void PointsCaptureGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     const bool own = &tank == _ourPlayerDamageHandler;
     BaseGameMode::UnRegisterDamageHandler(tank);
-    if (_capture) _capture->OnTankDestroyed(tank.pathIndex());
+    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(tank.pathIndex());
     if (own) {
         // Unlimited tanks: the choice opens again a frame later.
         const std::int32_t id = localActor();

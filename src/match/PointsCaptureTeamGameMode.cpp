@@ -340,7 +340,8 @@ void PointsCaptureTeamGameMode::RegisterDamageHandler(IMatchTank& tank) { BaseGa
 void PointsCaptureTeamGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     const bool own = &tank == _ourPlayerDamageHandler;
     BaseGameMode::UnRegisterDamageHandler(tank);
-    if (_capture) _capture->OnTankDestroyed(tank.pathIndex());
+    // Only a tank that was destroyed scores: a bot's tank removed for a newcomer does not.
+    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(tank.pathIndex());
     if (own)
         ReInitPlayer(localActor());
     else if (tank.isBot() && GetGameInfoById(tank.playerGameInfoId()))

@@ -343,7 +343,8 @@ void TandemMultiplayerService::onLeftRoom() {
 
 void TandemMultiplayerService::onDisconnected(const platform::relay::DisconnectCause&) {
     _roomListRecived = false;
-    _inRoom = false;
+    // The report of an old link may come after the offline room that followed it was joined.
+    if (!_relay.room()) _inRoom = false;
     if (_relay.offlineMode()) return;
     const int scene = activeScene();
     if (scene >= 0 && scene <= kLoaderScene && _levelLoader && _levelLoader->LevelForLoad() == kLobbyScene) return;

@@ -11,6 +11,7 @@
 #include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,27 +34,38 @@ public:
     /// The arena scene of the joined room; -1 before one is joined.
     virtual int TargetGameLevel() const = 0;
     virtual const std::string& RoomToken() const = 0;
-    virtual void setRoomToken(const std::string& token) = 0;
     virtual void Connect() = 0;
     /// Disconnects and stays offline; a running search and a pending reconnection end with it.
     virtual void SwitchToOffline() = 0;
     virtual void Disconnect() = 0;
     virtual void LeaveRoom(bool clearToken) = 0;
-    /// Connects unless the player plays offline, waits for the lobby's room list and 1.5 s, then searches.
-    virtual void ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) = 0;
     /// One attempt at `deep`; offline, makes the room at once.
     virtual void JoinRandomRoom(int gameLevel, GameMode gameMode, int deep) = 0;
     virtual void StopRandomJoinCycle() = 0;
     virtual void CloseCurrentRoomForOtherPlayers() = 0;
-    /// Loads the arena of the joined room.
-    virtual void LoadTargetLevel() = 0;
     virtual bool searching() const = 0;
     virtual bool retryPending() const = 0;
+
+    // What the search, the lobby and the match ask besides; a stand-in of the relay's side may leave these as they are.
+    virtual void setRoomToken(const std::string& token) { (void)token; }
+    /// Connects unless the player plays offline, waits for the lobby's room list and 1.5 s, then searches.
+    virtual void ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
+        JoinRandomRoom(gameLevel, gameMode, deep);
+    }
+    /// Loads the arena of the joined room.
+    virtual void LoadTargetLevel() {}
     /// The game's tables as the match reads them; null before the data is attached.
-    virtual IMatchData* matchData() = 0;
-    virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) = 0;
+    virtual IMatchData* matchData() { return nullptr; }
+    /// One average upgrade level per life of a bot.
+    virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) {
+        return std::vector<std::int32_t>(static_cast<std::size_t>(std::max(count, 0)), 0);
+    }
+    /// A bot's tank for one life; 0 when nothing fits.
     virtual std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount,
-                                                   std::int32_t deep, std::int32_t averagePlayerUpgradeLevel) = 0;
+                                                   std::int32_t deep, std::int32_t averagePlayerUpgradeLevel) {
+        (void)excludeList, (void)epicCount, (void)deep, (void)averagePlayerUpgradeLevel;
+        return 0;
+    }
 };
 
 class TandemMultiplayerService final : public framework::Service,

@@ -94,7 +94,14 @@ public:
         tanks[viewId] = std::move(tank);
         mode->RegisterDamageHandler(made);
     }
-    void DestroyTank(std::int32_t viewId) override { tanks.erase(viewId); }
+    /// The object goes, and with it its damage handler, which unregisters as a tank's does when destroyed.
+    void DestroyTank(std::int32_t viewId) override {
+        auto it = tanks.find(viewId);
+        if (it == tanks.end()) return;
+        auto tank = std::move(it->second);
+        tanks.erase(it);
+        mode->UnRegisterDamageHandler(*tank);
+    }
 
     /// Kills a tank as its damage handler would: the mode hears of it, then the object goes.
     void kill(std::int32_t viewId) {

@@ -170,5 +170,44 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     for (auto* p : bob.points->capturePoints()) EXPECT_EQ(p->OwnerId(), side) << "bob learnt every point's owner";
 }
 
+TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
+    alice.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob, [&] { return alice.mode->playerGameInfos().size() == 8 && alice.mode->OurPlayerDamageHandler(); }, 20));
+    const std::int32_t aliceSide = alice.mode->OurPlayerPathIndex();
+    ASSERT_EQ(alice.mode->GetBotCount(1 - aliceSide), 4);
+    ASSERT_EQ(alice.spawner.tanks.size(), 8u);
+
+    TandemMultiplayerService::lastIdScene().clear();  // both players share one process
+    bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30));
+    ASSERT_EQ(bob.relay().room()->name, alice.relay().room()->name) << "the match is still open";
+    bob.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->OurPlayerPathIndex() >= 0 && bob.mode->playerGameInfos().size() == 8 &&
+                   bob.mode->OurPlayerDamageHandler();
+        },
+        20))
+        << bob.mode->playerGameInfos().size() << " entries";
+    EXPECT_EQ(bob.mode->OurPlayerPathIndex(), 1 - aliceSide) << "the side with more bots gives up one";
+    EXPECT_EQ(alice.mode->GetBotCount(1 - aliceSide), 3);
+    EXPECT_EQ(alice.spawner.tanks.size(), 7u) << "the master removed the bot's tank";
+    for (const auto& entry : bob.mode->playerGameInfos()) {
+        const auto* theirs = alice.mode->GetGameInfoById(entry.id);
+        ASSERT_NE(theirs, nullptr) << entry.name;
+        EXPECT_EQ(theirs->team, entry.team);
+        EXPECT_EQ(theirs->spawnIndex, entry.spawnIndex);
+    }
+    const auto* bobsEntry = alice.mode->GetGameInfoById(bob.relay().localPlayer().actor);
+    ASSERT_NE(bobsEntry, nullptr);
+    EXPECT_FALSE(bobsEntry->isBot);
+}
+
 }  // namespace
 }  // namespace match
