@@ -500,7 +500,7 @@ private:
 
                 WeaponRecord weapon;
                 weapon.id = id;
-                weapon.weaponPrefab = t.name + "Gun";
+                weapon.weaponPrefab = t.prefab + "Gun";
                 weapon.bulletPrefab = _b["bulletPrefab"].as<std::string>();
                 weapon.criticalMod = w["criticalMod"].as<float>();
                 weapon.criticalChance = w["criticalChance"].as<float>();

@@ -169,7 +169,7 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
     EXPECT_EQ(enemy.text(), "<b>Rival</b>");
     EXPECT_FALSE(enemy.richText());
     EXPECT_EQ(versus.enemyRank(), versus.playerRank());
-    EXPECT_EQ(versus.gameObject().find("Picture")->getComponent<engine::Image>()->sprite(), "Arenas/HarbourLoading")
+    EXPECT_EQ(versus.gameObject().find("Picture")->getComponent<engine::Image>()->sprite(), "Arenas/HarbourDuskLoading")
         << "the arena of the room's scene 5";
     EXPECT_FLOAT_EQ(versus.gameObject().find("Enemy/Ready")->getComponent<engine::CanvasGroup>()->alpha(), 1)
         << "a bot is as ready as its player";
