@@ -191,7 +191,12 @@ engine::Routine GameLoader::startUp_co() {
         message("enter_tutorial");
         message("enter_tutorial_stage_" + std::to_string(stage));
     }
-    if (stage == 0 || stage == 2) {
+    // The tutorial takes a new player over when it starts; with nothing to take them, the lobby does.
+    const framework::App* application = framework::App::Instance();
+    const bool tutorialAnswers = application && application->subscriberCount(NotificationType::StartMainMenuTutorial) > 0;
+    if ((stage == 0 || stage == 2) && !tutorialAnswers)
+        engine::Log::info("No tutorial takes the player over: the start-up goes on to the lobby");
+    if ((stage == 0 || stage == 2) && tutorialAnswers) {
         // The tutorial service joins the tutorial's battle room; the logo stays until the relay is ready.
         dispatch(NotificationType::StartMainMenuTutorial);
         int i = kRelayWaitStart;

@@ -102,6 +102,8 @@ public:
         _dispatcher.unsubscribe(type, handler);
     }
     void dispatch(NotificationType type, const NotificationParams& params = {}) override { _dispatcher.dispatch(type, params); }
+    /// How many handlers a kind of notification has: whether anything would answer it.
+    std::size_t subscriberCount(NotificationType type) const { return _dispatcher.subscriberCount(type); }
 
     /// The bus every behaviour uses. Before the application exists (tests of single parts) a bus of its own.
     static INotificationDispatcher& SharedNotificationDispatcher();
