@@ -519,6 +519,10 @@ def main(assets):
         p = os.path.join(icons, "Currency", name + ".svg")
         write(p, doc)
         to_png(p, os.path.join(assets, "Media", "Items", name + ".png"), 128)
+    # the picture of an item that has none of its own
+    p = os.path.join(icons, "Currency", "UnknownItem.svg")
+    write(p, glyph_doc(CONTROLS["Info"]))
+    to_png(p, os.path.join(assets, "Media", "Items", "Item_0.png"), 128)
     for i in range(13):
         p = os.path.join(icons, "Ranks", f"Rank{i}.svg")
         write(p, rank_doc(i))

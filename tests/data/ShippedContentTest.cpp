@@ -639,14 +639,19 @@ TEST_F(ShippedContent, EveryResourceAndTextItNamesExists) {
         texts.insert(n.message);
     }
 
+    // The English texts: the main table and each area's table beside it.
     std::set<std::string> knownTexts;
-    if (const auto english = g.assets.ReadText("localization/text_EN")) {
-        const auto json = nlohmann::json::parse(*english, nullptr, false);
-        if (json.is_array())
-            for (const auto& entry : json)
-                if (entry.is_object() && entry.contains("id") && entry["id"].is_string())
-                    knownTexts.insert(entry["id"].get<std::string>());
-    }
+    std::vector<std::string> tables{"localization/text_EN"};
+    for (const auto& area : fs::directory_iterator(fs::path(TREADLINE_SOURCE_DIR) / "assets/localization"))
+        if (area.is_directory()) tables.push_back("localization/" + area.path().filename().string() + "/text_EN");
+    for (const std::string& table : tables)
+        if (const auto english = g.assets.ReadText(table)) {
+            const auto json = nlohmann::json::parse(*english, nullptr, false);
+            if (json.is_array())
+                for (const auto& entry : json)
+                    if (entry.is_object() && entry.contains("id") && entry["id"].is_string())
+                        knownTexts.insert(entry["id"].get<std::string>());
+        }
     std::vector<std::string> missing;
     for (const std::string& r : resources)
         if (!g.assets.Exists(r)) missing.push_back("resource " + r);
@@ -655,14 +660,8 @@ TEST_F(ShippedContent, EveryResourceAndTextItNamesExists) {
     std::ofstream list(fs::path(TREADLINE_BINARY_DIR) / "content-check.txt");
     for (const std::string& line : missing) list << line << "\n";
     EXPECT_GT(resources.size(), 100u);
-    if (missing.empty()) return;
-    // Until the art and the texts land this names what they must bring; then it holds them to it.
-    if (std::getenv("TREADLINE_REQUIRE_CONTENT")) {
-        for (const std::string& line : missing) ADD_FAILURE() << line;
-    } else {
-        GTEST_SKIP() << missing.size() << " of " << resources.size() + texts.size()
-                     << " resources and texts are not there yet; see content-check.txt in the build folder";
-    }
+    // Every resource and text that the game's data names is shipped.
+    for (const std::string& line : missing) ADD_FAILURE() << line;
 }
 
 }  // namespace
