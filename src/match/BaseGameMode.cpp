@@ -1,6 +1,9 @@
 #include "match/BaseGameMode.h"
 
+#include "services/offers/IOffersService.h"
+
 #include "engine/core/Log.h"
+#include "framework/core/App.h"
 #include "match/GameController.h"
 #include "platform/relay/RelayClient.h"
 
@@ -340,6 +343,11 @@ std::optional<std::string> BaseGameMode::templateOf(std::int32_t idTankUpgrade, 
     auto model = _context.data->GetTankPrefabByUpgradeId(idTankUpgrade);
     if (!model) return std::nullopt;
     return *model + (bot ? "/Bot" : "/Player") + *model;
+}
+
+void BaseGameMode::OwnTankSpawned() {
+    if (_context.tutorialRun || !_context.data || !_context.data->CountOwnBattle()) return;
+    if (auto* offers = framework::App::get<services::IOffersService>()) offers->StartDoubleStarterPackOffer();
 }
 
 std::int32_t BaseGameMode::createTank(const std::string& path, glm::vec3 position, float heading, ValueList data,

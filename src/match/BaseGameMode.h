@@ -100,6 +100,9 @@ protected:
     /// The template path of a tank upgrade ("<model>/Player<model>" or "<model>/Bot<model>"); none without a record.
     std::optional<std::string> templateOf(std::int32_t idTankUpgrade, bool bot) const;
     /// Creates a networked tank and hands it to the tanks' spawner; 0 when nothing was made.
+    /// After the player's own tank is made: outside the tutorial a spawn counts as a battle, and the first one
+    /// starts the two starter packs.
+    void OwnTankSpawned();
     std::int32_t createTank(const std::string& path, glm::vec3 position, float heading, protocol::ValueList data,
                             bool roomObject);
     std::int32_t propertyInt(const platform::relay::RelayPlayer& player, const char* key, std::int32_t fallback) const;

@@ -111,4 +111,12 @@ std::int32_t MatchData::GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& exc
     return GetRandomBotIdTankUpgrade(excludeList, epicCount, 1, level);
 }
 
+bool MatchData::CountOwnBattle() {
+    if (!_context.user || !_context.user->WasInited() || !_context.user->user) return false;
+    data::UserRecord& record = _context.user->user->Current();
+    ++record.battleCount;
+    record.Save();
+    return record.battleCount == 1;
+}
+
 }  // namespace match

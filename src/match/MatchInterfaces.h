@@ -72,6 +72,9 @@ public:
     virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) = 0;
     /// `maxEpicCount` of the player's rank.
     virtual std::int32_t maxEpicCount() const = 0;
+    /// Counts a spawn of the player's own tank in the record's `battleCount` and saves it; true when the count has
+    /// just become 1.
+    virtual bool CountOwnBattle() { return false; }
 };
 
 }  // namespace match

@@ -184,8 +184,9 @@ void PointsCaptureGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
     const glm::vec3 position = path.front();
     const ValueList data{tankId, _ourPlayerPathIndex, start, nullptr, protocol::Vector3{position.x, position.y, position.z},
                          ownerId};
-    if (createTank(tankPrefab, position, 0, data, false) != 0)
-        spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
+    if (createTank(tankPrefab, position, 0, data, false) == 0) return;
+    spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
+    OwnTankSpawned();
 }
 
 std::int32_t PointsCaptureGameMode::InstantinateBot(std::int32_t intitPosition, std::int32_t id) {

@@ -265,6 +265,7 @@ void PointsCaptureTeamGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
                          ownerId};
     if (createTank(tankPrefab, position, headingTowards(position, facing), data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
+    OwnTankSpawned();
 }
 
 std::int32_t PointsCaptureTeamGameMode::InstantinateBot(std::int32_t team, std::int32_t id) {
