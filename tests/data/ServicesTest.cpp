@@ -49,8 +49,10 @@ TEST_F(PlayerData, TheFirstLaunchPutsTheStartTankIntoEveryDeck) {
     EXPECT_EQ(u.currentStorageSlot, 0);
     for (int deck = 0; deck < 3; ++deck) EXPECT_EQ(g.Me().StorageSlot(deck, 0), 4) << deck;
     EXPECT_EQ(service.TankList(), (std::vector<int>{4, 0, 0}));
+    g.Me().maxLeaderBoardPosition = 0;  // first place on the board
     service.OnPlayerDatabaseReady();
     EXPECT_EQ(g.Me().launchCount, 2) << "the start cards come once";
+    EXPECT_EQ(g.Me().maxLeaderBoardPosition, 0) << "first place is kept, not taken for unset";
     EXPECT_EQ(g.user->userInventory->GetItemCount(4), 0);
 }
 

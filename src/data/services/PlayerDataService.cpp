@@ -49,11 +49,8 @@ void PlayerDataService::OnPlayerDatabaseReady() {
     BoxOpenRewardList.clear();
     UserTable& users = *Users();
     UserRecord& u = users.Current();
+    // The best place is unset only before the first launch: a stored 0 is first place and stays.
     constexpr int kUnsetPlace = std::numeric_limits<int>::max();
-    if (u.maxLeaderBoardPosition == 0) {
-        u.maxLeaderBoardPosition = kUnsetPlace;
-        u.Save();
-    }
     if (u.launchCount == 0) {
         u.maxLeaderBoardPosition = kUnsetPlace;
         u.Save();

@@ -1,6 +1,7 @@
 #include "ui/debug/DebugTools.h"
 
 #include "data/DataContext.h"
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -45,7 +46,9 @@ void DebugTools::onDestroy() {
 
 void DebugTools::lateUpdate() {
     if (!_on || !_panel) return;
-    if (engine::Input::keyDown(engine::Key::V)) {
+    // A "v" typed into a text field is text.
+    auto* canvas = world().system<engine::CanvasSystem>();
+    if (engine::Input::keyDown(engine::Key::V) && !(canvas && canvas->events().wantsTextInput())) {
         if (!_panel->IsVisible() && !BugReporter::IsOpened())
             _panel->Show();
         else

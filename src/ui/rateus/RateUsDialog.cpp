@@ -55,7 +55,8 @@ void RateUsDialog::Rate() {
         const std::string page = _applicationSettings ? _applicationSettings->appLink : std::string();
         if (page.empty() || !platform::OpenAddress(page)) engine::Log::warn("The game's store page could not be opened");
     } else if (_preferences) {
-        _preferences->setInt(kRateUsRated, 1);
+        // As text, the form in which the lobby's battle tab keeps and reads its own marks.
+        _preferences->setString(kRateUsRated, "1");
     }
     CloseWindow();
 }

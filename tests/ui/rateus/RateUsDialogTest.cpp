@@ -62,6 +62,9 @@ TEST_F(RateUs, FewStarsMarkThePlayerAsRatedAndManyLeaveTheLobbyFreeToAskAgain) {
         EXPECT_EQ(preferences.getInt(RateUsDialog::kKeyRate), stars);
         EXPECT_EQ(preferences.getString(RateUsDialog::kAppVersion), "1.2.3");
         EXPECT_EQ(preferences.hasKey(RateUsDialog::kRateUsRated), rated) << stars;
+        if (rated) {
+            EXPECT_EQ(preferences.getString(RateUsDialog::kRateUsRated), "1") << "as the battle tab reads it";
+        }
         EXPECT_EQ(dialogs->GetOpenedDialogByName(framework::ViewName::RateUsDialog), nullptr) << "closed after rating";
     }
 }
