@@ -155,7 +155,7 @@ void OffersService::StartRankOffer(int rank) {
         rank >= static_cast<int>(_offersSettings->RankOffersList.size()))
         return;
     if (!startOffer(_offersSettings->RankOffersList[static_cast<std::size_t>(rank)],
-               o.ranksOfferStartTime[static_cast<std::size_t>(rank)], nullptr))
+                    o.ranksOfferStartTime[static_cast<std::size_t>(rank)], nullptr))
         return;
     notify(framework::NotificationType::UpdateOffersView);
 }
