@@ -15,6 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "framework/core/App.h"
+#include "framework/ui/NotificationParams.h"
+#include "match/GameService.h"
 
 #include <algorithm>
 
@@ -294,6 +297,16 @@ bool Bulwark_MainCamera::AttractToTarget(engine::vec3 point, const engine::GameO
 }
 
 engine::Routine Bulwark_MainCamera::Intro() {
+    // The versus screen stays over the arena until the match has its mode.
+    const auto hasMode = [] {
+        const auto* service = framework::App::get<match::IGameService>();
+        return service && service->gameMode();
+    };
+    co_await engine::until([this, &hasMode] { return hasMode() || static_cast<bool>(currentTank); });
+    const bool tankFirst = static_cast<bool>(currentTank);
+    dispatch(framework::NotificationType::CloseDialog,
+             framework::CloseDialogNotificationParams::Get(framework::ViewName::VersusScreen, true));
+    if (tankFirst) co_return;
     co_await engine::until([this] { return static_cast<bool>(currentTank); });
     const engine::Transform& tank = currentTank->transform();
     transform().setPosition(tank.position() + engine::kUp * kIntroHeight);
