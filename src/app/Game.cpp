@@ -167,6 +167,8 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         parts->platformGames->poll();
         parts->store->poll();
         parts->ads->poll();
+        // The sandbox's videos play on the real clock, as the game's time stands still while one shows.
+        parts->ads->advance(parts->world.time().unscaledDeltaTime());
         parts->notifications->poll();
     });
     auto& physics = world.addSystem<engine::PhysicsWorld>(world);
@@ -234,7 +236,8 @@ void Game::makePlatformClients() {
     p.social = std::make_unique<platform::SandboxSocial>(*p.backend, data / "social.json", p.servers.backend);
     p.platformGames = std::make_unique<platform::SandboxPlatformGames>(*p.backend, data / "platform-games.json");
     p.store = std::make_unique<platform::SandboxStore>(data / "store.json", std::map<std::string, platform::SandboxPrice>{});
-    p.ads = std::make_unique<platform::SandboxAds>();
+    // A sandbox video lasts a second: long enough to be seen, short enough not to hold the player up.
+    p.ads = std::make_unique<platform::SandboxAds>(1.0);
     p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json",
                                                                      [] { return framework::TimeUtils::GetTimestamp(); });
     p.analyticsRecord = std::make_unique<platform::AnalyticsRecord>(data / "analytics.jsonl");

@@ -296,17 +296,22 @@ bool Bulwark_MainCamera::AttractToTarget(engine::vec3 point, const engine::GameO
     return true;
 }
 
+namespace {
+void CloseVersusScreen() {
+    framework::App::SharedNotificationDispatcher().dispatch(
+        framework::NotificationType::CloseDialog,
+        framework::CloseDialogNotificationParams::Get(framework::ViewName::VersusScreen, true));
+}
+}  // namespace
+
 engine::Routine Bulwark_MainCamera::Intro() {
-    // The versus screen stays over the arena until the match has its mode.
-    const auto hasMode = [] {
-        const auto* service = framework::App::get<match::IGameService>();
-        return service && service->gameMode();
-    };
-    co_await engine::until([this, &hasMode] { return hasMode() || static_cast<bool>(currentTank); });
-    const bool tankFirst = static_cast<bool>(currentTank);
-    dispatch(framework::NotificationType::CloseDialog,
-             framework::CloseDialogNotificationParams::Get(framework::ViewName::VersusScreen, true));
-    if (tankFirst) co_return;
+    // The versus screen stays over the loading arena until the match's mode is there, and not a moment longer.
+    auto* games = framework::App::get<match::IGameService>();
+    while (games && !games->gameMode()) {
+        if (currentTank) break;
+        co_await engine::nextFrame();
+    }
+    CloseVersusScreen();
     co_await engine::until([this] { return static_cast<bool>(currentTank); });
     const engine::Transform& tank = currentTank->transform();
     transform().setPosition(tank.position() + engine::kUp * kIntroHeight);

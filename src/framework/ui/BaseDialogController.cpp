@@ -80,7 +80,8 @@ engine::Routine BaseDialogController::animate(bool in) {
     const engine::Time& time = world().time();
     const engine::Curve& curve = in ? _inCurve : _outCurve;
     const float duration = in ? inDuration() : outDuration();
-    for (float t = 0; self && curve.evaluate(t / duration) < 1; t += time.deltaTime()) {
+    // A template without a curve shows or hides at once: an empty curve never reaches its end.
+    for (float t = 0; self && !curve.empty() && curve.evaluate(t / duration) < 1; t += time.deltaTime()) {
         const float value = curve.evaluate(t / duration);
         applyProgress(in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, value);
         co_await engine::endOfFrame();

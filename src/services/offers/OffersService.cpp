@@ -121,7 +121,7 @@ void OffersService::SaveOptions() {
     record.Save();
 }
 
-bool OffersService::start(OfferInfo& offer, std::int64_t& startTime, bool* bought) {
+bool OffersService::startOffer(OfferInfo& offer, std::int64_t& startTime, bool* bought) {
     if (offer.buyedCount > 0 && offer.canBuyOnce) return false;
     if (offer.isTurnOn) {
         if (bought) *bought = false;
@@ -134,16 +134,16 @@ bool OffersService::start(OfferInfo& offer, std::int64_t& startTime, bool* bough
 
 void OffersService::StartStarterPackOffer() {
     if (!_offersSettings) return;
-    if (!start(_offersSettings->StarterPackOfferInfo, options().starterPackStartTime, nullptr)) return;
+    if (!startOffer(_offersSettings->StarterPackOfferInfo, options().starterPackStartTime, nullptr)) return;
     notify(framework::NotificationType::UpdateOffersView);
 }
 
 void OffersService::StartDoubleStarterPackOffer() {
     if (!_offersSettings) return;
     OffersOptions& o = options();
-    if (!start(_offersSettings->BegginerStarterPackOfferInfo, o.beginnerStarterPackStartTime, &o.beginnerStarterPackBuyed))
+    if (!startOffer(_offersSettings->BegginerStarterPackOfferInfo, o.beginnerStarterPackStartTime, &o.beginnerStarterPackBuyed))
         return;
-    if (!start(_offersSettings->SuperStarterPackOfferInfo, o.superStarterPackStartTime, &o.superStarterPackBuyed)) return;
+    if (!startOffer(_offersSettings->SuperStarterPackOfferInfo, o.superStarterPackStartTime, &o.superStarterPackBuyed)) return;
     notify(framework::NotificationType::UpdateOffersView);
 }
 
@@ -154,7 +154,7 @@ void OffersService::StartRankOffer(int rank) {
     if (rank < 0 || rank >= static_cast<int>(o.ranksOfferStartTime.size()) ||
         rank >= static_cast<int>(_offersSettings->RankOffersList.size()))
         return;
-    if (!start(_offersSettings->RankOffersList[static_cast<std::size_t>(rank)],
+    if (!startOffer(_offersSettings->RankOffersList[static_cast<std::size_t>(rank)],
                o.ranksOfferStartTime[static_cast<std::size_t>(rank)], nullptr))
         return;
     notify(framework::NotificationType::UpdateOffersView);

@@ -45,7 +45,7 @@ protected:
 
 private:
     /// Stamps `offer` as started in `start` unless it was bought once already; false when that ends the operation.
-    bool start(OfferInfo& offer, std::int64_t& start, bool* bought);
+    bool startOffer(OfferInfo& offer, std::int64_t& start, bool* bought);
     static bool Ended(const OfferInfo& offer, std::int64_t elapsed);
     std::int64_t now() const;
 
