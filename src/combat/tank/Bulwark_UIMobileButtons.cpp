@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "combat/abilities/AbilityController.h"
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "combat/aim/Bulwark_TankGunController.h"
 #include "combat/tank/Bulwark_Settings.h"
@@ -84,6 +85,12 @@ Bulwark_TankGunController* Bulwark_UIMobileButtons::TankGunController() {
     return tank ? tank->getComponent<Bulwark_TankGunController>() : nullptr;
 }
 
+AbilityController* Bulwark_UIMobileButtons::CurrentAbilities() {
+    Bulwark_MainCamera* camera = MainCamera();
+    engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
+    return tank ? tank->getComponent<AbilityController>() : nullptr;
+}
+
 Bulwark_UIMobileButtons::MobileInput Bulwark_UIMobileButtons::GetValues() {
     using engine::Input;
     using engine::Key;
@@ -113,7 +120,12 @@ void Bulwark_UIMobileButtons::HandleActions() {
     using engine::Input;
     if (Input::mouseButton(engine::MouseButton::Middle) || Input::key(engine::Key::Space))
         if (Bulwark_TankGunController* gun = TankGunController()) gun->Fire();
-    // Keys 1 to 3 use the followed tank's abilities once abilities are part of the tank.
+    // Keys 1 to 3 use the followed tank's abilities, as its ability buttons do.
+    static constexpr engine::Key kAbilityKeys[] = {engine::Key::Alpha1, engine::Key::Alpha2, engine::Key::Alpha3};
+    for (std::size_t i = 0; i < std::size(kAbilityKeys); ++i)
+        if (Input::keyDown(kAbilityKeys[i]))
+            if (AbilityController* abilities = CurrentAbilities())
+                if (BaseActiveAbility* ability = abilities->Ability(i)) ability->ActivateAbility();
     if (Input::keyDown(engine::Key::Z))
         if (Bulwark_MainCamera* camera = MainCamera()) camera->ChangeCamera();
 }

@@ -8,6 +8,7 @@
 
 namespace combat {
 
+class AbilityController;
 class Bulwark_MainCamera;
 class Bulwark_TankController;
 class Bulwark_TankGunController;
@@ -27,7 +28,8 @@ public:
 };
 
 /// Merges the stick, the aiming drag and the keyboard into the one input record that the drive, the gun and the
-/// camera read. On a keyboard W, A, S, D drive, Space fires, Z zooms and the mouse drags the view.
+/// camera read. On a keyboard W, A, S, D drive, Space fires, 1 to 3 use the abilities, Z zooms and the mouse
+/// drags the view.
 class Bulwark_UIMobileButtons final : public framework::DIBehaviour {
 public:
     struct MobileInput {
@@ -49,6 +51,8 @@ public:
     /// The drive and gun of the tank that the battle camera follows.
     PathTankController* CurrenTankController();
     Bulwark_TankGunController* TankGunController();
+    /// The abilities of the tank that the battle camera follows.
+    AbilityController* CurrentAbilities();
 
     /// The object that carries the battle screen's stick (a component implementing IMovementJoystick).
     void SetJoystick(engine::GameObject* joystick) { joystickPositionController = joystick; }

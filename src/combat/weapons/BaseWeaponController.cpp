@@ -301,8 +301,13 @@ float BaseWeaponController::GetCurrentSpread() const {
 }
 
 int BaseWeaponController::Team() const {
-    if (_team < 0)
-        if (const auto* drive = gameObject().getComponent<PathTankController>()) _team = drive->pathIndex;
+    if (_team >= 0) return _team;
+    if (const auto* drive = gameObject().getComponent<PathTankController>()) {
+        _team = drive->pathIndex;
+    } else if (const protocol::ValueList* data = instantiationData(); data && data->size() > 1) {
+        // A tank without a drive (an automatic turret) takes its side from its spawn data.
+        if (const auto* side = (*data)[1].get<std::int32_t>()) _team = *side;
+    }
     return _team;
 }
 

@@ -80,8 +80,9 @@ engine::Routine BaseDialogController::animate(bool in) {
     const engine::Time& time = world().time();
     const engine::Curve& curve = in ? _inCurve : _outCurve;
     const float duration = in ? inDuration() : outDuration();
-    // The animation ends with its duration, also for a curve that never reaches 1 (an authored flat one, or none).
-    for (float t = 0; self && t < duration && curve.evaluate(t / duration) < 1; t += time.unscaledDeltaTime()) {
+    // A template without a curve shows or hides at once; any other animation ends with its duration, also when its
+    // curve never reaches 1, and runs on the real clock, as it also plays while the game's time stands still.
+    for (float t = 0; self && !curve.empty() && t < duration && curve.evaluate(t / duration) < 1; t += time.unscaledDeltaTime()) {
         const float value = curve.evaluate(t / duration);
         applyProgress(in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, value);
         co_await engine::endOfFrame();
