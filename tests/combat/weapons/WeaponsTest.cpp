@@ -257,6 +257,8 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     ASSERT_TRUE(gun);
     Run(1);
     EXPECT_EQ(gun->Target(), &near) << "of enemies at 40 and 41 m the nearer";
+    // Spawn protection runs on the relay's real clock; the test's frames may outrun it on a loaded machine.
+    near.getComponent<TankDamageHandler>()->SetInvulnerabilty(0, 0);
     Run(25);
     EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
     EXPECT_LT(near.getComponent<TankDamageHandler>()->HitPoints(), 1000);
