@@ -8,6 +8,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "framework/LabelFit.h"
 #include "framework/core/App.h"
 #include "framework/ui/DialogsService.h"
 #include "framework/ui/UISystemSettings.h"
@@ -50,14 +51,7 @@ protected:
     /// Every active label of the tree fits its rectangle at the size it is drawn at.
     static void ExpectFits(engine::GameObject& root, const std::string& where) {
         for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            const float size = label->fontSize(), shown = label->shownFontSize();
-            const engine::vec2 box = label->rectTransform().size();
-            label->setFontSize(shown);
-            const float width = label->preferredWidth(), height = label->preferredHeight();
-            label->setFontSize(size);
-            const bool wrapped = height >= 1.8f * shown;
-            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
-            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+            framework::testing::ExpectLabelFits(*label, where);
         }
     }
     void frames(int n, double seconds = 1.0 / 30) {

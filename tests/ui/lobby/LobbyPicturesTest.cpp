@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "framework/LabelFit.h"
 
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
@@ -36,14 +37,7 @@ protected:
     static void ExpectFits(engine::GameObject& root, const std::string& where) {
         for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
             if (label->text().empty()) continue;
-            const float size = label->fontSize(), shown = label->shownFontSize();
-            const engine::vec2 box = label->rectTransform().size();
-            label->setFontSize(shown);
-            const float width = label->preferredWidth(), height = label->preferredHeight();
-            label->setFontSize(size);
-            const bool wrapped = height >= 1.8f * shown;
-            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
-            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+            framework::testing::ExpectLabelFits(*label, where);
         }
     }
 

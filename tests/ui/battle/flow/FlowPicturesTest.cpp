@@ -1,4 +1,5 @@
 #include "FlowFixture.h"
+#include "framework/LabelFit.h"
 
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Image.h"
@@ -63,14 +64,7 @@ protected:
     void expectFits(engine::GameObject& root, const std::string& where) {
         for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
             if (!canvasSystem.isShown(label->gameObject()) || label->text().empty()) continue;
-            const float size = label->fontSize(), shown = label->shownFontSize();
-            const engine::vec2 box = label->rectTransform().size();
-            label->setFontSize(shown);
-            const float width = label->preferredWidth(), height = label->preferredHeight();
-            label->setFontSize(size);
-            const bool wrapped = height >= 1.8f * shown;
-            EXPECT_LE(height, box.y + 1) << where << ": '" << label->text() << "' is too tall";
-            EXPECT_TRUE(wrapped || width <= box.x + 1) << where << ": '" << label->text() << "' is too wide";
+            framework::testing::ExpectLabelFits(*label, where);
         }
     }
     void nameTheRoster() {
