@@ -4,6 +4,7 @@
 #include "TankFixture.h"
 #include "damage/DamageWorld.h"
 
+#include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
 #include "platform/relay/RelayClient.h"
@@ -55,6 +56,8 @@ TEST_F(ForgedCalls, AStrangerCannotBlockBurnOrFlagATank) {
     view.onRpc("AddBlockControllerRPC", {5.0f, false, 0}, kStranger);
     view.onRpc("AddDamageOverTimeRPC", {5, 100, 5, fire}, kStranger);
     view.onRpc("SyncPointCapturingStateRPC", {true}, kStranger);
+    view.onRpc("ChangeHideCountRPC", {1}, kStranger);
+    EXPECT_EQ(target->getComponent<BaseTankAnimation>()->HideCount(), 0);
     EXPECT_EQ(Drive(*target).BlockController(), 0);
     EXPECT_EQ(Drive(*target).DamageOverTimeController(), 0);
     EXPECT_FALSE(Drive(*target).PointCapturing());
@@ -63,6 +66,8 @@ TEST_F(ForgedCalls, AStrangerCannotBlockBurnOrFlagATank) {
     view.onRpc("AddBlockControllerRPC", {5.0f, false, 0}, kMaster);
     view.onRpc("AddDamageOverTimeRPC", {5, 100, 5, fire}, kMaster);
     view.onRpc("SyncPointCapturingStateRPC", {true}, kMaster);
+    view.onRpc("ChangeHideCountRPC", {1}, kMaster);
+    EXPECT_EQ(target->getComponent<BaseTankAnimation>()->HideCount(), 1);
     EXPECT_EQ(Drive(*target).BlockController(), 5);
     EXPECT_EQ(Drive(*target).DamageOverTimeController(), 5);
     EXPECT_TRUE(Drive(*target).PointCapturing());
@@ -82,10 +87,12 @@ TEST_F(ForgedCalls, BlocksAndBurnsBeyondTheirBoundsAreDropped) {
         {"a burn of an hour", "AddDamageOverTimeRPC", {3600, 10, 5, fire}},
         {"a healing burn", "AddDamageOverTimeRPC", {3, -500, 5, fire}},
         {"a burn credited to a tank that is not there", "AddDamageOverTimeRPC", {3, 10, 5, 424242}},
+        {"five hides at once", "ChangeHideCountRPC", {5}},
     };
     for (const auto& c : cases) view.onRpc(c.method, c.arguments, kMaster);
     EXPECT_EQ(Drive(*target).BlockController(), 0);
     EXPECT_EQ(Drive(*target).DamageOverTimeController(), 0);
+    EXPECT_EQ(target->getComponent<BaseTankAnimation>()->HideCount(), 0);
 }
 
 TEST(ForgedHitPoints, TheOwnerOfAnObjectDecidesNothingUnasked) {

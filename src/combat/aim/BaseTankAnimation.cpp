@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace combat {
 
@@ -34,6 +36,27 @@ void BaseTankAnimation::describe(engine::Fields& fields) {
     fields.add("meshRenderers", meshRenderers);
     fields.add("COM", COM);
     fields.add("visibleCheckPoints", visibleCheckPoints);
+}
+
+void BaseTankAnimation::onAppInitialized() {
+    addRpc("ChangeHideCountRPC", [this](const platform::relay::ValueList& a, const platform::relay::RpcInfo& info) {
+        const auto* value = a.size() == 1 ? a[0].get<std::int32_t>() : nullptr;
+        if (!value) return;
+        // Only the tank's own abilities hide it, one effect at a time.
+        if (std::abs(*value) != 1 || !relayView()->fromController(info)) {
+            engine::Log::warn("ChangeHideCountRPC of {} from {} ignored", *value, info.sender);
+            return;
+        }
+        _hideCount += *value;
+    });
+}
+
+void BaseTankAnimation::ChangeHideCount(int value) {
+    if (!relayView()) {
+        _hideCount += value;
+        return;
+    }
+    rpc("ChangeHideCountRPC", platform::relay::RpcTarget::All, {value});
 }
 
 void BaseTankAnimation::start() {

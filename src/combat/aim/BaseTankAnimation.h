@@ -31,13 +31,15 @@ public:
     /// point to aim at. The mark lasts two frames after the last call.
     void SelectTank(engine::vec3 aimOffset);
     bool Selected() const { return static_cast<bool>(_tracker); }
-    /// Hide effects on this tank add 1 when they start and take it away when they end.
-    void ChangeHideCount(int value) { _hideCount += value; }
+    /// Hide effects on this tank add 1 when they start and take it away when they end, on every client.
+    void ChangeHideCount(int value);
+    int HideCount() const { return _hideCount; }
     /// Whether the local player's camera sees any of the tank's check points, unless it hides.
     bool IsVisible() const;
     bool IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset, const engine::GameObject* viewer) const;
 
 protected:
+    void onAppInitialized() override;
     void start() override;
     void onDestroy() override;
 
