@@ -149,8 +149,8 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
                                                              framework::CustomLayers::Mask::CameraBullet);
     if (hits.empty()) return true;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    const auto* battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
-    const engine::GameObject* own = battleCamera ? battleCamera->CurrentTank() : nullptr;
+    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    const engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
     for (const engine::RaycastHit& hit : hits) {
         const engine::GameObject& root = RootOf(hit.collider->gameObject());
         // The player sees past their own tank, and an ally past itself.

@@ -12,6 +12,8 @@ class MeshRenderer;
 
 namespace combat {
 
+class Bulwark_MainCamera;
+
 /// The look of a tank: level-of-detail distances, its meshes hidden while its own player looks through the
 /// zoomed sight, and the point others aim at.
 class BaseTankAnimation final : public framework::DIRelayBehaviour {
@@ -55,6 +57,8 @@ private:
     int _frameCount = 0;
     int _hideCount = 0;
     engine::RoutineHandle _tracker;
+    /// Found on first use and kept; asked by every health bar every frame.
+    mutable engine::Ref<Bulwark_MainCamera> _battleCamera;
 };
 
 }  // namespace combat
