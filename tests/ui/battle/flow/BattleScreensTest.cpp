@@ -3,6 +3,7 @@
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "framework/ui/ProgressBar.h"
 #include "framework/util/MyRandom.h"
 #include "ui/battle/flow/BattleScreens.h"
 #include "ui/battle/flow/LookingForOpponentScreen.h"
@@ -147,6 +148,15 @@ TEST_F(FlowTest, StatsShowTheGivenScoreAtOnceListEveryoneAndCloseAtTheWinScore) 
         if (name.text() == "<color=#FF0000>Red</color>") literal = !name.richText();
     }
     EXPECT_TRUE(literal) << "a player's name is shown as it is written";
+
+    // Each rise takes a second to show, however small.
+    auto& ourBar = *stats.gameObject().find("Panel/Score/OurBar")->getComponent<framework::ProgressBar>();
+    const float before = ourBar.GetValue();
+    dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{140, 80});
+    frames(15);
+    EXPECT_NEAR(ourBar.GetValue(), before + 0.05f, 0.01f) << "half of a 0.1 rise after half a second";
+    frames(20);
+    EXPECT_NEAR(ourBar.GetValue(), before + 0.1f, 0.001f);
 
     dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{150, 150});
     frames(10);
