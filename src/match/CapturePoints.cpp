@@ -113,6 +113,11 @@ void CapturePoint::announce(const std::string& message) const {
     if (!message.empty()) _context.dispatch(NotificationType::UniversalNotification, message);
 }
 
+float CapturePoint::CaptureStopSeconds() const {
+    const float rate = _pointsPerSecond > 0 ? static_cast<float>(_pointsPerSecond) : 1.0f;
+    return static_cast<float>(_maxProgress) / rate + 1;
+}
+
 void CapturePoint::dropGoneTanks() {
     // A tank that left the room with its player, or whose owner stopped reporting, is no longer inside.
     for (std::size_t i = 0; i < _relayViewIds.size();) {
@@ -143,6 +148,7 @@ void CapturePoint::trackOwnTanks(float dt) {
         AddCaptureId(tank->pathIndex(), view);
         _context.dispatch(NotificationType::UpdateCapturePoint, std::vector<std::any>{this, true, tank->pathIndex()});
         tank->setPointCapturing(true);
+        tank->OnEnterCapturePoint(_ownerId, CaptureStopSeconds());
     }
     if (_delay > 0) {
         _delay -= dt;

@@ -34,6 +34,8 @@ public:
     std::int32_t Side() const;
     std::int32_t PointIndex() const { return _index; }
     std::int32_t maxProgress() const { return _maxProgress; }
+    /// Seconds in which one tank takes the point from neutral, and one more.
+    float CaptureStopSeconds() const;
     const std::vector<std::int32_t>& captureIds() const { return _captureIds; }
     const std::vector<std::int32_t>& relayViewIds() const { return _relayViewIds; }
     /// "C", "B" or "A" by the point's index.

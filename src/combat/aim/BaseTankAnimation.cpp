@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace combat {
 
@@ -34,6 +36,27 @@ void BaseTankAnimation::describe(engine::Fields& fields) {
     fields.add("meshRenderers", meshRenderers);
     fields.add("COM", COM);
     fields.add("visibleCheckPoints", visibleCheckPoints);
+}
+
+void BaseTankAnimation::onAppInitialized() {
+    addRpc("ChangeHideCountRPC", [this](const platform::relay::ValueList& a, const platform::relay::RpcInfo& info) {
+        const auto* value = a.size() == 1 ? a[0].get<std::int32_t>() : nullptr;
+        if (!value) return;
+        // Only the tank's own abilities hide it, one effect at a time.
+        if (std::abs(*value) != 1 || !relayView()->fromController(info)) {
+            engine::Log::warn("ChangeHideCountRPC of {} from {} ignored", *value, info.sender);
+            return;
+        }
+        _hideCount += *value;
+    });
+}
+
+void BaseTankAnimation::ChangeHideCount(int value) {
+    if (!relayView()) {
+        _hideCount += value;
+        return;
+    }
+    rpc("ChangeHideCountRPC", platform::relay::RpcTarget::All, {value});
 }
 
 void BaseTankAnimation::start() {
@@ -126,8 +149,8 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
                                                              framework::CustomLayers::Mask::CameraBullet);
     if (hits.empty()) return true;
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    const auto* battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
-    const engine::GameObject* own = battleCamera ? battleCamera->CurrentTank() : nullptr;
+    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    const engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
     for (const engine::RaycastHit& hit : hits) {
         const engine::GameObject& root = RootOf(hit.collider->gameObject());
         // The player sees past their own tank, and an ally past itself.

@@ -163,6 +163,8 @@ private:
     bool ProjectToGround(engine::vec3 origin, engine::vec3 direction);
 
     bool _selfDestroying = false;
+    /// This client asked the owner for the hit points and has had no answer yet.
+    bool _awaitingHitPoints = false;
     bool _destroyStarted = false;
 };
 
