@@ -6,6 +6,7 @@
 #include "framework/ui/ProgressBar.h"
 #include "framework/util/MyRandom.h"
 #include "ui/battle/flow/BattleScreens.h"
+#include "ui/battle/flow/ChooseSideScreen.h"
 #include "ui/battle/flow/LookingForOpponentScreen.h"
 #include "ui/battle/flow/ResultDialog.h"
 #include "ui/battle/flow/StatsScreen.h"
@@ -185,6 +186,31 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
         << "a bot is as ready as its player";
     EXPECT_GT(VersusScreen::showTime, 0);
     EXPECT_TRUE(canvasSystem.sprites().find("Arenas/HarbourDuskLoading").has_value()) << "the loading pictures are JPEG";
+}
+
+TEST_F(FlowTest, ASideIsChosenOnceAndTheChoiceGoesASecondAfterTheMatchBegins) {
+    struct Heard {
+        std::vector<int> sides;
+        void On(framework::NotificationType, const framework::NotificationParams& p) { sides.push_back(std::any_cast<int>(p)); }
+    } heard;
+    framework::App::SharedNotificationDispatcher().subscribe(framework::NotificationType::StartGameWithSide,
+                                                             framework::NotificationHandler(&heard, &Heard::On));
+    matches.setGameController(battle.controller.get());
+    auto& choice = open<ChooseSideScreen>(ViewName::ChooseSideScreen);
+    frames(3);
+    choice.OnSideClick(1);
+    choice.OnSideClick(0);  // a second press changes nothing
+    framework::App::SharedNotificationDispatcher().unsubscribe(framework::NotificationType::StartGameWithSide,
+                                                               framework::NotificationHandler(&heard, &Heard::On));
+    EXPECT_EQ(heard.sides, std::vector<int>{1});
+    EXPECT_FALSE(choice.gameObject().find("Panel/Sides/SideA")->getComponent<engine::Button>()->interactable());
+    frames(30);
+    EXPECT_TRUE(isOpen(ViewName::ChooseSideScreen)) << "the match has not begun";
+    battle.controller->SetGamePhase(match::GamePhase::Playing, 0, match::GameEndTypes::Kills);
+    frames(15);
+    EXPECT_TRUE(isOpen(ViewName::ChooseSideScreen)) << "it stays a second";
+    frames(30);
+    EXPECT_FALSE(isOpen(ViewName::ChooseSideScreen));
 }
 
 class Search : public FlowTest {
