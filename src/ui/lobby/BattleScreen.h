@@ -13,6 +13,8 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     engine::Button* BattleButton() const { return _toBattleButton.getOrNull(); }
     engine::GameObject* CrewButton() const { return _crewButton.getOrNull(); }
     bool IsAnimationPlay = true;
+    chests::ChestFlyAnimation* ChestFlyAnimation() const { return chestFlyAnimation.getOrNull(); }
 
     void OnToBattleButtonClick();
     void OnCrewPanelClick();
@@ -65,6 +68,7 @@ private:
     void TryToReturnToGame(framework::AlertCloseResult result);
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
+    void OnUpdateCaseSlots(framework::NotificationType, const framework::NotificationParams&);
     void showRanks();
     /// Opens the view when the game has it; false when it does not.
     bool showIfThere(framework::ViewName view);
@@ -83,6 +87,8 @@ private:
     engine::Ref<engine::GameObject> _crewBuyPlusOneLabel;
     engine::Ref<engine::Label> _keyBankText;
     engine::Ref<engine::Label> _keyBankTimerText;
+    std::vector<engine::Ref<chests::LobbyBoxItem>> _lobbyBoxItems;
+    engine::Ref<chests::ChestFlyAnimation> chestFlyAnimation;
 
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
