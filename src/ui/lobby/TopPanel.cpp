@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/util/MyRandom.h"
+#include "ui/shop/offers/OfferPurchase.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -104,6 +105,12 @@ void TopPanel::onAppInitialized() {
                                  NotificationType::StartFlyXP, NotificationType::StartFlyKeys})
         subscribe(fly, &TopPanel::OnStartFly);
     subscribe(NotificationType::DecrementCoinsInTopPanelForLevel, &TopPanel::OnDecrementCoinsInTopPanelForLevel);
+    startRoutine(TryShowOfferFlyResources(), "TryShowOfferFlyResources");
+}
+
+engine::Routine TopPanel::TryShowOfferFlyResources() {
+    co_await engine::seconds(kOfferFlyDelay);
+    if (_offersService) shop::FlyBoughtOfferRewards(*_offersService);
 }
 
 void TopPanel::onDestroy() {

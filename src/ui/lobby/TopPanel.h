@@ -12,6 +12,7 @@
 #include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
 #include "framework/ui/UISystemSettings.h"
+#include "services/offers/IOffersService.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ struct FlyResourcesVO {
 /// an increase shows only as its icons arrive, a decrease runs down at once.
 class TopPanel final : public framework::BaseDialogController {
 public:
+    /// Seconds after the panel opens before an offer's rewards fly in.
+    static constexpr float kOfferFlyDelay = 0.3f;
+
     void describe(engine::Fields& fields) override;
 
     void UpdateValues(bool instant);
@@ -79,6 +83,8 @@ private:
     void OnStartFly(framework::NotificationType type, const framework::NotificationParams& params);
     void OnDecrementCoinsInTopPanelForLevel(framework::NotificationType, const framework::NotificationParams&);
     engine::Routine StartFlyCo(Kind kind, engine::vec3 start, int amount);
+    /// Flies what an offer bought while the panel was closed granted, once it is back.
+    engine::Routine TryShowOfferFlyResources();
 
     engine::Ref<engine::Label> _coinsText, _gemsText, _keysText, _skillPointsText;
     engine::Ref<engine::Label> _playerExpText, _playerLevelText, _playerNameText;
@@ -108,6 +114,7 @@ private:
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::IOffersService> _offersService{this};
 };
 
 }  // namespace ui::lobby
