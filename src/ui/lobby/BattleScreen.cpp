@@ -44,6 +44,8 @@ void BattleScreen::describe(engine::Fields& fields) {
     fields.add("_crewBuyPlusOneLabel", _crewBuyPlusOneLabel);
     fields.add("_keyBankText", _keyBankText);
     fields.add("_keyBankTimerText", _keyBankTimerText);
+    fields.add("_lobbyBoxItems", _lobbyBoxItems);
+    fields.add("chestFlyAnimation", chestFlyAnimation);
     fields.add("_compensations", _compensations);
 }
 
@@ -70,9 +72,13 @@ void BattleScreen::onAppInitialized() {
     _playerDataService->SetCurrentDeck(0);
     subscribe(NotificationType::TryShowChestFlyAnimation, &BattleScreen::OnRankScreenClosed);
     subscribe(NotificationType::UpdateCrewInfo, &BattleScreen::OnUpdateCrewInfo);
+    subscribe(NotificationType::UpdateCaseSlots, &BattleScreen::OnUpdateCaseSlots);
     subscribe(NotificationType::UpdateOffersView, &BattleScreen::OnUpdateOffersView);
     dispatch(NotificationType::SwitchToLobbyCamera);
     InitCrews();
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, nullptr);
+    // A chest won in the battle just played flies into the slot it was stored in.
+    if (chestFlyAnimation) chestFlyAnimation->StartCaseFlyAnimation(_lobbyBoxItems);
     startRoutine(TryShowRankUpgradeScreen(), "TryShowRankUpgradeScreen");
     CheckRankTrophyNotification();
     dispatch(NotificationType::ChangePlayerTankForSlot, 0);
@@ -137,6 +143,10 @@ void BattleScreen::InitCrews() {
 }
 
 void BattleScreen::OnUpdateCrewInfo(NotificationType, const NotificationParams&) { InitCrews(); }
+
+void BattleScreen::OnUpdateCaseSlots(NotificationType, const NotificationParams&) {
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
 
 void BattleScreen::UpdateKeysInBank() {
     if (!_data || !_data->user || !_data->user->WasInited() || !_data->settings) return;

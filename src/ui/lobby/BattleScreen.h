@@ -13,6 +13,8 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 #include "services/backend/IBackendService.h"
 #include "services/offers/IOffersService.h"
 #include "services/offers/OffersSettings.h"
@@ -41,6 +43,7 @@ public:
     engine::Button* BattleButton() const { return _toBattleButton.getOrNull(); }
     engine::GameObject* CrewButton() const { return _crewButton.getOrNull(); }
     bool IsAnimationPlay = true;
+    chests::ChestFlyAnimation* ChestFlyAnimation() const { return chestFlyAnimation.getOrNull(); }
 
     void OnToBattleButtonClick();
     void OnCrewPanelClick();
@@ -71,6 +74,7 @@ private:
     void TryToReturnToGame(framework::AlertCloseResult result);
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
+    void OnUpdateCaseSlots(framework::NotificationType, const framework::NotificationParams&);
     /// False when the game has no ranks screen to show.
     bool showRanks();
     engine::Routine TryShowStartUpOfferScreen();
@@ -94,6 +98,8 @@ private:
     engine::Ref<engine::GameObject> _crewBuyPlusOneLabel;
     engine::Ref<engine::Label> _keyBankText;
     engine::Ref<engine::Label> _keyBankTimerText;
+    std::vector<engine::Ref<chests::LobbyBoxItem>> _lobbyBoxItems;
+    engine::Ref<chests::ChestFlyAnimation> chestFlyAnimation;
     /// Given once per account; none are shipped.
     std::vector<ui::shop::CompensationEntry> _compensations;
 

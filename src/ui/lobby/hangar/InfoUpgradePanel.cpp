@@ -199,6 +199,12 @@ void InfoUpgradePanel::Init() {
     if (!_currentTankUpgradeRecord) return;
     _currentTankUpgradeId = _currentTankUpgradeRecord->id;
     _currentTankUpgradeItemId = _currentTankUpgradeRecord->idItem;
+    // The dialog form leaves out the store.
+    const services::IAPTankProduct* storeTank =
+        _iapProductsSettings && !_dialogForm ? _iapProductsSettings->GetIAPTankProductByUpgradeItemId(_currentTankUpgradeItemId)
+                                             : nullptr;
+    _storeProductId = storeTank ? storeTank->ProductId : std::string();
+    _storeUpgradeItemId = storeTank ? storeTank->UpgradeItemId : 0;
     _currentTankWeaponRecord = _dbDataService->GetWeaponRecordByUpgradeId(_currentTankUpgradeId);
 
     _nextTankUpgradeRecord = hangar ? _dbDataService->GetNextTankUpgradeByTankId(tank.id) : nullptr;

@@ -14,6 +14,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/IDialogsService.h"
+#include "services/store/IAPProductsSettings.h"
 #include "services/store/IStoreService.h"
 #include "ui/lobby/hangar/FlyingTankCard.h"
 #include "ui/lobby/hangar/HangarTankParamItem.h"
@@ -108,6 +109,7 @@ private:
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<framework::IDialogsService> _dialogsService{this};
     framework::Inject<services::IStoreService> _storeService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 
     /// The info dialog's form of the view.
     bool _dialogForm = false;
