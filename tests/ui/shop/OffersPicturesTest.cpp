@@ -47,10 +47,11 @@ protected:
         game->display()->capture().savePng(file.string());
     }
 
-    /// Opens the dialog of the top running offer and checks and draws it.
-    void showTopOffer(const std::string& name, const std::string& language) {
+    /// Opens the dialog of the first (or the last) running offer and checks and draws it.
+    void showOffer(const std::string& name, const std::string& language, bool last = false) {
         auto offers = service<services::IOffersService>()->GetCurrentOffers();
         ASSERT_FALSE(offers.empty());
+        if (last) std::swap(offers.front(), offers.back());
         dispatch(NotificationType::ShowDialog,
                  framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, framework::DialogCreationOptions::None,
                                                               std::shared_ptr<const framework::OfferInfo>(offers.front())));
@@ -80,15 +81,17 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
         ASSERT_NE(bottom, nullptr);
         ExpectFits(*bottom, "lobby " + lang);
         picture("lobby_" + lang);
-        showTopOffer("starter_packs", lang);
+        showOffer("starter_packs", lang);
     }
-    // The rank's offer on its own once the packs are bought.
+    // The rank's offers on their own once the packs are bought: a chest, and a tank's cards.
     auto* settings = service<services::OffersSettings>();
     settings->BegginerStarterPackOfferInfo.buyedCount = settings->SuperStarterPackOfferInfo.buyedCount = 1;
+    offers->StartRankOffer(6);
     for (const char* language : {"English", "German", "Russian", "Thai"}) {
         locale->SetLanguage(language);
         seconds(0.5);
-        showTopOffer("rank_offer", locale->CurrentLanguage());
+        showOffer("rank_offer", locale->CurrentLanguage());
+        showOffer("card_offer", locale->CurrentLanguage(), /*last=*/true);
     }
 }
 

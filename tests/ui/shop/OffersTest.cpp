@@ -4,13 +4,17 @@
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/TankTables.h"
 #include "data/services/PlayerDataService.h"
+#include "data/userdb/UserInventoryTable.h"
+#include "engine/canvas/Label.h"
 #include "engine/core/WallClock.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/Shroud.h"
+#include "platform/store/StoreClient.h"
 #include "services/offers/OffersService.h"
 #include "services/store/IStoreService.h"
 #include "ui/lobby/BattleScreen.h"
 #include "ui/lobby/TopPanel.h"
+#include "ui/shop/TankItemPurchaseItem.h"
 #include "ui/shop/offers/DoubleOfferScreen.h"
 #include "ui/shop/offers/OfferCompensation.h"
 #include "ui/shop/offers/OfferLobbyButton.h"
@@ -234,12 +238,68 @@ TEST_F(Offers, RewardsBoughtWhileThePanelWasClosedFlyOnceWhenItIsBack) {
     EXPECT_EQ(offers->BuyedCoinsCount() + offers->BuyedGemsCount(), 0);
 }
 
+TEST_F(Offers, ABuyTapPaidAsTheGameEndsIsGrantedOnceAtTheNextTapWithoutASecondPayment) {
+    ASSERT_GT(settings->RankOffersList[6].cardId, 0);
+    const int price = settings->RankOffersList[6].moneyCount;
+    auto buy = [&](bool payment) {
+        auto* dialog = dynamic_cast<OfferScreen*>(dialogs->GetOpenedDialogByName(ViewName::OfferScreen));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->gameObject().find("Panel/Buy/Label")->getComponent<engine::Label>()->text(), "2.99 USD");
+        press(*dialog->gameObject().find("Panel/Buy"));
+        frames(2);
+        auto& sheet = *service<platform::PurchaseSheet>();
+        ASSERT_EQ(sheet.pendingSheet().has_value(), payment);
+        if (payment) sheet.confirm();
+    };
+    const int coinsBefore = me().coins;
+    offers->StartRankOffer(6);
+    dispatch(NotificationType::TryShowChestFlyAnimation);  // as when the ranks screen closes
+    frames(10);
+    buy(true);
+    // The game ends before the store's answer comes.
+    restart();
+    offers = service<services::IOffersService>();
+    settings = service<services::OffersSettings>();
+    EXPECT_EQ(me().coins, coinsBefore);
+    seconds(1);  // the lobby shows the running offer once after the start
+    Heard& heard = listen({NotificationType::StartFlyCards});
+    buy(false);
+    frames(5);
+    EXPECT_EQ(me().coins, coinsBefore + price);
+    EXPECT_EQ(heard.count(NotificationType::StartFlyCards), 1);
+    EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
+    seconds(1);
+    EXPECT_EQ(dialogs->GetOpenedDialogByName(ViewName::OfferScreen), nullptr) << "bought, it closes";
+    EXPECT_TRUE(offers->GetCurrentOffers().empty());
+    restart();
+    EXPECT_EQ(me().coins, coinsBefore + price);
+}
+
+TEST_F(Offers, CardsFlyToTheHangarsTabEachFlightWithItsOwnCards) {
+    auto* panel = open<lobby::TopPanel>(ViewName::TopPanel);
+    ASSERT_NE(panel, nullptr);
+    const int cardId = data->game().tankTable->GetRecordByIndex(2)->idItem;
+    engine::GameObject& layer = *dialogs->getTopDialogsRootTransform();
+    auto cards = [&] { return layer.getComponentsInChildren<TankItemPurchaseItem>().size(); };
+    dispatch(NotificationType::StartFlyCards, lobby::FlyResourcesVO{{}, 20, cardId});
+    frames(1);
+    EXPECT_EQ(cards(), 15u) << "at most fifteen of twenty";
+    seconds(0.5);
+    dispatch(NotificationType::StartFlyCards, lobby::FlyResourcesVO{{}, 2, cardId});
+    frames(1);
+    EXPECT_EQ(cards(), 17u);
+    seconds(4);
+    EXPECT_EQ(cards(), 0u) << "every card of both flights arrived";
+}
+
 TEST_F(Offers, ACompensationIsGivenOncePerAccountAsManyTimesAsItsEntrySays) {
-    std::vector<CompensationEntry> entries(2);
+    std::vector<CompensationEntry> entries(3);
     entries[0] = {"00AA11BB22CC33DD", CompensationGrant::BeginnerStarterPack, 0, 1, 2};
     entries[1] = {"FFEE000000000001", CompensationGrant::RankOffer, 3, 3, 1};
+    entries[2] = {"00AA11BB22CC33DD", CompensationGrant::CurrencyPack, 0, 2, 1};
     const CompensationServices services{service<data::IPlayerDataService>(), service<data::DataContext>(), offers, settings,
-                                        [] { return std::optional<CompensationPack>(); }};
+                                        [] { return std::optional(CompensationPack{data::MoneyType::Keys, 1200}); }};
+    const int keysBefore = me().keys;
     const int coinsBefore = me().coins;
     ApplyCompensations(entries, "", services);
     EXPECT_EQ(me().coins, coinsBefore) << "no account, no compensation";
@@ -248,7 +308,9 @@ TEST_F(Offers, ACompensationIsGivenOncePerAccountAsManyTimesAsItsEntrySays) {
     EXPECT_EQ(settings->BegginerStarterPackOfferInfo.buyedCount, 2) << "twice, and only on the first look";
     EXPECT_GE(me().coins, coinsBefore + 2 * settings->BegginerStarterPackOfferInfo.moneyCount);
     EXPECT_EQ(settings->RankOffersList[3].buyedCount, 0) << "another account's";
+    EXPECT_EQ(me().keys, keysBefore + 1500) << "the pack and its bonus, once";
     EXPECT_EQ(stored()["RefundOrder1"], nlohmann::json::array({"00AA11BB22CC33DD"}));
+    EXPECT_EQ(stored()["RefundOrder2"], nlohmann::json::array({"00AA11BB22CC33DD"}));
     EXPECT_EQ(stored()["RefundOrder3"], nlohmann::json::array());
 }
 
