@@ -33,6 +33,7 @@
 #include "match/GameService.h"
 #include "match/MatchArena.h"
 #include "match/TandemMultiplayerService.h"
+#include "platform/store/StoreClient.h"
 #include "services/offers/IOffersService.h"
 
 #include <fmt/format.h>
@@ -570,6 +571,27 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             game.world().dontDestroyOnLoad(pilot);
             pilot.addComponent<Autopilot>();
         }
+        d.step();
+    });
+
+    // Answers the store's purchase sheet as the player would: confirm pays, cancel declines; with a product id the
+    // sheet must be showing that product. A purchase of a product paid earlier shows no sheet at all.
+    driver.addCommand("sheet", "sheet confirm|cancel [PRODUCT]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        framework::App* application = framework::App::Instance();
+        const auto* binding = application ? application->injectionMap().find(typeid(platform::PurchaseSheet)) : nullptr;
+        auto* sheet = binding ? static_cast<platform::PurchaseSheet*>(binding->object) : nullptr;
+        if (!sheet) throw CommandFailed("the game has no purchase sheet");
+        const std::optional<platform::PurchaseSheetRequest> request = sheet->pendingSheet();
+        if (!request) throw CommandFailed("no purchase sheet is showing");
+        if (c.words.size() == 2 && request->productId != c.words[1])
+            throw CommandFailed("the sheet shows " + request->productId + ", not " + c.words[1]);
+        if (c.words[0] == "confirm")
+            sheet->confirm();
+        else if (c.words[0] == "cancel")
+            sheet->cancel();
+        else
+            throw CommandFailed("sheet confirm or sheet cancel");
         d.step();
     });
 

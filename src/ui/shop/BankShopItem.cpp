@@ -2,7 +2,7 @@
 
 #include "data/gamedb/ItemTables.h"
 #include "engine/core/TypeRegistry.h"
-#include "ui/shop/PriceColour.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +18,7 @@ void BankShopItem::InitWithData(const services::ExchangeProduct& exchangeProduct
     ShowEntry(exchangeProduct.Icon, exchangeProduct.Name, coins, exchangeProduct.MostPopular, exchangeProduct.BestValue);
     if (!_priceText) return;
     _priceText->setText(fmt::format("{}", gems));
-    _priceText->setColor(PriceColour(*_gameSettings, _playerDataService->IsEnoughGems(gems, false)));
+    _priceText->setColor(chests::PriceColor(*_data, _playerDataService->IsEnoughGems(gems, false)));
 }
 
 void BankShopItem::OnBuyButtonClick() {

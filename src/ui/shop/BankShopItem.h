@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "data/services/PlayerDataService.h"
-#include "data/settings/GameSettings.h"
 #include "services/store/IAPProductsSettings.h"
 #include "ui/shop/CatalogueTile.h"
 
@@ -27,7 +27,7 @@ public:
 private:
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<data::IDBDataService> _dbDataService{this};
-    framework::Inject<data::GameSettings> _gameSettings{this};
+    framework::Inject<data::DataContext> _data{this};
     services::ExchangeProduct _exchangeProduct;
     const data::ItemRecord* _itemRecord = nullptr;
 };

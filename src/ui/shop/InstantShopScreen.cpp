@@ -61,11 +61,17 @@ void InstantShopScreen::InitTabs() {
             DrawTankSlots(container, kInstantShopSlots);
             break;
         case InstantShopTab::Chests:
-        case InstantShopTab::Offers: SetHeader(nullptr); break;
+            SetHeader(nullptr);
+            DrawChests(container, true);
+            break;
+        case InstantShopTab::Offers:
+            SetHeader(nullptr);
+            if (!container || !_offersService) break;
+            for (const std::shared_ptr<services::OfferInfo>& offer : _offersService->GetCurrentOffers())
+                AddOfferTile(offer, *container);
+            break;
     }
 }
-
-void InstantShopScreen::OnChestBuyItem(chests::CaseShopItemNew&) { Play("UITap"); }
 
 void InstantShopScreen::OnCloseButtonClick() {
     Play("UITap");

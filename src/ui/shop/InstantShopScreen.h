@@ -4,10 +4,6 @@
 #include "engine/canvas/Label.h"
 #include "ui/shop/ShopSections.h"
 
-namespace ui::chests {
-class CaseShopItemNew;
-}
-
 namespace ui::shop {
 
 /// The sections of the instant shop, as the player-data service opens it: Bank, Exchange and Keys when a payment
@@ -27,7 +23,6 @@ public:
     /// The data is the section: an InstantShopTab, or the player-data service's tab of the same number.
     void InitWithData(const std::any& data) override;
 
-    void OnChestBuyItem(chests::CaseShopItemNew& tile);
     void OnCloseButtonClick();
 
     InstantShopTab CurrentTab() const { return _currentTab; }

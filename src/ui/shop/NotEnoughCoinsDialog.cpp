@@ -19,6 +19,7 @@ void NotEnoughCoinsDialog::describe(engine::Fields& fields) {
     fields.add("_convertButton", _convertButton);
     fields.add("_convertButtonText", _convertButtonText);
     fields.add("_okButtonContainer", _okButtonContainer);
+    fields.add("_coinsText", _coinsText);
 }
 
 void NotEnoughCoinsDialog::awake() {
@@ -42,6 +43,7 @@ void NotEnoughCoinsDialog::InitWithData(const std::any&) {
     // Whatever the alert's type, the one button converts.
     if (_okButtonContainer) _okButtonContainer->setActive(true);
     if (_convertButtonText) _convertButtonText->setText(fmt::format("{}", _needGold));
+    if (_coinsText) _coinsText->setText(fmt::format("+{}", _needCoins));
 }
 
 void NotEnoughCoinsDialog::Convert() {

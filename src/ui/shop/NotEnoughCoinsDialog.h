@@ -40,6 +40,8 @@ private:
     engine::Ref<engine::Button> _convertButton;
     engine::Ref<engine::Label> _convertButtonText;
     engine::Ref<engine::GameObject> _okButtonContainer;
+    /// The coins the button buys, "+1250".
+    engine::Ref<engine::Label> _coinsText;
 
     const data::ItemRecord* _itemRecord = nullptr;
     int _needCoins = 0;

@@ -1,12 +1,16 @@
 #include "ui/shop/ShopScreen.h"
 
+#include "data/gamedb/DBManager.h"
+#include "data/gamedb/RankTables.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserSmallTables.h"
+#include "engine/assets/Template.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/NotificationHandler.h"
 #include "services/analytics/AnalyticState.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -27,11 +31,6 @@ constexpr int kShopSlots = 5;
 constexpr int kLayoutFrames = 4;
 constexpr float kHeadingHeight = 60;
 
-/// " HH:MM:SS" of whole hours (above 24 too), minutes and seconds; never below zero.
-std::string Countdown(double seconds) {
-    const auto left = static_cast<std::int64_t>(std::max(0.0, std::floor(seconds)));
-    return fmt::format(" {:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
-}
 }  // namespace
 
 void ShopScreen::describe(engine::Fields& fields) {
@@ -101,11 +100,15 @@ void ShopScreen::DrawBankTab() { DrawStorePacks(_bankTabContainer.getOrNull(), _
 void ShopScreen::DrawExchangeTab() { DrawExchanges(_exchangeTabContainer.getOrNull()); }
 
 void ShopScreen::DrawTanksTab() {
-    Clear(_tanksTabContainer.getOrNull());
-    DrawTankSlots(_tanksTabContainer.getOrNull(), kShopSlots);
+    engine::GameObject* container = _tanksTabContainer.getOrNull();
+    Clear(container);
+    if (!container) return;
+    if (const data::PlayerRankRecord* rank = _data->game->playerRankTable->GetRecordById(_playerDataService->Rank()))
+        AddChestShopItem(*container, rank->idChestShop1, true);
+    DrawTankSlots(container, kShopSlots);
 }
 
-void ShopScreen::DrawCasesTab() { Clear(_chestTabContainer.getOrNull()); }
+void ShopScreen::DrawCasesTab() { DrawChests(_chestTabContainer.getOrNull(), false); }
 
 void ShopScreen::DrawOfferTab() {
     Clear(_offerTabContainer.getOrNull());
@@ -113,12 +116,41 @@ void ShopScreen::DrawOfferTab() {
         if (row) row->destroy();
     _additionalOffers.clear();
     Clear(_firstOfferContainer.getOrNull());
-    if (_offerTab) _offerTab->setActive(false);
-    if (_firstOfferTab) _firstOfferTab->setActive(false);
-    if (_offersDescription) _offersDescription->setActive(true);
-}
 
-void ShopScreen::OnChestBuyItem(chests::CaseShopItemNew&) { Play("UITap"); }
+    std::vector<std::shared_ptr<services::OfferInfo>> offers =
+        _offersService ? _offersService->GetCurrentOffers() : std::vector<std::shared_ptr<services::OfferInfo>>{};
+    if (offers.empty()) {
+        if (_offerTab) _offerTab->setActive(false);
+        if (_firstOfferTab) _firstOfferTab->setActive(false);
+        if (_offersDescription) _offersDescription->setActive(true);
+        return;
+    }
+    if (_offersDescription) _offersDescription->setActive(false);
+    if (_firstOfferTab) _firstOfferTab->setActive(true);
+    if (_firstOfferContainer) AddOfferTile(offers.front(), *_firstOfferContainer);
+    offers.erase(offers.begin());
+    if (offers.empty()) {
+        if (_offerTab) _offerTab->setActive(false);
+        return;
+    }
+    // A redraw with a single offer hid the row; a second offer needs it again.
+    if (_offerTab) _offerTab->setActive(true);
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        if (i == 0) {
+            if (_offerTabContainer) AddOfferTile(offers[i], *_offerTabContainer);
+            continue;
+        }
+        if (!_offerTab) break;
+        // Further offers get a row of their own, a copy of the second offer's row placed after the rows before it.
+        engine::GameObject& row = engine::Clone(*_offerTab, _offerTab->parent());
+        row.setSiblingIndex(static_cast<int>(i));
+        _additionalOffers.emplace_back(&row);
+        auto* tab = row.getComponent<ShopOfferTab>();
+        if (!tab || !tab->Container) continue;
+        Clear(tab->Container.getOrNull());
+        AddOfferTile(offers[i], *tab->Container);
+    }
+}
 
 void ShopScreen::update() {
     ShopSections::update();
@@ -131,7 +163,8 @@ void ShopScreen::update() {
 
 void ShopScreen::UpdateTimer() {
     if (!_tanksTabNextTimer) return;
-    _tanksTabNextTimer->setText(_localeService->GetString("ids_new_tanks_available_in") + Countdown(SlotsSecondsLeft()));
+    _tanksTabNextTimer->setText(_localeService->GetString("ids_new_tanks_available_in") + " " +
+                                chests::FormatCountdown(SlotsSecondsLeft()));
 }
 
 void ShopScreen::OnShopTankListUpdate(NotificationType, const NotificationParams&) { DrawTanksTab(); }

@@ -6,10 +6,6 @@
 
 #include <vector>
 
-namespace ui::chests {
-class CaseShopItemNew;
-}
-
 namespace ui::shop {
 
 /// The row of one offer in the shop: where its tile goes. Rows for the third and later offers are copies of the
@@ -42,8 +38,6 @@ public:
     void DrawBankTab();
     void DrawExchangeTab();
     void DrawOfferTab();
-
-    void OnChestBuyItem(chests::CaseShopItemNew& tile);
 
 protected:
     void onAppInitialized() override;

@@ -9,11 +9,15 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/core/GameObject.h"
 #include "framework/ui/NotificationParams.h"
+#include "services/analytics/AnalyticState.h"
 #include "ui/lobby/TopPanel.h"
 #include "ui/shop/BankShopItem.h"
 #include "ui/shop/IAPShopItem.h"
 #include "ui/shop/PurchasingErrorAlert.h"
 #include "ui/shop/TankShopItem.h"
+#include "ui/shop/chests/CaseShopItemNew.h"
+#include "ui/shop/chests/ChestRewards.h"
+#include "ui/shop/offers/OfferShopItem.h"
 
 #include <algorithm>
 
@@ -83,6 +87,53 @@ void ShopSections::DrawExchanges(engine::GameObject* container) {
         };
         tile->InitWithData(exchange);
     }
+}
+
+void ShopSections::AddChestShopItem(engine::GameObject& container, int chestId, bool isFree) {
+    // Chest 0 stands for none.
+    if (!_data->game->chestTable->GetRecordById(chestId)) return;
+    auto* tile = AddTile<chests::CaseShopItemNew>(_chestShopItemPrefab, container);
+    if (!tile) return;
+    tile->OnBuyItem = [self = engine::Ref<ShopSections>(this)](chests::CaseShopItemNew& item) {
+        if (self) self->OnChestBuyItem(item);
+    };
+    tile->InitWithData(chestId, isFree);
+}
+
+void ShopSections::DrawChests(engine::GameObject* container, bool withFree) {
+    Clear(container);
+    const data::PlayerRankRecord* rank = _data->game->playerRankTable->GetRecordById(_playerDataService->Rank());
+    if (!container || !rank) return;
+    if (withFree) AddChestShopItem(*container, rank->idChestShop1, true);
+    for (int chestId : {rank->idChestShop2, rank->idChestShop3, rank->idChestShop4}) AddChestShopItem(*container, chestId, false);
+}
+
+void ShopSections::AddOfferTile(const std::shared_ptr<services::OfferInfo>& offer, engine::GameObject& container) {
+    if (!offer) return;
+    if (auto* tile = AddTile<OfferShopItem>(offer->shopItemPrefab, container)) tile->InitWithData(offer, false);
+}
+
+void ShopSections::OnChestBuyItem(chests::CaseShopItemNew& tile) {
+    Play("UITap");
+    if (tile.IsFree()) return GetFreeChest(tile);
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::ShopCasePreviewScreen, framework::DialogCreationOptions::None,
+                                                          std::vector<std::any>{tile.ChestId(), data::MainMenuTab::Shop}));
+}
+
+void ShopSections::GetFreeChest(chests::CaseShopItemNew& tile) {
+    data::ChestRecord* chest = tile.ChestRecord();
+    if (!chest) return;
+    services::AnalyticState::BuyItemAnalyticState::BuyItem(chest->idItem, 0, 0, data::MoneyType::None, 1);
+    {
+        // The stamp of the free chest and its rewards are saved together, or neither is.
+        chests::ChestGrantTransaction transaction(*_data);
+        std::optional<std::vector<data::ItemData>> rewards = _data->user->user->GetItemsFromFreeChest(tile.ChestId());
+        if (!rewards) return;
+        chests::GrantChestRewards(*_playerDataService, std::move(*rewards), data::IncomeMoneyReasons::ShopFreeChest,
+                                  data::IncomeItemReasons::ShopFreeChest);
+    }
+    dispatch(NotificationType::OpenContainerFromShop, chest);
 }
 
 bool ShopSections::SlotsRefreshDue() const {

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace ui::chests {
+class CaseShopItemNew;
+}
+
 namespace ui::shop {
 
 class BankShopItem;
@@ -36,6 +40,8 @@ public:
     void OnIAPBankBuyItem(const std::string& productId, engine::GameObject& position);
     void OnIAPKeysBuyItem(const std::string& productId, engine::GameObject& position);
     void OnExchangeBuyItem(BankShopItem& tile);
+    /// A free tile takes the free chest; a paid one opens its preview, which sells it for keys.
+    void OnChestBuyItem(chests::CaseShopItemNew& tile);
 
     // The store calls back here, with the product id.
     void OnIAPBankBuyCompleteHandler(const std::string& productId);
@@ -56,6 +62,12 @@ protected:
     /// A store-pack tile for each entry that the store knows.
     void DrawStorePacks(engine::GameObject* container, const std::vector<services::IAPProduct>& packs, bool keys);
     void DrawExchanges(engine::GameObject* container);
+    /// A chest tile under `container`; none for a chest that the game database does not have.
+    void AddChestShopItem(engine::GameObject& container, int chestId, bool isFree);
+    /// The rank's three chests for keys, after the free one when `withFree`.
+    void DrawChests(engine::GameObject* container, bool withFree);
+    /// An offer's tile from its own template under `container`.
+    void AddOfferTile(const std::shared_ptr<services::OfferInfo>& offer, engine::GameObject& container);
     /// The tank-card slots 1 to `lastSlot`: a rejected card is cleared, an open empty slot gets a card drawn, and a
     /// closed slot shows its tile only while it has a record. Refreshes all slots first when their time is up.
     void DrawTankSlots(engine::GameObject* container, int lastSlot);
@@ -85,6 +97,8 @@ protected:
     engine::Ref<engine::GameObject> _gemsFlyStartPos;
 
 private:
+    /// Grants the free chest's rewards and hands over to the chest opening.
+    void GetFreeChest(chests::CaseShopItemNew& tile);
     void BuyStorePack(const std::string& productId, engine::GameObject& position, bool keys);
     /// Ends the purchase's block; false when this view started no purchase of that product.
     bool EndPurchase(const std::string& productId);

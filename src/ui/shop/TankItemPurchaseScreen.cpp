@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "ui/lobby/CardsProgressBar.h"
-#include "ui/shop/PriceColour.h"
 #include "ui/shop/TankItemPurchaseItem.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -85,7 +85,7 @@ void TankItemPurchaseScreen::ShowPrice() {
         if (_coinsIcon) _coinsIcon->setActive(true);
         enough = _playerDataService->IsEnoughCoins(price, false);
     }
-    if (enough && _priceText) _priceText->setColor(PriceColour(*_gameSettings, *enough));
+    if (enough && _priceText) _priceText->setColor(chests::PriceColor(*_data, *enough));
 }
 
 void TankItemPurchaseScreen::ShowProgress() {

@@ -10,7 +10,7 @@
 #include "framework/core/App.h"
 #include "ui/lobby/hangar/TankViews.h"
 #include "ui/lobby/hangar/TextFormat.h"
-#include "ui/shop/PriceColour.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -105,7 +105,7 @@ void TankShopItem::ShowPrice(data::MoneyType currency, int price) {
     } else {
         return;
     }
-    if (_priceText) _priceText->setColor(PriceColour(*_gameSettings, enough));
+    if (_priceText) _priceText->setColor(chests::PriceColor(*_data, enough));
 }
 
 void TankShopItem::ShowBought() {

@@ -98,6 +98,7 @@ TEST_P(ShopPictures, EveryShopScreenFitsInEveryLanguage) {
         close(ViewName::NotEnoughGoldDialog);
         framework::ShowAlertNotificationParams alert;
         alert.title = locale->GetString("ids_not_enough_cash");
+        alert.titleAlignment = framework::kAlignCentred;
         alert.payload = 1250;
         dispatch(NotificationType::ShowNotEnoughCoins, alert);
         seconds(1.5);

@@ -8,6 +8,7 @@
 #include "engine/core/WallClock.h"
 #include "framework/core/NotificationHandler.h"
 #include "platform/store/StoreClient.h"
+#include "services/offers/IOffersService.h"
 #include "ui/shop/BankShopItem.h"
 #include "ui/shop/IAPShopItem.h"
 #include "ui/shop/InstantShopScreen.h"
@@ -16,6 +17,8 @@
 #include "ui/shop/ShopScreen.h"
 #include "ui/shop/TankItemPurchaseScreen.h"
 #include "ui/shop/TankShopItem.h"
+#include "ui/shop/chests/CaseShopItemNew.h"
+#include "ui/shop/offers/OfferShopItem.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,58 @@ TEST_F(Shop, TheSlotsAreDrawnAgainOnlyOnceMoreThanTheirPeriodHasPassed) {
     const std::string timer =
         shop->gameObject().find("Scroll/Content/TanksHeading/Timer/Text")->getComponent<engine::Label>()->text();
     EXPECT_EQ(timer.substr(timer.size() - 8), "23:59:59");
+}
+
+TEST_F(Shop, TheFreeChestIsGrantedOnceAndHandsOverToTheOpening) {
+    ShopScreen* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    const auto chests = tiles<chests::CaseShopItemNew>(*shop, "Tanks");
+    ASSERT_EQ(chests.size(), 1u);
+    ASSERT_TRUE(chests[0]->IsFree());
+    EXPECT_EQ(tiles<chests::CaseShopItemNew>(*shop, "Chests").size(), 3u);
+    const int coins = player().Coins();
+    BusLog log{NotificationType::OpenContainerFromShop};
+    engine::GameObject* take = chests[0]->gameObject().find("Take");
+    ASSERT_TRUE(take && take->activeInHierarchy()) << "a new player's free chest is due";
+    press(*take);
+    frames(3);
+    EXPECT_EQ(log.counts[NotificationType::OpenContainerFromShop], 1);
+    ASSERT_FALSE(player().BoxOpenRewardList.empty());
+    EXPECT_LT(data::SecondsBetween(me().shopFreeChestOpenDate, data->user().UtcNow()), 5);
+    const int granted = player().Coins();
+    EXPECT_GT(granted, coins) << "every chest holds coins";
+
+    restart();
+    EXPECT_EQ(player().Coins(), granted);
+    shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    take = tiles<chests::CaseShopItemNew>(*shop, "Tanks")[0]->gameObject().find("Take");
+    EXPECT_FALSE(take->activeInHierarchy()) << "the next free chest waits for its time";
+}
+
+TEST_F(Shop, TheFirstOfferStandsAloneAndEveryFurtherOneGetsARowAfterTheSecond) {
+    ShopScreen* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    engine::GameObject& content = *shop->gameObject().find("Scroll/Content");
+    EXPECT_TRUE(content.find("NoOffers")->activeSelf());
+    EXPECT_FALSE(content.find("FirstOffer")->activeSelf());
+    EXPECT_FALSE(content.find("Offers/Offer")->activeSelf());
+
+    auto& offers = *service<services::IOffersService>();
+    offers.StartStarterPackOffer();
+    frames(2);
+    EXPECT_FALSE(content.find("NoOffers")->activeSelf());
+    EXPECT_NE(content.find("FirstOffer/Container")->getComponentInChildren<OfferShopItem>(), nullptr);
+    EXPECT_FALSE(content.find("Offers/Offer")->activeSelf());
+
+    offers.StartDoubleStarterPackOffer();
+    frames(2);
+    engine::GameObject& rows = *content.find("Offers");
+    ASSERT_EQ(rows.children().size(), 2u);
+    EXPECT_EQ(rows.children()[0]->name(), "Offer");
+    EXPECT_TRUE(rows.children()[0]->activeSelf()) << "a second offer shows its row again";
+    for (engine::GameObject* row : rows.children())
+        EXPECT_EQ(row->getComponent<ShopOfferTab>()->Container->getComponentsInChildren<OfferShopItem>().size(), 1u);
 }
 
 TEST(ShortDialogs, TheGemsDialogOffersTheFirstPackLargerThanTheShortfall) {
