@@ -37,6 +37,7 @@
 #include "match/MatchArena.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/store/StoreClient.h"
+#include "services/offers/IOffersService.h"
 
 #include <fmt/format.h>
 
@@ -661,6 +662,29 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             sheet->cancel();
         else
             throw CommandFailed("sheet confirm or sheet cancel");
+        d.step();
+    });
+
+    // Starts offers as the game does: "double" as at the first battle after the tutorial, "rank N" as at a rank-up
+    // to N, "starter" the starter pack.
+    driver.addCommand("offer", "offer starter|double|rank N", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        LoadedData(d);
+        auto* offers = framework::App::get<services::IOffersService>();
+        if (!offers) throw CommandFailed("the game has no offers service");
+        if (c.words[0] == "starter" && c.words.size() == 1) {
+            offers->StartStarterPackOffer();
+        } else if (c.words[0] == "double" && c.words.size() == 1) {
+            offers->StartDoubleStarterPackOffer();
+        } else if (c.words[0] == "rank" && c.words.size() == 2) {
+            try {
+                offers->StartRankOffer(std::stoi(c.words[1]));
+            } catch (const std::exception&) {
+                throw CommandFailed("offer rank needs a rank");
+            }
+        } else {
+            throw CommandFailed("offer starter, offer double or offer rank N");
+        }
         d.step();
     });
 }

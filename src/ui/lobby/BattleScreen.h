@@ -18,6 +18,7 @@
 #include "services/backend/IBackendService.h"
 #include "services/offers/IOffersService.h"
 #include "services/offers/OffersSettings.h"
+#include "services/store/IAPProductsSettings.h"
 #include "ui/shop/offers/OfferCompensation.h"
 
 #include <vector>
@@ -112,6 +113,7 @@ private:
     framework::Inject<services::IOffersService> _offersService{this};
     framework::Inject<services::OffersSettings> _offersSettings{this};
     framework::Inject<services::IBackendService> _backendService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 };
 
 }  // namespace ui::lobby
