@@ -85,12 +85,12 @@ void LobbyBoxItem::show(engine::Ref<engine::GameObject>& object, bool shown) {
 void LobbyBoxItem::tap() { _soundService->PlaySound(framework::Sounds::UITap, false, true); }
 
 void LobbyBoxItem::SetChest(int chestId) {
-    if (!gameObject().activeInHierarchy()) return;
     if (!_woken) {
         _pendingChest = chestId;
         _pendingStored.reset();
         return;
     }
+    if (!gameObject().activeInHierarchy()) return;
     ShowChest(chestId);
 }
 
