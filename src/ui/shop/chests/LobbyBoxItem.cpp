@@ -137,7 +137,11 @@ void LobbyBoxItem::setState(BoxItemState state) {
                 _localeService->AddLoacalizedFieldAction(*_bottomText, [locale = _localeService.get(), rank] {
                     return fmt::format(fmt::runtime(locale->GetString("ids_rank_u_x")), rank);
                 });
-            if (_upperText) _upperText->setText(FormatUnlockDuration(_chestRecord->timeToOpen, *_localeService));
+            if (_upperText)
+                _localeService->AddLoacalizedFieldAction(*_upperText,
+                                                         [locale = _localeService.get(), time = _chestRecord->timeToOpen] {
+                                                             return FormatUnlockDuration(time, *locale);
+                                                         });
             break;
         }
         case BoxItemState::Opening:
