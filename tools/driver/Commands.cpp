@@ -10,6 +10,7 @@
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
 #include "combat/weapons/BaseWeaponMotor.h"
+#include "data/gamedb/ChestTables.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
@@ -685,6 +686,28 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         } else {
             throw CommandFailed("offer starter, offer double or offer rank N");
         }
+        d.step();
+    });
+
+    // Leaves a chest as a won battle's settlement does: stored at once in the first free slot, and parked for the
+    // battle tab's flight, which shows it landing there. With every slot full nothing is stored or parked.
+    driver.addCommand("won-chest", "won-chest CHEST", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        int id = 0;
+        try {
+            id = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("won-chest needs a chest id");
+        }
+        app::GameData& data = LoadedData(d);
+        data::ChestRecord* chest = data.game().chestTable->GetRecordById(id);
+        if (!chest) throw CommandFailed("no chest " + c.words[0]);
+        auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+        if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+        const int slot = data.user().user->GetFreeChestSlot();
+        if (slot >= 0) data.user().user->SetChestToSlot(slot, chest->id);
+        player->playerData()->BattleChestReward = slot >= 0 ? chest : nullptr;
+        player->playerData()->BattleChestRewardSlot = slot;
         d.step();
     });
 }
