@@ -1,6 +1,8 @@
 #include "match/MatchArena.h"
 
 #include "data/settings/GameSettings.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -137,6 +139,12 @@ void MatchArena::onAppInitialized() {
     _context.capture = &_capture;
     _context.gameplay = &framework::URandom::gameplay();
     _context.global = &framework::URandom::core();
+    if (_tutorial && _tutorial->IsTutorialRun()) {
+        _context.tutorialRun = true;
+        if (const auto* data = dynamic_cast<MatchData*>(_context.data);
+            data && data->context().user && data->context().user->user)
+            _context.completeTutorialStages = data->context().user->user->Current().completeTutorialStages;
+    }
     for (std::size_t side = 0; side < 2 && side < pathControllers.size(); ++side)
         if (pathControllers[side])
             for (const auto& point : pathControllers[side]->pathPoints)

@@ -6,6 +6,7 @@
 #include "match/GameTypes.h"
 #include "match/MatchContext.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <memory>
 #include <vector>
@@ -68,6 +69,7 @@ private:
     framework::Inject<IGameService> _gameService{this};
     framework::Inject<ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<data::GameSettings> _settings{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 
     PointCaptureSettings _capture;
     MatchContext _context;
