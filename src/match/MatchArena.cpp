@@ -144,6 +144,7 @@ void MatchArena::onAppInitialized() {
         if (const auto* data = dynamic_cast<MatchData*>(_context.data);
             data && data->context().user && data->context().user->user)
             _context.completeTutorialStages = data->context().user->user->Current().completeTutorialStages;
+        PlaceTutorial();
     }
     for (std::size_t side = 0; side < 2 && side < pathControllers.size(); ++side)
         if (pathControllers[side])
@@ -159,6 +160,21 @@ void MatchArena::onAppInitialized() {
         _gameService->setGameController(_controller.get());
         _gameService->setGameModeManager(_manager.get());
     }
+}
+
+void MatchArena::PlaceTutorial() {
+    if (!_tutorialSettings) return;
+    const services::TutorialSettings& s = *_tutorialSettings;
+    if (_context.completeTutorialStages == 0) {
+        _context.tutorialPlayerPosition = s.playerPositionInFirstBattle;
+        _context.tutorialPlayerFacing = s.targetPositionInFirstBattle;
+        _context.tutorialBotPosition = s.targetTankPositionInFirstBattle;
+        return;
+    }
+    // The second battle faces the centre of the third capture point.
+    _context.tutorialPlayerPosition = s.playerPositionInSecondBattle;
+    if (capturePoints && capturePoints->childCount() > 2 && capturePoints->child(2).childCount() > 0)
+        _context.tutorialPlayerFacing = capturePoints->child(2).child(0).transform().position();
 }
 
 BaseGameMode* MatchArena::makeMode(GameMode gameMode) {

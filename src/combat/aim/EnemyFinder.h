@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "services/tutorial/ITutorialService.h"
 
 namespace engine {
 class Camera;
@@ -22,6 +23,7 @@ protected:
 
 private:
     engine::Ref<engine::Camera> gameCamera;
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace combat
