@@ -10,6 +10,7 @@
 #include "data/DataContext.h"
 
 #include <string>
+#include <vector>
 
 namespace ui::progression {
 
@@ -26,9 +27,21 @@ public:
 
     /// The rank's number line: "Rank N", or the unranked text for rank 0.
     static std::string RankNumberText(const framework::ILocaleService& locale, int rank);
+    /// Whether the object is switched on together with every parent: active in the scene, also while the scene is
+    /// still waking it.
+    static bool SwitchedOn(const engine::GameObject& object);
+    /// The colour of rank `rank` from the tuning; white for a rank past the table.
+    static engine::Color RankColor(const data::DataContext& data, int rank);
+
+protected:
+    void onAppInitialized() override;
 
 private:
     engine::Routine WaitForStart(int rank);
+    void Show(int rank);
+
+    /// A badge set while its screen is still waking it shows the rank once it wakes.
+    std::vector<int> _pendingRanks;
 
     engine::Ref<engine::Image> _icon;
     engine::Ref<engine::Label> _rankNumber;

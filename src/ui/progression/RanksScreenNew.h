@@ -3,6 +3,7 @@
 #include "data/DataContext.h"
 #include "data/services/PlayerDataService.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/AssetFields.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
@@ -14,8 +15,13 @@
 #include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace engine {
+class Template;
+}
 
 namespace ui::progression {
 
@@ -68,8 +74,8 @@ private:
     void OnRankScreenDisableScroll(framework::NotificationType, const framework::NotificationParams&);
     void OnRankUpAnimationEndHandler(framework::NotificationType, const framework::NotificationParams&);
 
-    engine::Ref<RankListItem> _itemTemplate;
-    engine::Ref<engine::GameObject> _dummyTemplate;
+    std::shared_ptr<engine::Template> _itemTemplate;
+    std::shared_ptr<engine::Template> _dummyTemplate;
     engine::Ref<engine::RectTransform> _container;
     engine::Ref<engine::ScrollView> _scrollView;
     engine::Ref<RankUpItemAnim> _rankUpItem;
@@ -90,10 +96,10 @@ private:
     int _fingerDownHandle = 0;
     int _fingerUpHandle = 0;
 
+    framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::IMusicService> _musicService{this};
-    framework::Inject<data::DataContext> _data{this};
 };
 
 }  // namespace ui::progression
