@@ -68,8 +68,8 @@ std::optional<DecodedPicture> DecodePicture(std::string_view bytes) {
     if (!rgba) return std::nullopt;
     DecodedPicture picture{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
     for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(&picture.rgba[static_cast<size_t>(row) * rgba->w * 4], static_cast<std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(&picture.rgba[static_cast<size_t>(row) * rgba->w * 4],
+                    static_cast<std::uint8_t*>(rgba->pixels) + row * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return picture;
 }

@@ -7,6 +7,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/TopPanel.h"
 #include "ui/progression/FreeChestGrant.h"
@@ -153,6 +154,8 @@ void TrophyRoadView::SetProgressBarSize(float delta) {
 }
 
 void TrophyRoadView::SetRankInfo(bool win, int incomingRatingPoints) {
+    // The result dialog sets its road up while it is still waking it.
+    if (!started()) framework::App::inject(*this);
     data::PlayerRankTable* ranks = _data->game->playerRankTable.get();
     const int rank = _playerDataService->Rank();
     const int rating = _playerDataService->Rating();
