@@ -48,7 +48,10 @@ void RankUpItemAnim::onAppInitialized() {
 
 void RankUpItemAnim::SetLight(int rank) {
     if (!_bgLight) return;
-    _bgLight->setColor(RankItem::RankColor(*_data, rank));
+    // The light keeps its own strength; only its hue follows the rank.
+    engine::Color color = RankItem::RankColor(*_data, rank);
+    color.a = _bgLight->color().a;
+    _bgLight->setColor(color);
 }
 
 static int RankRating(const data::DataContext& data, int rank) {

@@ -22,7 +22,16 @@
 #include "ui/progression/TrophyRoadView.h"
 #include "ui/progression/UserProfileScreen.h"
 
+#include "engine/canvas/Image.h"
+#include "platform/backend/HttpBackendClient.h"
+#include "platform/device/ServerAddresses.h"
+#include "platform/social/SandboxSocial.h"
+#include "ui/progression/LeaderboardListItem.h"
+#include "ui/progression/LeaderboardScreen.h"
+
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace ui::progression {
 namespace {
@@ -282,6 +291,96 @@ TEST_F(Progression, ATypedNameIsKeptWithItsSpacesAndCutToTheLimit) {
     dialog.OnOkButtonClick();
     EXPECT_EQ(player().PlayerName(), EnterNameDialog::Truncate("  Ace  of  the  Steppe  ", data->settings().NameMaxChars));
     EXPECT_EQ(player().PlayerName().rfind("  Ace", 0), 0u);
+}
+
+/// Other players' accounts on the game's own back-end, made as their games would make them.
+class LeaderboardOfAccounts : public Progression {
+protected:
+    void poll(platform::BackendClient& client, const std::function<bool()>& done, platform::SandboxSocial* social = nullptr) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            client.poll();
+            if (social) social->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done());
+    }
+    void account(const std::string& device, const std::string& name, int rating, bool friendOfMine) {
+        const std::string address = service<platform::ServerAddresses>()->backend;
+        platform::HttpBackendClient client{address};
+        bool in = false, rated = false, named = false;
+        client.login("treadline", device, true, [&](const auto& r) { in = r.ok(); });
+        poll(client, [&] { return in; });
+        client.updateStatistics({{"Rating", rating}}, [&](const auto&) { rated = true; });
+        client.setDisplayName(name, [&](const auto&) { named = true; });
+        poll(client, [&] { return rated && named; });
+        if (!friendOfMine) return;
+        platform::SandboxSocial social{client, folder / (device + "-social.json"), address};
+        bool ready = false;
+        social.initialize([&] { ready = true; });
+        poll(client, [&] { return ready; }, &social);
+        std::optional<platform::SocialLoginResult> login;
+        social.logIn({"public_profile", "user_friends"}, [&](const auto& r) { login = r; });
+        social.confirm();
+        poll(client, [&] { return login.has_value(); }, &social);
+        ASSERT_TRUE(login->token);
+        bool linked = false, pictured = false;
+        client.linkSocialAccount(login->token->tokenString, true, [&](const auto&) { linked = true; });
+        client.setAvatarUrl(social.pictureAddress(login->token->userId), [&](const auto&) { pictured = true; });
+        poll(client, [&] { return linked && pictured; }, &social);
+    }
+    std::vector<LeaderboardListItem*> rows(LeaderboardScreen& screen) {
+        return screen.gameObject().find("Panel/List/Content")->getComponentsInChildren<LeaderboardListItem>();
+    }
+    static std::string Text(engine::Component& row, const char* path) {
+        return row.gameObject().find(path)->getComponent<engine::Label>()->text();
+    }
+};
+
+TEST_F(LeaderboardOfAccounts, TheBoardShowsTheAccountsWithPlacesAndFriendsWithTheirPictures) {
+    account("device-steelhart", "Steelhart", 300, true);
+    account("device-dozer", "<b>Dozer</b>", 120, false);
+    account("device-nameless", "", 60, true);
+    // The player's own name reaches the back-end as a name entry sends it.
+    dispatch(NotificationType::BackendUpdateName, std::string("Scout"));
+    seconds(1);
+    auto& screen = show<LeaderboardScreen>(ViewName::LeaderboardScreen);
+    ASSERT_TRUE(until([&] { return !screen.Loading(); }, 10));
+    std::vector<LeaderboardListItem*> board = rows(screen);
+    ASSERT_EQ(board.size(), 4u);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"1", "Steelhart"}, {"2", "<b>Dozer</b>"}, {"3", LeaderboardListItem::kNoName}, {"4", "Scout"}};
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        EXPECT_EQ(Text(*board[i], "Place/Number"), expected[i].first);
+        EXPECT_EQ(Text(*board[i], "Name"), expected[i].second) << "names are shown as typed";
+        EXPECT_EQ(board[i]->gameObject().find("Place/Medal")->activeSelf(), i < 3) << "medals for the first three";
+        EXPECT_FALSE(board[i]->gameObject().find("Avatar")->activeSelf()) << "the global board shows no pictures";
+    }
+    EXPECT_EQ(Text(*screen.gameObject().find("Panel/Own")->getComponent<LeaderboardListItem>(), "Place/Number"), "4");
+    EXPECT_EQ(me().maxLeaderBoardPosition, 3) << "the best place, counted from 0";
+
+    // Friends: the sign-in comes first, then the friends who signed in the same way, with their pictures.
+    screen.OnTabButtonClick(data::LeaderboardTab::Friends);
+    frames(2);
+    ASSERT_TRUE(screen.gameObject().find("Panel/Social")->activeSelf());
+    screen.OnSocialButtonClick();
+    frames(2);
+    auto* sheet = service<platform::SignInSheet>();
+    ASSERT_TRUE(sheet && sheet->pendingSignIn());
+    sheet->confirm();
+    ASSERT_TRUE(until([&] { return !screen.Loading() && rows(screen).size() >= 3; }, 10));
+    std::vector<LeaderboardListItem*> friends = rows(screen);
+    ASSERT_EQ(friends.size(), 3u) << "the two friends and the player";
+    ASSERT_TRUE(until(
+        [&] {
+            for (LeaderboardListItem* row : rows(screen)) {
+                auto* avatar = row->gameObject().find("Avatar")->getComponent<engine::Image>();
+                if (Text(*row, "Name") == "Steelhart" && avatar->sprite().rfind("Avatars/", 0) == 0) return true;
+            }
+            return false;
+        },
+        10))
+        << "a friend's picture is downloaded and shown";
+    EXPECT_EQ(me().maxLeaderBoardPosition, 3) << "a place among friends is not a place among everyone";
 }
 
 }  // namespace
