@@ -207,15 +207,15 @@ void LeaderboardScreen::DrawList(bool isFriends) {
     }
 
     const std::string me = _playerDataService->BackendId();
-    platform::LeaderboardEntry own = _playerLeaderboardInfo.value_or(platform::LeaderboardEntry{});
-    if (!_playerLeaderboardInfo) {
-        own.accountId = me;
-        own.value = _playerDataService->Rating();
-        own.displayName = _playerDataService->PlayerName();
-        own.position = -1;
-    }
     const auto onPage =
         std::find_if(_leaderboard.begin(), _leaderboard.end(), [&](const auto& entry) { return entry.accountId == me; });
+    // An empty answer for the player's own entry is no own row, unless the page itself holds the player.
+    if (!_playerLeaderboardInfo && onPage != _leaderboard.end()) _playerLeaderboardInfo = *onPage;
+    if (!_playerLeaderboardInfo) {
+        if (_loadingWheel) _loadingWheel->setActive(false);
+        return;
+    }
+    platform::LeaderboardEntry own = *_playerLeaderboardInfo;
     if (onPage != _leaderboard.end()) {
         own.position = onPage->position;
         // Only the global board says where the player stands among everyone.
