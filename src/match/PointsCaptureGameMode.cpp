@@ -182,8 +182,9 @@ void PointsCaptureGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
     }
     tankPrefab = *prefab;
     const glm::vec3 position = path.front();
-    const ValueList data{tankId, _ourPlayerPathIndex, start, nullptr, protocol::Vector3{position.x, position.y, position.z},
-                         ownerId};
+    const ValueList data{
+        tankId, _ourPlayerPathIndex, start, OwnTankSkills(tankId), protocol::Vector3{position.x, position.y, position.z},
+        ownerId};
     if (createTank(tankPrefab, position, 0, data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
     OwnTankSpawned();

@@ -9,6 +9,8 @@ class Camera;
 
 namespace combat {
 
+class Bulwark_MainCamera;
+
 /// Marks the enemy tank under the centre of the screen, unless something stands in front of it.
 class EnemyFinder final : public framework::DIBehaviour {
 public:
@@ -22,6 +24,8 @@ protected:
 
 private:
     engine::Ref<engine::Camera> gameCamera;
+    /// Found on first use and kept.
+    engine::Ref<Bulwark_MainCamera> _battleCamera;
 };
 
 }  // namespace combat

@@ -50,8 +50,6 @@ public:
     void InitCrews();
     void CheckRankTrophyNotification();
     void CheckRateUseDialogShowing();
-    /// The arena scenes played lately, shared by every battle tab of the run.
-    static std::vector<int>& RecentScenes();
 
 protected:
     void onAppInitialized() override;

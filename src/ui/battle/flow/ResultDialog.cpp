@@ -140,11 +140,9 @@ MatchOutcome ResultDialog::ReadOutcome() {
         platform::relay::RelayClient& relay = multiplayer->relay();
         o.localId = relay.localPlayer().actor;
         if (const platform::relay::RelayRoom* room = relay.room()) o.arenaSceneId = room::Int(room->properties, match::keys::Map);
-        for (const platform::relay::RelayPlayer* player : relay.players()) {
-            if (player->isLocal) continue;
+        if (const platform::relay::RelayPlayer* other = room::FirstOtherPlayer(relay)) {
             o.otherPlayerInRoom = true;
-            o.opponentRating = room::Int(player->properties, room::Rating);
-            break;
+            o.opponentRating = room::Int(other->properties, room::Rating);
         }
     }
     o.tutorialRun = _tutorialRun;
@@ -232,11 +230,8 @@ void ResultDialog::PresentNames() {
     SetText(_playerLevel, fmt::format("{0}", ownLevel));
     int enemyLevel = ownLevel;
     if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull())
-        for (const platform::relay::RelayPlayer* other : multiplayer->relay().players())
-            if (!other->isLocal) {
-                enemyLevel = room::Int(other->properties, room::Level).value_or(ownLevel);
-                break;
-            }
+        if (const platform::relay::RelayPlayer* other = room::FirstOtherPlayer(multiplayer->relay()))
+            enemyLevel = room::Int(other->properties, room::Level).value_or(ownLevel);
     SetText(_enemyLevel, fmt::format("{0}", enemyLevel));
 }
 
@@ -328,6 +323,10 @@ void ResultDialog::OnButtonExit() {
         return;
     }
     if (framework::ISoundService* sound = _sound.getOrNull()) sound->PlaySound("UITap");
+    if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull()) {
+        multiplayer->setAutoGameLevel(-1);
+        multiplayer->setAutoGameMode(-1);
+    }
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(
                  framework::ViewName::LoadingScreen,

@@ -46,10 +46,7 @@ void VersusScreen::describe(engine::Fields& fields) {
 
 const platform::relay::RelayPlayer* VersusScreen::FirstOtherPlayer() const {
     match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull();
-    if (!multiplayer || !multiplayer->relay().room()) return nullptr;
-    for (const platform::relay::RelayPlayer* player : multiplayer->relay().players())
-        if (!player->isLocal) return player;
-    return nullptr;
+    return multiplayer ? room::FirstOtherPlayer(multiplayer->relay()) : nullptr;
 }
 
 void VersusScreen::onAppInitialized() {

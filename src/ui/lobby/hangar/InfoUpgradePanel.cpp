@@ -464,7 +464,7 @@ void InfoUpgradePanel::ReplaceInDecks(int oldUpgradeId, int newUpgradeId) {
 
 void InfoUpgradePanel::OnUpgradeButtonClick() {
     PlaySound("UITap");
-    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0) return;
+    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0 || _actionsLocked) return;
     // The button is live only with enough cards; the check covers a press from a test or a stale view.
     if (!_progressBar || !_progressBar->IsFull()) return;
     const bool enough = _isMoneyPrice || _dialogForm ? _playerDataService->IsEnoughCoins(_nextTankUpgradePrice, true)
@@ -474,8 +474,9 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
     if (!_data->user->user->BuyItem(_nextTankUpgradeItemId, data::OutcomeMoneyReasons::TankUpgrade)) return;
     ReplaceInDecks(oldId, newId);
     const data::TankRecord* tank = _tankRecord;
-    if (onUpgraded) return onUpgraded();
+    // The view shows the new level at once, so a second press before the dialog goes prices the next one.
     InitWithData(tank);
+    if (onUpgraded) return onUpgraded();
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(framework::ViewName::TankUpgradeScreen,
                                                           framework::DialogCreationOptions::NoShroud, tank));
@@ -483,7 +484,7 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
 
 void InfoUpgradePanel::OnBuyCardsButtonClick() {
     PlaySound("UITap");
-    if (_owned || _buyCardsCount < 1 || _blocks > 0) return;
+    if (_owned || _buyCardsCount < 1 || _blocks > 0 || _actionsLocked) return;
     const int total = _buyCardsPrice * _buyCardsCount;
     if (!_playerDataService->IsEnoughGems(total, true)) return;
     if (!_data->user->user->BuyItem(_tankRecord->idItem, total, 0, data::MoneyType::Gems, _buyCardsCount,
@@ -503,7 +504,7 @@ void InfoUpgradePanel::OnBuyCardsButtonClick() {
 
 void InfoUpgradePanel::OnBuyTankButtonClick() {
     PlaySound("UITap");
-    if (_storeProductId.empty() || !_storeService || _blocks > 0) return;
+    if (_storeProductId.empty() || !_storeService || _blocks > 0 || _actionsLocked) return;
     Block();
     _storeService->BuyProduct(
         _storeProductId, *this, [this](const std::string& id) { OnIAPBuyCompleteHandler(id); },

@@ -77,6 +77,8 @@ public:
 
     /// The dialog form's upgrade: after the purchase the dialog shows the result and closes; null in the hangar.
     std::function<void()> onUpgraded;
+    /// Presses are ignored from now on: the dialog that holds the view is going.
+    void LockActions() { _actionsLocked = true; }
 
 protected:
     void onAppInitialized() override;
@@ -135,6 +137,7 @@ private:
     int _storeUpgradeItemId = 0;
     /// Blocking operations this view opened and has not closed (a card flight, a store purchase).
     int _blocks = 0;
+    bool _actionsLocked = false;
     bool _flying = false;
     std::vector<engine::Ref<FlyingTankCard>> _tankItemPurchaseItems;
 
