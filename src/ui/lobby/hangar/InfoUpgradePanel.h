@@ -31,6 +31,10 @@ class TankUpgradeRecord;
 class WeaponRecord;
 }  // namespace data
 
+namespace ui::progression {
+class RankItem;
+}
+
 namespace ui::lobby {
 class CardsProgressBar;
 
@@ -164,7 +168,7 @@ private:
     engine::Ref<engine::Image> _tankIcon;
     engine::Ref<engine::Image> _tankRarityBG;
     std::vector<engine::Ref<engine::Image>> _skillsItems;
-    engine::Ref<engine::Image> _unlocksAtRankIcon;
+    engine::Ref<progression::RankItem> _unlocksAtRankIcon;
     engine::Ref<engine::Image> _moneyIcon;
     engine::Ref<engine::Image> _goldIcon;
     engine::Ref<ui::lobby::CardsProgressBar> _progressBar;
