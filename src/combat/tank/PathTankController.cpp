@@ -23,6 +23,14 @@
 
 namespace combat {
 
+namespace {
+/// The icons of the tank's health bar, when the battle screen made one.
+IStateIndicators* StateIcons(const engine::GameObject& tank) {
+    const auto* handler = tank.getComponent<BaseDamageHandler>();
+    return handler ? handler->StateIndicators() : nullptr;
+}
+}  // namespace
+
 TL_COMPONENT(PathTankController);
 
 namespace {
@@ -188,7 +196,9 @@ void PathTankController::AddBlockController(float time, bool useEffect, int effe
 
 void PathTankController::AddBlockControllerRPC(float time, bool useEffect, int effectType) {
     if (IsMine() && useEffect) ShowTimedEffect(_blockEffects, effectType, time);
-    if (IsMine() && gameObject().getComponent<PlayerPathTankController>())
+    if (IStateIndicators* bar = StateIcons(gameObject()))
+        bar->AddEnemyStateIndicator(time, "EnemyStun");
+    else if (IsMine() && gameObject().getComponent<PlayerPathTankController>())
         dispatch(framework::NotificationType::AddPlayerIndicator, std::vector<std::any>{time, std::string("EnemyStun")});
     blockController = std::max(blockController, time);
 }
@@ -205,6 +215,7 @@ void PathTankController::AddDamageOverTimeRPC(int time, int damage, int effectTy
     TimedEffect& entry = _damageOverTime[effectType];
     entry.damage = damage;
     entry.owner = ownerViewId;
+    if (IStateIndicators* bar = StateIcons(gameObject())) bar->AddEnemyStateIndicator(static_cast<float>(time), "DamageOverTime");
     damageOverTimeController = std::max(damageOverTimeController, static_cast<float>(time));
 }
 
