@@ -263,9 +263,11 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     EXPECT_EQ(gun->Target(), &near) << "of enemies at 40 and 41 m the nearer";
     // Spawn protection runs on the relay's real clock; the test's frames may outrun it on a loaded machine.
     near.getComponent<TankDamageHandler>()->SetInvulnerabilty(0, 0);
+    const engine::Ref<engine::GameObject> target(&near);
     Run(25);
     EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
-    EXPECT_LT(near.getComponent<TankDamageHandler>()->HitPoints(), 1000);
+    // Enough hits destroy the target, which then has no hit points to read.
+    EXPECT_TRUE(!target || target->getComponent<TankDamageHandler>()->HitPoints() < 1000);
 }
 
 TEST_F(Weapons, TheBattleScreensFireButtonFiresWhileHeldAndItsZoomButtonZooms) {
