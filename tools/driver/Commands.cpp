@@ -30,6 +30,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/startup/ILevelLoaderService.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UILocker.h"
 #include "framework/ui/ViewName.h"
@@ -734,7 +735,7 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         static constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "z", "escape", "return", "g", "v"};
         const engine::World& world = game.world();
         const double start = world.time().unscaledTime();
-        double lockedSince = -1;
+        double lockedSince = -1, strandedSince = -1;
         int taps = 0, buttons = 0, drags = 0, keys = 0, sheets = 0, pauses = 0, jumps = 0;
         while (world.time().unscaledTime() - start < seconds) {
             const double now = world.time().unscaledTime();
@@ -760,18 +761,28 @@ void AddGameCommands(Driver& driver, app::Game& game) {
                     sheet->cancel();
                 ++sheets;
                 d.step();
-            } else if (chance(0.5)) {
-                // A button a tap would reach: shown, pressable and not covered by anything else.
-                Canvas(game).layout();
-                std::vector<engine::vec2> reachable;
-                for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
-                    if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
-                    auto* rect = button->gameObject().getComponent<engine::RectTransform>();
-                    if (!rect) continue;
-                    const engine::vec2 centre = rect->screenRect().center();
-                    engine::GameObject* top = Canvas(game).raycast(centre);
-                    if (top && IsInside(top, button->gameObject())) reachable.push_back(centre);
-                }
+                continue;
+            }
+            // The buttons a tap would reach: shown, pressable and not covered by anything else. In the lobby, with
+            // none for a minute and nothing loading, the player has no way forward (a battle also takes keys and
+            // drags, so there it may rightly show none).
+            Canvas(game).layout();
+            std::vector<engine::vec2> reachable;
+            for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
+                if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
+                auto* rect = button->gameObject().getComponent<engine::RectTransform>();
+                if (!rect) continue;
+                const engine::vec2 centre = rect->screenRect().center();
+                engine::GameObject* top = Canvas(game).raycast(centre);
+                if (top && IsInside(top, button->gameObject())) reachable.push_back(centre);
+            }
+            if (!reachable.empty() || locked || game.world().activeScene() != framework::Scenes::MainMenu)
+                strandedSince = -1;
+            else if (strandedSince < 0)
+                strandedSince = now;
+            else if (now - strandedSince > 60)
+                throw CommandFailed(fmt::format("monkey {}: no button could be reached for a minute", seed));
+            if (chance(0.5)) {
                 if (!reachable.empty()) {
                     Press(d, reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)]);
                     ++buttons;
