@@ -13,6 +13,7 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <vector>
 
@@ -69,6 +70,7 @@ private:
     /// Opens the view when the game has it; false when it does not.
     bool showIfThere(framework::ViewName view);
     void tap();
+    bool TutorialRun() const { return _tutorial && _tutorial->IsTutorialRun(); }
     std::optional<std::int64_t> preference(const char* key) const;
     void setPreference(const char* key, std::int64_t value) const;
 
@@ -92,6 +94,7 @@ private:
     framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IPreferences> _preferences{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace ui::lobby
