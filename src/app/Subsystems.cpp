@@ -20,6 +20,7 @@
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/offers/OffersService.h"
+#include "services/store/StoreCatalogue.h"
 #include "services/store/StoreService.h"
 #include "ui/tutorial/TutorialService.h"
 
@@ -33,6 +34,7 @@ void NativeSubsystem::awake() {
     addService<services::StoreService>();
     addService<services::LocalNotificationService>();
     addService<services::AdvertisementService>();
+    addService<services::StoreCatalogue>();
 }
 
 void DataSubsystem::awake() {

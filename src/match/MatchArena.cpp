@@ -131,6 +131,10 @@ void MatchArena::onAppInitialized() {
         _capture.redColor = ToVec(s.pointEnemyColor);
         _capture.colorChangeTimer = s.colorFadeSeconds;
         _capture.colorBlinkTimer = s.blinkSeconds;
+        if (const framework::ILocaleService* locale = _locale.getOrNull()) {
+            _capture.messageOnEnemyBeginCapturePoint = locale->GetString(_settings->messageOnEnemyBeginCapturePoint);
+            _capture.messageOnEnemyCapturedPoint = locale->GetString(_settings->messageOnEnemyCapturedPoint);
+        }
     }
     _context.relay = &_multiplayer->relay();
     _context.bus = &framework::App::SharedNotificationDispatcher();

@@ -3,6 +3,7 @@
 #include "data/settings/GameSettings.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "framework/locale/ILocaleService.h"
 #include "match/GameTypes.h"
 #include "match/MatchContext.h"
 #include "match/TandemMultiplayerService.h"
@@ -72,6 +73,7 @@ private:
     framework::Inject<IGameService> _gameService{this};
     framework::Inject<ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<data::GameSettings> _settings{this};
+    framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<services::ITutorialService> _tutorial{this};
     framework::Inject<services::TutorialSettings> _tutorialSettings{this};
 

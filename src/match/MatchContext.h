@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include <array>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct PointCaptureSettings {
     glm::vec4 blueColor{0, 0, 1, 0.1f};
     float colorChangeTimer = 1;
     float colorBlinkTimer = 0.8f;
+    /// The battle messages of the other side's captures, already translated.
+    std::string messageOnEnemyBeginCapturePoint;
+    std::string messageOnEnemyCapturedPoint;
 };
 
 /// What every part of one battle shares: the relay, the bus, the neighbours that the match calls and the two

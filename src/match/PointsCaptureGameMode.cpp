@@ -191,8 +191,9 @@ void PointsCaptureGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
         const glm::vec3 to = *_context.tutorialPlayerFacing - position;
         heading = glm::degrees(std::atan2(to.x, to.z));
     }
-    const ValueList data{tankId, _ourPlayerPathIndex, start, nullptr, protocol::Vector3{position.x, position.y, position.z},
-                         ownerId};
+    const ValueList data{
+        tankId, _ourPlayerPathIndex, start, OwnTankSkills(tankId), protocol::Vector3{position.x, position.y, position.z},
+        ownerId};
     if (createTank(tankPrefab, position, heading, data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
     OwnTankSpawned();

@@ -10,6 +10,8 @@ class Camera;
 
 namespace combat {
 
+class Bulwark_MainCamera;
+
 /// Marks the enemy tank under the centre of the screen, unless something stands in front of it.
 class EnemyFinder final : public framework::DIBehaviour {
 public:
@@ -23,6 +25,8 @@ protected:
 
 private:
     engine::Ref<engine::Camera> gameCamera;
+    /// Found on first use and kept.
+    engine::Ref<Bulwark_MainCamera> _battleCamera;
     framework::Inject<services::ITutorialService> _tutorial{this};
 };
 

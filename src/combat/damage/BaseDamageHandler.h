@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/damage/DamageParams.h"
+#include "combat/damage/IStateIndicators.h"
 #include "combat/effects/EffectTypes.h"
 
 #include "data/services/DBDataService.h"
@@ -89,6 +90,9 @@ public:
     float armorMod = 1;
     /// Set by the in-battle screen once it made an enemy health bar for this object.
     bool healthWidgetCreated = false;
+    /// That bar, which shows the object's timed states; none for the own tank and before the bar exists.
+    engine::Ref<engine::Component> stateIndicators;
+    IStateIndicators* StateIndicators() const { return dynamic_cast<IStateIndicators*>(stateIndicators.getOrNull()); }
     std::vector<std::shared_ptr<engine::Template>> instantiateOnDestroy;
     std::vector<std::shared_ptr<engine::Template>> projectToGroundOnDestroy;
 
@@ -167,6 +171,8 @@ private:
     bool ProjectToGround(engine::vec3 origin, engine::vec3 direction);
 
     bool _selfDestroying = false;
+    /// This client asked the owner for the hit points and has had no answer yet.
+    bool _awaitingHitPoints = false;
     bool _destroyStarted = false;
 };
 

@@ -419,9 +419,13 @@ void GameScreen::OnOptionsClick() {
     dispatch(Type::ShowDialog, framework::ShowDialogNotificationParams::Get(framework::ViewName::GameOptionsDialog));
 }
 
-// The battle camera steps through the allies once it orbits them in spectator mode.
-void GameScreen::OnNextAllyClicked() {}
-void GameScreen::OnPrevAllyClicked() {}
+void GameScreen::OnNextAllyClicked() {
+    if (combat::Bulwark_MainCamera* camera = MainCamera()) camera->NextAllyTank();
+}
+
+void GameScreen::OnPrevAllyClicked() {
+    if (combat::Bulwark_MainCamera* camera = MainCamera()) camera->PrevAllyTank();
+}
 
 void GameScreen::OnLeaveClicked() {
     if (_leavButtonPressed) return;
