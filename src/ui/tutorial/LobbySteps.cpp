@@ -204,13 +204,21 @@ void MainMenuTutorialDialog::ShowMainMenuTutorialStep10() {
     hangar::InfoUpgradePanel* panel = hangar ? hangar->UpgradePanel() : nullptr;
     engine::Button* button = panel ? panel->UpgradeButton() : nullptr;
     if (!button) return CloseWithoutPost();
-    Highlight(button->gameObject(), *button, [this] {
-        if (_data && _data->user) {
-            data::UserRecord& user = _data->user->user->Current();
-            user.completeTutorialStages = services::TutorialStage::UpgradeDone;
-            user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
-            user.Save();
-        }
+    auto upgraded = [this] {
+        if (!_data || !_data->user) return;
+        data::UserRecord& user = _data->user->user->Current();
+        user.completeTutorialStages = services::TutorialStage::UpgradeDone;
+        user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
+        user.Save();
+    };
+    if (!button->gameObject().activeInHierarchy() || !button->interactable()) {
+        // A tank that cannot be upgraded yet (no cards came) would hold the player here for good: the step counts
+        // as done and the tutorial goes on to the battle tab.
+        upgraded();
+        return CheckAndPost();
+    }
+    Highlight(button->gameObject(), *button, [this, upgraded] {
+        upgraded();
         PlaySound();
         GiveBack();
         CheckOnly();
