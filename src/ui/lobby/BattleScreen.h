@@ -60,8 +60,6 @@ public:
     void CheckRateUseDialogShowing();
     /// The icon of the top running offer, in place of any earlier one.
     void UpdateOffersView();
-    /// The arena scenes played lately, shared by every battle tab of the run.
-    static std::vector<int>& RecentScenes();
 
 protected:
     void onAppInitialized() override;

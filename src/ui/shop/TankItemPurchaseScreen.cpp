@@ -138,7 +138,11 @@ void TankItemPurchaseScreen::OnBuyButtonClick() {
     const int price = _shown.totalPrice;
     if (_shown.idMoneyType == static_cast<int>(data::MoneyType::Coins) && !_playerDataService->IsEnoughCoins(price, true)) return;
     if (_shown.idMoneyType == static_cast<int>(data::MoneyType::Gems) && !_playerDataService->IsEnoughGems(price, true)) return;
-    if (!_data->user->userTankShopSlotTable->BuySlot(_slot)) return;
+    {
+        // The payment, the cards and the mark of the slot are saved together, or none of them is.
+        chests::ChestGrantTransaction transaction(*_data);
+        if (!_data->user->userTankShopSlotTable->BuySlot(_slot)) return;
+    }
     _bought = true;
     startRoutine(CardsFly(), "CardsFly");
     dispatch(NotificationType::ShopTankListUpdate);

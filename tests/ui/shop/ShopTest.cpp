@@ -1,6 +1,8 @@
 #include "ui/lobby/LobbyFixture.h"
 
+#include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
+#include "data/gamedb/TankTables.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserInventoryTable.h"
 #include "data/userdb/UserSmallTables.h"
@@ -9,6 +11,7 @@
 #include "framework/core/NotificationHandler.h"
 #include "platform/store/StoreClient.h"
 #include "services/offers/IOffersService.h"
+#include "ui/lobby/hangar/InfoUpgradePanel.h"
 #include "ui/shop/BankShopItem.h"
 #include "ui/shop/IAPShopItem.h"
 #include "ui/shop/InstantShopScreen.h"
@@ -300,6 +303,35 @@ TEST_F(Shop, TheFirstOfferStandsAloneAndEveryFurtherOneGetsARowAfterTheSecond) {
     EXPECT_TRUE(rows.children()[0]->activeSelf()) << "a second offer shows its row again";
     for (engine::GameObject* row : rows.children())
         EXPECT_EQ(row->getComponent<ShopOfferTab>()->Container->getComponentsInChildren<OfferShopItem>().size(), 1u);
+}
+
+TEST_F(Shop, TheHangarSellsTheStoreOnlyTankForItsCataloguePrice) {
+    auto* bar = open<framework::BaseDialogController>(ViewName::MainMenuPanel);
+    ASSERT_NE(bar, nullptr);
+    press(*bar->gameObject().find("Bar/Hangar"));
+    seconds(1);
+    auto* hangar = open<framework::BaseDialogController>(ViewName::HangarScreen);
+    ASSERT_NE(hangar, nullptr);
+    auto* panel = hangar->gameObject().getComponentInChildren<hangar::InfoUpgradePanel>();
+    ASSERT_NE(panel, nullptr);
+    const data::TankRecord* monolith = data->game().tankTable->GetRecordByTankName("Monolith");
+    ASSERT_NE(monolith, nullptr);
+    panel->InitWithData(monolith);
+    frames(2);
+    engine::GameObject* buy = panel->gameObject().find("Foot/Actions/BuyTank");
+    ASSERT_TRUE(buy && buy->activeInHierarchy());
+    EXPECT_EQ(buy->find("Label")->getComponent<engine::Label>()->text(), "19.99 USD");
+    const auto& db = *service<data::IDBDataService>();
+    const int firstLevel = db.GetCurrentTankUpgradeByTankId(monolith->id)->idItem;
+    EXPECT_FALSE(db.IsTankUpgradeInInventoryByItemId(firstLevel));
+    press(*buy);
+    frames(2);
+    ASSERT_TRUE(sheet().pendingSheet());
+    EXPECT_EQ(sheet().pendingSheet()->productId, "treadline.tank.monolith");
+    sheet().confirm();
+    frames(5);
+    EXPECT_TRUE(db.IsTankUpgradeInInventoryByItemId(firstLevel));
+    EXPECT_EQ(player().Gems(), 1000) << "the store took the payment, not the gems";
 }
 
 TEST(ShortDialogs, TheGemsDialogOffersTheFirstPackLargerThanTheShortfall) {
