@@ -139,7 +139,11 @@ void GameOptionsDialog::onAppInitialized() {
         _languageDropdown->onValueChanged.add(*this, [this](int i) { OnLanguageChanged(i); });
     }
     // The way out of a match is here, where a player looks for it while the battle goes on.
-    if (_leaveBattleButton) _leaveBattleButton->gameObject().setActive(world().findObjectOfType<ui::GameScreen>() != nullptr);
+    // A tutorial battle has no way out: leaving it would strand a new player in a lobby that the tutorial holds.
+    const services::ITutorialService* tutorial = _tutorial.getOrNull();
+    if (_leaveBattleButton)
+        _leaveBattleButton->gameObject().setActive(world().findObjectOfType<ui::GameScreen>() != nullptr &&
+                                                   !(tutorial && tutorial->IsTutorialRun()));
 }
 
 void GameOptionsDialog::OnMusicVolumeChanged(float value) { _gameOptions->SetMusicVolume(value); }

@@ -12,6 +12,7 @@
 #include "framework/ui/BaseDialogController.h"
 #include "platform/games/PlatformGamesClient.h"
 #include "services/backend/IBackendService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ private:
     framework::Inject<framework::ApplicationSettings> _applicationSettings{this};
     framework::Inject<services::IBackendService> _backend{this};
     framework::Inject<platform::PlatformGamesClient> _platformGames{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace ui::progression
