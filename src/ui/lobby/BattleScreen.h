@@ -13,11 +13,11 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
-#include "ui/shop/chests/ChestFlyAnimation.h"
-#include "ui/shop/chests/LobbyBoxItem.h"
 #include "services/backend/IBackendService.h"
 #include "services/offers/IOffersService.h"
 #include "services/offers/OffersSettings.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 #include "ui/shop/offers/OfferCompensation.h"
 
 #include <vector>
