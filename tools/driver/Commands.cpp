@@ -6,7 +6,11 @@
 #include "combat/abilities/AbilityController.h"
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "combat/damage/BaseDamageHandler.h"
+#include "combat/damage/BaseDamageZone.h"
 #include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/PathTankController.h"
+#include "combat/weapons/BaseWeaponMotor.h"
+#include "data/gamedb/ChestTables.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
@@ -34,6 +38,7 @@
 #include "match/MatchArena.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/store/StoreClient.h"
+#include "services/offers/IOffersService.h"
 
 #include <fmt/format.h>
 
@@ -573,6 +578,73 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         d.step();
     });
 
+    // A number of the local player's battle tank, as its record and its skills made it; with VALUE, the number
+    // must be that. Fields: maxSpeed, turnAroundSpeed, reverseShare, fullHitPoints, frontArmor, damage,
+    // criticalChance, shotDelay, minSpread, maxSpread, spreadRecovery, abilityReload, and skillN (the add and mul
+    // sums of skill kind N that the tank carries, for the kinds that act only on a hit).
+    driver.addCommand("own-tank", "own-tank FIELD [VALUE]", [&game](Driver&, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* camera = game.world().findObjectOfType<combat::Bulwark_MainCamera>();
+        engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
+        if (!tank) throw CommandFailed("the player has no tank in battle");
+        const auto* drive = tank->getComponent<combat::PathTankController>();
+        const auto* handler = tank->getComponent<combat::TankDamageHandler>();
+        const auto* motor = tank->getComponentInChildren<combat::BaseWeaponMotor>();
+        const auto* abilities = tank->getComponent<combat::AbilityController>();
+        if (!drive || !handler || !motor) throw CommandFailed("the player's tank is not armed yet");
+        const std::string& field = c.words[0];
+        std::string value;
+        const auto number = [](double v) { return fmt::format("{:.4g}", v); };
+        if (field == "maxSpeed")
+            value = number(drive->Stats().maxSpeed);
+        else if (field == "turnAroundSpeed")
+            value = number(drive->changeDirectionSpeed);
+        else if (field == "reverseShare")
+            value = number(drive->backwardSpeedPercent);
+        else if (field == "fullHitPoints")
+            value = number(handler->StartHitPoints());
+        else if (field == "damage")
+            value = number(motor->damage);
+        else if (field == "criticalChance")
+            value = number(motor->criticalChanse);
+        else if (field == "shotDelay")
+            value = number(motor->timeBetweenShots);
+        else if (field == "minSpread")
+            value = number(motor->spreadAngleMin);
+        else if (field == "maxSpread")
+            value = number(motor->spreadAngleMax);
+        else if (field == "spreadRecovery")
+            value = number(motor->spreadDownDuration);
+        else if (field == "frontArmor") {
+            for (const auto* zone : tank->getComponentsInChildren<combat::BaseDamageZone>(true))
+                if (zone->damageZoneType == combat::DamageZoneTypes::Front) value = number(zone->armorMod);
+        } else if (field == "abilityReload") {
+            const combat::BaseActiveAbility* first = abilities ? abilities->Ability(0) : nullptr;
+            if (!first) throw CommandFailed("the player's tank has no ability");
+            value = number(first->reloadTime);
+        } else if (field.starts_with("skill") && field != "skills") {
+            int kind = -1;
+            try {
+                kind = std::stoi(field.substr(5));
+            } catch (const std::exception&) {
+            }
+            if (kind < 0 || kind > 18) throw CommandFailed("no skill kind " + field.substr(5));
+            const combat::SkillSums sums = combat::SkillParam::CalcValue(drive->Skills(), static_cast<combat::SkillType>(kind));
+            value = number(sums.add) + "/" + number(sums.mul);
+        } else if (field == "skills") {
+            for (const combat::SkillParam& skill : drive->Skills())
+                value += fmt::format("{}{}:{}:{}", value.empty() ? "" : ",", skill.idSkill, number(skill.addParam),
+                                     number(skill.mulParam));
+        } else {
+            throw CommandFailed("no tank field " + field);
+        }
+        if (value.empty()) throw CommandFailed("the player's tank has no " + field);
+        fmt::print("own-tank {} {}\n", field, value);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && value != c.words[1])
+            throw CommandFailed(fmt::format("the player's tank has {} {}, not {}", field, value, c.words[1]));
+    });
+
     // Answers the store's purchase sheet as the player would: confirm pays, cancel declines; with a product id the
     // sheet must be showing that product. A purchase of a product paid earlier shows no sheet at all.
     driver.addCommand("sheet", "sheet confirm|cancel [PRODUCT]", [](Driver& d, const Command& c) {
@@ -591,6 +663,51 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             sheet->cancel();
         else
             throw CommandFailed("sheet confirm or sheet cancel");
+        d.step();
+    });
+
+    // Starts offers as the game does: "double" as at the first battle after the tutorial, "rank N" as at a rank-up
+    // to N, "starter" the starter pack.
+    driver.addCommand("offer", "offer starter|double|rank N", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        LoadedData(d);
+        auto* offers = framework::App::get<services::IOffersService>();
+        if (!offers) throw CommandFailed("the game has no offers service");
+        if (c.words[0] == "starter" && c.words.size() == 1) {
+            offers->StartStarterPackOffer();
+        } else if (c.words[0] == "double" && c.words.size() == 1) {
+            offers->StartDoubleStarterPackOffer();
+        } else if (c.words[0] == "rank" && c.words.size() == 2) {
+            try {
+                offers->StartRankOffer(std::stoi(c.words[1]));
+            } catch (const std::exception&) {
+                throw CommandFailed("offer rank needs a rank");
+            }
+        } else {
+            throw CommandFailed("offer starter, offer double or offer rank N");
+        }
+        d.step();
+    });
+
+    // Leaves a chest as a won battle's settlement does: stored at once in the first free slot, and parked for the
+    // battle tab's flight, which shows it landing there. With every slot full nothing is stored or parked.
+    driver.addCommand("won-chest", "won-chest CHEST", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        int id = 0;
+        try {
+            id = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("won-chest needs a chest id");
+        }
+        app::GameData& data = LoadedData(d);
+        data::ChestRecord* chest = data.game().chestTable->GetRecordById(id);
+        if (!chest) throw CommandFailed("no chest " + c.words[0]);
+        auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+        if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+        const int slot = data.user().user->GetFreeChestSlot();
+        if (slot >= 0) data.user().user->SetChestToSlot(slot, chest->id);
+        player->playerData()->BattleChestReward = slot >= 0 ? chest : nullptr;
+        player->playerData()->BattleChestRewardSlot = slot;
         d.step();
     });
 }

@@ -49,11 +49,6 @@ void BattleScreen::describe(engine::Fields& fields) {
     fields.add("_compensations", _compensations);
 }
 
-std::vector<int>& BattleScreen::RecentScenes() {
-    static std::vector<int> scenes;
-    return scenes;
-}
-
 void BattleScreen::onAppInitialized() {
     IsAnimationPlay = true;
     BaseDialogController::onAppInitialized();
@@ -102,7 +97,7 @@ void BattleScreen::OnToBattleButtonClick() {
     const data::DBManager& game = *_data->game;
     const std::vector<int> open = game.gameArenaPlayerRankTable->GetAllGameArenasByPlayerRank(_playerDataService->Rank());
     const int arena = DrawArena(
-        open, RecentScenes(),
+        open, match::TandemMultiplayerService::lastIdScene(),
         [&game](int id) {
             const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(id);
             return record ? record->idScene : -1;
@@ -112,8 +107,8 @@ void BattleScreen::OnToBattleButtonClick() {
     const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(arena);
     if (!record) return;
     _playerDataService->SetSelectedIdLevel(arena);
-    _tandemMultiplayerService->JoinRandomRoom(record->idScene, match::GameMode::TeamPointCapture, kSearchDepth);
-    RecentScenes().push_back(record->idScene);
+    // The service remembers the scene of every room it joins.
+    _tandemMultiplayerService->ConnectAndJoinRandomRoom(record->idScene, match::GameMode::TeamPointCapture, kSearchDepth);
     tap();
     dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(ViewName::LookingForOpponentScreen));
 }
@@ -338,8 +333,10 @@ void BattleScreen::CheckForRoomToken() {
 }
 
 void BattleScreen::TryToReturnToGame(framework::AlertCloseResult result) {
-    if (result == framework::AlertCloseResult::Positive) OnToBattleButtonClick();
-    // Dropping the token on a refusal waits for the multiplayer service to offer a way to set it.
+    if (result == framework::AlertCloseResult::Positive)
+        OnToBattleButtonClick();
+    else if (result == framework::AlertCloseResult::Negative && _tandemMultiplayerService)
+        _tandemMultiplayerService->setRoomToken("");
 }
 
 }  // namespace ui::lobby

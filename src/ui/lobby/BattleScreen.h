@@ -13,11 +13,12 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 #include "services/backend/IBackendService.h"
 #include "services/offers/IOffersService.h"
 #include "services/offers/OffersSettings.h"
-#include "ui/shop/chests/ChestFlyAnimation.h"
-#include "ui/shop/chests/LobbyBoxItem.h"
+#include "services/store/IAPProductsSettings.h"
 #include "ui/shop/offers/OfferCompensation.h"
 
 #include <vector>
@@ -59,8 +60,6 @@ public:
     void CheckRateUseDialogShowing();
     /// The icon of the top running offer, in place of any earlier one.
     void UpdateOffersView();
-    /// The arena scenes played lately, shared by every battle tab of the run.
-    static std::vector<int>& RecentScenes();
 
 protected:
     void onAppInitialized() override;
@@ -114,6 +113,7 @@ private:
     framework::Inject<services::IOffersService> _offersService{this};
     framework::Inject<services::OffersSettings> _offersSettings{this};
     framework::Inject<services::IBackendService> _backendService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 };
 
 }  // namespace ui::lobby

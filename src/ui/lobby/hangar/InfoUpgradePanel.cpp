@@ -1,5 +1,7 @@
 #include "ui/lobby/hangar/InfoUpgradePanel.h"
 
+#include "ui/progression/RankItem.h"
+
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
@@ -305,7 +307,7 @@ void InfoUpgradePanel::FillNotOwnedDialog(int neededRank) {
     const bool rankReached = _playerDataService->Rank() >= neededRank;
     if (!rankReached) {
         Show(_unlocksAtRank, true);
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     } else {
         Show(_notFound, true);
@@ -332,7 +334,7 @@ void InfoUpgradePanel::FillNotOwnedPanel(int neededRank) {
     if (!rankReached) {
         Show(_unlocksAtRank, true);
         // The badge of the rank that unlocks the tank: its icon and its number.
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     }
     if (!_storeProductId.empty()) {
@@ -469,7 +471,7 @@ void InfoUpgradePanel::ReplaceInDecks(int oldUpgradeId, int newUpgradeId) {
 
 void InfoUpgradePanel::OnUpgradeButtonClick() {
     PlaySound("UITap");
-    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0) return;
+    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0 || _actionsLocked) return;
     // The button is live only with enough cards; the check covers a press from a test or a stale view.
     if (!_progressBar || !_progressBar->IsFull()) return;
     const bool enough = _isMoneyPrice || _dialogForm ? _playerDataService->IsEnoughCoins(_nextTankUpgradePrice, true)
@@ -479,8 +481,9 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
     if (!_data->user->user->BuyItem(_nextTankUpgradeItemId, data::OutcomeMoneyReasons::TankUpgrade)) return;
     ReplaceInDecks(oldId, newId);
     const data::TankRecord* tank = _tankRecord;
-    if (onUpgraded) return onUpgraded();
+    // The view shows the new level at once, so a second press before the dialog goes prices the next one.
     InitWithData(tank);
+    if (onUpgraded) return onUpgraded();
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(framework::ViewName::TankUpgradeScreen,
                                                           framework::DialogCreationOptions::NoShroud, tank));
@@ -488,7 +491,7 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
 
 void InfoUpgradePanel::OnBuyCardsButtonClick() {
     PlaySound("UITap");
-    if (_owned || _buyCardsCount < 1 || _blocks > 0) return;
+    if (_owned || _buyCardsCount < 1 || _blocks > 0 || _actionsLocked) return;
     const int total = _buyCardsPrice * _buyCardsCount;
     if (!_playerDataService->IsEnoughGems(total, true)) return;
     if (!_data->user->user->BuyItem(_tankRecord->idItem, total, 0, data::MoneyType::Gems, _buyCardsCount,
@@ -508,7 +511,7 @@ void InfoUpgradePanel::OnBuyCardsButtonClick() {
 
 void InfoUpgradePanel::OnBuyTankButtonClick() {
     PlaySound("UITap");
-    if (_storeProductId.empty() || !_storeService || _blocks > 0) return;
+    if (_storeProductId.empty() || !_storeService || _blocks > 0 || _actionsLocked) return;
     Block();
     _storeService->BuyProduct(
         _storeProductId, *this, [this](const std::string& id) { OnIAPBuyCompleteHandler(id); },

@@ -199,12 +199,14 @@ void CaseOpeningScreen::ShowTankReward(const data::ItemData& reward) {
         }
     } else {
         const int held = _currentTankUpgradeRecord ? _dbDataService->GetCardsCountByUpgradeId(_currentTankUpgradeId) : 0;
-        if (held > 0 && bar) {
-            bar->setMaxCount(_dbDataService->GetUpgradeCardCostByIdItem(_currentTankUpgradeItemId));
+        const int cost = _currentTankUpgradeRecord ? _dbDataService->GetUpgradeCardCostByIdItem(_currentTankUpgradeItemId) : 0;
+        if (bar) {
+            bar->setMaxCount(cost);
             bar->setCount(held);
-            showBar(true);
         }
-        const int missing = bar ? bar->MaxCount() - bar->Count() : 0;
+        // Without a card yet there is nothing to fill: the bar of the last tank shown goes.
+        showBar(held > 0);
+        const int missing = cost - held;
         if (_tankLevel)
             _tankLevel->setText(fmt::format(fmt::runtime(_localeService->GetString("ids_collect_nn_cards")), missing));
     }

@@ -31,7 +31,7 @@ void ChestFlyAnimation::onAppInitialized() {
     if (_pendingStart) {
         _pendingStart = false;
         StartCaseFlyAnimation(_boxItems);
-        return;
+        if (_animationPlay) return;
     }
     if (_animation) _animation->stop();
     gameObject().setActive(false);
@@ -45,7 +45,7 @@ void ChestFlyAnimation::onMessage(std::string_view message, const std::any& argu
 void ChestFlyAnimation::StartCaseFlyAnimation(const std::vector<engine::Ref<LobbyBoxItem>>& boxItems) {
     if (!_woken) {
         _boxItems = boxItems;
-        _pendingStart = gameObject().activeInHierarchy();
+        _pendingStart = gameObject().activeSelf();
         return;
     }
     data::ChestRecord* chest = _playerDataService->BattleChestReward;

@@ -85,12 +85,12 @@ void LobbyBoxItem::show(engine::Ref<engine::GameObject>& object, bool shown) {
 void LobbyBoxItem::tap() { _soundService->PlaySound(framework::Sounds::UITap, false, true); }
 
 void LobbyBoxItem::SetChest(int chestId) {
-    if (!gameObject().activeInHierarchy()) return;
     if (!_woken) {
         _pendingChest = chestId;
         _pendingStored.reset();
         return;
     }
+    if (!gameObject().activeInHierarchy()) return;
     ShowChest(chestId);
 }
 
@@ -137,7 +137,11 @@ void LobbyBoxItem::setState(BoxItemState state) {
                 _localeService->AddLoacalizedFieldAction(*_bottomText, [locale = _localeService.get(), rank] {
                     return fmt::format(fmt::runtime(locale->GetString("ids_rank_u_x")), rank);
                 });
-            if (_upperText) _upperText->setText(FormatUnlockDuration(_chestRecord->timeToOpen, *_localeService));
+            if (_upperText)
+                _localeService->AddLoacalizedFieldAction(*_upperText,
+                                                         [locale = _localeService.get(), time = _chestRecord->timeToOpen] {
+                                                             return FormatUnlockDuration(time, *locale);
+                                                         });
             break;
         }
         case BoxItemState::Opening:

@@ -6,6 +6,8 @@
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/services/DBDataService.h"
+#include "engine/assets/Template.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "framework/locale/ILocaleService.h"
@@ -43,6 +45,7 @@ std::shared_ptr<services::OfferInfo> OfferOfDialogData(const std::any& data) {
 void OfferContent::describe(engine::Fields& fields) {
     fields.add("_titleText", _titleText);
     fields.add("_tankRewardHolder", _tankRewardHolder);
+    fields.add("_tankItemPurchasedItem", _tankItemPurchasedItem);
     fields.add("_chestRewardHolder", _chestRewardHolder);
     fields.add("_commonCardsContainer", _commonCardsContainer);
     fields.add("_rareCardsContainer", _rareCardsContainer);
@@ -65,12 +68,13 @@ void OfferContent::describe(engine::Fields& fields) {
     fields.add("_tankRarityEpicColor", _tankRarityEpicColor);
 }
 
-void OfferContent::Show(const services::OfferInfo& offer, const OfferContentServices& services, const OfferContentStyle& style) {
+void OfferContent::Show(engine::Component& owner, const services::OfferInfo& offer, const OfferContentServices& services,
+                        const OfferContentStyle& style) {
     _tankRecord = FindTank(offer, services);
     ShowTitle(offer, services, style);
     ShowChest(offer, services);
     ShowResources(offer);
-    SetActive(_tankRewardHolder, _tankRecord != nullptr);
+    ShowCard(owner, offer, services);
     ShowPrice(offer, services);
     ShowMultiplier(offer, services, style);
 }
@@ -85,6 +89,40 @@ data::TankRecord* OfferContent::FindTank(const services::OfferInfo& offer, const
         return upgrade ? services.db->GetTankRecordByUpgradeId(upgrade->id) : nullptr;
     }
     return nullptr;
+}
+
+void OfferContent::ShowCard(engine::Component& owner, const services::OfferInfo& offer, const OfferContentServices& services) {
+    SetActive(_tankRewardHolder, _tankRecord != nullptr);
+    if (!_tankRecord || !_tankItemPurchasedItem || !services.db) return;
+    TankItemPurchaseItem& card = *_tankItemPurchasedItem;
+    _cardId = offer.cardId;
+    const data::ItemRecord* item = services.db->GetItemRecordByItemId(offer.cardId);
+    if (item && item->Type() == data::ItemType::TankCard) {
+        card.InitFromCardId(offer.cardId, offer.cardCount);
+        owner.startRoutine(DrawCardsCoroutine(offer.cardCount, services), "DrawCardsCoroutine");
+    } else if (const data::TankUpgradeRecord* upgrade = services.db->GetTankUpgradeRecordByItemId(offer.cardId)) {
+        card.InitFromUpgradeId(upgrade->id);
+    }
+    if (card.RankLabel()) SetRarity(*card.RankLabel(), offer.cardId, services);
+    if (card.TankPower()) SetPower(*card.TankPower(), *_tankRecord, services);
+}
+
+engine::Routine OfferContent::DrawCardsCoroutine(int cardCount, OfferContentServices services) {
+    co_await engine::nextFrame();
+    const int count = std::min(cardCount, kMaxStackedCards);
+    for (int i = 0; i < count; ++i) {
+        if (!_tankItemPurchasedItem || !_tankRecord) co_return;
+        engine::GameObject& original = _tankItemPurchasedItem->gameObject();
+        engine::GameObject& copy = engine::Clone(original, original.parent());
+        if (auto* card = copy.getComponent<TankItemPurchaseItem>()) {
+            if (card->RankLabel()) SetRarity(*card->RankLabel(), _cardId, services);
+            if (card->TankPower()) SetPower(*card->TankPower(), *_tankRecord, services);
+        }
+        if (auto* rect = copy.getComponent<engine::RectTransform>())
+            rect->setAnchoredPosition(original.getComponent<engine::RectTransform>()->anchoredPosition() +
+                                      engine::vec2(10.0f * static_cast<float>(i), -7.0f * static_cast<float>(i)));
+        co_await engine::nextFrame();
+    }
 }
 
 void OfferContent::ShowTitle(const services::OfferInfo& offer, const OfferContentServices& services,

@@ -3,6 +3,8 @@
 #include "engine/canvas/Label.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "ui/shop/TankItemPurchaseItem.h"
 
 #include <any>
 #include <memory>
@@ -15,6 +17,7 @@ class TankRecord;
 class ChestRecord;
 }  // namespace data
 namespace engine {
+class Component;
 class Fields;
 class GameObject;
 }  // namespace engine
@@ -51,16 +54,21 @@ struct OfferContentStyle {
 /// multiplier and price. The fields are the view's own and come from its template.
 class OfferContent {
 public:
+    /// Most cards drawn in the offered card's stack.
+    static constexpr int kMaxStackedCards = 9;
+
     void describe(engine::Fields& fields);
 
-    /// Fills every part from `offer`.
-    void Show(const services::OfferInfo& offer, const OfferContentServices& services, const OfferContentStyle& style);
+    /// Fills every part from `offer`; the card's stack is dealt by a routine of `owner`.
+    void Show(engine::Component& owner, const services::OfferInfo& offer, const OfferContentServices& services,
+              const OfferContentStyle& style);
     /// The countdown's label, which the view runs.
     engine::Ref<engine::Label>& timerText() { return _timerText; }
     /// The tank of the offered card; null without one.
     data::TankRecord* tankRecord() const { return _tankRecord; }
     data::ChestRecord* chestRecord() const { return _chestRecord; }
 
+    TankItemPurchaseItem* card() const { return _tankItemPurchasedItem.getOrNull(); }
     /// The rarity of `cardId` in `label`, in its colour.
     void SetRarity(engine::Label& label, int cardId, const OfferContentServices& services) const;
     /// The whole-number power of the player's own level of `tank`.
@@ -73,9 +81,13 @@ private:
     void ShowPrice(const services::OfferInfo& offer, const OfferContentServices& services);
     void ShowMultiplier(const services::OfferInfo& offer, const OfferContentServices& services, const OfferContentStyle& style);
     data::TankRecord* FindTank(const services::OfferInfo& offer, const OfferContentServices& services) const;
+    void ShowCard(engine::Component& owner, const services::OfferInfo& offer, const OfferContentServices& services);
+    /// The offered cards as a fanned stack of copies over the card, one more each frame.
+    engine::Routine DrawCardsCoroutine(int cardCount, OfferContentServices services);
 
     engine::Ref<engine::Label> _titleText;
     engine::Ref<engine::GameObject> _tankRewardHolder;
+    engine::Ref<TankItemPurchaseItem> _tankItemPurchasedItem;
     engine::Ref<engine::GameObject> _chestRewardHolder;
     engine::Ref<engine::GameObject> _commonCardsContainer, _rareCardsContainer, _epicCardsContainer;
     engine::Ref<engine::Label> _commonCardsAmount, _rareCardsAmount, _epicCardsAmount;
@@ -90,6 +102,7 @@ private:
 
     data::TankRecord* _tankRecord = nullptr;
     data::ChestRecord* _chestRecord = nullptr;
+    int _cardId = 0;
 };
 
 }  // namespace ui::shop

@@ -15,6 +15,7 @@
 #include "services/offers/IOffersService.h"
 #include "services/store/IStoreService.h"
 #include "ui/lobby/TopPanel.h"
+#include "ui/shop/PurchasingErrorAlert.h"
 
 #include <string>
 
@@ -35,16 +36,6 @@ void Block(bool start, OfferPlace place, const std::string& productId) {
         Dispatch(type, framework::UIBlockingNotificationParams{(start ? "Start Buy product " : "End Buy product ") + productId});
     else
         Dispatch(type);
-}
-
-void ShowPurchasingError() {
-    framework::ShowAlertNotificationParams alert;
-    alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = "Shop";
-    alert.body = "Purchasing Error";
-    alert.positiveButtonText = "OK";
-    alert.titleAlignment = alert.bodyAlignment = framework::kAlignCentred;
-    Dispatch(NotificationType::ShowAlert, alert);
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void BuyOffer(std::shared_ptr<services::OfferInfo> offer, OfferPlace place, cons
     };
     auto onError = [place](const std::string& id) {
         Block(false, place, id);
-        ShowPurchasingError();
+        Dispatch(NotificationType::ShowAlert, PurchasingErrorAlert());
     };
     services.store->BuyProduct(productId, std::move(onComplete), std::move(onError));
 }

@@ -15,11 +15,13 @@ void OfferScreen::describe(engine::Fields& fields) {
     OfferDialog::describe(fields);
     _content.describe(fields);
     fields.add("_buyButton", _buyButton);
+    fields.add("_tankButton", _tankButton);
 }
 
 void OfferScreen::onAppInitialized() {
     OfferDialog::onAppInitialized();
     if (_buyButton) _buyButton->onClick.add(*this, [this] { OnBuyButtonClick(); });
+    if (_tankButton) _tankButton->onClick.add(*this, [this] { OnClickTankItem(); });
 }
 
 void OfferScreen::InitWithData(const std::any& data) {
@@ -28,7 +30,7 @@ void OfferScreen::InitWithData(const std::any& data) {
     if (!_offerInfo) return;
     const OfferContentServices services{_data.getOrNull(), _dbDataService.getOrNull(), _storeService.getOrNull(),
                                         _localeService.getOrNull()};
-    _content.Show(*_offerInfo, services, OfferContentStyle{});
+    _content.Show(*this, *_offerInfo, services, OfferContentStyle{});
     StartCountdown(_content.timerText());
 }
 

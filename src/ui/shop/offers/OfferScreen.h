@@ -26,7 +26,7 @@ protected:
 
 private:
     OfferContent _content;
-    engine::Ref<engine::Button> _buyButton;
+    engine::Ref<engine::Button> _buyButton, _tankButton;
 
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<data::IDBDataService> _dbDataService{this};

@@ -34,7 +34,7 @@ void OfferShopItem::InitWithData(std::shared_ptr<services::OfferInfo> offer, boo
     if (!_offerInfo) return;
     const OfferContentServices services{_data.getOrNull(), _dbDataService.getOrNull(), _storeService.getOrNull(),
                                         _localeService.getOrNull()};
-    _content.Show(*_offerInfo, services, kTileStyle);
+    _content.Show(*this, *_offerInfo, services, kTileStyle);
     engine::Ref<engine::Label>& timer = _content.timerText();
     if (_offerInfo->timeInHours < 1 || noTimer) {
         if (timer) timer->setText("");
