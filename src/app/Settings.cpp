@@ -38,7 +38,7 @@ void Settings::finalizeSettings() {
     TutorialSettings = choose<services::TutorialSettings>();
     GameSettings =
         engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
-    _active = {AppSettings.get(),   TipsSettings.get(),         AudioSettings.get(),   &UISystemSettings->Data,
+    _active = {AppSettings.get(),    TipsSettings.get(),        AudioSettings.get(),   &UISystemSettings->Data,
                OffersSettings.get(), IAPProductsSettings.get(), TutorialSettings.get()};
 }
 

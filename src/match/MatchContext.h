@@ -8,8 +8,8 @@
 #include <glm/vec4.hpp>
 
 #include <array>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::relay {

@@ -46,6 +46,12 @@ void NotEnoughCoinsDialog::InitWithData(const std::any&) {
     if (_coinsText) _coinsText->setText(fmt::format("+{}", _needCoins));
 }
 
+void NotEnoughCoinsDialog::OnShroudClicked() {
+    // The decline plays its own tap.
+    if (type() != framework::AlertDialogType::None) return AlertDialog::OnShroudClicked();
+    if (_sounds) _sounds->PlaySound("UITap", false, true);
+}
+
 void NotEnoughCoinsDialog::Convert() {
     if (_converted || !_itemRecord) return;
     _converted = true;

@@ -20,6 +20,8 @@ public:
     /// The gems that buy `coins` coins at `cost` gems for `cardCost` coins, reckoned in single precision and
     /// rounded up.
     static int GemsForCoins(int cost, int cardCost, int coins);
+    /// A tap beside the dialog plays the tap and, unless the dialog has no buttons, declines.
+    void OnShroudClicked() override;
 
     int needCoins() const { return _needCoins; }
     int needGold() const { return _needGold; }
@@ -35,6 +37,7 @@ private:
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<data::IDBDataService> _dbDataService{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<framework::ISoundService> _sounds{this};
 
     /// The OK button and its label, which shows the price in gems.
     engine::Ref<engine::Button> _convertButton;

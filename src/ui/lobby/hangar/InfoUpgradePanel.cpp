@@ -21,6 +21,7 @@
 #include "ui/lobby/hangar/TankStats.h"
 #include "ui/lobby/hangar/TankViews.h"
 #include "ui/lobby/hangar/TextFormat.h"
+#include "ui/shop/PurchasingErrorAlert.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
@@ -529,14 +530,7 @@ void InfoUpgradePanel::OnIAPBuyCompleteHandler(const std::string& productId) {
 void InfoUpgradePanel::OnIAPBuyErrorHandler(const std::string& productId) {
     (void)productId;
     Unblock();
-    framework::ShowAlertNotificationParams alert;
-    alert.alertType = framework::AlertDialogType::Ok;
-    alert.title = "Shop";
-    alert.titleAlignment = framework::kAlignCentred;
-    alert.body = "Purchasing Error";
-    alert.bodyAlignment = framework::kAlignCentred;
-    alert.positiveButtonText = "OK";
-    dispatch(NotificationType::ShowAlert, alert);
+    dispatch(NotificationType::ShowAlert, shop::PurchasingErrorAlert());
 }
 
 void InfoUpgradePanel::OnSkillsInfoButtonClick() {
