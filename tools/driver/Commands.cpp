@@ -12,8 +12,10 @@
 #include "combat/weapons/BaseWeaponMotor.h"
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/ItemTables.h"
+#include "data/gamedb/RankTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
+#include "data/userdb/UserSmallTables.h"
 #include "engine/assets/Assets.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -825,6 +827,29 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         fmt::print("monkey {}: {} buttons, {} taps, {} drags, {} keys, {} sheets, {} pauses, {} clock jumps; scene {}\n", seed,
                    buttons, taps, drags, keys, sheets, pauses, jumps, scenes ? scenes->activeScene() : -1);
         std::fflush(stdout);
+    });
+
+    // Settles a won battle's rating as the result does: the rank held before waits for the battle tab's rank-up, the
+    // rating and its rank move to RATING, and every reward it reaches becomes claimable.
+    driver.addCommand("won-rating", "won-rating RATING", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        int rating = 0;
+        try {
+            rating = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("won-rating needs a rating");
+        }
+        app::GameData& data = LoadedData(d);
+        auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+        if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+        data::UserRecord& record = data.user().user->Current();
+        player->playerData()->OldRank = record.playerRank;
+        record.playerRating = rating;
+        if (const data::PlayerRankRecord* rank = data.game().playerRankTable->GetRecordByRaiting(rating))
+            record.playerRank = rank->id;
+        record.Save();
+        data.user().userRaitingReward->CheckRaiting(rating);
+        d.step();
     });
 }
 

@@ -222,10 +222,9 @@ void RanksScreenNew::OnRankUpAnimationEndHandler(NotificationType, const framewo
 
 void RanksScreenNew::onClosedInternal() {
     BaseDialogController::onClosedInternal();
-    const data::UserDBManager* user = _data->user;
     // The tutorial goes on by itself once the screen has gone; outside it the battle tab takes its sequence up.
-    const bool tutorialRuns = user && user->user && user->user->Current().completeTutorialStages < 4;
-    if (!tutorialRuns) dispatch(NotificationType::TryShowChestFlyAnimation);
+    const services::ITutorialService* tutorial = _tutorialService.getOrNull();
+    if (!tutorial || !tutorial->IsTutorialRun()) dispatch(NotificationType::TryShowChestFlyAnimation);
 }
 
 void RanksScreenNew::onDestroy() {

@@ -14,6 +14,7 @@
 #include "framework/audio/MusicService.h"
 #include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <memory>
 #include <optional>
@@ -100,6 +101,7 @@ private:
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::IMusicService> _musicService{this};
+    framework::Inject<services::ITutorialService> _tutorialService{this};
 };
 
 }  // namespace ui::progression
