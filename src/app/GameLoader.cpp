@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/async/WaitUntilWithTimeout.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/startup/ILevelLoaderService.h"
 #include "framework/startup/LoadingLogo.h"
@@ -30,8 +32,7 @@ using framework::NotificationType;
 TL_COMPONENT(GameLoader);
 
 namespace {
-/// A desktop screen's density; the drag threshold was tuned for 160.
-constexpr float kDesktopDpi = 96;
+/// The density the drag threshold was tuned for.
 constexpr float kReferenceDpi = 160;
 
 GameData& Data() {
@@ -46,6 +47,7 @@ void GameLoader::describe(engine::Fields& fields) {
     fields.add("_loadingLogoPrefab", _loadingLogoPrefab);
     fields.add("_viewsContainerPrefab", _viewsContainerPrefab);
     fields.add("_lockerContainerPrefab", _lockerContainerPrefab);
+    fields.add("_purchaseSheetPrefab", _purchaseSheetPrefab);
 }
 
 engine::GameObject* GameLoader::load() {
@@ -77,6 +79,10 @@ engine::Routine GameLoader::load_co() {
     engine::GameObject& locker = _lockerContainerPrefab->instantiate(world(), _gameContainer.get());
     locker.setName("LockerContainer");
     world().dontDestroyOnLoad(locker);
+    if (_purchaseSheetPrefab) {
+        engine::GameObject& sheet = _purchaseSheetPrefab->instantiate(world(), _gameContainer.get());
+        world().dontDestroyOnLoad(sheet);
+    }
     if (auto* rect = _viewsContainer->getComponent<engine::RectTransform>()) _dialogsService->setDialogsRootSize(rect->size());
     _dialogsService->setBottomDialogsRootTransform(_viewsBottomContainer.getOrNull())
         .setTopDialogsRootTransform(_viewsTopContainer.getOrNull())
@@ -120,7 +126,9 @@ engine::Routine GameLoader::startUp_co() {
     progress(0.45f);
     step(45);
 
-    if (!backend.AppVersionsList()) co_await engine::seconds(kRetrySeconds);
+    // The list gets one second more to arrive; the check goes on as soon as it is there.
+    if (!backend.AppVersionsList())
+        co_await framework::WaitUntilWithTimeout([&backend] { return !backend.AppVersionsList(); }, kRetrySeconds);
     const auto& versions = backend.AppVersionsList();
     const framework::ApplicationSettings* appSettings = framework::App::get<framework::ApplicationSettings>();
     const std::string version = appSettings ? appSettings->appVersion : std::string();
@@ -153,7 +161,9 @@ engine::Routine GameLoader::startUp_co() {
             failed = true;
             break;
         }
-        if (!failed && user.jsonClass && user.jsonClass->is_object() && user.jsonClass->contains("profile")) {
+        // An answer that is not an object proves nothing about the server's copy: the check failed.
+        if (!failed && user.jsonClass && !user.jsonClass->is_object()) failed = true;
+        if (!failed && user.jsonClass && user.jsonClass->contains("profile")) {
             showDialogsOverLogo(true);
             // A copy that does not import leaves the local tables as they were, unchecked, as a check that failed.
             failed = !OnSelectOldProgress();
@@ -339,7 +349,7 @@ void GameLoader::raiseDragThreshold() {
     if (!canvas) return;
     engine::EventSystem& events = canvas->events();
     const float threshold = events.dragThreshold();
-    events.setDragThreshold(std::max(threshold, std::floor(kDesktopDpi * threshold / kReferenceDpi)));
+    events.setDragThreshold(std::max(threshold, std::floor(engine::Screen::dpi() * threshold / kReferenceDpi)));
 }
 
 }  // namespace app

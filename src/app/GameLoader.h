@@ -105,6 +105,8 @@ private:
     std::shared_ptr<engine::Template> _loadingLogoPrefab;
     std::shared_ptr<engine::Template> _viewsContainerPrefab;
     std::shared_ptr<engine::Template> _lockerContainerPrefab;
+    /// The store's purchase sheet, above everything; optional.
+    std::shared_ptr<engine::Template> _purchaseSheetPrefab;
 
     engine::Ref<engine::GameObject> _gameContainer;
     engine::Ref<framework::LoadingLogo> _loadingLogo;

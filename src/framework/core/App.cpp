@@ -46,9 +46,7 @@ void App::onApplicationPause(bool paused) {
     for (ISubsystem* s : subsystems) s->pause(paused);
 }
 
-engine::Routine App::waitForSubsystems(SubsystemStatus status) {
-    co_await engine::until([this, status] { return SubsystemsHaveStatus(_subsystems, status); });
-}
+engine::Routine App::waitForSubsystems(SubsystemStatus status) { co_await VerifySubsystemStatus(_subsystems, status); }
 
 ISettingsHolder* App::chooseSettingsHolder() {
     if (engine::GameObject* named = gameObject().world().find("Settings"))

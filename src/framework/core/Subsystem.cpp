@@ -43,7 +43,7 @@ void Subsystem::dispatch(NotificationType type, const NotificationParams& params
 }
 
 engine::Routine Subsystem::waitForServicesStatus(ServiceStatus awaited, SubsystemStatus then) {
-    co_await engine::until([this, awaited] { return ServicesHaveStatus(_services, awaited); });
+    co_await VerifyServiceStatus(_services, awaited);
     setStatus(then);
 }
 
