@@ -20,6 +20,7 @@
 #include "framework/ui/ViewName.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/device/Files.h"
+#include "platform/device/ServerAddresses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,10 @@ engine::GameObject* GameLoader::load() {
     engine::GameObject& container = world().createObject("GameContainer");
     world().dontDestroyOnLoad(container);
     _gameContainer = &container;
+    // The databases load a table a frame, and the logo is cheap to draw: those frames do not wait for the player's
+    // frame rate.
+    _targetFrameRate = world().time().targetFrameRate();
+    world().time().setTargetFrameRate(0);
     startRoutine(load_co(), "GameLoader.load_co");
     return &container;
 }
@@ -102,10 +107,13 @@ engine::Routine GameLoader::startUp_co() {
     if (auto* store = _storeService.getOrNull()) store->InitializePurchasing();
     step(10);
     game.Init(data);
-    while (!game.WasInited() || !user.WasInited()) {
+    for (int frame = 0; !game.WasInited() || !user.WasInited(); ++frame) {
         progress(0.1f + 0.3f * (game.loadingProgress + user.loadingProgress) / 2);
+        // A loading that stalls waits at the player's frame rate.
+        if (frame == kUncappedLoadingFrames) restoreFrameRate();
         co_await engine::nextFrame();
     }
+    restoreFrameRate();
     step(40);
 
     services::IBackendService& backend = *_backendService;
@@ -127,8 +135,10 @@ engine::Routine GameLoader::startUp_co() {
     step(45);
 
     // The list gets one second more to arrive; the check goes on as soon as it is there.
-    if (!backend.AppVersionsList())
-        co_await framework::WaitUntilWithTimeout([&backend] { return !backend.AppVersionsList(); }, kRetrySeconds);
+    if (!backend.AppVersionsList()) {
+        const framework::WaitUntilWithTimeout arrived([&backend] { return !backend.AppVersionsList(); }, kRetrySeconds);
+        co_await arrived;
+    }
     const auto& versions = backend.AppVersionsList();
     const framework::ApplicationSettings* appSettings = framework::App::get<framework::ApplicationSettings>();
     const std::string version = appSettings ? appSettings->appVersion : std::string();
@@ -152,7 +162,10 @@ engine::Routine GameLoader::startUp_co() {
             if (waitCount < totalWaitCount) {
                 ++waitCount;
                 progress(0.52f + 0.01f * static_cast<float>(waitCount));
-                co_await engine::seconds(kRetrySeconds);
+                // Each wait lasts a second at most: an answer that comes sooner goes on at once.
+                const framework::WaitUntilWithTimeout answered([&user] { return user.checkingUserProfileOnServer; },
+                                                               kRetrySeconds);
+                co_await answered;
                 continue;
             }
             // Still pending after the last wait: the next profile upload tries the comparison again.
@@ -245,6 +258,7 @@ engine::Routine GameLoader::startUp_co() {
 
 void GameLoader::finish(Outcome outcome) {
     _outcome = outcome;
+    restoreFrameRate();
     if (outcome != Outcome::MainMenu && outcome != Outcome::Tutorial) return;
     if (_loadingLogo) _loadingLogo->gameObject().destroy();
     gameObject().destroy();
@@ -286,8 +300,9 @@ void GameLoader::showAlert(const std::string& titleId, const std::string& bodyId
 
 void GameLoader::OnVersionUpdateResult(framework::AlertCloseResult, const std::any&) {
     const framework::ApplicationSettings* settings = framework::App::get<framework::ApplicationSettings>();
-    if (settings && !settings->appLink.empty() && !platform::OpenAddress(settings->appLink))
-        framework::App::warn("[GameLoader] could not open {}", settings->appLink);
+    const platform::ServerAddresses servers = _servers ? *_servers : platform::ServerAddresses{};
+    const std::string address = settings ? servers.withBackend(settings->appLink) : std::string();
+    if (!address.empty() && !platform::OpenAddress(address)) framework::App::warn("[GameLoader] could not open {}", address);
     if (QuitApplication) QuitApplication();
 }
 
@@ -308,6 +323,10 @@ void GameLoader::OnSelectNewProgress() {
     data::UserRecord& record = user.user->Current();
     record.profileWasCheckedOnServer = true;
     record.Save();
+}
+
+void GameLoader::restoreFrameRate() {
+    if (world().time().targetFrameRate() == 0) world().time().setTargetFrameRate(_targetFrameRate);
 }
 
 void GameLoader::progress(float value) {

@@ -156,7 +156,8 @@ TEST_F(AsyncOperations, WaitUntilWithTimeoutWaitsWhileThePredicateHolds) {
         int tests = 0;
         bool over = false;
         host().startRoutine([](Case c, std::shared_ptr<OperationResult> result, int& tests, bool& over) -> engine::Routine {
-            co_await WaitUntilWithTimeout([&tests, c] { return ++tests <= c.trueForFrames; }, 1.0, result);
+            const WaitUntilWithTimeout wait([&tests, c] { return ++tests <= c.trueForFrames; }, 1.0, result);
+            co_await wait;
             over = true;
         }(c, result, tests, over));
         EXPECT_TRUE(result->Success()) << "the holder is reset when the wait begins";

@@ -7,7 +7,7 @@
 namespace framework {
 
 /// Something a routine can wait on: tested once a frame, it says whether to go on waiting. Awaiting one waits on
-/// a copy of it, so a condition made in the `co_await` expression itself is safe.
+/// a copy of it; name it before the `co_await`, as every temporary there.
 class WaitCondition {
 public:
     virtual ~WaitCondition() = default;

@@ -46,7 +46,10 @@ void App::onApplicationPause(bool paused) {
     for (ISubsystem* s : subsystems) s->pause(paused);
 }
 
-engine::Routine App::waitForSubsystems(SubsystemStatus status) { co_await VerifySubsystemStatus(_subsystems, status); }
+engine::Routine App::waitForSubsystems(SubsystemStatus status) {
+    const VerifySubsystemStatus reached(_subsystems, status);
+    co_await reached;
+}
 
 ISettingsHolder* App::chooseSettingsHolder() {
     if (engine::GameObject* named = gameObject().world().find("Settings"))

@@ -88,7 +88,8 @@ engine::Routine Preloader::Load() {
     engine::SceneManager* scenes = world().system<engine::SceneManager>();
     if (!scenes) co_return;
     auto load = scenes->loadSceneAsync(Scenes::MainMenu);
-    co_await WaitAsyncOperationIsDone(load);
+    const WaitAsyncOperationIsDone loaded(load);
+    co_await loaded;
     while (!_isLoaded) co_await engine::nextFrame();
     co_await engine::seconds(1);
     invoke(1, [this] { Remove(); });

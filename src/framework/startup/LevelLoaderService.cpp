@@ -25,7 +25,8 @@ engine::Routine LevelLoaderService::Load(int level) {
         co_return;
     }
     auto load = scenes->loadScene(Scenes::Loader);
-    co_await WaitAsyncOperationIsDone(load);
+    const WaitAsyncOperationIsDone loaded(load);
+    co_await loaded;
     if (level != Scenes::MainMenu)
         notify(NotificationType::CloseDialog, CloseDialogNotificationParams::Get(ViewName::LoadingScreen));
     if (engine::Assets* assets = engine::Assets::current()) assets->unloadUnused();

@@ -72,7 +72,9 @@ engine::Routine BackendService::LoginBackend() {
                        }
                    });
     // Ends in the frame in which both have arrived, or when the time is up; the caller reads what was reached.
-    co_await framework::WaitUntilWithTimeout([this] { return BackendId().empty() || _appVersions.empty(); }, kLoginWaitSeconds);
+    const framework::WaitUntilWithTimeout arrived([this] { return BackendId().empty() || _appVersions.empty(); },
+                                                  kLoginWaitSeconds);
+    co_await arrived;
 }
 
 void BackendService::onLoginSuccess(const platform::LoginResult& result) {

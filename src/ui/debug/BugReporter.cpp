@@ -81,6 +81,7 @@ protected:
         const std::any built = _built->Data();
         const auto* text = std::any_cast<std::string>(&built);
         if (!text) throw std::runtime_error("no report to write");
+        std::filesystem::create_directories(_folder);
         const std::filesystem::path file = _folder / fmt::format("report-{}.json", framework::TimeUtils::GetTimestamp("ms"));
         platform::WriteFileAtomically(file, *text, true);
         succeed(nlohmann::json{{"url", "file://" + std::filesystem::absolute(file).string()}});
@@ -256,16 +257,18 @@ engine::Routine BugReporter::Send() {
     auto built = std::make_shared<BuildReportOp>(engine::Ref<BugReporter>(this));
     auto written = std::make_shared<WriteReportOp>(built, folders->data / kReportFolder);
     engine::Ref<BugReporter> self(this);
-    co_await framework::OperationsSequence(built)
-        .then(written)
+    framework::OperationsSequence sequence(built);
+    sequence.then(written)
         .onError([self](std::exception_ptr error) {
             engine::Log::warn("The bug report was not written: {}", framework::ErrorMessage(error));
             if (self) self->OnSendFailed();
         })
         .onSequenceComplete([self, written] {
             if (self) self->OnSent(std::any_cast<nlohmann::json>(written->Data()));
-        })
-        .start();
+        });
+    // Named before it is awaited: a temporary inside the await would not live through it.
+    engine::Routine sending = sequence.start();
+    co_await std::move(sending);
 }
 
 void BugReporter::OnSent(const nlohmann::json& answer) {
@@ -300,7 +303,11 @@ void BugReporter::CopyToClipboard() {
 }
 
 void BugReporter::OpenInBrowser() {
-    if (!_reportUrl.empty()) platform::OpenAddress(_reportUrl);
+    constexpr std::string_view kFile = "file://";
+    if (_reportUrl.rfind(kFile, 0) == 0)
+        platform::OpenFile(_reportUrl.substr(kFile.size()));
+    else if (!_reportUrl.empty())
+        platform::OpenAddress(_reportUrl);
 }
 
 }  // namespace ui
