@@ -41,6 +41,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/social/SandboxSocial.h"
 #include "platform/store/SandboxStore.h"
+#include "services/store/SandboxStorePrices.h"
 
 #include <stdexcept>
 
@@ -62,6 +63,8 @@ platform::ServerAddresses ServerAddressesOf(const std::string& given) {
 }  // namespace
 
 struct Game::Parts {
+    // First, so that it is let go of last, when everything that writes to the folder is gone.
+    std::unique_ptr<platform::DataFolderLock> folderLock;
     engine::World world;
     std::unique_ptr<engine::Assets> assets;
     std::unique_ptr<engine::Display> display;
@@ -128,6 +131,9 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     engine::Assets::setCurrent(&assets);
     for (const std::string& setting : _options.settings) assets.setOverride(setting);
 
+    // Before the window opens, so that a second game on the same folder only says why it stops.
+    _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
+    _parts->folderLock = std::make_unique<platform::DataFolderLock>(_parts->folders.data);
     engine::Screen::setSize(_options.width, _options.height);
     // A match is watched more than touched: the display stays awake for the whole run.
     engine::Screen::setSleepTimeout(engine::SleepTimeout::NeverSleep);
@@ -138,7 +144,6 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         _parts->display = std::make_unique<engine::Display>(display);
     }
     _parts->loop = std::make_unique<engine::FrameLoop>(world, _parts->display.get());
-    _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
     _parts->preferences = std::make_unique<platform::Preferences>(_parts->folders.data / "preferences.json");
     if (_options.server.empty()) {
         const auto settings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath);
@@ -239,7 +244,7 @@ void Game::makePlatformClients() {
     p.backend = std::make_unique<platform::HttpBackendClient>(p.servers.backend);
     p.social = std::make_unique<platform::SandboxSocial>(*p.backend, data / "social.json", p.servers.backend);
     p.platformGames = std::make_unique<platform::SandboxPlatformGames>(*p.backend, data / "platform-games.json");
-    p.store = std::make_unique<platform::SandboxStore>(data / "store.json", std::map<std::string, platform::SandboxPrice>{});
+    p.store = std::make_unique<platform::SandboxStore>(data / "store.json", services::SandboxStorePrices::Load(*p.assets));
     // A sandbox video lasts a second: long enough to be seen, short enough not to hold the player up.
     p.ads = std::make_unique<platform::SandboxAds>(1.0);
     p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json",
@@ -289,6 +294,17 @@ engine::Display* Game::display() { return _parts->display.get(); }
 engine::FrameLoop& Game::loop() { return *_parts->loop; }
 platform::HttpClient& Game::http() { return _parts->http; }
 
-void Game::run() { _parts->loop->run(); }
+void Game::run() {
+    std::string failure;
+    _parts->loop->run([&] {
+        // A scene that cannot be built leaves nothing to play: stop and say which file is to blame.
+        const auto* scenes = _parts->world.system<engine::SceneManager>();
+        if (scenes && !scenes->failure().empty() && failure.empty()) {
+            failure = scenes->failure();
+            _parts->loop->stop();
+        }
+    });
+    if (!failure.empty()) throw std::runtime_error("the game's files are missing or damaged, reinstall it: " + failure);
+}
 
 }  // namespace app

@@ -36,10 +36,13 @@ void Settings::finalizeSettings() {
     TipsSettings = choose<framework::TipsSettings>();
     RandomNamesSettings = choose<data::RandomNamesSettings>(assets ? data::RandomNamesSettings::Load(*assets) : nullptr);
     OffersSettings = choose<services::OffersSettings>();
+    IAPProductsSettings = choose<services::IAPProductsSettings>();
+    TutorialSettings = choose<services::TutorialSettings>();
     AudioSettings = choose<framework::AudioSettings>();
     // In the order in which they are listed for injection.
-    _active = {AppSettings.get(),         GameSettings.get(),   &UISystemSettings->Data, TipsSettings.get(),
-               RandomNamesSettings.get(), OffersSettings.get(), AudioSettings.get()};
+    _active = {AppSettings.get(),      GameSettings.get(),        &UISystemSettings->Data,
+               TipsSettings.get(),     RandomNamesSettings.get(), IAPProductsSettings.get(),
+               TutorialSettings.get(), OffersSettings.get(),      AudioSettings.get()};
 }
 
 engine::GameObject* Settings::instantiateLoader() {

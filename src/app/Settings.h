@@ -9,6 +9,8 @@
 #include "framework/startup/TipsSettings.h"
 #include "framework/ui/UISystemSettings.h"
 #include "services/offers/OffersSettings.h"
+#include "services/store/IAPProductsSettings.h"
+#include "services/tutorial/TutorialSettings.h"
 
 #include <memory>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
     std::shared_ptr<framework::TipsSettings> TipsSettings;
     std::shared_ptr<data::RandomNamesSettings> RandomNamesSettings;
+    std::shared_ptr<services::IAPProductsSettings> IAPProductsSettings;
+    std::shared_ptr<services::TutorialSettings> TutorialSettings;
     std::shared_ptr<services::OffersSettings> OffersSettings;
     std::shared_ptr<framework::AudioSettings> AudioSettings;
 

@@ -334,6 +334,17 @@ bool BaseGameMode::isMaster() const { return _context.relay->isMasterClient(); }
 std::int32_t BaseGameMode::localActor() const { return _context.relay->localPlayer().actor; }
 const RelayPlayer& BaseGameMode::localPlayer() const { return _context.relay->localPlayer(); }
 
+protocol::Value BaseGameMode::OwnTankSkills(std::int32_t idTankUpgrade) const {
+    if (!_context.data) return {};
+    const auto& properties = localPlayer().properties;
+    const auto ints = [&](const char* key) {
+        const auto it = properties.find(key);
+        const auto* values = it != properties.end() ? it->second.get<std::vector<std::int32_t>>() : nullptr;
+        return values ? *values : std::vector<std::int32_t>{};
+    };
+    return _context.data->GetActiveSkills(idTankUpgrade, ints(keys::ActiveSkills), ints(keys::TankUpgrades));
+}
+
 std::int32_t BaseGameMode::propertyInt(const RelayPlayer& player, const char* key, std::int32_t fallback) const {
     auto it = player.properties.find(key);
     if (it == player.properties.end()) return fallback;

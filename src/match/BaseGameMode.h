@@ -106,6 +106,8 @@ protected:
     std::int32_t createTank(const std::string& path, glm::vec3 position, float heading, protocol::ValueList data,
                             bool roomObject);
     std::int32_t propertyInt(const platform::relay::RelayPlayer& player, const char* key, std::int32_t fallback) const;
+    /// Spawn value 3 of the local player's tank `idTankUpgrade`: the skills of its raised trees, or none.
+    protocol::Value OwnTankSkills(std::int32_t idTankUpgrade) const;
     const platform::relay::RelayPlayer& localPlayer() const;
 
     MatchContext& _context;

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 namespace match {
@@ -62,7 +63,10 @@ void CapturePoint::setOwner(std::int32_t ownerId) {
     _ownerId = ownerId;
     if (_animation) _animation->SetOwnerWithDelay(ownerId);
     if (_ownerId < 0) return;
-    if (_ownerId == ourSide) _context.dispatch(NotificationType::PlayerCaptureThePoint);
+    if (_ownerId == ourSide)
+        _context.dispatch(NotificationType::PlayerCaptureThePoint);
+    else
+        announce(_context.capture->messageOnEnemyCapturedPoint);
     // Each peer credits the tanks it owns.
     for (std::int32_t view : _relayViewIds) {
         if (!_context.relay->isMine(view)) continue;
@@ -90,6 +94,8 @@ void CapturePoint::addCaptureIdRPC(std::int32_t side, std::int32_t viewId) {
     if (std::ranges::find(_relayViewIds, viewId) != _relayViewIds.end()) return;
     _relayViewIds.push_back(viewId);
     _captureIds.push_back(side);
+    if (_captureIds.size() == 1 && side != _controller.mode().OurPlayerPathIndex() && side != _ownerId)
+        announce(_context.capture->messageOnEnemyBeginCapturePoint);
 }
 
 void CapturePoint::removeCaptureIdRPC(std::int32_t side, std::int32_t viewId) {
@@ -97,6 +103,19 @@ void CapturePoint::removeCaptureIdRPC(std::int32_t side, std::int32_t viewId) {
     if (it == _relayViewIds.end()) return;
     _relayViewIds.erase(it);
     if (auto s = std::ranges::find(_captureIds, side); s != _captureIds.end()) _captureIds.erase(s);
+    // The last own tank left an enemy alone in the zone of a point the enemy does not hold.
+    const std::int32_t ourSide = _controller.mode().OurPlayerPathIndex();
+    if (_captureIds.size() == 1 && side == ourSide && _captureIds.front() != ourSide && _captureIds.front() != _ownerId)
+        announce(_context.capture->messageOnEnemyBeginCapturePoint);
+}
+
+void CapturePoint::announce(const std::string& message) const {
+    if (!message.empty()) _context.dispatch(NotificationType::UniversalNotification, message);
+}
+
+float CapturePoint::CaptureStopSeconds() const {
+    const float rate = _pointsPerSecond > 0 ? static_cast<float>(_pointsPerSecond) : 1.0f;
+    return static_cast<float>(_maxProgress) / rate + 1;
 }
 
 void CapturePoint::dropGoneTanks() {
@@ -129,6 +148,7 @@ void CapturePoint::trackOwnTanks(float dt) {
         AddCaptureId(tank->pathIndex(), view);
         _context.dispatch(NotificationType::UpdateCapturePoint, std::vector<std::any>{this, true, tank->pathIndex()});
         tank->setPointCapturing(true);
+        tank->OnEnterCapturePoint(_ownerId, CaptureStopSeconds());
     }
     if (_delay > 0) {
         _delay -= dt;
@@ -234,8 +254,22 @@ CapturePointController::CapturePointController(MatchContext& context, BaseGameMo
     if (_context.bus) {
         _context.bus->subscribe(NotificationType::ShowGameScreen,
                                 framework::NotificationHandler(this, &CapturePointController::OnShowGameScreen));
+        _context.bus->subscribe(NotificationType::RequestAttachCapturePointIndicator,
+                                framework::NotificationHandler(this, &CapturePointController::OnRequestAttachIndicator));
         _subscribed = true;
     }
+}
+
+void CapturePointController::OnRequestAttachIndicator(NotificationType, const framework::NotificationParams&) {
+    _attachRequested = true;
+}
+
+void CapturePointController::AttachIndicators() {
+    // Each point answers once the match plays, with where its badge stands, itself and its letter.
+    _attachRequested = false;
+    for (auto& point : _points)
+        _context.dispatch(NotificationType::AttachCapturePointIndicator,
+                          std::vector<std::any>{point->centre(), point.get(), std::string(point->letter())});
 }
 
 void CapturePointController::OnShowGameScreen(NotificationType, const framework::NotificationParams&) {
@@ -250,6 +284,9 @@ CapturePointController::~CapturePointController() {
     if (_subscribed)
         _context.bus->unsubscribe(NotificationType::ShowGameScreen,
                                   framework::NotificationHandler(this, &CapturePointController::OnShowGameScreen));
+    if (_context.bus)
+        _context.bus->unsubscribe(NotificationType::RequestAttachCapturePointIndicator,
+                                  framework::NotificationHandler(this, &CapturePointController::OnRequestAttachIndicator));
     _mode.setCapturePoints(nullptr);
     _context.relay->unregisterView(views::CapturePointController);
 }
@@ -293,6 +330,7 @@ void CapturePointController::scoresChanged() {
 
 void CapturePointController::update(float dt) {
     for (auto& point : _points) point->update(dt);
+    if (_attachRequested && playing(_mode)) AttachIndicators();
     if (_points.empty()) return;
     _timer -= dt;
     if (_timer > 0) return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace match {
@@ -33,6 +34,8 @@ public:
     std::int32_t Side() const;
     std::int32_t PointIndex() const { return _index; }
     std::int32_t maxProgress() const { return _maxProgress; }
+    /// Seconds in which one tank takes the point from neutral, and one more.
+    float CaptureStopSeconds() const;
     const std::vector<std::int32_t>& captureIds() const { return _captureIds; }
     const std::vector<std::int32_t>& relayViewIds() const { return _relayViewIds; }
     /// "C", "B" or "A" by the point's index.
@@ -61,6 +64,8 @@ private:
     void dropGoneTanks();
     void addCaptureIdRPC(std::int32_t side, std::int32_t viewId);
     void removeCaptureIdRPC(std::int32_t side, std::int32_t viewId);
+    /// A battle message for the in-battle screen; an empty one is not shown.
+    void announce(const std::string& message) const;
     std::int32_t viewId() const { return views::CapturePointFirst + _index; }
 
     MatchContext& _context;
@@ -113,6 +118,9 @@ private:
     void scoresChanged();
     /// A peer that joins a running match learns each point's progress when its battle screen shows.
     void OnShowGameScreen(framework::NotificationType, const framework::NotificationParams&);
+    /// The battle screen asks for the points' badges; they are attached once the match plays.
+    void OnRequestAttachIndicator(framework::NotificationType, const framework::NotificationParams&);
+    void AttachIndicators();
 
     MatchContext& _context;
     BaseGameMode& _mode;
@@ -120,6 +128,7 @@ private:
     std::array<std::int32_t, 2> _playerScores{0, 0};
     float _timer = 0;
     bool _subscribed = false;
+    bool _attachRequested = false;
 };
 
 }  // namespace match

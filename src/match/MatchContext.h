@@ -8,6 +8,8 @@
 #include <glm/vec4.hpp>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::relay {
@@ -29,6 +31,9 @@ struct PointCaptureSettings {
     glm::vec4 blueColor{0, 0, 1, 0.1f};
     float colorChangeTimer = 1;
     float colorBlinkTimer = 0.8f;
+    /// The battle messages of the other side's captures, already translated.
+    std::string messageOnEnemyBeginCapturePoint;
+    std::string messageOnEnemyCapturedPoint;
 };
 
 /// What every part of one battle shares: the relay, the bus, the neighbours that the match calls and the two
@@ -44,6 +49,9 @@ struct MatchContext {
     framework::MyRandom* global = nullptr;
     bool tutorialRun = false;
     std::int32_t completeTutorialStages = 1;
+    /// Where the tutorial's battles place the player's tank and what it faces, and where the first one's enemy
+    /// stands; none outside the tutorial.
+    std::optional<glm::vec3> tutorialPlayerPosition, tutorialPlayerFacing, tutorialBotPosition;
     std::array<std::vector<glm::vec3>, 2> paths;
     /// Seconds of real time since start-up, advanced by the battle's update.
     double realTime = 0;

@@ -6,9 +6,11 @@
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/RankTables.h"
+#include "data/gamedb/SkillTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserInventoryTable.h"
 #include "data/userdb/UserTable.h"
 
 #include <algorithm>
@@ -116,6 +118,31 @@ std::int32_t MatchData::GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& exc
     recent.clear();
     if (deep != 0) return 0;
     return GetRandomBotIdTankUpgrade(excludeList, epicCount, 1, level);
+}
+
+protocol::Value MatchData::GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& activeSkillTrees,
+                                           const std::vector<std::int32_t>& tankList) const {
+    // An odd count is no list of trees.
+    if (activeSkillTrees.empty() || activeSkillTrees.size() % 2 != 0) return {};
+    if (!_context.game || !_context.game->tankUpgradeTable || !_context.game->tankTable || !_context.user ||
+        !_context.user->userInventory)
+        return {};
+    const auto* upgrade = _context.game->tankUpgradeTable->GetRecordById(idTankUpgrade);
+    const auto* tank = upgrade ? _context.game->tankTable->GetRecordById(upgrade->idTank) : nullptr;
+    if (!tank) return {};
+    std::vector<data::SkillTreeParam> trees;
+    for (std::size_t i = 0; i + 1 < activeSkillTrees.size(); i += 2)
+        trees.push_back({activeSkillTrees[i], activeSkillTrees[i + 1]});
+    const std::vector<int> deck(tankList.begin(), tankList.end());
+    const auto skills = _context.user->userInventory->GetActiveSkillsByTankType(tank->TankType(), trees, deck);
+    if (skills.empty()) return {};
+    protocol::ValueList flat;
+    for (const data::SkillParam& skill : skills) {
+        flat.emplace_back(skill.idSkill);
+        flat.emplace_back(skill.addParam);
+        flat.emplace_back(skill.mulParam);
+    }
+    return protocol::ObjectArray{std::move(flat)};
 }
 
 bool MatchData::CountOwnBattle() {

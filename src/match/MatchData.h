@@ -28,6 +28,8 @@ public:
     std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override;
     std::int32_t maxEpicCount() const override;
     bool CountOwnBattle() override;
+    protocol::Value GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& activeSkillTrees,
+                                    const std::vector<std::int32_t>& tankList) const override;
 
     /// One bot tank for one life, with the search depth of the draw (callers pass 0; it retries once with 1).
     std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount, std::int32_t deep,

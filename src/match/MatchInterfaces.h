@@ -29,6 +29,9 @@ public:
     /// The local player's own tank: a player tank whose view this peer owns.
     virtual bool isOurPlayer() const = 0;
     virtual void setPointCapturing(bool capturing) = 0;
+    /// The tank, on the peer that owns it, entered the zone of a point held by `ownerId` (-1 for nobody), which a
+    /// side takes in `captureSeconds` from neutral. Bots may stop there.
+    virtual void OnEnterCapturePoint(std::int32_t ownerId, float captureSeconds) { (void)ownerId, (void)captureSeconds; }
 };
 
 /// Makes the local copy of a tank that a mode created through the relay. Combat implements it with the templates
@@ -77,6 +80,14 @@ public:
     virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) = 0;
     /// `maxEpicCount` of the player's rank.
     virtual std::int32_t maxEpicCount() const = 0;
+    /// Spawn value 3 of the player's own tank: the skills of the raised trees `activeSkillTrees` (two numbers a tree,
+    /// the player property "AS") that apply to the class of `idTankUpgrade` in a deck of `tankList`, three numbers
+    /// a skill in one flat row; none when no skill applies.
+    virtual protocol::Value GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& activeSkillTrees,
+                                            const std::vector<std::int32_t>& tankList) const {
+        (void)idTankUpgrade, (void)activeSkillTrees, (void)tankList;
+        return {};
+    }
     /// Counts a spawn of the player's own tank in the record's `battleCount` and saves it; true when the count has
     /// just become 1.
     virtual bool CountOwnBattle() { return false; }

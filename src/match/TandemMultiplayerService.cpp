@@ -172,7 +172,7 @@ bool TandemMultiplayerService::botOnlyRank() const {
 
 void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
     const bool online = !_relay.offlineMode() && _relay.isConnectedAndReady();
-    if (!tutorialRun && !botOnlyRank() && !online) Connect();
+    if (!TutorialRun() && !botOnlyRank() && !online) Connect();
     _pending = PendingSearch{gameLevel, gameMode, deep};
 }
 
@@ -205,7 +205,7 @@ void TandemMultiplayerService::JoinRandomRoom(int gameLevel, GameMode gameMode, 
     _wantLevel = gameLevel;
     _wantMode = gameMode;
     if (deep == RoomSearch::ROOM_SEARCH_COUNT) publishPlayerProperties();
-    if (_relay.offlineMode() || tutorialRun || botOnlyRank()) {
+    if (_relay.offlineMode() || TutorialRun() || botOnlyRank()) {
         CreateRoom(gameLevel, gameMode, OfflineRoomSize[static_cast<int>(gameMode)]);
         return;
     }
@@ -233,7 +233,7 @@ void TandemMultiplayerService::publishPlayerProperties() {
     const auto* record = player();
     if (!record || !_data) return;
     const auto& context = _data->context();
-    const bool firstTutorialBattle = tutorialRun && record->completeTutorialStages == 0;
+    const bool firstTutorialBattle = TutorialRun() && record->completeTutorialStages == 0;
     std::vector<std::int32_t> tanks;
     if (context.game && context.game->tankUpgradeTable)
         for (int id : context.game->tankUpgradeTable->GetAllUserTankUpgrades(firstTutorialBattle)) tanks.push_back(id);
@@ -255,7 +255,11 @@ void TandemMultiplayerService::publishPlayerProperties() {
                                 {keys::BotName, _data->GetRandomBotName()},
                                 {keys::Side, -1},
                                 {keys::ActiveSkills, skills}});
-    _relay.setNickname(record->playerName);
+    // A player who has not chosen a name yet keeps the relay's "Player" name rather than none.
+    if (!record->playerName.empty())
+        _relay.setNickname(record->playerName);
+    else if (_relay.localPlayer().nickname.empty())
+        _relay.setNickname(kUnnamedPlayer);
 }
 
 void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount) {
@@ -271,7 +275,7 @@ void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int ma
     platform::relay::RoomOptions options;
     options.lobby = kLobby;
     options.maxPlayers = std::min(MaxPlayerCounts[static_cast<int>(gameMode)], maxPlayerCount);
-    options.open = options.visible = !tutorialRun;
+    options.open = options.visible = !TutorialRun();
     if (_data) {
         auto& random = *_data->context().random->core;
         const int first = random.Range(0, 10000);
@@ -350,6 +354,7 @@ void TandemMultiplayerService::onLeftRoom() {
         Battle::userBattleFinishReason = Battle::UserBattleFinishReasons::Disconnect;
         if (auto* analytics = framework::App::get<services::IAnalyticsService>()) analytics->PlayerBattleFinish();
     }
+    if (replaying()) return;
     _inRoom = false;
     _targetGameLevel = -1;
     const int scene = activeScene();
@@ -361,6 +366,7 @@ void TandemMultiplayerService::onLeftRoom() {
 
 void TandemMultiplayerService::onDisconnected(const platform::relay::DisconnectCause&) {
     _roomListRecived = false;
+    _autoGameLevel = _autoGameMode = -1;
     // The report of an old link may come after the offline room that followed it was joined.
     if (!_relay.room()) _inRoom = false;
     if (_relay.offlineMode()) return;
@@ -372,7 +378,7 @@ void TandemMultiplayerService::onDisconnected(const platform::relay::DisconnectC
 void TandemMultiplayerService::LeaveRoom(bool clearToken) {
     if (clearToken) _roomToken.clear();
     _relay.leaveRoom();
-    if (activeScene() < kLoaderScene) return;
+    if (activeScene() < kLoaderScene || replaying()) return;
     _inRoom = false;
     notify(framework::NotificationType::ShowDialog,
            framework::ShowDialogNotificationParams::Get(
@@ -388,7 +394,10 @@ void TandemMultiplayerService::CloseCurrentRoomForOtherPlayers() {
 }
 
 void TandemMultiplayerService::LoadTargetLevel() {
-    if (_levelLoader) _levelLoader->LoadLevel(_targetGameLevel, false);
+    // A replay loads the arena again even when it is the one just played.
+    const bool force = replaying();
+    _autoGameLevel = _autoGameMode = -1;
+    if (_levelLoader) _levelLoader->LoadLevel(_targetGameLevel, force);
 }
 
 void TandemMultiplayerService::onSceneLoaded(int sceneIndex) {

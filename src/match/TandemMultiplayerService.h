@@ -4,12 +4,14 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/Service.h"
 #include "framework/startup/ILevelLoaderService.h"
+#include "framework/startup/IRelayConnection.h"
 #include "match/GameService.h"
 #include "match/GameTypes.h"
 #include "match/MatchData.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +50,12 @@ public:
 
     // What the search, the lobby and the match ask besides; a stand-in of the relay's side may leave these as they are.
     virtual void setRoomToken(const std::string& token) { (void)token; }
+    /// The replay values: an arena scene and a mode to play again, -1 for none. While either is 0 or more,
+    /// leaving the room does not go back to the lobby.
+    virtual int AutoGameLevel() const { return -1; }
+    virtual void setAutoGameLevel(int level) { (void)level; }
+    virtual int AutoGameMode() const { return -1; }
+    virtual void setAutoGameMode(int mode) { (void)mode; }
     /// Connects unless the player plays offline, waits for the lobby's room list and 1.5 s, then searches.
     virtual void ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
         JoinRandomRoom(gameLevel, gameMode, deep);
@@ -70,6 +78,7 @@ public:
 
 class TandemMultiplayerService final : public framework::Service,
                                        public ITandemMultiplayerService,
+                                       public framework::IRelayConnection,
                                        public platform::relay::RelayListener {
 public:
     TL_INJECTION_ALIAS(ITandemMultiplayerService)
@@ -78,6 +87,8 @@ public:
     static constexpr int RANDOM_MAP_ID = -2;
     /// The tutorial arena, also played for "any arena".
     static constexpr int kTutorialScene = 4;
+    /// The name of a player who has none yet.
+    static constexpr const char* kUnnamedPlayer = "Player";
 
     TandemMultiplayerService();
     ~TandemMultiplayerService() override;
@@ -90,6 +101,12 @@ public:
     int TargetGameLevel() const override { return _targetGameLevel; }
     const std::string& RoomToken() const override { return _roomToken; }
     void setRoomToken(const std::string& token) override { _roomToken = token; }
+    int AutoGameLevel() const override { return _autoGameLevel; }
+    void setAutoGameLevel(int level) override { _autoGameLevel = level; }
+    int AutoGameMode() const override { return _autoGameMode; }
+    void setAutoGameMode(int mode) override { _autoGameMode = mode; }
+    /// The relay counts as connected offline too.
+    bool isRelayConnected() const override { return _relay.offlineMode() || _relay.isConnected(); }
     void Connect() override;
     void SwitchToOffline() override;
     void Disconnect() override;
@@ -110,8 +127,10 @@ public:
     platform::relay::ConnectSettings connectSettings;
     /// Seconds before a connection that reaches neither the lobby nor a room is started again.
     float logOnTimeOut = 5;
-    /// Whether the tutorial runs: then the search makes a hidden, closed room of its own.
+    /// Whether the tutorial runs: then the search makes a hidden, closed room of its own. The tutorial service says
+    /// so when the game has one; a test may set it.
     bool tutorialRun = false;
+    bool TutorialRun() const { return tutorialRun || (_tutorial && _tutorial->IsTutorialRun()); }
 
     /// Runs the relay, the reconnection and the search's waits; called once a frame.
     void tick(float unscaledDt);
@@ -150,6 +169,7 @@ private:
     const data::UserRecord* player() const;
     /// The build index of the active scene; -1 outside the game's world.
     int activeScene() const;
+    bool replaying() const { return _autoGameLevel >= 0 || _autoGameMode >= 0; }
     void loadLobby();
 
     framework::Inject<IGameService> _gameService{this};
@@ -159,6 +179,7 @@ private:
     framework::Inject<platform::ServerAddresses> _servers{this};
     framework::Inject<framework::ApplicationSettings> _appSettings{this};
     framework::Inject<platform::BackendClient> _backend{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
     platform::relay::RelayClient _relay;
     std::unique_ptr<MatchData> _data;
     bool _keeperOn = false;
@@ -181,6 +202,7 @@ private:
     };
     std::optional<PendingSearch> _pending;
     std::string _roomToken;
+    int _autoGameLevel = -1, _autoGameMode = -1;
     int _sceneListener = 0;
 };
 

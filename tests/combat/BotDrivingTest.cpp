@@ -97,5 +97,30 @@ TEST_F(BotDriving, AStunnedBotBrakesStraight) {
     EXPECT_LT(std::abs(engine::DeltaAngle(heading, Yaw(tank))), 45) << "no curve while held";
 }
 
+TEST_F(BotDriving, StopsInAZoneOfAnotherSideOrNobodysForACaptureButNeverInItsOwn) {
+    BuildDestinations({{0, 0, 80}});
+    SpawnBot();
+    Run(0.5);
+    ASSERT_EQ(bot->SimpleTankAiState(), SimpleTankAiStates::Moving);
+    // With no difficulty settings the bot stops half the times: over many entries, about half of them.
+    int stops = 0;
+    for (int entry = 0; entry < 40; ++entry) {
+        bot->SetMoveTimer();
+        Run(1.0 / fps);
+        bot->StopToCapture(-1, 6);
+        if (bot->SimpleTankAiState() == SimpleTankAiStates::Waiting) {
+            ++stops;
+            Run(6.1);
+            EXPECT_EQ(bot->SimpleTankAiState(), SimpleTankAiStates::Moving) << "waits the capture time, then drives on";
+        }
+    }
+    EXPECT_GT(stops, 8);
+    EXPECT_LT(stops, 32);
+    for (int entry = 0; entry < 50; ++entry) {
+        bot->StopToCapture(bot->pathIndex, 6);
+        EXPECT_EQ(bot->SimpleTankAiState(), SimpleTankAiStates::Moving) << "its own side's point";
+    }
+}
+
 }  // namespace
 }  // namespace combat::testing

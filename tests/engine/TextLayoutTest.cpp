@@ -73,7 +73,10 @@ TEST(TextShaping, CapitalsFollowTheLanguage) {
     EXPECT_EQ(ToUtf8(LayOutText(s).plain), "ISTANBUL STRASSE");
     SetCapitalsLanguage("tr");
     EXPECT_EQ(ToUtf8(LayOutText(s).plain), "İSTANBUL STRASSE");
+    EXPECT_EQ(ToUpper("istanbul"), "İSTANBUL") << "a text put in capitals before it is shown follows the same rules";
     SetCapitalsLanguage("");
+    for (auto [text, upper] : {std::pair{"straße", "STRASSE"}, {"мощность", "МОЩНОСТЬ"}, {"ความแรง", "ความแรง"}, {"", ""}})
+        EXPECT_EQ(ToUpper(text), upper) << text;
 }
 
 TEST(TextWrapping, BreaksBetweenWordsAndNeverInsideACluster) {

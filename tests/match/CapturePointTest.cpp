@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <string>
+#include <vector>
+
 namespace match {
 namespace {
 
@@ -27,6 +31,7 @@ protected:
     CapturePoint& point() { return *battle.points->capturePoints()[0]; }
 
     OfflineBattle battle{GameMode::TeamPointCapture, 6};
+    PointCaptureSettings& settings = battle.settings;
 };
 
 TEST(CaptureProgress, StepsTowardsTheMajorityAndGivesTheOwner) {
@@ -107,6 +112,80 @@ TEST_F(Capture, LettersFollowTheOrderOfThePoints) {
     EXPECT_STREQ(points[1]->letter(), "B");
     EXPECT_STREQ(points[2]->letter(), "A");
     EXPECT_EQ(battle.points->GetPointIndex(points[2]), 2);
+}
+
+/// Records what the points tell the battle screen.
+struct Heard {
+    std::vector<std::string> messages;
+    std::vector<std::vector<std::any>> indicators;
+    void message(framework::NotificationType, const framework::NotificationParams& p) {
+        messages.push_back(framework::ParamAs<std::string>(p));
+    }
+    void indicator(framework::NotificationType, const framework::NotificationParams& p) {
+        indicators.push_back(framework::ParamAs<std::vector<std::any>>(p));
+    }
+};
+
+TEST_F(Capture, EachPointAnswersTheRequestForIndicatorsOnceTheMatchPlays) {
+    Heard heard;
+    battle.bus.subscribe(framework::NotificationType::AttachCapturePointIndicator,
+                         framework::NotificationHandler(&heard, &Heard::indicator));
+    battle.controller->SetGamePhase(GamePhase::NotStarted, 0, GameEndTypes::Kills);
+    battle.bus.dispatch(framework::NotificationType::RequestAttachCapturePointIndicator);
+    battle.step();
+    EXPECT_TRUE(heard.indicators.empty()) << "no badges before the match plays";
+    battle.controller->SetGamePhase(GamePhase::Playing, 0, GameEndTypes::Kills);
+    battle.step();
+    battle.step();
+    ASSERT_EQ(heard.indicators.size(), 3u) << "one answer per point, once";
+    const auto points = battle.points->capturePoints();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& answer = heard.indicators[i];
+        ASSERT_EQ(answer.size(), 3u);
+        EXPECT_EQ(std::any_cast<glm::vec3>(answer[0]), points[i]->centre());
+        EXPECT_EQ(std::any_cast<CapturePoint*>(answer[1]), points[i]);
+        EXPECT_EQ(std::any_cast<std::string>(answer[2]), points[i]->letter());
+    }
+}
+
+TEST_F(Capture, TheOtherSidesCapturesAreAnnouncedAndTheOwnAreNot) {
+    settings.messageOnEnemyBeginCapturePoint = "enemy capturing";
+    settings.messageOnEnemyCapturedPoint = "enemy captured";
+    Heard heard;
+    battle.bus.subscribe(framework::NotificationType::UniversalNotification,
+                         framework::NotificationHandler(&heard, &Heard::message));
+    ASSERT_TRUE(battle.manager->ActivateGameMode(GameMode::TeamPointCapture));
+    ASSERT_TRUE(battle.runUntil([&] { return battle.mode->OurPlayerPathIndex() >= 0; }, 10)) << "the match gives a side";
+    const std::int32_t ours = battle.mode->OurPlayerPathIndex(), theirs = 1 - ours;
+    // An own tank alone in a neutral point: nothing to say.
+    const std::int32_t own = enter(point(), ours);
+    EXPECT_TRUE(heard.messages.empty());
+    // An enemy joins, then the own tank leaves it alone there.
+    enter(point(), theirs);
+    EXPECT_TRUE(heard.messages.empty()) << "the enemy is not alone";
+    ASSERT_TRUE(point().onRpc("RemoveCaptureIdRPC", {ours, own}, {1, 0}));
+    EXPECT_EQ(heard.messages, std::vector<std::string>{"enemy capturing"});
+    heard.messages.clear();
+    point().setProgress(theirs == 0 ? -20 : 20);
+    EXPECT_EQ(heard.messages, std::vector<std::string>{"enemy captured"});
+    heard.messages.clear();
+    point().setProgress(0);
+    point().setProgress(ours == 0 ? -20 : 20);
+    EXPECT_TRUE(heard.messages.empty()) << "the own side's capture has a banner of its own";
+}
+
+TEST_F(Capture, AnEnemyAloneInAPointItAlreadyHoldsIsNoNews) {
+    settings.messageOnEnemyBeginCapturePoint = "enemy capturing";
+    Heard heard;
+    battle.bus.subscribe(framework::NotificationType::UniversalNotification,
+                         framework::NotificationHandler(&heard, &Heard::message));
+    ASSERT_TRUE(battle.manager->ActivateGameMode(GameMode::TeamPointCapture));
+    ASSERT_TRUE(battle.runUntil([&] { return battle.mode->OurPlayerPathIndex() >= 0; }, 10)) << "the match gives a side";
+    const std::int32_t theirs = 1 - battle.mode->OurPlayerPathIndex();
+    point().setProgress(theirs == 0 ? -20 : 20);
+    heard.messages.clear();
+    enter(point(), theirs);
+    EXPECT_TRUE(heard.messages.empty());
 }
 
 }  // namespace

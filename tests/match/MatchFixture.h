@@ -25,6 +25,7 @@ public:
         rosterId = *data[5].get<std::int32_t>();
         const auto p = *data[4].get<protocol::Vector3>();
         where = {p.x, p.y, p.z};
+        skills = data[3];
     }
     std::int32_t pathIndex() const override { return side; }
     std::int32_t playerGameInfoId() const override { return rosterId; }
@@ -39,6 +40,7 @@ public:
     std::int32_t view, upgrade = 0, side = 0, rosterId = 0, hitPoints = 100;
     bool bot, ours, capturing = false;
     glm::vec3 where{0};
+    protocol::Value skills;  ///< spawn value 3
 };
 
 /// Every tank upgrade id is a "Light" tank; bots take ids from 11 up; rank 2 plays to its victory points.
@@ -62,6 +64,21 @@ public:
     }
     std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override { return std::vector<std::int32_t>(count, 1); }
     std::int32_t maxEpicCount() const override { return 1; }
+    /// Every tank gets one skill per raised tree, of kind 1 (speed), plus its own upgrade id.
+    protocol::Value GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& trees,
+                                    const std::vector<std::int32_t>& tankList) const override {
+        askedTrees = trees;
+        askedTankList = tankList;
+        protocol::ValueList flat;
+        for (std::size_t i = 0; i + 1 < trees.size(); i += 2) {
+            flat.emplace_back(1);
+            flat.emplace_back(static_cast<float>(idTankUpgrade));
+            flat.emplace_back(0.0f);
+        }
+        if (flat.empty()) return {};
+        return protocol::ObjectArray{flat};
+    }
+    mutable std::vector<std::int32_t> askedTrees, askedTankList;
 
     std::vector<std::string> names{"Ash", "Birch", "Cedar", "Elm", "Fir", "Hazel", "Larch", "Oak", "Pine"};
     std::size_t next = 0;

@@ -1,3 +1,4 @@
+#include "data/DataFixture.h"
 #include "framework/core/NotificationDispatcher.h"
 #include "match/TandemMultiplayerService.h"
 
@@ -13,6 +14,7 @@ TEST(MultiplayerService, OfflineRoomsHoldOnePlaceForTheSoloMatchAndSixForATeamMa
     TandemMultiplayerService service;
     service.initialize(&bus);
     ASSERT_TRUE(service.relay().offlineMode()) << "the game starts offline";
+    EXPECT_TRUE(service.isRelayConnected()) << "offline counts as connected: the loading screen warns of nothing";
     EXPECT_EQ(service.TargetGameLevel(), -1);
 
     service.JoinRandomRoom(4, GameMode::PointsCapture, 6);
@@ -34,6 +36,20 @@ TEST(MultiplayerService, OfflineRoomsHoldOnePlaceForTheSoloMatchAndSixForATeamMa
     EXPECT_EQ(service.relay().room()->properties.at(keys::Closed), protocol::Value(1));
 }
 
+TEST(MultiplayerService, APlayerWithoutANameYetPlaysAsPlayerAndANamedOneUnderTheirName) {
+    for (const char* name : {"", "Scout"}) {
+        data::testing::ShippedGame game;
+        game.Me().playerName = name;
+        const data::RandomNamesSettings names = data::RandomNamesSettings::Load(game.assets);
+        framework::NotificationDispatcher bus;
+        TandemMultiplayerService service;
+        service.attach(game.context, names);
+        service.initialize(&bus);
+        service.JoinRandomRoom(4, GameMode::PointsCapture, 6);
+        EXPECT_EQ(service.relay().localPlayer().nickname, *name ? name : "Player") << "name '" << name << "'";
+    }
+}
+
 TEST(MultiplayerService, GoingOfflineEndsTheSearchAndThePendingReconnection) {
     framework::NotificationDispatcher bus;
     TandemMultiplayerService service;
@@ -41,6 +57,7 @@ TEST(MultiplayerService, GoingOfflineEndsTheSearchAndThePendingReconnection) {
     service.connectSettings.port = 1;  // nothing listens there
     service.connectSettings.timeoutMs = 200;
     service.Connect();
+    EXPECT_FALSE(service.isRelayConnected()) << "not yet connected, and not offline";
     service.JoinRandomRoom(5, GameMode::TeamPointCapture, 6);
     EXPECT_TRUE(service.searching());
     for (int i = 0; i < 20 && !service.retryPending(); ++i) service.tick(0.05f);

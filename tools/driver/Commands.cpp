@@ -6,7 +6,11 @@
 #include "combat/abilities/AbilityController.h"
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "combat/damage/BaseDamageHandler.h"
+#include "combat/damage/BaseDamageZone.h"
 #include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/PathTankController.h"
+#include "combat/weapons/BaseWeaponMotor.h"
+#include "data/gamedb/ChestTables.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
@@ -17,14 +21,18 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Enum.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/startup/ILevelLoaderService.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/ui/UILocker.h"
 #include "framework/ui/ViewName.h"
 #include "framework/util/MathExt.h"
 #include "match/BaseGameMode.h"
@@ -33,12 +41,15 @@
 #include "match/GameService.h"
 #include "match/MatchArena.h"
 #include "match/TandemMultiplayerService.h"
+#include "platform/store/StoreClient.h"
+#include "services/offers/IOffersService.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <set>
 
 namespace driver {
@@ -570,6 +581,250 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             pilot.addComponent<Autopilot>();
         }
         d.step();
+    });
+
+    // A number of the local player's battle tank, as its record and its skills made it; with VALUE, the number
+    // must be that. Fields: maxSpeed, turnAroundSpeed, reverseShare, fullHitPoints, frontArmor, damage,
+    // criticalChance, shotDelay, minSpread, maxSpread, spreadRecovery, abilityReload, and skillN (the add and mul
+    // sums of skill kind N that the tank carries, for the kinds that act only on a hit).
+    driver.addCommand("own-tank", "own-tank FIELD [VALUE]", [&game](Driver&, const Command& c) {
+        Driver::require(c, 1, 2);
+        auto* camera = game.world().findObjectOfType<combat::Bulwark_MainCamera>();
+        engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
+        if (!tank) throw CommandFailed("the player has no tank in battle");
+        const auto* drive = tank->getComponent<combat::PathTankController>();
+        const auto* handler = tank->getComponent<combat::TankDamageHandler>();
+        const auto* motor = tank->getComponentInChildren<combat::BaseWeaponMotor>();
+        const auto* abilities = tank->getComponent<combat::AbilityController>();
+        if (!drive || !handler || !motor) throw CommandFailed("the player's tank is not armed yet");
+        const std::string& field = c.words[0];
+        std::string value;
+        const auto number = [](double v) { return fmt::format("{:.4g}", v); };
+        if (field == "maxSpeed")
+            value = number(drive->Stats().maxSpeed);
+        else if (field == "turnAroundSpeed")
+            value = number(drive->changeDirectionSpeed);
+        else if (field == "reverseShare")
+            value = number(drive->backwardSpeedPercent);
+        else if (field == "fullHitPoints")
+            value = number(handler->StartHitPoints());
+        else if (field == "damage")
+            value = number(motor->damage);
+        else if (field == "criticalChance")
+            value = number(motor->criticalChanse);
+        else if (field == "shotDelay")
+            value = number(motor->timeBetweenShots);
+        else if (field == "minSpread")
+            value = number(motor->spreadAngleMin);
+        else if (field == "maxSpread")
+            value = number(motor->spreadAngleMax);
+        else if (field == "spreadRecovery")
+            value = number(motor->spreadDownDuration);
+        else if (field == "frontArmor") {
+            for (const auto* zone : tank->getComponentsInChildren<combat::BaseDamageZone>(true))
+                if (zone->damageZoneType == combat::DamageZoneTypes::Front) value = number(zone->armorMod);
+        } else if (field == "abilityReload") {
+            const combat::BaseActiveAbility* first = abilities ? abilities->Ability(0) : nullptr;
+            if (!first) throw CommandFailed("the player's tank has no ability");
+            value = number(first->reloadTime);
+        } else if (field.starts_with("skill") && field != "skills") {
+            int kind = -1;
+            try {
+                kind = std::stoi(field.substr(5));
+            } catch (const std::exception&) {
+            }
+            if (kind < 0 || kind > 18) throw CommandFailed("no skill kind " + field.substr(5));
+            const combat::SkillSums sums = combat::SkillParam::CalcValue(drive->Skills(), static_cast<combat::SkillType>(kind));
+            value = number(sums.add) + "/" + number(sums.mul);
+        } else if (field == "skills") {
+            for (const combat::SkillParam& skill : drive->Skills())
+                value += fmt::format("{}{}:{}:{}", value.empty() ? "" : ",", skill.idSkill, number(skill.addParam),
+                                     number(skill.mulParam));
+        } else {
+            throw CommandFailed("no tank field " + field);
+        }
+        if (value.empty()) throw CommandFailed("the player's tank has no " + field);
+        fmt::print("own-tank {} {}\n", field, value);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && value != c.words[1])
+            throw CommandFailed(fmt::format("the player's tank has {} {}, not {}", field, value, c.words[1]));
+    });
+
+    // Answers the store's purchase sheet as the player would: confirm pays, cancel declines; with a product id the
+    // sheet must be showing that product. A purchase of a product paid earlier shows no sheet at all.
+    driver.addCommand("sheet", "sheet confirm|cancel [PRODUCT]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        framework::App* application = framework::App::Instance();
+        const auto* binding = application ? application->injectionMap().find(typeid(platform::PurchaseSheet)) : nullptr;
+        auto* sheet = binding ? static_cast<platform::PurchaseSheet*>(binding->object) : nullptr;
+        if (!sheet) throw CommandFailed("the game has no purchase sheet");
+        const std::optional<platform::PurchaseSheetRequest> request = sheet->pendingSheet();
+        if (!request) throw CommandFailed("no purchase sheet is showing");
+        if (c.words.size() == 2 && request->productId != c.words[1])
+            throw CommandFailed("the sheet shows " + request->productId + ", not " + c.words[1]);
+        if (c.words[0] == "confirm")
+            sheet->confirm();
+        else if (c.words[0] == "cancel")
+            sheet->cancel();
+        else
+            throw CommandFailed("sheet confirm or sheet cancel");
+        d.step();
+    });
+
+    // Starts offers as the game does: "double" as at the first battle after the tutorial, "rank N" as at a rank-up
+    // to N, "starter" the starter pack.
+    driver.addCommand("offer", "offer starter|double|rank N", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        LoadedData(d);
+        auto* offers = framework::App::get<services::IOffersService>();
+        if (!offers) throw CommandFailed("the game has no offers service");
+        if (c.words[0] == "starter" && c.words.size() == 1) {
+            offers->StartStarterPackOffer();
+        } else if (c.words[0] == "double" && c.words.size() == 1) {
+            offers->StartDoubleStarterPackOffer();
+        } else if (c.words[0] == "rank" && c.words.size() == 2) {
+            try {
+                offers->StartRankOffer(std::stoi(c.words[1]));
+            } catch (const std::exception&) {
+                throw CommandFailed("offer rank needs a rank");
+            }
+        } else {
+            throw CommandFailed("offer starter, offer double or offer rank N");
+        }
+        d.step();
+    });
+
+    // Leaves a chest as a won battle's settlement does: stored at once in the first free slot, and parked for the
+    // battle tab's flight, which shows it landing there. With every slot full nothing is stored or parked.
+    driver.addCommand("won-chest", "won-chest CHEST", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        int id = 0;
+        try {
+            id = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("won-chest needs a chest id");
+        }
+        app::GameData& data = LoadedData(d);
+        data::ChestRecord* chest = data.game().chestTable->GetRecordById(id);
+        if (!chest) throw CommandFailed("no chest " + c.words[0]);
+        auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+        if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+        const int slot = data.user().user->GetFreeChestSlot();
+        if (slot >= 0) data.user().user->SetChestToSlot(slot, chest->id);
+        player->playerData()->BattleChestReward = slot >= 0 ? chest : nullptr;
+        player->playerData()->BattleChestRewardSlot = slot;
+        d.step();
+    });
+
+    // Plays as a careless hand would, from a seed, for S seconds of game time (60 by default): taps, mostly on
+    // buttons that a tap would reach and now and then anywhere, drags, held keys, the purchase sheet answered either
+    // way, short pauses of the application and jumps of the wall clock by minutes to days. Like every command it
+    // fails on an error in the log; it also fails when the interface stays locked for 30 s together.
+    driver.addCommand("monkey", "monkey SEED [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        std::uint32_t seed = 0;
+        try {
+            seed = static_cast<std::uint32_t>(std::stoul(c.words[0]));
+        } catch (const std::exception&) {
+            throw CommandFailed("monkey needs a seed, not " + c.words[0]);
+        }
+        const double seconds = c.words.size() > 1 ? d.parseSeconds(c.words[1]) : 60.0;
+        std::mt19937 random(seed);
+        const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+        const auto between = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        static constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "z", "escape", "return", "g", "v"};
+        const engine::World& world = game.world();
+        const double start = world.time().unscaledTime();
+        double lockedSince = -1, strandedSince = -1;
+        int taps = 0, buttons = 0, drags = 0, keys = 0, sheets = 0, pauses = 0, jumps = 0;
+        while (world.time().unscaledTime() - start < seconds) {
+            const double now = world.time().unscaledTime();
+            const bool locked = game.world().findObjectOfType<framework::UILocker>() != nullptr;
+            if (!locked)
+                lockedSince = -1;
+            else if (lockedSince < 0)
+                lockedSince = now;
+            else if (now - lockedSince > 30)
+                throw CommandFailed(fmt::format("monkey {}: the interface stayed locked for 30 s", seed));
+            const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                                      static_cast<float>(engine::Screen::height())};
+            const auto anywhere = [&] {
+                return engine::vec2{static_cast<float>(between(0, screen.width)), static_cast<float>(between(0, screen.height))};
+            };
+            framework::App* application = framework::App::Instance();
+            const auto* binding = application ? application->injectionMap().find(typeid(platform::PurchaseSheet)) : nullptr;
+            auto* sheet = binding ? static_cast<platform::PurchaseSheet*>(binding->object) : nullptr;
+            if (sheet && sheet->pendingSheet() && chance(0.5)) {
+                if (chance(0.5))
+                    sheet->confirm();
+                else
+                    sheet->cancel();
+                ++sheets;
+                d.step();
+                continue;
+            }
+            // The buttons a tap would reach: shown, pressable and not covered by anything else. In the lobby, with
+            // none for a minute and nothing loading, the player has no way forward (a battle also takes keys and
+            // drags, so there it may rightly show none).
+            Canvas(game).layout();
+            std::vector<engine::vec2> reachable;
+            for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
+                if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
+                auto* rect = button->gameObject().getComponent<engine::RectTransform>();
+                if (!rect) continue;
+                const engine::vec2 centre = rect->screenRect().center();
+                engine::GameObject* top = Canvas(game).raycast(centre);
+                if (top && IsInside(top, button->gameObject())) reachable.push_back(centre);
+            }
+            if (!reachable.empty() || locked || game.world().activeScene() != framework::Scenes::MainMenu)
+                strandedSince = -1;
+            else if (strandedSince < 0)
+                strandedSince = now;
+            else if (now - strandedSince > 60)
+                throw CommandFailed(fmt::format("monkey {}: no button could be reached for a minute", seed));
+            if (chance(0.5)) {
+                if (!reachable.empty()) {
+                    Press(d, reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)]);
+                    ++buttons;
+                }
+            } else if (chance(0.3)) {
+                Press(d, anywhere());
+                ++taps;
+            } else if (chance(0.3)) {
+                const engine::vec2 from = anywhere(), to = anywhere();
+                const int frames = std::uniform_int_distribution<int>(2, 30)(random);
+                engine::Input::feedMouseMove(from);
+                engine::Input::feedMouseButton(engine::MouseButton::Left, true, from);
+                for (int i = 1; i <= frames; ++i) {
+                    engine::Input::feedMouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+                    d.step();
+                }
+                engine::Input::feedMouseButton(engine::MouseButton::Left, false, to);
+                d.step();
+                ++drags;
+            } else if (chance(0.8)) {
+                const auto key =
+                    engine::ParseKey(kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(random)]);
+                engine::Input::feedKey(*key, true);
+                d.advance(between(0, 2));
+                engine::Input::feedKey(*key, false);
+                d.step();
+                ++keys;
+            } else if (chance(0.5)) {
+                game.world().setPaused(true);
+                game.world().setPaused(false);
+                d.step();
+                ++pauses;
+            } else {
+                engine::WallClock::advance(between(60, 3 * 86400));
+                ++jumps;
+            }
+            d.advance(between(0.05, 1));
+        }
+        const auto* scenes = game.world().system<engine::SceneManager>();
+        fmt::print("monkey {}: {} buttons, {} taps, {} drags, {} keys, {} sheets, {} pauses, {} clock jumps; scene {}\n", seed,
+                   buttons, taps, drags, keys, sheets, pauses, jumps, scenes ? scenes->activeScene() : -1);
+        std::fflush(stdout);
     });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/services/GameOptionsService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIRelayBehaviour.h"
+#include "framework/core/Injection.h"
+#include "match/GameService.h"
 
 #include <vector>
 
@@ -11,6 +14,8 @@ class MeshRenderer;
 }
 
 namespace combat {
+
+class Bulwark_MainCamera;
 
 /// The look of a tank: level-of-detail distances, its meshes hidden while its own player looks through the
 /// zoomed sight, and the point others aim at.
@@ -31,19 +36,30 @@ public:
     /// point to aim at. The mark lasts two frames after the last call.
     void SelectTank(engine::vec3 aimOffset);
     bool Selected() const { return static_cast<bool>(_tracker); }
-    /// Hide effects on this tank add 1 when they start and take it away when they end.
-    void ChangeHideCount(int value) { _hideCount += value; }
+    /// Hide effects on this tank add 1 when they start and take it away when they end, on every client.
+    void ChangeHideCount(int value);
+    int HideCount() const { return _hideCount; }
     /// Whether the local player's camera sees any of the tank's check points, unless it hides.
     bool IsVisible() const;
     bool IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset, const engine::GameObject* viewer) const;
 
 protected:
+    void onAppInitialized() override;
     void start() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:
     static constexpr int _maxFrameCount = 2;
     engine::Routine Unselect();
+    int GraphicsQuality() const;
+    /// Wheel dust: one emitter, once the drive has its wheels, unless the graphics are at their lowest.
+    engine::Routine InitWheelsFxWithDelay();
+    void InitWheelsFx();
+
+    framework::Inject<data::IGameOptionsService> _gameOptions{this};
+    framework::Inject<match::IGameService> _gameService{this};
+    std::vector<engine::Ref<engine::GameObject>> _particlesTransforms;
 
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
     std::vector<engine::Ref<engine::MeshRenderer>> gunMeshRenderers;
@@ -53,6 +69,8 @@ private:
     int _frameCount = 0;
     int _hideCount = 0;
     engine::RoutineHandle _tracker;
+    /// Found on first use and kept; asked by every health bar every frame.
+    mutable engine::Ref<Bulwark_MainCamera> _battleCamera;
 };
 
 }  // namespace combat

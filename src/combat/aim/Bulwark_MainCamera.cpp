@@ -6,9 +6,15 @@
 #include "combat/aim/Bulwark_GunCamera.h"
 #include "combat/aim/Bulwark_TankGunController.h"
 #include "combat/aim/PlayerPathTankGunController.h"
+#include "combat/damage/PlayerTankDamageHandler.h"
+#include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/Bulwark_Settings.h"
 #include "combat/tank/Bulwark_UIDragController.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
+#include "combat/tank/PathTankController.h"
+#include "data/DataContext.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
+#include "match/BaseGameMode.h"
 #include "match/GameService.h"
 
 #include <algorithm>
@@ -69,7 +76,60 @@ void Bulwark_MainCamera::awake() {
     if (cam) cam->fieldOfView = orbitCameraFOV;
 }
 
-void Bulwark_MainCamera::onAppInitialized() { startRoutine(Intro(), "Intro"); }
+void Bulwark_MainCamera::onAppInitialized() {
+    startRoutine(Intro(), "Intro");
+    subscribe(framework::NotificationType::SpectatorMode, &Bulwark_MainCamera::OnSpectatorMode);
+    subscribe(framework::NotificationType::DamageTarget, &Bulwark_MainCamera::OnDamageTarget);
+}
+
+void Bulwark_MainCamera::OnSpectatorMode(framework::NotificationType, const framework::NotificationParams&) {
+    SetSpectatorMode();
+}
+
+void Bulwark_MainCamera::OnDamageTarget(framework::NotificationType, const framework::NotificationParams& params) {
+    if (!currentTank || !params.has_value()) return;
+    const auto* values = std::any_cast<std::vector<std::any>>(&params);
+    if (!values || values->size() < 3) return;
+    const auto* hit = std::any_cast<engine::GameObject*>(&(*values)[1]);
+    const auto* damage = std::any_cast<std::int32_t>(&(*values)[2]);
+    if (!hit || *hit != currentTank.getOrNull() || !damage || *damage <= 0) return;
+    if (!(*hit)->getComponent<PlayerTankDamageHandler>()) return;
+    Shake(ShakeTypes::OnGetDamage);
+}
+
+int Bulwark_MainCamera::Team() {
+    if (_team < 0 && currentTank)
+        if (const auto* drive = currentTank->getComponent<PathTankController>()) _team = drive->pathIndex;
+    return _team;
+}
+
+engine::GameObject* Bulwark_MainCamera::FindAllyTank(const engine::GameObject* last, bool next) {
+    auto* games = framework::App::get<match::IGameService>();
+    match::BaseGameMode* mode = games ? games->gameMode() : nullptr;
+    if (!mode || !mode->hasDamageHandlers()) return nullptr;
+    std::vector<engine::GameObject*> allies;
+    for (match::IMatchTank* tank : mode->DamageHandlers()) {
+        auto* handler = dynamic_cast<TankDamageHandler*>(tank);
+        if (handler && !tank->isOurPlayer() && tank->pathIndex() == mode->OurPlayerPathIndex())
+            allies.push_back(&handler->gameObject());
+    }
+    _findAllyDelay = FindAllyDelay;
+    if (allies.empty()) return nullptr;
+    const auto found = std::find(allies.begin(), allies.end(), last);
+    const auto i = found == allies.end() ? 0 : static_cast<std::ptrdiff_t>(found - allies.begin());
+    const auto count = static_cast<std::ptrdiff_t>(allies.size());
+    _isOnTank = false;
+    const std::ptrdiff_t chosen = next ? (i + 1 < count ? i + 1 : 0) : (i - 1 >= 0 ? i - 1 : count - 1);
+    return allies[static_cast<std::size_t>(chosen)];
+}
+
+void Bulwark_MainCamera::NextAllyTank() { allyTank = FindAllyTank(allyTank.getOrNull(), true); }
+
+void Bulwark_MainCamera::PrevAllyTank() { allyTank = FindAllyTank(allyTank.getOrNull(), false); }
+
+bool Bulwark_MainCamera::MagnetAimDisabled() const {
+    return _data && _data->user && _data->user->user && _data->user->user->Current().disableMagnetAim;
+}
 
 void Bulwark_MainCamera::onDestroy() {
     currentTank = nullptr;
@@ -172,6 +232,9 @@ void Bulwark_MainCamera::Inputs() {
     }
     orbitX += dt * h * orbitXSpeed * 10;
     orbitY -= dt * v * orbitYSpeed * 10;
+    // One press, one toggle: the key is read as it goes down, once a frame.
+    if (_settings->controllerType == ControllerType::Keyboard && engine::Input::keyDown(_settings->changeCameraKB))
+        ChangeCamera();
 }
 
 engine::vec3 Bulwark_MainCamera::OrbitPositionFor(const engine::quat& rotation, engine::GameObject& centre) const {
@@ -216,7 +279,18 @@ void Bulwark_MainCamera::RefreshOrbitComponent() {
 
 void Bulwark_MainCamera::lateUpdate() {
     if (!currentTank || !currentRigid) {
-        if (_trackerMode == TrackerModes::Normal) _isOnTank = false;
+        if (_trackerMode == TrackerModes::Normal) {
+            _isOnTank = false;
+            return;
+        }
+        if (allyTank) {
+            Inputs();
+            ORBIT(*allyTank);
+        } else if (_findAllyDelay > 0) {
+            _findAllyDelay -= world().time().deltaTime();
+        } else {
+            allyTank = FindAllyTank(nullptr, true);
+        }
         return;
     }
     if (!currentTank->activeInHierarchy()) return;
@@ -264,8 +338,7 @@ engine::Routine Bulwark_MainCamera::ShakeRoutine(ShakeParams p) {
 }
 
 bool Bulwark_MainCamera::AttractToTarget(engine::vec3 point, const engine::GameObject* target) {
-    // The player's "no aim assist" option joins here once the player's record reaches the battle.
-    if (!currentTank || !cam) return false;
+    if (!currentTank || !cam || MagnetAimDisabled()) return false;
     const std::int64_t frame = world().time().frameCount();
     if (frame - _lastAttractFrame <= 2 && target != _lastAttracTransform) return false;
     const engine::vec3 viewport = cam->worldToViewportPoint(point);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "framework/core/Injection.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +42,9 @@ struct ShakeParams {
 /// when the tank fires or is hit, and glides in when the first tank comes into play.
 class Bulwark_MainCamera final : public framework::DIBehaviour {
 public:
+    /// Seconds between two searches for an ally to watch.
+    static constexpr float FindAllyDelay = 1;
+
     void describe(engine::Fields& fields) override;
 
     bool ZoomState() const { return _zoomState; }
@@ -59,6 +64,14 @@ public:
     void SetShakes(std::vector<ShakeParams> kinds, engine::GameObject* shaken);
     void RefreshOrbitComponent();
     void SetSpectatorMode();
+    /// The followed tank's side, kept once known; -1 before.
+    int Team();
+    /// In spectator mode: the ally after (or before) `last` among the living tanks of the player's side, the
+    /// player's own excepted, in the match's order; none without allies.
+    engine::GameObject* FindAllyTank(const engine::GameObject* last, bool next);
+    void NextAllyTank();
+    void PrevAllyTank();
+    engine::GameObject* AllyTank() const { return allyTank.getOrNull(); }
     /// The aim assist: pulls the view toward `point` on `target` while it lies near the screen's centre and no
     /// finger drags. Whether `target` is the one being attracted.
     bool AttractToTarget(engine::vec3 point, const engine::GameObject* target);
@@ -92,9 +105,17 @@ private:
     engine::Routine ShakeRoutine(ShakeParams shake);
     engine::Routine Intro();
     engine::vec3 LocatedTargetPosition() const;
+    void OnSpectatorMode(framework::NotificationType type, const framework::NotificationParams& params);
+    void OnDamageTarget(framework::NotificationType type, const framework::NotificationParams& params);
+    /// Whether the player turned the aim assist off in the options.
+    bool MagnetAimDisabled() const;
 
+    framework::Inject<data::DataContext> _data{this};
     std::shared_ptr<Bulwark_Settings> _settings;
     engine::Ref<engine::GameObject> currentTank;
+    engine::Ref<engine::GameObject> allyTank;
+    float _findAllyDelay = FindAllyDelay;
+    int _team = -1;
     engine::Rigidbody* currentRigid = nullptr;
     engine::Camera* cam = nullptr;
     engine::Ref<engine::GameObject> pivot;

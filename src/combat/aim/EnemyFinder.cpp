@@ -23,8 +23,8 @@ void EnemyFinder::SetGameCamera(engine::Camera* camera) { gameCamera = camera; }
 
 void EnemyFinder::lateUpdate() {
     if (!gameCamera) return;
-    const auto* battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
-    engine::GameObject* own = battleCamera ? battleCamera->CurrentTank() : nullptr;
+    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
     // The player's side is the side of the tank the camera follows, until the match says so itself.
     const auto* ownDrive = own ? own->getComponent<PathTankController>() : nullptr;
     const int ourSide = ownDrive ? ownDrive->pathIndex : -1;
@@ -41,6 +41,7 @@ void EnemyFinder::lateUpdate() {
         if (drive && drive->pathIndex == ourSide) continue;
         const bool keep = tank->Selected() && !Bulwark_UIDragController::fingerPress;
         tank->SelectTank(keep ? tank->CenterPosition() : hit.point - hit.collider->transform().position());
+        if (_tutorial && _tutorial->IsTutorialRun()) _tutorial->setIsEnemyAimed(true);
         return;
     }
 }

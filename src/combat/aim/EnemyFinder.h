@@ -2,12 +2,15 @@
 
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "services/tutorial/ITutorialService.h"
 
 namespace engine {
 class Camera;
 }
 
 namespace combat {
+
+class Bulwark_MainCamera;
 
 /// Marks the enemy tank under the centre of the screen, unless something stands in front of it.
 class EnemyFinder final : public framework::DIBehaviour {
@@ -22,6 +25,9 @@ protected:
 
 private:
     engine::Ref<engine::Camera> gameCamera;
+    /// Found on first use and kept.
+    engine::Ref<Bulwark_MainCamera> _battleCamera;
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace combat

@@ -104,6 +104,7 @@ void BaseDamageHandler::RequestHitPoints() {
         SetHitPoints(startHitPoints);
         return;
     }
+    _awaitingHitPoints = true;
     rpc("RequestHitPointsRPC", RpcTarget::Others);
 }
 
@@ -145,11 +146,12 @@ bool BaseDamageHandler::IsPlaying() const {
     return !controller || controller->phase() == match::GamePhase::Playing;
 }
 
-bool BaseDamageHandler::SentByMaster(const RpcInfo& info) const { return IsOffline() || RelayNetworkView::FromMaster(info); }
+// An offline room has senders too: the local player, who is its master.
+bool BaseDamageHandler::SentByMaster(const RpcInfo& info) const { return RelayNetworkView::FromMaster(info); }
 
 bool BaseDamageHandler::SentByOwner(const RpcInfo& info) const {
     const RelayNetworkView* view = relayView();
-    return IsOffline() || !view || view->fromController(info);
+    return !view || view->fromController(info);
 }
 
 // ---- The damage rule ----
@@ -218,6 +220,7 @@ void BaseDamageHandler::HealToMasterClientRPC(const ValueList& arguments, const 
 // ---- Hit points ----
 
 void BaseDamageHandler::SetHitPoints(std::int32_t value) {
+    if (hitPointsFloor > 0) value = std::max(value, std::min(hitPointsFloor, hitPoints));
     if (value == hitPoints) return;
     if (value <= 0 && hitPoints > 0) gameObject().sendMessage("Die");
     const std::int32_t previous = hitPoints;
@@ -228,17 +231,19 @@ void BaseDamageHandler::SetHitPoints(std::int32_t value) {
 }
 
 void BaseDamageHandler::ApplyHelathRPC(const ValueList& arguments, const RpcInfo& info) {
-    // The master decides every change; the owner may only answer a request for the first value.
-    if (!SentByMaster(info) && !SentByOwner(info)) {
-        engine::Log::warn("ApplyHelathRPC from {} ignored: neither master nor owner", info.sender);
-        return;
-    }
     const auto values = Ints<3>(arguments);
     if (!values) {
         engine::Log::error("ApplyHelathRPC: malformed arguments");
         return;
     }
     const auto [newHitPoints, source, change] = *values;
+    // The master decides every change; the owner may only answer this client's own request for the first value.
+    const bool answer = _awaitingHitPoints && SentByOwner(info) && change == newHitPoints;
+    if (!SentByMaster(info) && !answer) {
+        engine::Log::warn("ApplyHelathRPC from {} ignored: not the master, nor the owner's answer", info.sender);
+        return;
+    }
+    if (answer) _awaitingHitPoints = false;
     originalSourceRelayViewId = source;
     // A decrease that this client already predicted is not applied twice, and a lower local value stays.
     if (change > 0 || (change < 0 && hitPoints > newHitPoints)) SetHitPoints(newHitPoints);

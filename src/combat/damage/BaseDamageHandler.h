@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/damage/DamageParams.h"
+#include "combat/damage/IStateIndicators.h"
 #include "combat/effects/EffectTypes.h"
 
 #include "data/services/DBDataService.h"
@@ -62,6 +63,11 @@ public:
     /// the broadcast.
     void SetHitPoints(std::int32_t value);
     std::int32_t StartHitPoints() const { return startHitPoints; }
+    /// Starts the tank again with `value` hit points (the tutorial's first enemy).
+    void SetStartHitPoints(std::int32_t value) { startHitPoints = hitPoints = value; }
+    /// The least the hit points fall to, 0 for no limit; the tutorial keeps its first enemy alive until it asks for
+    /// its end.
+    void SetHitPointsFloor(std::int32_t floor) { hitPointsFloor = floor; }
 
     /// True while the relay clock lies in the invulnerability window.
     bool IsInvulNerability() const;
@@ -83,6 +89,9 @@ public:
     float armorMod = 1;
     /// Set by the in-battle screen once it made an enemy health bar for this object.
     bool healthWidgetCreated = false;
+    /// That bar, which shows the object's timed states; none for the own tank and before the bar exists.
+    engine::Ref<engine::Component> stateIndicators;
+    IStateIndicators* StateIndicators() const { return dynamic_cast<IStateIndicators*>(stateIndicators.getOrNull()); }
     std::vector<std::shared_ptr<engine::Template>> instantiateOnDestroy;
     std::vector<std::shared_ptr<engine::Template>> projectToGroundOnDestroy;
 
@@ -134,6 +143,7 @@ protected:
 
     std::int32_t hitPoints = 0;
     std::int32_t startHitPoints = 0;
+    std::int32_t hitPointsFloor = 0;
     std::int32_t originalSourceRelayViewId = 0;
     double _lastTimeDamageFromObstacle = 0;
     std::map<std::int32_t, AssistDamage> assistDamage;
@@ -159,6 +169,8 @@ private:
     bool ProjectToGround(engine::vec3 origin, engine::vec3 direction);
 
     bool _selfDestroying = false;
+    /// This client asked the owner for the hit points and has had no answer yet.
+    bool _awaitingHitPoints = false;
     bool _destroyStarted = false;
 };
 

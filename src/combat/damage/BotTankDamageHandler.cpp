@@ -19,6 +19,11 @@ void BotTankDamageHandler::Die() {
     if (auto* bot = gameObject().getComponent<BotPathTankController>()) bot->setEnabled(false);
 }
 
+void BotTankDamageHandler::OnEnterCapturePoint(std::int32_t ownerId, float captureSeconds) {
+    if (auto* bot = gameObject().getComponent<BotPathTankController>(); bot && bot->enabled())
+        bot->StopToCapture(ownerId, captureSeconds);
+}
+
 void BotTankDamageHandler::OnKillEnemyTankCheat(framework::NotificationType, const framework::NotificationParams&) {
     KillBotTank();
 }

@@ -11,6 +11,7 @@ public:
     void KillBotTank();
 
     bool isBot() const override { return true; }
+    void OnEnterCapturePoint(std::int32_t ownerId, float captureSeconds) override;
 
 protected:
     void onAppInitialized() override;

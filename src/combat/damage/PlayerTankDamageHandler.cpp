@@ -1,5 +1,6 @@
 #include "combat/damage/PlayerTankDamageHandler.h"
 
+#include "combat/weapons/BaseWeaponController.h"
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
 #include "engine/core/TypeRegistry.h"
@@ -28,6 +29,7 @@ std::optional<float> PlayerTankDamageHandler::OwnTankDamageFloor() const {
 
 void PlayerTankDamageHandler::Die() {
     TankDamageHandler::Die();
+    if (auto* weapons = gameObject().getComponent<BaseWeaponController>()) weapons->SetCanControl(false);
     if (IsMine() && _analyticsService) _analyticsService->SendTankInfo();
 }
 

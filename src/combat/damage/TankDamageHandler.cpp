@@ -2,13 +2,17 @@
 
 #include "combat/aim/Bulwark_TankGunController.h"
 #include "combat/damage/BaseDamageZone.h"
+#include "combat/damage/PlayerTankDamageHandler.h"
 #include "combat/damage/WaitAndMoveDown.h"
 #include "combat/effects/ManagerFX.h"
 #include "combat/tank/PathTankController.h"
 
+#include "data/DataContext.h"
 #include "data/gamedb/TankTables.h"
 #include "data/services/DBDataService.h"
 #include "data/settings/GameSettings.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -23,6 +27,7 @@
 #include "framework/util/MyRandom.h"
 #include "match/BaseGameMode.h"
 #include "match/GameService.h"
+#include "match/RelaySync.h"
 #include "platform/relay/RelayClient.h"
 
 #include <any>
@@ -206,6 +211,8 @@ void TankDamageHandler::Die() {
         // Kept now: when the tank is destroyed, its other components may already be gone.
         _tower = gun->MainGun();
     }
+    // A wreck stands where it died on every client: its pose no longer streams or follows the stream.
+    if (auto* sync = gameObject().getComponent<match::RelayTankSync>()) sync->setEnabled(false);
     AddKillCount();
     AddAssistCount();
     SendKillMessage();
@@ -241,6 +248,14 @@ void TankDamageHandler::AddAssistCount() {
 void TankDamageHandler::SendKillMessage() {
     const RelayNetworkView* killer = RelayNetworkView::Find(originalSourceRelayViewId);
     if (!killer) return;
+    // The player's own tank destroyed one of the other side: the record counts it, and only then.
+    const bool enemy = SideOf(*killer).has_value() && SideOf(*killer) != std::optional(pathIndex());
+    if (enemy && killer->isOwnerLocalPlayer() && killer->gameObject().getComponent<PlayerTankDamageHandler>() && _data &&
+        _data->user && _data->user->user) {
+        data::UserRecord& record = _data->user->user->Current();
+        record.destroyEnemyTankCount += 1;
+        record.Save();
+    }
     dispatch(framework::NotificationType::KillMessage,
              std::vector<std::int32_t>{RosterIdOf(*killer).value_or(0), playerGameInfoId()});
 }

@@ -3,6 +3,8 @@
 #include "combat/damage/BaseDamageHandler.h"
 #include "combat/tank/SkillParam.h"
 
+#include "data/DataContext.h"
+
 #include "match/MatchInterfaces.h"
 
 #include <optional>
@@ -77,6 +79,7 @@ protected:
     void AddWheelZones();
     PathTankController* Drive() const;
 
+    framework::Inject<data::DataContext> _data{this};
     std::int32_t tankUpgradeId = 0;
     bool isSelfDestroy = false;
     bool destroyed = false;

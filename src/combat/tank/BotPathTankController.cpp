@@ -14,6 +14,7 @@
 #include "framework/util/MathExt.h"
 #include "framework/util/MyRandom.h"
 #include "match/PathController.h"
+#include "platform/relay/RelayClient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,9 @@ constexpr float kMoveSpread = 20;
 constexpr float kWaitSeconds = 4;
 constexpr float kWaitSpread = 3;
 constexpr float kBlockedRate = 10;
-constexpr float kFacing = 0.01f;  // degrees from the route's heading that count as facing it
+constexpr float kFacing = 0.01f;
+constexpr float kCaptureStopChance =
+    0.5f;  // with no difficulty settings  // degrees from the route's heading that count as facing it
 
 float Lerp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -151,6 +154,35 @@ engine::Routine BotPathTankController::RotateBotAfterPathRecalc() {
     const engine::vec3 angles = transform().eulerAngles();
     transform().setEulerAngles({angles.x, headingToTarget(), angles.z});
     _stopInputWhileRotate = false;
+}
+
+void BotPathTankController::StopToCapture(int ownerId, float captureSeconds) {
+    if (!IsMine() || ownerId == pathIndex) return;
+    const data::BotDifficultSetting* difficulty =
+        _gameSettings ? _gameSettings->BotDifficultSettingFor(_playerData ? _playerData->Rank() : 0) : nullptr;
+    const float threshold = difficulty ? difficulty->capturePoint : kCaptureStopChance;
+    if (framework::URandom::gameplay().value() > threshold) return;
+    _moveTimer = 0;
+    _state = SimpleTankAiStates::Waiting;
+    _waitTimer = captureSeconds;
+}
+
+void BotPathTankController::update() {
+    PathTankController::update();
+    const auto* relay = platform::relay::RelayNetworkView::Client();
+    if (!relay || !relay->room()) return;
+    const std::int32_t master = relay->masterActor();
+    if (master == _master) return;
+    const bool tookOver = _master != 0 && relay->isMasterClient();
+    _master = master;
+    if (tookOver) TakeOver();
+}
+
+void BotPathTankController::TakeOver() {
+    // No instant facing: the bot keeps the heading it had on the old master.
+    _disableInitRotation = true;
+    InitPathController();
+    if (rigid) rigid->setKinematic(false);
 }
 
 bool BotPathTankController::Held() const {

@@ -2,6 +2,9 @@
 
 #include "combat/tank/PathTankController.h"
 
+#include "data/services/PlayerDataService.h"
+#include "data/settings/GameSettings.h"
+
 #include <array>
 
 namespace engine {
@@ -28,15 +31,21 @@ public:
     void ReInitPathController();
     void SetMoveTimer();
     void SetWaitTimer();
+    /// The bot entered the zone of a point held by `ownerId`: one of another side, or nobody's, may hold it there
+    /// for `captureSeconds`, as often as its difficulty says.
+    void StopToCapture(int ownerId, float captureSeconds);
 
 protected:
     void onAppInitialized() override;
     void start() override;
     void onDestroy() override;
     void Inputs() override;
+    void update() override;
 
 private:
     bool Held() const;
+    /// On the client that has just become master: the bot is its own now, with a fresh route from where it stands.
+    void TakeOver();
     void StartSight();
     void StateStep(float dt);
     /// Computes a route and binds the bot's own path to it; false when there is none.
@@ -57,6 +66,9 @@ private:
     engine::NavMeshAgent* _navMeshAgent = nullptr;
     engine::Ref<BotNavPathController> _botNavPathController;
     engine::Ref<match::PathController> _ownPath;
+    std::int32_t _master = 0;  ///< the master client last seen, 0 before the first look
+    framework::Inject<data::GameSettings> _gameSettings{this};
+    framework::Inject<data::IPlayerDataService> _playerData{this};
 };
 
 }  // namespace combat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/SettingsAsset.h"
+#include "engine/input/Input.h"
 
 #include <array>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     std::string steerInput = "Horizontal";
     std::string mainGunXInput = "Mouse X";
     std::string mainGunYInput = "Mouse Y";
+    /// The battle camera's zoom in keyboard mode.
+    engine::Key changeCameraKB = engine::Key::C;
     bool runEngineAtAwake = true;
     bool autoReset = true;
     float BattleCameraSensitivityNormal = 3;

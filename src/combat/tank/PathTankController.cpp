@@ -23,6 +23,14 @@
 
 namespace combat {
 
+namespace {
+/// The icons of the tank's health bar, when the battle screen made one.
+IStateIndicators* StateIcons(const engine::GameObject& tank) {
+    const auto* handler = tank.getComponent<BaseDamageHandler>();
+    return handler ? handler->StateIndicators() : nullptr;
+}
+}  // namespace
+
 TL_COMPONENT(PathTankController);
 
 namespace {
@@ -65,21 +73,59 @@ void PathTankController::onAppInitialized() {
         if (const auto* i = v.get<std::int32_t>()) return static_cast<float>(*i);
         return std::nullopt;
     };
-    addRpc("AddBlockControllerRPC", [this, number](const ValueList& a, const RpcInfo&) {
+    addRpc("AddBlockControllerRPC", [this, number](const ValueList& a, const RpcInfo& info) {
         const auto time = a.size() == 3 ? number(a[0]) : std::nullopt;
         const auto* effect = a.size() == 3 ? a[1].get<bool>() : nullptr;
         const auto* kind = a.size() == 3 ? a[2].get<std::int32_t>() : nullptr;
-        if (time && effect && kind && *kind >= 0 && *kind < kEffectTypeCount) AddBlockControllerRPC(*time, *effect, *kind);
+        if (!time || !effect || !kind || *kind < 0 || *kind >= kEffectTypeCount) return;
+        if (*time <= 0 || *time > kMaxTimedEffectSeconds || !MayBlock(info)) {
+            engine::Log::warn("AddBlockControllerRPC of {} s from {} ignored", *time, info.sender);
+            return;
+        }
+        AddBlockControllerRPC(*time, *effect, *kind);
     });
-    addRpc("AddDamageOverTimeRPC", [this](const ValueList& a, const RpcInfo&) {
+    addRpc("AddDamageOverTimeRPC", [this](const ValueList& a, const RpcInfo& info) {
         if (a.size() != 4) return;
         const auto* time = a[0].get<std::int32_t>();
         const auto* damage = a[1].get<std::int32_t>();
         const auto* kind = a[2].get<std::int32_t>();
         const auto* owner = a[3].get<std::int32_t>();
-        if (time && damage && kind && owner && *kind >= 0 && *kind < kEffectTypeCount)
-            AddDamageOverTimeRPC(*time, *damage, *kind, *owner);
+        if (!time || !damage || !kind || !owner || *kind < 0 || *kind >= kEffectTypeCount) return;
+        if (*time <= 0 || *time > kMaxTimedEffectSeconds || *damage < 0 || !MayBurn(*owner, info)) {
+            engine::Log::warn("AddDamageOverTimeRPC of {} s from {} ignored", *time, info.sender);
+            return;
+        }
+        AddDamageOverTimeRPC(*time, *damage, *kind, *owner);
     });
+    addRpc("SyncPointCapturingStateRPC", [this](const ValueList& a, const RpcInfo& info) {
+        const auto* value = a.size() == 1 ? a[0].get<bool>() : nullptr;
+        if (!value) return;
+        const auto* view = relayView();
+        if (view && !view->fromController(info)) {
+            engine::Log::warn("SyncPointCapturingStateRPC from {} ignored", info.sender);
+            return;
+        }
+        pointCapturing = *value;
+    });
+}
+
+bool PathTankController::MayBlock(const platform::relay::RpcInfo& info) const {
+    const auto* view = relayView();
+    // A tank blocks itself (stationary mode, repair); a stun comes from whoever controls a tank of the other side.
+    if (!view || view->fromController(info)) return true;
+    for (const PathTankController* tank : world().findObjectsOfType<PathTankController>()) {
+        const auto* shooter = tank->relayView();
+        if (tank->pathIndex != pathIndex && shooter && shooter != view && shooter->fromController(info)) return true;
+    }
+    return false;
+}
+
+bool PathTankController::MayBurn(int ownerViewId, const platform::relay::RpcInfo& info) const {
+    const auto* view = relayView();
+    if (!view) return true;
+    // The fire is credited to the tank that set it, so its controller alone may light it.
+    const auto* source = platform::relay::RelayNetworkView::Find(ownerViewId);
+    return source && source->fromController(info);
 }
 
 void PathTankController::onDestroy() {
@@ -135,6 +181,12 @@ void PathTankController::ApplyRecord(const TankDriveRecord& source, const std::v
     EngineCurveInit();
 }
 
+void PathTankController::SetPointCapturing(bool value) {
+    if (value == pointCapturing) return;
+    pointCapturing = value;
+    if (relayView()) rpc("SyncPointCapturingStateRPC", platform::relay::RpcTarget::Others, {value});
+}
+
 void PathTankController::AddBlockController(float time, bool useEffect, int effectType) {
     if (time <= 0) return;
     if (!relayView()) return AddBlockControllerRPC(time, useEffect, effectType);
@@ -143,7 +195,9 @@ void PathTankController::AddBlockController(float time, bool useEffect, int effe
 
 void PathTankController::AddBlockControllerRPC(float time, bool useEffect, int effectType) {
     if (IsMine() && useEffect) ShowTimedEffect(_blockEffects, effectType, time);
-    if (IsMine() && gameObject().getComponent<PlayerPathTankController>())
+    if (IStateIndicators* bar = StateIcons(gameObject()))
+        bar->AddEnemyStateIndicator(time, "EnemyStun");
+    else if (IsMine() && gameObject().getComponent<PlayerPathTankController>())
         dispatch(framework::NotificationType::AddPlayerIndicator, std::vector<std::any>{time, std::string("EnemyStun")});
     blockController = std::max(blockController, time);
 }
@@ -160,6 +214,7 @@ void PathTankController::AddDamageOverTimeRPC(int time, int damage, int effectTy
     TimedEffect& entry = _damageOverTime[effectType];
     entry.damage = damage;
     entry.owner = ownerViewId;
+    if (IStateIndicators* bar = StateIcons(gameObject())) bar->AddEnemyStateIndicator(static_cast<float>(time), "DamageOverTime");
     damageOverTimeController = std::max(damageOverTimeController, static_cast<float>(time));
 }
 
@@ -209,10 +264,10 @@ void PathTankController::BurnOnce(int damage, int owner) {
     hit.sourceRelayViewId = owner;
     handler->Damage(hit);
     if (auto* source = platform::relay::RelayNetworkView::Find(owner))
-        dispatch(framework::NotificationType::DamageTarget,
-                 std::vector<std::any>{&source->gameObject(), &gameObject(),
-                                       BaseDamageHandler::CalculateDamage(hit, &gameObject(), true), transform().position(),
-                                       false, false});
+        dispatch(
+            framework::NotificationType::DamageTarget,
+            std::vector<std::any>{&source->gameObject(), &gameObject(),
+                                  BaseDamageHandler::CalculateDamage(hit, &gameObject(), true), transform().position(), false});
 }
 
 float PathTankController::ActualSpeed() const { return std::abs(actualSpeed); }

@@ -41,7 +41,10 @@ public:
     /// Speed along the tank's own forward axis, metres a second, without its sign.
     float ActualSpeed() const;
     bool PointCapturing() const { return pointCapturing; }
-    void SetPointCapturing(bool value) { pointCapturing = value; }
+    /// Stores the capture flag and tells the other clients when it changed.
+    void SetPointCapturing(bool value);
+    /// The longest control block or burn that a remote call may start, seconds.
+    static constexpr float kMaxTimedEffectSeconds = 30;
 
     /// Binds the tank to `path` from its start point; the owner then follows it.
     void SetPathController(match::PathController* path);
@@ -129,6 +132,9 @@ private:
     void StepTimedEffects(float dt);
     /// One hit of damage over time through the tank's damage handler.
     void BurnOnce(int damage, int owner);
+    /// Whether `info`'s sender may block this tank's controls, or set it burning on behalf of `ownerViewId`.
+    bool MayBlock(const platform::relay::RpcInfo& info) const;
+    bool MayBurn(int ownerViewId, const platform::relay::RpcInfo& info) const;
     int _tankUpgradeId = 0;
     std::vector<SkillParam> _skills;
     framework::Inject<data::IDBDataService> _dbData{this};

@@ -80,6 +80,8 @@ public:
 
     const std::vector<WeaponSlot>& WeaponSlots() const { return weaponSlots; }
     bool CanControl() const { return canControl; }
+    /// A dead tank's weapons stop taking control.
+    void SetCanControl(bool value) { canControl = value; }
     bool WeaponLoadComplete() const { return weaponLoadComplete; }
     int TankUpgradeId() const { return tankUpgradeId; }
     engine::Rigidbody* TankRigid() const { return tankRigid; }

@@ -15,7 +15,7 @@ TL_COMPONENT(IncendiaryBulletMotor);
 void IncendiaryBulletMotor::OnDamagedTarget(engine::GameObject& target, int damage) {
     auto* drive = target.getComponent<PathTankController>();
     if (!drive) return;
-    const float duration = std::clamp(SpecialFloat(0, 0), 0.0f, 600.0f);
+    const float duration = std::clamp(SpecialFloat(0, 0), 0.0f, PathTankController::kMaxTimedEffectSeconds);
     const float factor = SpecialFloat(1, 0);
     ShowHit(_hitPosition, SpecialInt(2, -1));
     const int perTick = std::max(static_cast<int>(engine::RoundHalfEven(factor * static_cast<float>(damage))), 1);

@@ -204,6 +204,14 @@ std::string ToUtf8(const std::u16string& text) {
     return out;
 }
 
+std::string ToUpper(std::string_view text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toUpper(CapitalsLocale())
+        .toUTF8String(out);
+    return out;
+}
+
 TextBlock LayOutText(const TextSettings& settings) {
     FontLibrary& fonts = FontLibrary::shared();
     const Parsed parsed = ParseMarkup(settings);

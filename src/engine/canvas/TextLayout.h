@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -56,5 +57,7 @@ void SetCapitalsLanguage(const std::string& language);
 TextBlock LayOutText(const TextSettings& settings);
 
 std::string ToUtf8(const std::u16string& text);
+/// The text in capitals by the rules of the capitals language, for every script (ß becomes SS, я becomes Я).
+std::string ToUpper(std::string_view text);
 
 }  // namespace engine

@@ -80,7 +80,7 @@ void Preloader::start() {
     world().dontDestroyOnLoad(gameObject());
     URandom::Init();
     engine::Screen::setSleepTimeout(engine::SleepTimeout::NeverSleep);
-    AudioManager::loadFromPreloader = true;
+    IRelayConnection::loadFromPreloader = true;
     startRoutine(Load(), "Preload");
 }
 

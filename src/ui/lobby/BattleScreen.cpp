@@ -7,10 +7,12 @@
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserSmallTables.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/ArenaDraw.h"
+#include "ui/shop/offers/OfferLobbyButton.h"
 
 #include <fmt/format.h>
 
@@ -42,11 +44,9 @@ void BattleScreen::describe(engine::Fields& fields) {
     fields.add("_crewBuyPlusOneLabel", _crewBuyPlusOneLabel);
     fields.add("_keyBankText", _keyBankText);
     fields.add("_keyBankTimerText", _keyBankTimerText);
-}
-
-std::vector<int>& BattleScreen::RecentScenes() {
-    static std::vector<int> scenes;
-    return scenes;
+    fields.add("_lobbyBoxItems", _lobbyBoxItems);
+    fields.add("chestFlyAnimation", chestFlyAnimation);
+    fields.add("_compensations", _compensations);
 }
 
 void BattleScreen::onAppInitialized() {
@@ -67,8 +67,13 @@ void BattleScreen::onAppInitialized() {
     _playerDataService->SetCurrentDeck(0);
     subscribe(NotificationType::TryShowChestFlyAnimation, &BattleScreen::OnRankScreenClosed);
     subscribe(NotificationType::UpdateCrewInfo, &BattleScreen::OnUpdateCrewInfo);
+    subscribe(NotificationType::UpdateCaseSlots, &BattleScreen::OnUpdateCaseSlots);
+    subscribe(NotificationType::UpdateOffersView, &BattleScreen::OnUpdateOffersView);
     dispatch(NotificationType::SwitchToLobbyCamera);
     InitCrews();
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, nullptr);
+    // A chest won in the battle just played flies into the slot it was stored in.
+    if (chestFlyAnimation) chestFlyAnimation->StartCaseFlyAnimation(_lobbyBoxItems);
     startRoutine(TryShowRankUpgradeScreen(), "TryShowRankUpgradeScreen");
     CheckRankTrophyNotification();
     dispatch(NotificationType::ChangePlayerTankForSlot, 0);
@@ -92,7 +97,7 @@ void BattleScreen::OnToBattleButtonClick() {
     const data::DBManager& game = *_data->game;
     const std::vector<int> open = game.gameArenaPlayerRankTable->GetAllGameArenasByPlayerRank(_playerDataService->Rank());
     const int arena = DrawArena(
-        open, RecentScenes(),
+        open, match::TandemMultiplayerService::lastIdScene(),
         [&game](int id) {
             const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(id);
             return record ? record->idScene : -1;
@@ -102,8 +107,8 @@ void BattleScreen::OnToBattleButtonClick() {
     const data::GameArenaRecord* record = game.gameArenaTable->GetRecordById(arena);
     if (!record) return;
     _playerDataService->SetSelectedIdLevel(arena);
-    _tandemMultiplayerService->JoinRandomRoom(record->idScene, match::GameMode::TeamPointCapture, kSearchDepth);
-    RecentScenes().push_back(record->idScene);
+    // The service remembers the scene of every room it joins.
+    _tandemMultiplayerService->ConnectAndJoinRandomRoom(record->idScene, match::GameMode::TeamPointCapture, kSearchDepth);
     tap();
     dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(ViewName::LookingForOpponentScreen));
 }
@@ -133,6 +138,10 @@ void BattleScreen::InitCrews() {
 }
 
 void BattleScreen::OnUpdateCrewInfo(NotificationType, const NotificationParams&) { InitCrews(); }
+
+void BattleScreen::OnUpdateCaseSlots(NotificationType, const NotificationParams&) {
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
 
 void BattleScreen::UpdateKeysInBank() {
     if (!_data || !_data->user || !_data->user->WasInited() || !_data->settings) return;
@@ -170,6 +179,7 @@ void BattleScreen::CheckRankTrophyNotification() {
 
 engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
     data::IPlayerDataService& player = *_playerDataService;
+    ApplyCompensations();
     const bool rankUp = player.OldRank >= 0 && player.OldRank < player.Rank();
     if (player.NewTrophy || rankUp)
         dispatch(NotificationType::ShowDialog,
@@ -188,7 +198,10 @@ engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
         if (player.NewTrophy) {
             player.NewTrophy = false;
             showRanks();
+            UpdateOffersView();
         } else {
+            if (player.ShowOfferOnStartup) startRoutine(TryShowStartUpOfferScreen(), "TryShowStartUpOfferScreen");
+            UpdateOffersView();
             CheckRateUseDialogShowing();
         }
         co_return;
@@ -201,9 +214,13 @@ engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
             }
         }
     }
-    showRanks();
+    if (_offersService) _offersService->StartRankOffer(player.Rank());
+    const bool ranksShown = showRanks();
+    UpdateOffersView();
     player.NewTrophy = false;
     player.OldRank = player.Rank();
+    // Without a ranks screen to close, the sequence goes on at once to the rank's offer.
+    if (!ranksShown) OnRankScreenClosed(NotificationType::TryShowChestFlyAnimation, {});
 }
 
 bool BattleScreen::showIfThere(ViewName view) {
@@ -213,11 +230,50 @@ bool BattleScreen::showIfThere(ViewName view) {
     return true;
 }
 
-void BattleScreen::showRanks() { showIfThere(ViewName::RanksScreen); }
+bool BattleScreen::showRanks() { return showIfThere(ViewName::RanksScreen); }
 
 void BattleScreen::OnRankScreenClosed(NotificationType, const NotificationParams&) {
+    if (const std::shared_ptr<services::OfferInfo> last = _offersService ? _offersService->LastOffer() : nullptr) {
+        _playerDataService->ShowOfferOnStartup = false;
+        showOffer(last);
+        return;
+    }
     CheckRankTrophyNotification();
+    UpdateOffersView();
     CheckRateUseDialogShowing();
+}
+
+void BattleScreen::showOffer(const std::shared_ptr<services::OfferInfo>& offer) {
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, DialogCreationOptions::None,
+                                                          std::shared_ptr<const framework::OfferInfo>(offer)));
+}
+
+engine::Routine BattleScreen::TryShowStartUpOfferScreen() {
+    co_await engine::nextFrame();
+    if (!_offersService) co_return;
+    const std::vector<std::shared_ptr<services::OfferInfo>> offers = _offersService->GetCurrentOffers();
+    if (offers.empty()) co_return;
+    _playerDataService->ShowOfferOnStartup = false;
+    showOffer(offers.front());
+}
+
+void BattleScreen::OnUpdateOffersView(NotificationType, const NotificationParams&) { UpdateOffersView(); }
+
+void BattleScreen::UpdateOffersView() {
+    if (!_offerButtonHolder || !_offersService) return;
+    for (engine::GameObject* child : _offerButtonHolder->children()) child->destroy();
+    const std::vector<std::shared_ptr<services::OfferInfo>> offers = _offersService->GetCurrentOffers();
+    if (offers.empty() || !offers.front()->lobbyIconPrefab) return;
+    engine::GameObject& icon = offers.front()->lobbyIconPrefab->instantiate(world(), _offerButtonHolder.getOrNull());
+    if (auto* button = icon.getComponent<ui::shop::OfferLobbyButton>()) button->InitWithData(offers.front());
+}
+
+void BattleScreen::ApplyCompensations() {
+    if (_compensations.empty() || !_backendService) return;
+    ui::shop::CompensationServices services{
+        _playerDataService.getOrNull(), _data.getOrNull(), _offersService.getOrNull(), _offersSettings.getOrNull(), {}};
+    ui::shop::ApplyCompensations(_compensations, _backendService->BackendId(), services);
 }
 
 std::optional<std::int64_t> BattleScreen::preference(const char* key) const {
@@ -277,8 +333,10 @@ void BattleScreen::CheckForRoomToken() {
 }
 
 void BattleScreen::TryToReturnToGame(framework::AlertCloseResult result) {
-    if (result == framework::AlertCloseResult::Positive) OnToBattleButtonClick();
-    // Dropping the token on a refusal waits for the multiplayer service to offer a way to set it.
+    if (result == framework::AlertCloseResult::Positive)
+        OnToBattleButtonClick();
+    else if (result == framework::AlertCloseResult::Negative && _tandemMultiplayerService)
+        _tandemMultiplayerService->setRoomToken("");
 }
 
 }  // namespace ui::lobby

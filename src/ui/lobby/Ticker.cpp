@@ -94,12 +94,31 @@ engine::Routine Ticker::Run() {
     if (_canvasGroup) _canvasGroup->setAlpha(0);
     co_await engine::seconds(kFirstWaitSeconds);
     while (!_backendService || _backendService->BackendId().empty()) co_await engine::seconds(kAccountPollSeconds);
+    std::optional<platform::LeaderboardPage> page;
+    co_await AskLeaderboard(page, range(kLeaderboardFirst, kLeaderboardLast + 1));
+    // A board too short to reach the middle places, as a small back-end's is, is read from its top instead.
+    if (page && !HasOtherPlayer(*page)) co_await AskLeaderboard(page, 1);
+    if (page) OnLeaderboard(*page);
+}
+
+engine::Routine Ticker::AskLeaderboard(std::optional<platform::LeaderboardPage>& page, int start) {
     // Shared with the answer, which may come after this routine is gone.
     auto answer = std::make_shared<std::optional<std::optional<platform::LeaderboardPage>>>();
     _backendService->GetGlobalLeaderBoard([answer](const std::optional<platform::LeaderboardPage>& result) { *answer = result; },
-                                          range(kLeaderboardFirst, kLeaderboardLast + 1), kLeaderboardCount);
+                                          start, kLeaderboardCount);
     while (!answer->has_value()) co_await engine::nextFrame();
-    if (**answer) OnLeaderboard(***answer);
+    page = std::move(**answer);
+}
+
+bool Ticker::HasOtherPlayer(const platform::LeaderboardPage& page) const {
+    const std::string me = _backendService ? _backendService->BackendId() : std::string();
+    return std::ranges::any_of(page, [&me](const platform::LeaderboardEntry& entry) { return entry.accountId != me; });
+}
+
+bool Ticker::HasEpicTank() const {
+    for (data::TankRecord* tank : _dbDataService->GetTankList())
+        if (_dbDataService->GetItemRarityByItemId(tank->idItem) == data::ItemRarity::Epic) return true;
+    return false;
 }
 
 void Ticker::OnLeaderboard(platform::LeaderboardPage entries) {
@@ -127,9 +146,13 @@ engine::Routine Ticker::GenerateMessagesCoroutine() {
 
 void Ticker::GenerateRandomTick() {
     if (_frequencySumm <= 0) return;
+    // An epic tank's news needs an epic tank and a chest to name.
+    const bool epicNews = !_caseInfo.empty() && HasEpicTank();
     std::vector<int> weights;
-    for (const FrequencyInfo& kind : _frequencyInfo) weights.push_back(kind.Frequency);
-    const int picked = WeightedPick(weights, range(1, _frequencySumm + 1));
+    for (const FrequencyInfo& kind : _frequencyInfo) weights.push_back(kind.Id == 0 && !epicNews ? 0 : kind.Frequency);
+    const int sum = std::accumulate(weights.begin(), weights.end(), 0);
+    if (sum <= 0) return;
+    const int picked = WeightedPick(weights, range(1, sum + 1));
     if (picked >= 0) _queue.push_back(_frequencyInfo[static_cast<std::size_t>(picked)]);
 }
 

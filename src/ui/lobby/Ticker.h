@@ -80,6 +80,9 @@ protected:
 
 private:
     engine::Routine Run();
+    engine::Routine AskLeaderboard(std::optional<platform::LeaderboardPage>& page, int start);
+    bool HasOtherPlayer(const platform::LeaderboardPage& page) const;
+    bool HasEpicTank() const;
     engine::Routine GenerateMessagesCoroutine();
     engine::Routine DrawMessagesCoroutine();
     void fadeTo(float alpha);

@@ -4,6 +4,7 @@
 #include "data/services/PlayerDataService.h"
 #include "engine/canvas/Label.h"
 #include "engine/render/Camera.h"
+#include "framework/ui/AlertDialog.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/BattleScreen.h"
 #include "ui/lobby/MainMenu.h"
@@ -68,7 +69,29 @@ TEST_F(LobbyStart, TheBattleButtonDrawsAnOpenArenaAndJoinsARoomOnIt) {
     }
     const std::vector<int> open = data->game().gameArenaPlayerRankTable->GetAllGameArenasByPlayerRank(player->Rank());
     EXPECT_NE(std::find(open.begin(), open.end(), player->SelectedIdLevel()), open.end()) << player->SelectedIdLevel();
+    // The search starts once the relay is ready, offline at once, after its moment's wait.
+    EXPECT_EQ(multiplayer->TargetGameLevel(), -1);
+    ASSERT_TRUE(until([&] { return multiplayer->TargetGameLevel() >= 0; }, 3));
     EXPECT_EQ(multiplayer->TargetGameLevel(), data->game().gameArenaTable->GetRecordById(player->SelectedIdLevel())->idScene);
+}
+
+TEST_F(LobbyStart, RefusingToRejoinAnInterruptedBattleForgetsItsRoom) {
+    auto* multiplayer = service<match::ITandemMultiplayerService>();
+    ASSERT_NE(multiplayer, nullptr);
+    multiplayer->setRoomToken("room-7");
+    // The battle tab asks when it opens: back from the hangar tab.
+    auto* bar = open<MainMenuPanel>(ViewName::MainMenuPanel);
+    ASSERT_NE(bar, nullptr);
+    bar->OnClickAction(*bar->GetMainMenuPanelItemByTab(data::MainMenuTab::Hangar), true);
+    frames(3);
+    bar->OnClickAction(*bar->GetMainMenuPanelItemByTab(data::MainMenuTab::Lobby), true);
+    frames(3);
+    ASSERT_NE(open<BattleScreen>(ViewName::BattleScreen), nullptr);
+    auto* alert = dynamic_cast<framework::AlertDialog*>(dialogs->GetOpenedDialogByName(ViewName::Alert));
+    ASSERT_NE(alert, nullptr) << "the tab offers the way back";
+    alert->OnNegativeClick();
+    frames(3);
+    EXPECT_EQ(multiplayer->RoomToken(), "");
 }
 
 TEST_F(LobbyStart, MarksATabWhereASkillCanBeBoughtButNeverTheCurrentOne) {
@@ -110,11 +133,11 @@ TEST_F(LobbyStart, AChestOpeningTakesTheTabsAwayAndTheReturnBringsThemBackWithIn
     frames(3);
     EXPECT_NE(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr);
     EXPECT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
-    // The shop is not part of this game yet, so the bar opens the first tab it has.
-    EXPECT_NE(open<BattleScreen>(ViewName::BattleScreen), nullptr);
+    // The bar opens the tab the chest came from; the shop's opaque ground covers the chest's camera, still on.
+    EXPECT_NE(dialogs->GetOpenedDialogByName(ViewName::ShopScreen), nullptr);
     seconds(0.5);
     EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
-    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "LobbyCamera");
+    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "OpenCaseCamera");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "ui/battle/flow/ResultDialog.h"
 
+#include "ui/progression/RankItem.h"
+#include "ui/progression/TrophyRoadView.h"
+
 #include "data/DataContext.h"
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
@@ -86,6 +89,7 @@ void ResultDialog::describe(engine::Fields& fields) {
     fields.add("_enemyLevel", _enemyLevel);
     fields.add("_playerRankItem", _playerRankItem);
     fields.add("_enemyRankItem", _enemyRankItem);
+    fields.add("_trophyRoad", _trophyRoad);
     fields.add("_rewardHolder", _rewardHolder);
     fields.add("_moneyCountText", _moneyCountText);
     fields.add("_keysCountText", _keysCountText);
@@ -136,11 +140,9 @@ MatchOutcome ResultDialog::ReadOutcome() {
         platform::relay::RelayClient& relay = multiplayer->relay();
         o.localId = relay.localPlayer().actor;
         if (const platform::relay::RelayRoom* room = relay.room()) o.arenaSceneId = room::Int(room->properties, match::keys::Map);
-        for (const platform::relay::RelayPlayer* player : relay.players()) {
-            if (player->isLocal) continue;
+        if (const platform::relay::RelayPlayer* other = room::FirstOtherPlayer(relay)) {
             o.otherPlayerInRoom = true;
-            o.opponentRating = room::Int(player->properties, room::Rating);
-            break;
+            o.opponentRating = room::Int(other->properties, room::Rating);
         }
     }
     o.tutorialRun = _tutorialRun;
@@ -165,6 +167,7 @@ void ResultDialog::onAppInitialized() {
             return locale ? locale->GetString(chest.name) : chest.name;
         };
         _settlement = SettleMatch(*context, ReadOutcome(), hooks);
+        if (_trophyRoad) _trophyRoad->SetRankInfo(_settlement.isWinner, _settlement.incomingRatingPoints);
     }
     Present();
 
@@ -182,8 +185,8 @@ void ResultDialog::onAppInitialized() {
 void ResultDialog::Present() {
     const Settlement& s = _settlement;
     PresentNames();
-    if (_playerRankItem) _playerRankItem->setSprite(fmt::format("Ranks/Rank{0}", s.playerRank));
-    if (_enemyRankItem) _enemyRankItem->setSprite(fmt::format("Ranks/Rank{0}", s.enemyRank));
+    if (_playerRankItem) _playerRankItem->SetRank(s.playerRank);
+    if (_enemyRankItem) _enemyRankItem->SetRank(s.enemyRank);
     if (_incomingRatingText) {
         _incomingRatingText->setText(s.isWinner ? fmt::format("+{0}", s.incomingRatingPoints)
                                                 : fmt::format("{0}", s.incomingRatingPoints));
@@ -227,11 +230,8 @@ void ResultDialog::PresentNames() {
     SetText(_playerLevel, fmt::format("{0}", ownLevel));
     int enemyLevel = ownLevel;
     if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull())
-        for (const platform::relay::RelayPlayer* other : multiplayer->relay().players())
-            if (!other->isLocal) {
-                enemyLevel = room::Int(other->properties, room::Level).value_or(ownLevel);
-                break;
-            }
+        if (const platform::relay::RelayPlayer* other = room::FirstOtherPlayer(multiplayer->relay()))
+            enemyLevel = room::Int(other->properties, room::Level).value_or(ownLevel);
     SetText(_enemyLevel, fmt::format("{0}", enemyLevel));
 }
 
@@ -323,6 +323,10 @@ void ResultDialog::OnButtonExit() {
         return;
     }
     if (framework::ISoundService* sound = _sound.getOrNull()) sound->PlaySound("UITap");
+    if (match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull()) {
+        multiplayer->setAutoGameLevel(-1);
+        multiplayer->setAutoGameMode(-1);
+    }
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(
                  framework::ViewName::LoadingScreen,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/relay/RelayClient.h"
 #include "protocol/Value.h"
 
 #include <cstdint>
@@ -35,6 +36,15 @@ inline std::optional<std::string> Text(const protocol::Properties& properties, c
     if (it == properties.end()) return std::nullopt;
     if (const auto* value = it->second.get<std::string>()) return *value;
     return std::nullopt;
+}
+
+/// The first player of the room who is not this one: the "enemy" of the screens, even an ally. Null outside a room
+/// and alone in one.
+inline const platform::relay::RelayPlayer* FirstOtherPlayer(const platform::relay::RelayClient& relay) {
+    if (!relay.room()) return nullptr;
+    for (const platform::relay::RelayPlayer* player : relay.players())
+        if (!player->isLocal) return player;
+    return nullptr;
 }
 
 }  // namespace room

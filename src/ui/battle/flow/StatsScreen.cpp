@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui::battle {
 
@@ -101,7 +102,10 @@ void StatsScreen::ShowScore(const std::optional<std::array<std::int32_t, 2>>& sc
     if (enemyScoreText) enemyScoreText->setText(fmt::format("{0}/{1}", theirs, winScore));
     for (auto [bar, score] : {std::pair{ourScoreProgressBar.getOrNull(), ours}, {enemyScoreProgressBar.getOrNull(), theirs}}) {
         if (!bar) continue;
-        bar->SetValue(std::min(1.0f, static_cast<float>(score) / static_cast<float>(winScore)));
+        const float target = std::min(1.0f, static_cast<float>(score) / static_cast<float>(winScore));
+        // Every rise takes one second to show.
+        bar->setSpeed(std::abs(target - bar->GetValue()));
+        bar->SetValue(target);
         if (instant) bar->SetInstantValue();
     }
     if (!isClosing() && (ours >= winScore || theirs >= winScore)) CloseSelf();

@@ -72,6 +72,8 @@ void EnemyHealthWidget::SetTarget(engine::GameObject* target) {
     _lastPosition = target->transform().position();
     _baseTankAnimation = target->getComponent<combat::BaseTankAnimation>();
     _baseDamageHandler = target->getComponent<combat::BaseDamageHandler>();
+    // The tank's stun and fire show under this bar.
+    if (_baseDamageHandler) _baseDamageHandler->stateIndicators = engine::Ref<engine::Component>(this);
     if (_baseDamageHandler) Show(_baseDamageHandler->HitPoints(), _baseDamageHandler->StartHitPoints());
     startRoutine(Naming(), "Naming");
 }

@@ -1,6 +1,8 @@
 #include "ui/battle/hud/PointCaptureWidget.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "data/gamedb/DBManager.h"
+#include "data/gamedb/RankTables.h"
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
 #include "engine/assets/Template.h"
@@ -20,6 +22,7 @@
 #include "match/CapturePoints.h"
 #include "match/MatchContext.h"
 #include "match/PlayerGameInfo.h"
+#include "ui/battle/flow/RoomReads.h"
 #include "ui/battle/hud/CaptureTuning.h"
 #include "ui/battle/hud/KillEvent.h"
 #include "ui/battle/hud/KillMessagesListItem.h"
@@ -117,12 +120,24 @@ void PointCaptureWidget::onAppInitialized() {
     subscribe(Type::KillMessage, &PointCaptureWidget::OnKillMessage);
     subscribe(Type::KillSeriesMessage, &PointCaptureWidget::OnKillSeriesMessage);
 
-    // The other side's rank is not known before the relay says so; both badges show the player's own until then.
-    const int rank = _playerData ? _playerData->Rank() : 0;
-    for (engine::Image* badge : {_playerRankItem.getOrNull(), _enemyRankItem.getOrNull()})
-        if (badge) badge->setSprite(fmt::format("Ranks/Rank{}", rank));
+    _playerRank = _playerData ? _playerData->Rank() : 0;
+    _enemyRank = LookUpEnemyRank(_playerRank);
+    if (_playerRankItem) _playerRankItem->setSprite(fmt::format("Ranks/Rank{}", _playerRank));
+    if (_enemyRankItem) _enemyRankItem->setSprite(fmt::format("Ranks/Rank{}", _enemyRank));
     if (_killMessageTemplate) _killMessageTemplate->setActive(false);
     if (_button) _button->onClick.add(*this, [this] { OnWidgetClick(); });
+}
+
+int PointCaptureWidget::LookUpEnemyRank(int ownRank) const {
+    // The first other player's published rating, checked: alone in the room, or without a readable "PR", the
+    // badge shows the player's own rank.
+    match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull();
+    const platform::relay::RelayPlayer* other = multiplayer ? battle::room::FirstOtherPlayer(multiplayer->relay()) : nullptr;
+    const std::optional<std::int32_t> rating = other ? battle::room::Int(other->properties, battle::room::Rating) : std::nullopt;
+    data::DataContext* context = _data.getOrNull();
+    if (!rating || !context || !context->game) return ownRank;
+    const data::PlayerRankRecord* rank = context->game->playerRankTable->GetRecordByRaiting(*rating);
+    return rank ? rank->id : ownRank;
 }
 
 void PointCaptureWidget::onDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
 #include "engine/core/Math.h"
@@ -9,6 +10,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <array>
 #include <optional>
@@ -48,6 +50,8 @@ public:
 
     /// The local player's side; -1 until the roster knows it.
     int OurPlayerIndex();
+    /// The rank on the other badge: the first other player's, or the player's own.
+    int EnemyRank() const { return _enemyRank; }
     const std::optional<std::array<std::int32_t, 2>>& PlayersScore() const { return _playersScore; }
     const match::CapturePoint* FollowedPoint() const { return _capturePoint; }
     PlayerAnimatedNotification* CaptureNotification() const { return PlayerCaptureNotification.getOrNull(); }
@@ -60,6 +64,7 @@ protected:
     void onDestroy() override;
 
 private:
+    int LookUpEnemyRank(int ownRank) const;
     using Params = framework::NotificationParams;
     using Type = framework::NotificationType;
 
@@ -101,6 +106,7 @@ private:
     std::vector<engine::Ref<PointCaptureElement>> pointCaptureElements;
     engine::Ref<PlayerAnimatedNotification> PlayerCaptureNotification, PlayerDestroyEnemyNotification;
     engine::Ref<engine::Image> SkullIcon, BGWinImage, _playerRankItem, _enemyRankItem;
+    int _playerRank = 0, _enemyRank = 0;
     engine::Color ourWinColor{0.25f, 0.66f, 1, 0.6f}, enemyWinColor{1, 0.32f, 0.27f, 0.6f};
     engine::Ref<engine::GameObject> _killMessagesList, _killMessageTemplate;
     engine::Color _alliasColor{0.25f, 0.66f, 1, 1}, _enemyColor{1, 0.32f, 0.27f, 1};
@@ -119,6 +125,8 @@ private:
     framework::Inject<data::IPlayerDataService> _playerData{this};
     framework::Inject<framework::ISoundService> _sound{this};
     framework::Inject<framework::IMusicService> _music{this};
+    framework::Inject<data::DataContext> _data{this};
+    framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
 };
 
 /// Whether a point's signed progress leans to the local player's side (negative is side 0's).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/damage/IStateIndicators.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 
@@ -17,12 +18,11 @@ namespace ui {
 class EnemyStateIndicator;
 
 /// A health bar that shows timed state icons (stun, damage over time) under it, one per kind.
-class StateIndicatorHost : public framework::DIBehaviour {
+class StateIndicatorHost : public framework::DIBehaviour, public combat::IStateIndicators {
 public:
     void describe(engine::Fields& fields) override;
 
-    /// Shows the icon of that name for `time` seconds, or restarts the one shown.
-    void AddEnemyStateIndicator(float time, const std::string& indicatorName);
+    void AddEnemyStateIndicator(float time, const std::string& indicatorName) override;
     void RemoveEnemyStateIndicator(EnemyStateIndicator& indicator);
     std::size_t StateIndicatorCount() const { return _enemyStateIndicators.size(); }
 

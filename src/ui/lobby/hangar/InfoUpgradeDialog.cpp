@@ -70,6 +70,7 @@ void InfoUpgradeDialog::OnCloseButtonClick() {
 
 void InfoUpgradeDialog::OnUpgraded() {
     _leaving = true;
+    if (_view) _view->LockActions();
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(framework::ViewName::TankUpgradeScreen,
                                                           framework::DialogCreationOptions::NoShroud, _tankRecord));

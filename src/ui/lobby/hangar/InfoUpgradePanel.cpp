@@ -1,5 +1,7 @@
 #include "ui/lobby/hangar/InfoUpgradePanel.h"
 
+#include "ui/progression/RankItem.h"
+
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
@@ -199,6 +201,12 @@ void InfoUpgradePanel::Init() {
     if (!_currentTankUpgradeRecord) return;
     _currentTankUpgradeId = _currentTankUpgradeRecord->id;
     _currentTankUpgradeItemId = _currentTankUpgradeRecord->idItem;
+    // The dialog form leaves out the store.
+    const services::IAPTankProduct* storeTank =
+        _iapProductsSettings && !_dialogForm ? _iapProductsSettings->GetIAPTankProductByUpgradeItemId(_currentTankUpgradeItemId)
+                                             : nullptr;
+    _storeProductId = storeTank ? storeTank->ProductId : std::string();
+    _storeUpgradeItemId = storeTank ? storeTank->UpgradeItemId : 0;
     _currentTankWeaponRecord = _dbDataService->GetWeaponRecordByUpgradeId(_currentTankUpgradeId);
 
     _nextTankUpgradeRecord = hangar ? _dbDataService->GetNextTankUpgradeByTankId(tank.id) : nullptr;
@@ -298,7 +306,7 @@ void InfoUpgradePanel::FillNotOwnedDialog(int neededRank) {
     const bool rankReached = _playerDataService->Rank() >= neededRank;
     if (!rankReached) {
         Show(_unlocksAtRank, true);
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     } else {
         Show(_notFound, true);
@@ -325,7 +333,7 @@ void InfoUpgradePanel::FillNotOwnedPanel(int neededRank) {
     if (!rankReached) {
         Show(_unlocksAtRank, true);
         // The badge of the rank that unlocks the tank: its icon and its number.
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     }
     if (!_storeProductId.empty()) {
@@ -462,7 +470,7 @@ void InfoUpgradePanel::ReplaceInDecks(int oldUpgradeId, int newUpgradeId) {
 
 void InfoUpgradePanel::OnUpgradeButtonClick() {
     PlaySound("UITap");
-    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0) return;
+    if (!_owned || !_nextTankUpgradeRecord || _blocks > 0 || _actionsLocked) return;
     // The button is live only with enough cards; the check covers a press from a test or a stale view.
     if (!_progressBar || !_progressBar->IsFull()) return;
     const bool enough = _isMoneyPrice || _dialogForm ? _playerDataService->IsEnoughCoins(_nextTankUpgradePrice, true)
@@ -472,8 +480,9 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
     if (!_data->user->user->BuyItem(_nextTankUpgradeItemId, data::OutcomeMoneyReasons::TankUpgrade)) return;
     ReplaceInDecks(oldId, newId);
     const data::TankRecord* tank = _tankRecord;
-    if (onUpgraded) return onUpgraded();
+    // The view shows the new level at once, so a second press before the dialog goes prices the next one.
     InitWithData(tank);
+    if (onUpgraded) return onUpgraded();
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(framework::ViewName::TankUpgradeScreen,
                                                           framework::DialogCreationOptions::NoShroud, tank));
@@ -481,7 +490,7 @@ void InfoUpgradePanel::OnUpgradeButtonClick() {
 
 void InfoUpgradePanel::OnBuyCardsButtonClick() {
     PlaySound("UITap");
-    if (_owned || _buyCardsCount < 1 || _blocks > 0) return;
+    if (_owned || _buyCardsCount < 1 || _blocks > 0 || _actionsLocked) return;
     const int total = _buyCardsPrice * _buyCardsCount;
     if (!_playerDataService->IsEnoughGems(total, true)) return;
     if (!_data->user->user->BuyItem(_tankRecord->idItem, total, 0, data::MoneyType::Gems, _buyCardsCount,
@@ -501,7 +510,7 @@ void InfoUpgradePanel::OnBuyCardsButtonClick() {
 
 void InfoUpgradePanel::OnBuyTankButtonClick() {
     PlaySound("UITap");
-    if (_storeProductId.empty() || !_storeService || _blocks > 0) return;
+    if (_storeProductId.empty() || !_storeService || _blocks > 0 || _actionsLocked) return;
     Block();
     _storeService->BuyProduct(
         _storeProductId, *this, [this](const std::string& id) { OnIAPBuyCompleteHandler(id); },

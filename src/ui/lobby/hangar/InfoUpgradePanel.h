@@ -14,6 +14,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/IDialogsService.h"
+#include "services/store/IAPProductsSettings.h"
 #include "services/store/IStoreService.h"
 #include "ui/lobby/hangar/FlyingTankCard.h"
 #include "ui/lobby/hangar/HangarTankParamItem.h"
@@ -29,6 +30,10 @@ class TankRecord;
 class TankUpgradeRecord;
 class WeaponRecord;
 }  // namespace data
+
+namespace ui::progression {
+class RankItem;
+}
 
 namespace ui::lobby {
 class CardsProgressBar;
@@ -73,6 +78,8 @@ public:
 
     /// The dialog form's upgrade: after the purchase the dialog shows the result and closes; null in the hangar.
     std::function<void()> onUpgraded;
+    /// Presses are ignored from now on: the dialog that holds the view is going.
+    void LockActions() { _actionsLocked = true; }
 
 protected:
     void onAppInitialized() override;
@@ -108,6 +115,7 @@ private:
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<framework::IDialogsService> _dialogsService{this};
     framework::Inject<services::IStoreService> _storeService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 
     /// The info dialog's form of the view.
     bool _dialogForm = false;
@@ -131,6 +139,7 @@ private:
     int _storeUpgradeItemId = 0;
     /// Blocking operations this view opened and has not closed (a card flight, a store purchase).
     int _blocks = 0;
+    bool _actionsLocked = false;
     bool _flying = false;
     std::vector<engine::Ref<FlyingTankCard>> _tankItemPurchaseItems;
 
@@ -159,7 +168,7 @@ private:
     engine::Ref<engine::Image> _tankIcon;
     engine::Ref<engine::Image> _tankRarityBG;
     std::vector<engine::Ref<engine::Image>> _skillsItems;
-    engine::Ref<engine::Image> _unlocksAtRankIcon;
+    engine::Ref<progression::RankItem> _unlocksAtRankIcon;
     engine::Ref<engine::Image> _moneyIcon;
     engine::Ref<engine::Image> _goldIcon;
     engine::Ref<ui::lobby::CardsProgressBar> _progressBar;

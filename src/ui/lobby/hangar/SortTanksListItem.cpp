@@ -1,5 +1,6 @@
 #include "ui/lobby/hangar/SortTanksListItem.h"
 
+#include "engine/canvas/TextLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/App.h"
@@ -51,7 +52,8 @@ void SortTanksListItem::RefreshSortText() {
             locale->AddLoacalizedFieldAction(*_sortText, [locale] { return locale->GetString("ids_rank"); });
             break;
         case data::HangarTankSort::Power:
-            locale->AddLoacalizedFieldAction(*_sortText, [locale] { return AsciiUpper(locale->GetString("ids_tank_power")); });
+            locale->AddLoacalizedFieldAction(*_sortText,
+                                             [locale] { return engine::ToUpper(locale->GetString("ids_tank_power")); });
             break;
         case data::HangarTankSort::Rarity:
             locale->AddLoacalizedFieldAction(*_sortText, [locale] { return locale->GetString("ids_rarity"); });

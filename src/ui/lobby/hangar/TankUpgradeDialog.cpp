@@ -3,6 +3,7 @@
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
+#include "engine/canvas/TextLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/ui/NotificationParams.h"
@@ -56,7 +57,8 @@ void TankUpgradeDialog::InitWithData(const std::any& data) {
 
     const std::string levelPattern = _localeService->GetString("ids_level_x");
     if (_titleTankNameText)
-        _titleTankNameText->setText(FormatText(_localeService->GetString("ids_n_upgraded"), AsciiUpper(_tankRecord->tankName)));
+        _titleTankNameText->setText(
+            FormatText(_localeService->GetString("ids_n_upgraded"), engine::ToUpper(_tankRecord->tankName)));
     if (_newLevelText)
         _newLevelText->setText(FormatText(levelPattern, std::to_string(_currentTankUpgradeRecord->upgradeLevel + 1)));
     if (_oldLevelText && _prevTankUpgradeRecord)

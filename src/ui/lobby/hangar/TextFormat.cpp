@@ -1,7 +1,5 @@
 #include "ui/lobby/hangar/TextFormat.h"
 
-#include <cctype>
-
 namespace ui::hangar {
 
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args) {
@@ -26,11 +24,5 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
 }
 
 std::string FormatText(const std::string& pattern, const std::string& arg) { return FormatText(pattern, std::vector{arg}); }
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace ui::hangar

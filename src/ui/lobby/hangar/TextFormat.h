@@ -10,7 +10,4 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
 /// The same with one argument.
 std::string FormatText(const std::string& pattern, const std::string& arg);
 
-/// Latin letters in capitals; other characters as they are (tank names are Latin).
-std::string AsciiUpper(std::string text);
-
 }  // namespace ui::hangar

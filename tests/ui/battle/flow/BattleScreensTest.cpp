@@ -3,8 +3,10 @@
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "framework/ui/ProgressBar.h"
 #include "framework/util/MyRandom.h"
 #include "ui/battle/flow/BattleScreens.h"
+#include "ui/battle/flow/ChooseSideScreen.h"
 #include "ui/battle/flow/LookingForOpponentScreen.h"
 #include "ui/battle/flow/ResultDialog.h"
 #include "ui/battle/flow/StatsScreen.h"
@@ -148,6 +150,15 @@ TEST_F(FlowTest, StatsShowTheGivenScoreAtOnceListEveryoneAndCloseAtTheWinScore) 
     }
     EXPECT_TRUE(literal) << "a player's name is shown as it is written";
 
+    // Each rise takes a second to show, however small.
+    auto& ourBar = *stats.gameObject().find("Panel/Score/OurBar")->getComponent<framework::ProgressBar>();
+    const float before = ourBar.GetValue();
+    dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{140, 80});
+    frames(15);
+    EXPECT_NEAR(ourBar.GetValue(), before + 0.05f, 0.01f) << "half of a 0.1 rise after half a second";
+    frames(20);
+    EXPECT_NEAR(ourBar.GetValue(), before + 0.1f, 0.001f);
+
     dispatch(framework::NotificationType::UpdatePlayerScore, std::array<std::int32_t, 2>{150, 150});
     frames(10);
     EXPECT_TRUE(isOpen(ViewName::StatsScreen));
@@ -175,6 +186,31 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
         << "a bot is as ready as its player";
     EXPECT_GT(VersusScreen::showTime, 0);
     EXPECT_TRUE(canvasSystem.sprites().find("Arenas/HarbourDuskLoading").has_value()) << "the loading pictures are JPEG";
+}
+
+TEST_F(FlowTest, ASideIsChosenOnceAndTheChoiceGoesASecondAfterTheMatchBegins) {
+    struct Heard {
+        std::vector<int> sides;
+        void On(framework::NotificationType, const framework::NotificationParams& p) { sides.push_back(std::any_cast<int>(p)); }
+    } heard;
+    framework::App::SharedNotificationDispatcher().subscribe(framework::NotificationType::StartGameWithSide,
+                                                             framework::NotificationHandler(&heard, &Heard::On));
+    matches.setGameController(battle.controller.get());
+    auto& choice = open<ChooseSideScreen>(ViewName::ChooseSideScreen);
+    frames(3);
+    choice.OnSideClick(1);
+    choice.OnSideClick(0);  // a second press changes nothing
+    framework::App::SharedNotificationDispatcher().unsubscribe(framework::NotificationType::StartGameWithSide,
+                                                               framework::NotificationHandler(&heard, &Heard::On));
+    EXPECT_EQ(heard.sides, std::vector<int>{1});
+    EXPECT_FALSE(choice.gameObject().find("Panel/Sides/SideA")->getComponent<engine::Button>()->interactable());
+    frames(30);
+    EXPECT_TRUE(isOpen(ViewName::ChooseSideScreen)) << "the match has not begun";
+    battle.controller->SetGamePhase(match::GamePhase::Playing, 0, match::GameEndTypes::Kills);
+    frames(15);
+    EXPECT_TRUE(isOpen(ViewName::ChooseSideScreen)) << "it stays a second";
+    frames(30);
+    EXPECT_FALSE(isOpen(ViewName::ChooseSideScreen));
 }
 
 class Search : public FlowTest {

@@ -4,6 +4,7 @@
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Display.h"
+#include "ui/battle/flow/ChooseSideScreen.h"
 #include "ui/battle/flow/LookingForOpponentScreen.h"
 #include "ui/battle/flow/ResultDialog.h"
 #include "ui/battle/flow/StatsScreen.h"
@@ -90,8 +91,9 @@ protected:
             const std::string where = name + "-" + language + "-" + size.name;
             expectFits(shown, where);
             picture(where);
-            for (ViewName view : {ViewName::ResultScreen, ViewName::StatsScreen, ViewName::VersusScreen,
-                                  ViewName::TankChooseScreen, ViewName::LookingForOpponentScreen, ViewName::LoadingScreen})
+            for (ViewName view :
+                 {ViewName::ResultScreen, ViewName::StatsScreen, ViewName::VersusScreen, ViewName::TankChooseScreen,
+                  ViewName::LookingForOpponentScreen, ViewName::LoadingScreen, ViewName::ChooseSideScreen})
                 while (isOpen(view)) dialogs->closeDialogByName(view, true);
             frames(2);
         }
@@ -117,6 +119,14 @@ TEST_P(FlowPictures, TheVersusScreen) {
         auto& screen = open<VersusScreen>(
             ViewName::VersusScreen, {},
             framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+        frames(12);
+        return screen.gameObject();
+    });
+}
+
+TEST_P(FlowPictures, TheSideChoice) {
+    everywhere("side", [&]() -> engine::GameObject& {
+        auto& screen = open<ChooseSideScreen>(ViewName::ChooseSideScreen, {}, framework::DialogCreationOptions::None);
         frames(12);
         return screen.gameObject();
     });

@@ -11,6 +11,8 @@
 #include "engine/render/Display.h"
 #include "framework/locale/LocaleService.h"
 #include "framework/ui/NotificationParams.h"
+#include "ui/lobby/MainMenuPanel.h"
+#include "ui/lobby/MainMenuPanelItem.h"
 #include "ui/lobby/hangar/SkillItem.h"
 #include "ui/lobby/hangar/SkillTreeScreen.h"
 
@@ -71,6 +73,23 @@ protected:
         ExpectFits(dialog->gameObject(), name + " " + lang);
         picture(name + "_" + lang);
     }
+    /// Switches the tab bar to a tab, as its button does, and checks and draws the tab's screen.
+    void lookAtTab(data::MainMenuTab tab, ViewName view, const std::string& lang) {
+        auto* bar = dynamic_cast<ui::lobby::MainMenuPanel*>(dialogs->GetOpenedDialogByName(ViewName::MainMenuPanel));
+        ASSERT_NE(bar, nullptr);
+        ui::lobby::MainMenuPanelItem* item = bar->GetMainMenuPanelItemByTab(tab);
+        ASSERT_NE(item, nullptr);
+        bar->OnClickAction(*item, true);
+        seconds(1.5);
+        if (view != ViewName::BattleScreen) {
+            EXPECT_EQ(dialogs->GetOpenedDialogByName(ViewName::BattleScreen), nullptr) << "the battle tab has gone";
+        }
+        auto* dialog = dialogs->GetOpenedDialogByName(view);
+        ASSERT_NE(dialog, nullptr) << engine::EnumName(view);
+        const std::string name = std::string(engine::EnumName(view));
+        ExpectFits(dialog->gameObject(), name + " " + lang);
+        picture(name + "_" + lang);
+    }
     void close(ViewName view) {
         dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(view, true));
         frames(2);
@@ -82,7 +101,6 @@ TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
     ASSERT_NE(locale, nullptr);
     data::DBManager& db = *data->context().game;
     const data::TankRecord* bulwark = db.tankTable->GetRecordById(kBulwark);
-    auto& player = *service<data::IPlayerDataService>();
     // The start tank one level up, with the cards of the next: the views show gains, a full bar and the result.
     const data::TankUpgradeRecord* level1 = db.tankUpgradeTable->GetTankUpgradeRecordByTankAndLevel(kBulwark, 1, false);
     ASSERT_NE(level1, nullptr);
@@ -92,17 +110,14 @@ TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
-        player.mainMenuTab = data::MainMenuTab::Hangar;
-        look(ViewName::HangarScreen, DialogCreationOptions::NoShroud, {}, lang);
+        lookAtTab(data::MainMenuTab::Hangar, ViewName::HangarScreen, lang);
         look(ViewName::InfoUpgradeScreen, DialogCreationOptions::None, bulwark, lang);
         close(ViewName::InfoUpgradeScreen);
         look(ViewName::TankSkillsInfoScreen, DialogCreationOptions::None, level1->activeAbilitySettings, lang);
         close(ViewName::TankSkillsInfoScreen);
         look(ViewName::TankUpgradeScreen, DialogCreationOptions::NoShroud, bulwark, lang, 2.5);
         close(ViewName::TankUpgradeScreen);
-        close(ViewName::HangarScreen);
-        player.mainMenuTab = data::MainMenuTab::Mastery;
-        look(ViewName::SkillTreeScreen, DialogCreationOptions::NoShroud, {}, lang);
+        lookAtTab(data::MainMenuTab::Mastery, ViewName::SkillTreeScreen, lang);
         auto* mastery = dynamic_cast<SkillTreeScreen*>(dialogs->GetOpenedDialogByName(ViewName::SkillTreeScreen));
         ASSERT_NE(mastery, nullptr);
         for (const char* code : {"MBT1", "MBT6", "MBLT1"}) {
@@ -110,7 +125,7 @@ TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
             look(ViewName::SkillInfoUpgradeScreen, DialogCreationOptions::None, engine::Ref<SkillItem>(node), lang + "_" + code);
             close(ViewName::SkillInfoUpgradeScreen);
         }
-        close(ViewName::SkillTreeScreen);
+        lookAtTab(data::MainMenuTab::Lobby, ViewName::BattleScreen, lang);
     }
 }
 

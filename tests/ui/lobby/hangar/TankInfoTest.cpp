@@ -181,6 +181,25 @@ TEST(TankInfo, OffTheHangarTabTheDialogShowsTheFirstLevelWithoutActions) {
     EXPECT_FALSE(dialog->view()->NextButton()->gameObject().activeSelf());
 }
 
+TEST(TankInfo, TheDialogsUpgradeShowsTheNewLevelAtOnceAndTakesNoSecondPressWhileItGoes) {
+    HangarGame game({"coins=50000"});
+    const data::TankUpgradeRecord& level1 = *game.db().GetNextTankUpgradeByTankId(kBulwark);
+    const data::ItemRecord& item1 = *game.db().GetItemRecordByItemId(level1.idItem);
+    // Cards enough for the next levels too, so that only the dialog's going can stop a second purchase.
+    game.inventory().AddItem(kBulwark, 10 * item1.cardCost + 100, data::IncomeItemReasons::Buy);
+    game.player().mainMenuTab = data::MainMenuTab::Hangar;
+    auto* dialog = game.open<InfoUpgradeDialog>(ViewName::InfoUpgradeScreen, &Tank(game, kBulwark));
+    ASSERT_TRUE(dialog && dialog->view());
+    game.frames(3);
+    const int coins = game.player().Coins();
+    dialog->view()->OnUpgradeButtonClick();
+    EXPECT_EQ(dialog->view()->currentUpgradeId(), level1.id) << "the view shows the level just bought";
+    dialog->view()->OnUpgradeButtonClick();  // the second tap of a double tap, before the dialog has gone
+    game.frames(10);
+    EXPECT_EQ(game.db().GetCurrentTankUpgradeByTankId(kBulwark)->id, level1.id);
+    EXPECT_EQ(game.player().Coins(), coins - item1.cost) << "one level bought, once";
+}
+
 TEST(TankInfo, TheDialogStepsRoundTheHangarsList) {
     HangarGame game;
     HangarScreen* hangar = OpenHangar(game);

@@ -1,0 +1,308 @@
+// Whole bot matches of the game, undrawn, each in a child process of its own: how fast a match simulates on one
+// core (sim), how the bots drive, fight and capture on every arena over seeded matches (bots), and whether one
+// seed gives one match (replay).
+#include "Figure.h"
+
+#include "app/Game.h"
+#include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/BotPathTankController.h"
+#include "combat/weapons/BaseBulletMotor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/core/App.h"
+#include "framework/startup/ILevelLoaderService.h"
+#include "match/BaseGameMode.h"
+#include "match/CapturePoints.h"
+#include "match/GameController.h"
+#include "match/GameService.h"
+#include "match/TandemMultiplayerService.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 30;
+/// The calendar's start for a match on game time: a fixed day, so that two runs see the same date.
+constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
+/// Wall seconds within which the game must reach the lobby, and then the arena's first phase.
+constexpr double kSetUpGiveUp = 120;
+/// The bots' measure: a bot that gains under this many metres in this many seconds of driving is stuck.
+constexpr float kStuckMetres = 1;
+constexpr double kStuckWindow = 5;
+/// Seconds on its back after which a tank counts as lying there.
+constexpr double kOnItsBack = 5;
+constexpr float kFellBelow = -50;
+constexpr int kFirstArena = 3;
+constexpr int kMatchesPerArena = 20;
+/// A match that has not ended by then is cut off and counted as undecided.
+constexpr double kLongestMatch = 600;
+
+/// What one match came to.
+struct MatchOutcome {
+    double simulated = 0;  ///< game seconds of play, from the first Playing frame
+    double wall = 0;       ///< real seconds those took
+    int winner = -1;       ///< -1 when cut off
+    double driving = 0;    ///< bot seconds spent driving (moving on a route, not held)
+    double stuck = 0;      ///< of those, seconds in windows that gained under a metre
+    int fell = 0;
+    int onItsBack = 0;
+    int deaths = 0;
+    int captures = 0;  ///< points held by a side at the end
+    int shots = 0;     ///< shells that flew
+    int damage = 0;    ///< hit points taken from tanks
+    char fingerprint[160] = {};
+};
+
+/// One bot's running window of driving time.
+struct BotTrack {
+    engine::vec3 from{0};
+    double drove = 0;
+    double upsideDown = 0;
+    bool countedBack = false;
+    bool countedFall = false;
+};
+
+bool LobbyReached(engine::World& world) { return world.activeScene() == framework::Scenes::MainMenu; }
+
+match::GameController* Controller() {
+    auto* service = framework::App::get<match::IGameService>();
+    return service ? service->gameController() : nullptr;
+}
+
+/// Plays one offline team match against bots on arena `scene` with `seed`, for at most `seconds` of play.
+MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path& data) {
+    app::GameOptions options;
+    options.dataFolder = data;
+    options.sound = false;
+    options.window = false;
+    options.seed = seed;
+    options.player = {"completeTutorialStages=4", "tankCrew=2"};
+    // Game time is the only clock: the relay's and the calendar's move with the frames, as in the driver, so that
+    // nothing depends on how fast the machine runs the frames.
+    engine::World* clockWorld = nullptr;
+    engine::WallClock::setSource([&clockWorld] {
+        const double seconds = clockWorld ? clockWorld->time().unscaledTime() : 0;
+        return kVirtualStartMicros + static_cast<std::int64_t>(seconds * 1e6);
+    });
+    engine::WallClock::setLocalOffset([] { return std::int64_t{0}; });
+    app::Game game(options);
+    engine::World& world = game.world();
+    clockWorld = &world;
+    const auto begin = std::chrono::steady_clock::now();
+    const auto since = [](auto from) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); };
+    while (!LobbyReached(world)) {
+        if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the game never reached the lobby");
+        world.frame(kFrame, false);
+    }
+    for (int i = 0; i < 30; ++i) world.frame(kFrame, false);
+    auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+    auto* scenes = world.system<engine::SceneManager>();
+    if (!multiplayer || !scenes) throw std::runtime_error("the game has no multiplayer service");
+    multiplayer->SwitchToOffline();
+    multiplayer->JoinRandomRoom(scene, match::GameMode::TeamPointCapture, 6);
+    world.frame(kFrame, false);
+    scenes->loadScene(scene);
+    while (!Controller() || Controller()->phase() != match::GamePhase::Playing) {
+        if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the match never began");
+        world.frame(kFrame, false);
+    }
+
+    MatchOutcome outcome;
+    std::map<const combat::BotPathTankController*, BotTrack> tracks;
+    std::set<const combat::BaseBulletMotor*> shells;
+    std::map<const combat::TankDamageHandler*, std::int32_t> hitPoints;
+    const auto start = std::chrono::steady_clock::now();
+    while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
+        world.frame(kFrame, false);
+        outcome.simulated += kFrame;
+        for (const combat::BaseBulletMotor* shell : world.findObjectsOfType<combat::BaseBulletMotor>())
+            if (shells.insert(shell).second) ++outcome.shots;
+        for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
+            const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
+            if (!added && tank->HitPoints() < known->second) outcome.damage += known->second - tank->HitPoints();
+            known->second = tank->HitPoints();
+        }
+        for (combat::BotPathTankController* bot : world.findObjectsOfType<combat::BotPathTankController>()) {
+            BotTrack& track = tracks[bot];
+            const engine::Transform& at = bot->transform();
+            if (at.position().y < kFellBelow && !track.countedFall) {
+                track.countedFall = true;
+                ++outcome.fell;
+            }
+            track.upsideDown = at.up().y < 0 ? track.upsideDown + kFrame : 0;
+            if (track.upsideDown > kOnItsBack && !track.countedBack) {
+                track.countedBack = true;
+                ++outcome.onItsBack;
+            }
+            const bool driving = bot->enabled() && bot->HasRoute() && !bot->Turning() && bot->BlockController() <= 0 &&
+                                 bot->SimpleTankAiState() == combat::SimpleTankAiStates::Moving;
+            if (!driving) {
+                track.drove = 0;
+                continue;
+            }
+            if (track.drove == 0) track.from = at.position();
+            track.drove += kFrame;
+            outcome.driving += kFrame;
+            if (track.drove < kStuckWindow) continue;
+            if (glm::distance(track.from, at.position()) < kStuckMetres) outcome.stuck += track.drove;
+            track.drove = 0;
+        }
+    }
+    outcome.wall = since(start);
+    auto* service = framework::App::get<match::IGameService>();
+    match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
+    if (Controller() && Controller()->phase() == match::GamePhase::GameEnd && mode)
+        outcome.winner = mode->OurPlayerPathIndex() < 0
+                             ? -1
+                             : (mode->winnerState ? mode->OurPlayerPathIndex() : 1 - mode->OurPlayerPathIndex());
+    std::string print;
+    if (mode) {
+        for (const auto& entry : mode->playerGameInfos()) outcome.deaths += entry.deathCount;
+        if (const auto* points = mode->capturePoints()) {
+            print += fmt::format("{}:{}", points->playerScores()[0], points->playerScores()[1]);
+            for (const auto* point : points->capturePoints()) outcome.captures += point->OwnerId() >= 0 ? 1 : 0;
+        }
+        for (const match::IMatchTank* tank : mode->DamageHandlers()) {
+            const glm::vec3 p = tank->position();
+            print += fmt::format(" {}:{:.2f},{:.2f},{:.2f}", tank->HitPoints(), p.x, p.y, p.z);
+        }
+    }
+    fmt::format_to_n(outcome.fingerprint, sizeof(outcome.fingerprint) - 1, "{}", print);
+    return outcome;
+}
+
+/// Runs `Play` in a child process pinned to one core, so that nothing of one match is warm for the next.
+MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for a match figure");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("could not fork for a match figure");
+    if (child == 0) {
+        close(pipeEnds[0]);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof(one), &one);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const fs::path data = fs::temp_directory_path() / fmt::format("treadline-match-figure-{}", ::getpid());
+        fs::remove_all(data);
+        MatchOutcome outcome;
+        outcome.simulated = -1;
+        try {
+            outcome = Play(scene, seed, seconds, data);
+        } catch (const std::exception&) {
+        }
+        fs::remove_all(data);
+        const ssize_t written = write(pipeEnds[1], &outcome, sizeof(outcome));
+        _exit(written == static_cast<ssize_t>(sizeof(outcome)) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    MatchOutcome outcome;
+    const ssize_t got = read(pipeEnds[0], &outcome, sizeof(outcome));
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    if (got != static_cast<ssize_t>(sizeof(outcome)) || outcome.simulated < 0)
+        throw std::runtime_error(fmt::format("the match on arena {} with seed {} did not play", scene, seed));
+    return outcome;
+}
+
+void Headless() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+/// The arenas of the scene list: every scene from the first arena on.
+int ArenaCount() {
+    if (const char* arenas = std::getenv("TREADLINE_BENCH_ARENAS")) return std::max(1, std::atoi(arenas));
+    return 5;
+}
+
+int MatchesPerArena() {
+    if (const char* matches = std::getenv("TREADLINE_BENCH_MATCHES")) return std::max(1, std::atoi(matches));
+    return kMatchesPerArena;
+}
+
+std::vector<figures::Reading> MeasureSim() {
+    Headless();
+    const MatchOutcome outcome = PlayInChild(kFirstArena, 11, 120);
+    return {{"sim_speed", outcome.simulated / outcome.wall, "simulated s/s"}};
+}
+
+std::vector<figures::Reading> MeasureBots() {
+    Headless();
+    double driving = 0, stuck = 0;
+    int wins[2] = {0, 0}, undecided = 0, fell = 0, onItsBack = 0, deaths = 0, captures = 0, matches = 0, shots = 0, damage = 0;
+    for (int arena = 0; arena < ArenaCount(); ++arena)
+        for (int match = 0; match < MatchesPerArena(); ++match) {
+            const MatchOutcome outcome = PlayInChild(kFirstArena + arena, static_cast<std::uint32_t>(100 + match), kLongestMatch);
+            ++matches;
+            driving += outcome.driving;
+            stuck += outcome.stuck;
+            if (outcome.winner >= 0)
+                ++wins[outcome.winner];
+            else
+                ++undecided;
+            fell += outcome.fell;
+            onItsBack += outcome.onItsBack;
+            deaths += outcome.deaths;
+            captures += outcome.captures;
+            shots += outcome.shots;
+            damage += outcome.damage;
+        }
+    return {{"bots_stuck_percent", driving > 0 ? 100 * stuck / driving : 0, "%"},
+            {"bots_matches", static_cast<double>(matches), "matches"},
+            {"bots_side0_wins", static_cast<double>(wins[0]), "matches"},
+            {"bots_side1_wins", static_cast<double>(wins[1]), "matches"},
+            {"bots_undecided", static_cast<double>(undecided), "matches"},
+            {"bots_deaths", static_cast<double>(deaths), "tanks"},
+            {"bots_shots", static_cast<double>(shots), "shells"},
+            {"bots_damage", static_cast<double>(damage), "hit points"},
+            {"bots_points_held_at_end", static_cast<double>(captures), "points"},
+            {"bots_fell_through", static_cast<double>(fell), "tanks"},
+            {"bots_on_their_backs", static_cast<double>(onItsBack), "tanks"}};
+}
+
+std::vector<figures::Reading> MeasureReplay() {
+    Headless();
+
+    const MatchOutcome first = PlayInChild(kFirstArena, 5, 60);
+    const MatchOutcome again = PlayInChild(kFirstArena, 5, 60);
+    const MatchOutcome other = PlayInChild(kFirstArena, 6, 60);
+    const bool same = std::string(first.fingerprint) == again.fingerprint;
+    const bool differs = std::string(first.fingerprint) != other.fingerprint;
+    if (!same) fmt::print(stderr, "replay: seed 5 gave\n  {}\nand then\n  {}\n", first.fingerprint, again.fingerprint);
+    return {{"replay_same_match", same ? 1.0 : 0.0, "(1 when one seed gave one match twice)"},
+            {"replay_other_seed_differs", differs ? 1.0 : 0.0, "(1 when another seed gave another match)"}};
+}
+
+}  // namespace
+
+TL_FIGURE("sim", "simulated seconds per second of an undrawn offline bot match of six tanks with its HUD, on one core",
+          MeasureSim);
+TL_FIGURE("bots",
+          "over seeded offline matches on every arena: the share of the bots' driving time in which a bot gains under 1 m "
+          "in 5 s, the winners, deaths, tanks fallen through or on their backs",
+          MeasureBots);
+TL_FIGURE("replay", "whether the same seed gives the same first minute of a bot match twice, and another seed another",
+          MeasureReplay);
