@@ -93,6 +93,20 @@ void PlayerDataFrameworkService::RemoveNotification(data::LocalNotificationType 
 void PlayerDataFrameworkService::initialize(framework::INotificationDispatcher* notificationDispatcher) {
     Service::initialize(notificationDispatcher);
     if (!_playerData) return;
+    if (_games && _appSettings) {
+        // The rating goes to the platform's leaderboard once the player has signed in, however late.
+        _platformGames = std::make_unique<services::PlatformGamesService>(
+            *this, *_games, _appSettings->androidLeaderBoardRaitingName,
+            [this] {
+                return _data && _data->user().user && _data->user().user->Count() > 0 ? _data->user().user->Current().playerRank
+                                                                                      : 0;
+            },
+            [this](const std::vector<data::LeaderboardInfo>& infos, bool isFriendsOnly) {
+                if (_data && _data->user().userPlayersRaiting)
+                    _data->user().userPlayersRaiting->ApplyRaitings(
+                        infos, isFriendsOnly ? data::PlayerRaitingRecordTypes::Friends : data::PlayerRaitingRecordTypes::All);
+            });
+    }
     _playerData->Initialize([this](int rating) { reportRating(rating); });
     subscribe(NotificationType::MissionTargetComplete,
               framework::NotificationHandler(this, &PlayerDataFrameworkService::onMissionTargetComplete));
@@ -104,10 +118,7 @@ void PlayerDataFrameworkService::Run() {
 }
 
 void PlayerDataFrameworkService::reportRating(int rating) {
-    platform::PlatformGamesClient* games = _games.getOrNull();
-    const framework::ApplicationSettings* app = _appSettings.getOrNull();
-    if (!games || !app || !games->isSignedIn()) return;
-    games->reportScore(rating, app->androidLeaderBoardRaitingName, [](bool) {});
+    if (_platformGames) _platformGames->ReportScore(rating);
 }
 
 void PlayerDataFrameworkService::pause(bool paused) {

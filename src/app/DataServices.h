@@ -10,6 +10,7 @@
 
 #include "platform/games/PlatformGamesClient.h"
 #include "services/backend/IBackendAccountData.h"
+#include "services/games/PlatformGamesService.h"
 
 #include <functional>
 #include <memory>
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<PlayerDataUi> _ui;
     std::unique_ptr<data::PlayerDataService> _playerData;
     std::unique_ptr<BackendAccountData> _account;
+    std::unique_ptr<services::PlatformGamesService> _platformGames;
 };
 
 /// The economy answers in the framework, registered as IDBDataService.

@@ -135,6 +135,8 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
     _parts->folderLock = std::make_unique<platform::DataFolderLock>(_parts->folders.data);
     engine::Screen::setSize(_options.width, _options.height);
+    // A match is watched more than touched: the display stays awake for the whole run.
+    engine::Screen::setSleepTimeout(engine::SleepTimeout::NeverSleep);
     if (_options.window) {
         engine::DisplayOptions display;
         display.width = _options.width;
@@ -214,10 +216,12 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     setup.playerWrites = _options.player;
     // The profile backup speaks with the back-end's own session.
     setup.sessionTicket = [backend = _parts->backend.get()] { return backend->sessionTicket(); };
-    if (const auto appSettings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath))
+    if (const auto appSettings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath)) {
         setup.appVersion = appSettings->appVersion;
+        // The regional client activates itself as the application starts; its provider only names the player.
+        _parts->regionalAnalytics->activate(appSettings->regionalAnalyticsApiKey);
+    }
     data.open(std::move(setup));
-    app.provide(&data.settings());
     world.time().setTargetFrameRate(30);
     AddSubsystems(app);
     joinRelay(assets);

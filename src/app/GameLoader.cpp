@@ -11,13 +11,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/async/WaitUntilWithTimeout.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/startup/ILevelLoaderService.h"
 #include "framework/startup/LoadingLogo.h"
 #include "framework/ui/ViewName.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/device/Files.h"
+#include "platform/device/ServerAddresses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +33,7 @@ using framework::NotificationType;
 TL_COMPONENT(GameLoader);
 
 namespace {
-/// A desktop screen's density; the drag threshold was tuned for 160.
-constexpr float kDesktopDpi = 96;
+/// The density the drag threshold was tuned for.
 constexpr float kReferenceDpi = 160;
 
 GameData& Data() {
@@ -46,6 +48,7 @@ void GameLoader::describe(engine::Fields& fields) {
     fields.add("_loadingLogoPrefab", _loadingLogoPrefab);
     fields.add("_viewsContainerPrefab", _viewsContainerPrefab);
     fields.add("_lockerContainerPrefab", _lockerContainerPrefab);
+    fields.add("_purchaseSheetPrefab", _purchaseSheetPrefab);
 }
 
 engine::GameObject* GameLoader::load() {
@@ -53,6 +56,10 @@ engine::GameObject* GameLoader::load() {
     engine::GameObject& container = world().createObject("GameContainer");
     world().dontDestroyOnLoad(container);
     _gameContainer = &container;
+    // The databases load a table a frame, and the logo is cheap to draw: those frames do not wait for the player's
+    // frame rate.
+    _targetFrameRate = world().time().targetFrameRate();
+    world().time().setTargetFrameRate(0);
     startRoutine(load_co(), "GameLoader.load_co");
     return &container;
 }
@@ -77,6 +84,10 @@ engine::Routine GameLoader::load_co() {
     engine::GameObject& locker = _lockerContainerPrefab->instantiate(world(), _gameContainer.get());
     locker.setName("LockerContainer");
     world().dontDestroyOnLoad(locker);
+    if (_purchaseSheetPrefab) {
+        engine::GameObject& sheet = _purchaseSheetPrefab->instantiate(world(), _gameContainer.get());
+        world().dontDestroyOnLoad(sheet);
+    }
     if (auto* rect = _viewsContainer->getComponent<engine::RectTransform>()) _dialogsService->setDialogsRootSize(rect->size());
     _dialogsService->setBottomDialogsRootTransform(_viewsBottomContainer.getOrNull())
         .setTopDialogsRootTransform(_viewsTopContainer.getOrNull())
@@ -96,10 +107,13 @@ engine::Routine GameLoader::startUp_co() {
     if (auto* store = _storeService.getOrNull()) store->InitializePurchasing();
     step(10);
     game.Init(data);
-    while (!game.WasInited() || !user.WasInited()) {
+    for (int frame = 0; !game.WasInited() || !user.WasInited(); ++frame) {
         progress(0.1f + 0.3f * (game.loadingProgress + user.loadingProgress) / 2);
+        // A loading that stalls waits at the player's frame rate.
+        if (frame == kUncappedLoadingFrames) restoreFrameRate();
         co_await engine::nextFrame();
     }
+    restoreFrameRate();
     step(40);
 
     services::IBackendService& backend = *_backendService;
@@ -120,7 +134,11 @@ engine::Routine GameLoader::startUp_co() {
     progress(0.45f);
     step(45);
 
-    if (!backend.AppVersionsList()) co_await engine::seconds(kRetrySeconds);
+    // The list gets one second more to arrive; the check goes on as soon as it is there.
+    if (!backend.AppVersionsList()) {
+        const framework::WaitUntilWithTimeout arrived([&backend] { return !backend.AppVersionsList(); }, kRetrySeconds);
+        co_await arrived;
+    }
     const auto& versions = backend.AppVersionsList();
     const framework::ApplicationSettings* appSettings = framework::App::get<framework::ApplicationSettings>();
     const std::string version = appSettings ? appSettings->appVersion : std::string();
@@ -144,7 +162,10 @@ engine::Routine GameLoader::startUp_co() {
             if (waitCount < totalWaitCount) {
                 ++waitCount;
                 progress(0.52f + 0.01f * static_cast<float>(waitCount));
-                co_await engine::seconds(kRetrySeconds);
+                // Each wait lasts a second at most: an answer that comes sooner goes on at once.
+                const framework::WaitUntilWithTimeout answered([&user] { return user.checkingUserProfileOnServer; },
+                                                               kRetrySeconds);
+                co_await answered;
                 continue;
             }
             // Still pending after the last wait: the next profile upload tries the comparison again.
@@ -153,7 +174,9 @@ engine::Routine GameLoader::startUp_co() {
             failed = true;
             break;
         }
-        if (!failed && user.jsonClass && user.jsonClass->is_object() && user.jsonClass->contains("profile")) {
+        // An answer that is not an object proves nothing about the server's copy: the check failed.
+        if (!failed && user.jsonClass && !user.jsonClass->is_object()) failed = true;
+        if (!failed && user.jsonClass && user.jsonClass->contains("profile")) {
             showDialogsOverLogo(true);
             // A copy that does not import leaves the local tables as they were, unchecked, as a check that failed.
             failed = !OnSelectOldProgress();
@@ -235,6 +258,7 @@ engine::Routine GameLoader::startUp_co() {
 
 void GameLoader::finish(Outcome outcome) {
     _outcome = outcome;
+    restoreFrameRate();
     if (outcome != Outcome::MainMenu && outcome != Outcome::Tutorial) return;
     if (_loadingLogo) _loadingLogo->gameObject().destroy();
     gameObject().destroy();
@@ -276,8 +300,9 @@ void GameLoader::showAlert(const std::string& titleId, const std::string& bodyId
 
 void GameLoader::OnVersionUpdateResult(framework::AlertCloseResult, const std::any&) {
     const framework::ApplicationSettings* settings = framework::App::get<framework::ApplicationSettings>();
-    if (settings && !settings->appLink.empty() && !platform::OpenAddress(settings->appLink))
-        framework::App::warn("[GameLoader] could not open {}", settings->appLink);
+    const platform::ServerAddresses servers = _servers ? *_servers : platform::ServerAddresses{};
+    const std::string address = settings ? servers.withBackend(settings->appLink) : std::string();
+    if (!address.empty() && !platform::OpenAddress(address)) framework::App::warn("[GameLoader] could not open {}", address);
     if (QuitApplication) QuitApplication();
 }
 
@@ -298,6 +323,10 @@ void GameLoader::OnSelectNewProgress() {
     data::UserRecord& record = user.user->Current();
     record.profileWasCheckedOnServer = true;
     record.Save();
+}
+
+void GameLoader::restoreFrameRate() {
+    if (world().time().targetFrameRate() == 0) world().time().setTargetFrameRate(_targetFrameRate);
 }
 
 void GameLoader::progress(float value) {
@@ -339,7 +368,7 @@ void GameLoader::raiseDragThreshold() {
     if (!canvas) return;
     engine::EventSystem& events = canvas->events();
     const float threshold = events.dragThreshold();
-    events.setDragThreshold(std::max(threshold, std::floor(kDesktopDpi * threshold / kReferenceDpi)));
+    events.setDragThreshold(std::max(threshold, std::floor(engine::Screen::dpi() * threshold / kReferenceDpi)));
 }
 
 }  // namespace app

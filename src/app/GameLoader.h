@@ -9,6 +9,7 @@
 #include "framework/ui/IDialogsService.h"
 #include "framework/ui/IOffersService.h"
 #include "framework/ui/NotificationParams.h"
+#include "platform/device/ServerAddresses.h"
 #include "services/ads/IAdvertisementService.h"
 #include "services/analytics/IAnalyticsService.h"
 #include "services/backend/IBackendService.h"
@@ -69,6 +70,8 @@ public:
     static constexpr float kRetrySeconds = 1.0f;
     static constexpr float kFadeSeconds = 0.33f;
     static constexpr int kProfileWaits = 8;
+    /// The databases' tables and a few frames to spare.
+    static constexpr int kUncappedLoadingFrames = 60;
     /// Where the bar starts while the tutorial waits for the relay; it climbs a percent a second up to 99.
     static constexpr int kRelayWaitStart = 66;
 
@@ -79,6 +82,7 @@ private:
     engine::Routine load_co();
     engine::Routine startUp_co();
     /// The bar's target, clamped to [0, 1].
+    void restoreFrameRate();
     void progress(float value);
     void step(int number);
     void message(const std::string& text);
@@ -101,10 +105,14 @@ private:
     framework::Inject<services::IAdvertisementService> _advertisementService{this};
     framework::Inject<services::IAnalyticsService> _analyticsService{this};
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
+    /// The game's own servers, where the store page lies.
+    framework::Inject<platform::ServerAddresses> _servers{this};
 
     std::shared_ptr<engine::Template> _loadingLogoPrefab;
     std::shared_ptr<engine::Template> _viewsContainerPrefab;
     std::shared_ptr<engine::Template> _lockerContainerPrefab;
+    /// The store's purchase sheet, above everything; optional.
+    std::shared_ptr<engine::Template> _purchaseSheetPrefab;
 
     engine::Ref<engine::GameObject> _gameContainer;
     engine::Ref<framework::LoadingLogo> _loadingLogo;
@@ -113,6 +121,8 @@ private:
     engine::Ref<engine::GameObject> _viewsTopContainer;
     bool _alertShowed = false;
     Outcome _outcome = Outcome::Running;
+    /// The frame rate the player chose, given back when the start-up ends.
+    int _targetFrameRate = 0;
 };
 
 }  // namespace app

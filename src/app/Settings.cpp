@@ -18,28 +18,31 @@ void Settings::describe(engine::Fields& fields) { fields.add("_allSettings", _al
 void Settings::awake() { world().dontDestroyOnLoad(gameObject()); }
 
 template <class T>
-std::shared_ptr<T> Settings::choose() const {
+std::shared_ptr<T> Settings::choose(std::shared_ptr<T> fallback) const {
     // The first asset of exactly this class; one of a derived class does not count.
     for (const auto& asset : _allSettings) {
         if (!asset) continue;
         const engine::SettingsAsset& object = *asset;
         if (typeid(object) == typeid(T)) return std::static_pointer_cast<T>(asset);
     }
-    return std::make_shared<T>();
+    return fallback ? fallback : std::make_shared<T>();
 }
 
 void Settings::finalizeSettings() {
+    engine::Assets* assets = engine::Assets::current();
     AppSettings = choose<framework::ApplicationSettings>();
-    TipsSettings = choose<framework::TipsSettings>();
-    AudioSettings = choose<framework::AudioSettings>();
+    GameSettings = choose<data::GameSettings>(assets ? data::GameSettings::Load(*assets) : nullptr);
     UISystemSettings = choose<framework::UISystemSettingsAsset>();
+    TipsSettings = choose<framework::TipsSettings>();
+    RandomNamesSettings = choose<data::RandomNamesSettings>(assets ? data::RandomNamesSettings::Load(*assets) : nullptr);
     OffersSettings = choose<services::OffersSettings>();
     IAPProductsSettings = choose<services::IAPProductsSettings>();
     TutorialSettings = choose<services::TutorialSettings>();
-    GameSettings =
-        engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
-    _active = {AppSettings.get(),    TipsSettings.get(),        AudioSettings.get(),   &UISystemSettings->Data,
-               OffersSettings.get(), IAPProductsSettings.get(), TutorialSettings.get()};
+    AudioSettings = choose<framework::AudioSettings>();
+    // In the order in which they are listed for injection.
+    _active = {AppSettings.get(),      GameSettings.get(),        &UISystemSettings->Data,
+               TipsSettings.get(),     RandomNamesSettings.get(), IAPProductsSettings.get(),
+               TutorialSettings.get(), OffersSettings.get(),      AudioSettings.get()};
 }
 
 engine::GameObject* Settings::instantiateLoader() {

@@ -28,21 +28,23 @@ public:
     engine::GameObject* instantiateLoader() override;
 
     std::shared_ptr<framework::ApplicationSettings> AppSettings;
-    std::shared_ptr<framework::TipsSettings> TipsSettings;
-    std::shared_ptr<framework::AudioSettings> AudioSettings;
+    /// The game's tuning; the one at its resource path when the list names none, which the game's data shares.
+    std::shared_ptr<data::GameSettings> GameSettings;
     std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
-    std::shared_ptr<services::OffersSettings> OffersSettings;
+    std::shared_ptr<framework::TipsSettings> TipsSettings;
+    std::shared_ptr<data::RandomNamesSettings> RandomNamesSettings;
     std::shared_ptr<services::IAPProductsSettings> IAPProductsSettings;
     std::shared_ptr<services::TutorialSettings> TutorialSettings;
-    /// The game's tuning, the asset at its resource path; the application offers it for injection by its class.
-    std::shared_ptr<data::GameSettings> GameSettings;
+    std::shared_ptr<services::OffersSettings> OffersSettings;
+    std::shared_ptr<framework::AudioSettings> AudioSettings;
 
 protected:
     void awake() override;
 
 private:
+    /// The first listed asset of exactly class T, else `fallback`, else a default one.
     template <class T>
-    std::shared_ptr<T> choose() const;
+    std::shared_ptr<T> choose(std::shared_ptr<T> fallback = nullptr) const;
 
     std::vector<std::shared_ptr<engine::SettingsAsset>> _allSettings;
     std::vector<framework::ISettings*> _active;

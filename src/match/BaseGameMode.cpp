@@ -1,5 +1,7 @@
 #include "match/BaseGameMode.h"
 
+#include "services/analytics/AnalyticState.h"
+#include "services/analytics/IAnalyticsService.h"
 #include "services/offers/IOffersService.h"
 
 #include "engine/core/Log.h"
@@ -60,6 +62,7 @@ void BaseGameMode::RegisterDamageHandler(IMatchTank& tank) {
 
 void BaseGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     _hasDamageHandlers = true;
+    if (_ourPlayerDamageHandler != &tank && !tank.isOurPlayer()) ++services::AnalyticState::GameAnalyticState::kills;
     std::erase(_damageHandlers, &tank);
     if (_ourPlayerDamageHandler == &tank) _ourPlayerDamageHandler = nullptr;
 }
@@ -356,9 +359,22 @@ std::optional<std::string> BaseGameMode::templateOf(std::int32_t idTankUpgrade, 
     return *model + (bot ? "/Bot" : "/Player") + *model;
 }
 
-void BaseGameMode::OwnTankSpawned() {
-    if (_context.tutorialRun || !_context.data || !_context.data->CountOwnBattle()) return;
-    if (auto* offers = framework::App::get<services::IOffersService>()) offers->StartDoubleStarterPackOffer();
+void BaseGameMode::OwnTankSpawned(std::int32_t idTankUpgrade) {
+    if (!_context.data) return;
+    using services::AnalyticState;
+    auto* analytics = framework::App::get<services::IAnalyticsService>();
+    const bool withBot = _context.relay->players().size() <= 1;
+    const std::int32_t rank = _context.data->playerRank();
+    const std::string tankName = _context.data->GetTankPrefabByUpgradeId(idTankUpgrade).value_or("");
+    if (!_context.tutorialRun && spawnedTanks.size() == 1) {
+        if (_context.data->CountOwnBattle())
+            if (auto* offers = framework::App::get<services::IOffersService>()) offers->StartDoubleStarterPackOffer();
+        if (analytics) analytics->AddMatchFirstSpawn(AnalyticState::GameAnalyticState::mapName, withBot, rank, tankName);
+    }
+    if (const auto level = _context.data->GetTankUpgradeLevel(idTankUpgrade)) {
+        if (analytics) analytics->AddSpawnTank(tankName, *level, _ourPlayerPathIndex, withBot, rank);
+        ++AnalyticState::GameAnalyticState::tankSpawns;
+    }
 }
 
 std::int32_t BaseGameMode::createTank(const std::string& path, glm::vec3 position, float heading, ValueList data,

@@ -102,7 +102,7 @@ protected:
     /// Creates a networked tank and hands it to the tanks' spawner; 0 when nothing was made.
     /// After the player's own tank is made: outside the tutorial a spawn counts as a battle, and the first one
     /// starts the two starter packs.
-    void OwnTankSpawned();
+    void OwnTankSpawned(std::int32_t idTankUpgrade);
     std::int32_t createTank(const std::string& path, glm::vec3 position, float heading, protocol::ValueList data,
                             bool roomObject);
     std::int32_t propertyInt(const platform::relay::RelayPlayer& player, const char* key, std::int32_t fallback) const;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "match/BaseGameMode.h"
 #include "platform/relay/RelayClient.h"
+#include "services/analytics/AnalyticState.h"
 
 #include <cmath>
 
@@ -40,6 +41,10 @@ void GameController::SetGamePhaseRPC(GamePhase newGamePhase, std::int32_t param,
     if (_phase == GamePhase::GameEnd) {
         _endType = endType;
         if (_mode) _mode->winnerState = param == _mode->OurPlayerPathIndex();
+        using Battle = services::AnalyticState::GameAnalyticState;
+        Battle::battleDuration = static_cast<int>(std::lround(_time - _gameStartTime));
+        Battle::victory = _mode && _mode->winnerState;
+        Battle::gameEndType = static_cast<Battle::GameEndTypes>(endType);
         engine::Log::info("match: ended, side {} won, by {}, after {} s", param, endType == 0 ? "lives" : "score",
                           std::lround(_time - _gameStartTime));
         _steps.after(_context.tutorialRun ? 0.2f : 1.5f,

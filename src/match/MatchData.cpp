@@ -29,6 +29,13 @@ std::vector<std::int32_t>& MatchData::excludeTankCardList() {
     return list;
 }
 
+std::optional<std::int32_t> MatchData::GetTankUpgradeLevel(std::int32_t idTankUpgrade) const {
+    if (!_context.game || !_context.game->tankUpgradeTable) return std::nullopt;
+    const auto* upgrade = _context.game->tankUpgradeTable->GetRecordById(idTankUpgrade);
+    if (!upgrade) return std::nullopt;
+    return upgrade->upgradeLevel;
+}
+
 std::optional<std::string> MatchData::GetTankPrefabByUpgradeId(std::int32_t idTankUpgrade) const {
     if (!_context.game || !_context.game->tankUpgradeTable || !_context.game->tankTable) return std::nullopt;
     const auto* upgrade = _context.game->tankUpgradeTable->GetRecordById(idTankUpgrade);

@@ -19,6 +19,7 @@ public:
     MatchData(data::DataContext& context, const data::RandomNamesSettings& names) : _context(context), _names(names) {}
 
     std::optional<std::string> GetTankPrefabByUpgradeId(std::int32_t idTankUpgrade) const override;
+    std::optional<std::int32_t> GetTankUpgradeLevel(std::int32_t idTankUpgrade) const override;
     std::optional<std::int32_t> GetRankVictoryPoints(std::int32_t idRank) const override;
     std::int32_t playerRank() const override;
     std::string GetRandomBotName() override;

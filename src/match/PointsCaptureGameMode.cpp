@@ -196,7 +196,7 @@ void PointsCaptureGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
         ownerId};
     if (createTank(tankPrefab, position, heading, data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
-    OwnTankSpawned();
+    OwnTankSpawned(tankId);
 }
 
 std::int32_t PointsCaptureGameMode::InstantinateBot(std::int32_t intitPosition, std::int32_t id) {

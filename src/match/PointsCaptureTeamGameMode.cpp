@@ -1,5 +1,7 @@
 #include "match/PointsCaptureTeamGameMode.h"
 
+#include "services/analytics/AnalyticState.h"
+
 #include "engine/core/Log.h"
 #include "match/CapturePoints.h"
 #include "match/GameController.h"
@@ -156,6 +158,7 @@ void PointsCaptureTeamGameMode::SendTeamRPC(std::int32_t side) {
     if (side == _ourPlayerPathIndex) return;
     _context.relay->setPlayerProperties({{keys::Side, side}});
     _ourPlayerPathIndex = side;
+    services::AnalyticState::GameAnalyticState::mapSide = side;
     _controller.SetGamePhaseRPC(GamePhase::Playing, 0, 0);
     ChooseYourTankRPC();
     WaitForFullRoom();
@@ -267,7 +270,7 @@ void PointsCaptureTeamGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
         ownerId};
     if (createTank(tankPrefab, position, headingTowards(position, facing), data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
-    OwnTankSpawned();
+    OwnTankSpawned(tankId);
 }
 
 std::int32_t PointsCaptureTeamGameMode::InstantinateBot(std::int32_t team, std::int32_t id) {

@@ -18,6 +18,8 @@
 #include "match/GameModeManager.h"
 #include "match/GameService.h"
 #include "match/RoomSearch.h"
+#include "services/analytics/AnalyticState.h"
+#include "services/analytics/IAnalyticsService.h"
 
 #include <fmt/format.h>
 
@@ -174,6 +176,14 @@ void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode 
     _pending = PendingSearch{gameLevel, gameMode, deep};
 }
 
+std::string TandemMultiplayerService::arenaCode(int scene) const {
+    if (!_data || !_data->context().game) return {};
+    const auto& game = *_data->context().game;
+    const auto* arena = game.gameArenaTable ? game.gameArenaTable->GetRecordByIdScene(scene) : nullptr;
+    const auto* item = arena && game.itemTable ? game.itemTable->GetRecordById(arena->idItem) : nullptr;
+    return item ? item->code : std::string();
+}
+
 std::string TandemMultiplayerService::arenaFilter() const {
     std::vector<int> scenes;
     if (_data && _data->context().game) {
@@ -310,6 +320,7 @@ void TandemMultiplayerService::onJoinedRoom() {
     }
     _targetGameLevel = *map;
     if (*map < 0) logError("Error room map");
+    services::AnalyticState::GameAnalyticState::mapName = arenaCode(*map);
     lastIdScene().push_back(*map);
     const auto mode = IntProperty(room->properties, keys::Mode);
     if (!mode) {
@@ -336,6 +347,13 @@ void TandemMultiplayerService::loadLobby() {
 }
 
 void TandemMultiplayerService::onLeftRoom() {
+    // A battle left before its result is reported as a disconnect, once.
+    using Battle = services::AnalyticState::GameAnalyticState;
+    if (_gameService && _gameService->gameModeManager() && !Battle::finished) {
+        Battle::victory = false;
+        Battle::userBattleFinishReason = Battle::UserBattleFinishReasons::Disconnect;
+        if (auto* analytics = framework::App::get<services::IAnalyticsService>()) analytics->PlayerBattleFinish();
+    }
     if (replaying()) return;
     _inRoom = false;
     _targetGameLevel = -1;

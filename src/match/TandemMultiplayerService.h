@@ -164,6 +164,8 @@ private:
     /// Players of this rank meet only bots, offline.
     bool botOnlyRank() const;
     std::string arenaFilter() const;
+    /// The item code of the arena played in `scene`; empty when the game database has none.
+    std::string arenaCode(int scene) const;
     const data::UserRecord* player() const;
     /// The build index of the active scene; -1 outside the game's world.
     int activeScene() const;

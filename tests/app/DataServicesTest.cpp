@@ -150,7 +150,7 @@ struct RecordedGames final : platform::PlatformGamesClient {
     void poll() override {}
 };
 
-TEST(DataServices, RatingChangesReachTheLeaderboardOnlyWhenSignedIn) {
+TEST(DataServices, RatingChangesReachTheLeaderboardOnceSignedIn) {
     RecordedGames games;
     RunningGame run;
     run.app().provide<platform::PlatformGamesClient>(&games);
@@ -158,9 +158,17 @@ TEST(DataServices, RatingChangesReachTheLeaderboardOnlyWhenSignedIn) {
     data::UserTable::onRaitingChange.Raise(42);
     games.signedIn = false;
     data::UserTable::onRaitingChange.Raise(43);
+    data::UserTable::onRaitingChange.Raise(44);
     ASSERT_EQ(games.scores.size(), 1u);
     EXPECT_EQ(games.scores[0].first, 42);
     EXPECT_EQ(games.scores[0].second, framework::ApplicationSettings::Instance()->androidLeaderBoardRaitingName);
+    run.frameUntil([] { return false; }, 5);
+    EXPECT_EQ(games.scores.size(), 1u) << "nothing reaches the platform before the player signs in";
+    games.signedIn = true;
+    run.frameUntil([] { return false; }, 1);
+    ASSERT_EQ(games.scores.size(), 3u) << "both waiting ratings report in the first frame after sign-in";
+    EXPECT_EQ(games.scores[1].first, 43);
+    EXPECT_EQ(games.scores[2].first, 44);
 }
 
 TEST(DataServices, TheInterfaceRequestsGoOnTheBus) {

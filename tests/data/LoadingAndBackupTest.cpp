@@ -163,6 +163,17 @@ TEST_F(Backup, AnUnreadableOrFailedDownloadLeavesTheComparisonPending) {
     }
 }
 
+TEST_F(Backup, AnAnswerThatIsNotAnObjectIsKeptForTheStartUpToRefuse) {
+    g.Me().backendId = "acc";
+    StartDownload();
+    Frames(1);
+    http.Answer(200, "[1, 2]");
+    Frames(1);
+    ASSERT_TRUE(g.user->jsonClass);
+    EXPECT_TRUE(g.user->jsonClass->is_array()) << "kept as it came, not taken for \"no server copy\"";
+    EXPECT_FALSE(g.user->ApplyUserProfile());
+}
+
 TEST_F(Backup, SavesWithinFourSecondsGoUpInOneUploadOnceCompared) {
     g.Me().backendId = "acc";
     g.Me().profileWasCheckedOnServer = true;

@@ -77,6 +77,24 @@ TEST_F(AudioServices, ALoopStaysBusyUntilStopped) {
     EXPECT_TRUE(sounds->busySources().empty());
 }
 
+TEST_F(AudioServices, ASoundStoppedEarlyDoesNotTakeBackTheSourceFromTheLoopThatReusedIt) {
+    for (bool stopLoopFirst : {false, true}) {
+        auto shortClip = Clip("UITap", 0.3f);
+        engine::AudioSource* once = stopLoopFirst ? sounds->PlaySound(shortClip, true) : sounds->PlaySound(shortClip);
+        if (stopLoopFirst) sounds->StopLoop(once);
+        sounds->StopSound(once);
+        // The pool hands the stopped source out first.
+        while (sounds->freeSources().front() != once) sounds->PlaySound(shortClip);
+        engine::AudioSource* loop = sounds->PlaySound(Clip("SoundFXCount", 0.1f), true);
+        ASSERT_EQ(loop, once);
+        frames(20);
+        EXPECT_EQ(std::count(sounds->busySources().begin(), sounds->busySources().end(), loop), 1)
+            << "the old return must not free a looping source" << (stopLoopFirst ? " after StopLoop" : "");
+        EXPECT_TRUE(loop->isPlaying());
+        sounds->StopSound(loop);
+    }
+}
+
 TEST_F(AudioServices, PositionalSoundsLiveInTheirOwnObjectForTheClip) {
     engine::GameObject& tank = world.createObject("Tank");
     tank.transform().setPosition({10, 0, 5});

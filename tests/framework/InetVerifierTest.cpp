@@ -1,9 +1,13 @@
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "framework/connection/InetVerifier.h"
+#include "framework/core/ApplicationSettings.h"
+#include "platform/device/ServerAddresses.h"
 #include "server/backend/BackendServer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -109,6 +113,30 @@ TEST_F(VerifierLoop, VerifiesAgainstTheBackEndsProbe) {
     for (int i = 0; i < 100 && verifier->Status() != InetVerifierStatus::NetVerified; ++i) run(0.1);
     EXPECT_EQ(verifier->Status(), InetVerifierStatus::NetVerified);
     EXPECT_EQ(verifier->getTimeWithoutInternetConnection(), 0);
+}
+
+TEST_F(VerifierLoop, EveryShippedProbeIsAnsweredByTheGamesOwnServer) {
+    server = std::make_unique<server::BackendServer>(config);
+    server->start();
+    engine::Assets assets(std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets");
+    const auto settings = assets.load<ApplicationSettings>(ApplicationSettings::kResourcePath);
+    ASSERT_TRUE(settings);
+    const platform::ServerAddresses servers{server->address(), ""};
+    std::array<std::string, 6> probes;
+    for (std::size_t i = 0; i < probes.size(); ++i) probes[i] = servers.withBackend(settings->internetProbes[i]);
+    for (Method method :
+         {Method::Google204, Method::GoogleBlank, Method::MicrosoftNcsi, Method::Apple, Method::Ubuntu, Method::Apple2}) {
+        engine::GameObject& object = world.createObject("Probe");
+        object.setActive(false);
+        auto& probe = object.addComponent<InetVerifier>();
+        probe.injectionPoints()[0]->assign(&http);
+        probe.setProbes(probes);
+        probe.CaptivePortalDetectionMethod = method;
+        object.setActive(true);
+        for (int i = 0; i < 100 && probe.Status() != InetVerifierStatus::NetVerified; ++i) run(0.1);
+        EXPECT_EQ(probe.Status(), InetVerifierStatus::NetVerified) << "method " << static_cast<int>(method);
+        object.destroy();
+    }
 }
 
 TEST_F(VerifierLoop, AFailedProbeIsAnErrorRetriedLater) {

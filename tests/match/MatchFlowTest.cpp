@@ -1,5 +1,7 @@
 #include "match/MatchFixture.h"
 
+#include "services/analytics/AnalyticState.h"
+
 #include <gtest/gtest.h>
 
 namespace match {
@@ -83,6 +85,9 @@ TEST(TeamMatch, OfflineMatchAgainstBotsEndsByScore) {
 }
 
 TEST(TeamMatch, OfflineMatchAgainstBotsEndsByLivesAndEachKillScoresOnce) {
+    using Battle = services::AnalyticState::GameAnalyticState;
+    Battle::Clear(0);
+    Battle::victory = false;
     OfflineBattle battle(GameMode::TeamPointCapture, 6, 2);
     battle.relay.setRoomProperties({{keys::WinScore, 450}});
     startTeamMatch(battle);
@@ -109,6 +114,12 @@ TEST(TeamMatch, OfflineMatchAgainstBotsEndsByLivesAndEachKillScoresOnce) {
         if (entry.team == enemy) {
             EXPECT_EQ(entry.deathCount, 2) << entry.name;
         }
+    // What the battle's report will carry.
+    EXPECT_EQ(Battle::kills, 6);
+    EXPECT_EQ(Battle::mapSide, side);
+    EXPECT_TRUE(Battle::victory);
+    EXPECT_EQ(Battle::gameEndType, Battle::GameEndTypes::Kills);
+    EXPECT_GT(Battle::battleDuration, 0);
 }
 
 TEST(TeamMatch, ThePlayerChoosesAgainAfterDeathAndSpectatesWithoutLives) {

@@ -102,6 +102,21 @@ TEST(Files, OpeningAnAddressPassesItAsOneArgumentWithoutAShell) {
         EXPECT_FALSE(OpenAddress(refused, opener.string())) << refused;
 }
 
+TEST(Files, OnlyAFileThatExistsIsOpenedAndByItsFullPath) {
+    TempFolder folder;
+    const auto opener = folder.path() / "opener";
+    const auto seen = folder.path() / "seen";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << seen.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const auto report = folder.path() / "report 1.json";
+    std::ofstream(report) << "{}";
+    EXPECT_FALSE(OpenFile(folder.path() / "missing.json", opener.string()));
+    EXPECT_FALSE(OpenFile(folder.path(), opener.string())) << "a folder is no file";
+    ASSERT_TRUE(OpenFile(report, opener.string()));
+    ASSERT_TRUE(PollUntil([] {}, [&] { return std::filesystem::exists(seen) && std::filesystem::file_size(seen) > 0; }));
+    EXPECT_EQ(ReadWholeFile(seen), "1|" + report.string());
+}
+
 TEST(PreferencesTest, EveryWriteOutlivesTheProcessWithItsType) {
     TempFolder folder;
     const auto file = folder.path() / "prefs.json";

@@ -4,6 +4,7 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "framework/core/App.h"
 #include "framework/util/MyRandom.h"
 
 #include <array>
@@ -157,7 +158,8 @@ struct PointCaptureSettings {
 
 /// The game's tuning asset ("Settings/GameSettings"). The defaults are those of a new asset; the shipped asset
 /// sets the rest. Loaded once and shared: the asset in the game's cache is the object every part reads.
-struct GameSettings : engine::SettingsAsset {
+struct GameSettings : engine::SettingsAsset, framework::ISettings {
+    TL_INJECTION_SELF(GameSettings)
     static constexpr const char* SETTINGS_ASSET_PATH = "Settings/GameSettings";
 
     void describe(engine::Fields& fields) override;
@@ -226,7 +228,8 @@ struct GameSettings : engine::SettingsAsset {
 };
 
 /// The two name lists of random player and bot names ("Settings/RandomNamesSettings").
-struct RandomNamesSettings : engine::SettingsAsset {
+struct RandomNamesSettings : engine::SettingsAsset, framework::ISettings {
+    TL_INJECTION_SELF(RandomNamesSettings)
     static constexpr const char* kResourcePath = "Settings/RandomNamesSettings";
     void describe(engine::Fields& fields) override;
     std::vector<std::string> RandomNamesList;

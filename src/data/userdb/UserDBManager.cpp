@@ -225,7 +225,8 @@ engine::Routine UserDBManager::CheckUserProfileOnServer() {
         engine::Log::info("Get profile parse error");
         co_return;
     }
-    jsonClass = answer.is_object() ? std::optional<nlohmann::json>(std::move(answer)) : std::nullopt;
+    // Kept whatever it is: the start-up takes an answer that is not an object for a failed check.
+    jsonClass = std::move(answer);
     engine::Log::info("Get profile ok");
     checkingUserProfileOnServer = false;
 }

@@ -19,6 +19,7 @@ Event<int, IncomeMoneyReasons> UserTable::onAddUserCoins, UserTable::onAddUserGe
 Event<int, int, OutcomeMoneyReasons> UserTable::onSpentUserCoins, UserTable::onSpentUserGems, UserTable::onSpentUserKeys;
 Event<const std::string&, int> UserTable::onTankUpgrade;
 Event<int, int, int, MoneyType, int> UserTable::onBuyItemRecorded;
+Event<int> UserTable::onRaitingRewardSettled;
 
 void UserTable::ClearStaticEvents() {
     for (auto* e : {&onFirstLogin, &onLastLogin}) e->Clear();
@@ -29,6 +30,7 @@ void UserTable::ClearStaticEvents() {
     for (auto* e : {&onSpentUserCoins, &onSpentUserGems, &onSpentUserKeys}) e->Clear();
     onTankUpgrade.Clear();
     onBuyItemRecorded.Clear();
+    onRaitingRewardSettled.Clear();
 }
 
 const char* IncomeItemReasonName(IncomeItemReasons reason) {

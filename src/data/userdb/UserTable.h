@@ -222,6 +222,8 @@ public:
     static Event<const std::string&, int> onTankUpgrade;
     /// Every purchase and grant as analytics records it: item, cost, card cost, money type, count.
     static Event<int, int, int, MoneyType, int> onBuyItemRecorded;
+    /// A settled rating stake, with its rating change, for analytics.
+    static Event<int> onRaitingRewardSettled;
     /// Every static event above loses its subscribers (a new run, or a test).
     static void ClearStaticEvents();
 

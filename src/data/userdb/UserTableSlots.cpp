@@ -161,6 +161,7 @@ void UserTable::LiquidateBet(int win) {
     const PlayerRankRecord* rank = game.playerRankTable->GetRecordById(u.playerRank);
     const int income = GetRaitingIncome(win == 1);
     lastRaitingReward = income;
+    onRaitingRewardSettled.Raise(income);
     u.playerRating = std::max(0, SaturatingAdd(u.playerRating, income));
     UpdateMaxPlayerRaiting();
     if (!rank || u.playerRating < rank->minRaiting || u.playerRating > rank->raiting) {

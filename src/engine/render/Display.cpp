@@ -71,6 +71,11 @@ Display::Display(const DisplayOptions& options) {
     refreshSize();
     Input::setTextInputSwitch([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
     SDL_StopTextInput();
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) == 0) Screen::setDpi(dpi);
+    Screen::setSleepSwitch(
+        [](SleepTimeout timeout) { timeout == SleepTimeout::NeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+    Screen::setSleepTimeout(Screen::sleepTimeout());
     ++gGeneration;
     gCurrent = this;
 }
@@ -78,6 +83,7 @@ Display::Display(const DisplayOptions& options) {
 Display::~Display() {
     if (gCurrent == this) gCurrent = nullptr;
     Input::setTextInputSwitch({});
+    Screen::setSleepSwitch({});
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

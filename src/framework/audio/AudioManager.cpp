@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/startup/IRelayConnection.h"
 #include "framework/util/MyRandom.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ void AudioManager::awake() {
     if (auto* scenes = world().system<engine::SceneManager>())
         _sceneLoadedListener = scenes->addLoadedListener([this](int) { _audioClipDict.clear(); });
     for (const MusicParams& params : musicTracks) _musicNamesDict[params.musicType] = SplitTracks(params.trackList);
-    if (!loadFromPreloader && masterAudioMixer) {
+    if (!IRelayConnection::loadFromPreloader && masterAudioMixer) {
         masterAudioMixer->clearFloat("MasterVolume");
         invoke(1.0, [this] { UnMuteAudio(); });
     }

@@ -61,9 +61,6 @@ public:
     engine::Ref<engine::AudioSource> audioSource;
     std::vector<MusicParams> musicTracks;
 
-    /// Set by the preloader, which then fades the master volume in itself.
-    static inline bool loadFromPreloader = false;
-
 protected:
     void awake() override;
     void start() override;

@@ -34,6 +34,7 @@ engine::AudioSource& SoundService::takePooled() {
 }
 
 void SoundService::giveBack(engine::AudioSource* source) {
+    cancelReturn(source);
     if (std::find(_free.begin(), _free.end(), source) == _free.end()) _free.push_back(source);
     std::erase(_busy, source);
 }
@@ -61,7 +62,7 @@ engine::AudioSource* SoundService::PlaySound(const std::shared_ptr<engine::Audio
     if (_audioSettings) source.setOutput(_audioSettings->UIChannel);
     source.setPitch(randomPitch ? this->randomPitch() : 1.0f);
     source.play();
-    if (!loop) startRoutine(ReturnAfter(&source, clip->length()), "ReturnAfter");
+    if (!loop) scheduleReturn(&source, clip->length());
     return &source;
 }
 
@@ -101,11 +102,26 @@ void SoundService::StopLoop(engine::AudioSource* source) {
     if (!source) return;
     source->setLoop(false);
     const double length = source->clip() ? source->clip()->length() : 0.0;
-    startRoutine(ReturnAfter(source, length), "ReturnAfter");
+    scheduleReturn(source, length);
+}
+
+void SoundService::scheduleReturn(engine::AudioSource* source, double seconds) {
+    cancelReturn(source);
+    _returns[source] = startRoutine(ReturnAfter(source, seconds), "ReturnAfter");
+}
+
+void SoundService::cancelReturn(engine::AudioSource* source) {
+    // A source stopped early may already play the next sound when its old return would have come.
+    const auto pending = _returns.find(source);
+    if (pending == _returns.end()) return;
+    engine::RoutineHandle handle = pending->second;
+    _returns.erase(pending);
+    handle.stop();
 }
 
 engine::Routine SoundService::ReturnAfter(engine::AudioSource* source, double seconds) {
     co_await engine::seconds(seconds);
+    _returns.erase(source);
     giveBack(source);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/audio/AudioSettings.h"
 #include "framework/core/Service.h"
 
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,14 @@ private:
     void giveBack(engine::AudioSource* source);
     float randomPitch() const;
     engine::Routine ReturnAfter(engine::AudioSource* source, double seconds);
+    /// A source's timed return to the pool, at most one at a time.
+    void scheduleReturn(engine::AudioSource* source, double seconds);
+    void cancelReturn(engine::AudioSource* source);
 
     Inject<AudioSettings> _audioSettings{this};
     std::vector<engine::AudioSource*> _free;
     std::vector<engine::AudioSource*> _busy;
+    std::map<engine::AudioSource*, engine::RoutineHandle> _returns;
     std::vector<std::shared_ptr<engine::AudioClip>> _soundClips;
     bool _isEnabled = true;
 };

@@ -8,15 +8,6 @@
 #include <stdexcept>
 
 namespace framework {
-namespace {
-std::string WithBackend(std::string address, const platform::ServerAddresses* servers) {
-    constexpr std::string_view kBackend = "{backend}";
-    if (auto at = address.find(kBackend); at != std::string::npos)
-        address.replace(at, kBackend.size(), servers ? servers->backend : "");
-    return address;
-}
-}  // namespace
-
 void InetVerifier::setNetActivityTimes(double defaultReachabilityCheckPeriod, double netVerificationErrorRetryTime,
                                        double netVerificationMismatchRetryTime) {
     _defaultReachabilityCheckPeriod.seconds = defaultReachabilityCheckPeriod;
@@ -46,7 +37,9 @@ std::string InetVerifier::probeAddress(InetCaptivePortalDetectionMethod method) 
     const auto index = static_cast<int>(method);
     if (index == 0) return {};
     if (index < 0 || index > 6) throw std::invalid_argument("cpdm");
-    std::string address = WithBackend(_probes[static_cast<std::size_t>(index - 1)], _servers.getOrNull());
+    const std::string& probe = _probes[static_cast<std::size_t>(index - 1)];
+    const platform::ServerAddresses servers = _servers ? *_servers : platform::ServerAddresses{};
+    std::string address = servers.withBackend(probe);
     if (method == InetCaptivePortalDetectionMethod::Apple2) {
         if (_apple2MethodUrl.empty()) {
             std::string path(17, 'a');

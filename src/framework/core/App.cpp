@@ -47,7 +47,8 @@ void App::onApplicationPause(bool paused) {
 }
 
 engine::Routine App::waitForSubsystems(SubsystemStatus status) {
-    co_await engine::until([this, status] { return SubsystemsHaveStatus(_subsystems, status); });
+    const VerifySubsystemStatus reached(_subsystems, status);
+    co_await reached;
 }
 
 ISettingsHolder* App::chooseSettingsHolder() {

@@ -15,8 +15,14 @@
 
 namespace framework {
 
-/// Marker of the nine settings objects; each is registered for injection under its own class.
-class ISettings : public Injectable {};
+/// Marker of the nine settings objects; each is registered for injection under its own class. A settings object
+/// has no injected members of its own, so copies of it (tools read their own) are plain copies of its values.
+class ISettings : public Injectable {
+public:
+    ISettings() = default;
+    ISettings(const ISettings&) : Injectable() {}
+    ISettings& operator=(const ISettings&) { return *this; }
+};
 
 /// Runs the start-up sequence of the game once the framework is up; found on the copy of the loader template.
 class IGameLoader {

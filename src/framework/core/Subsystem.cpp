@@ -43,7 +43,8 @@ void Subsystem::dispatch(NotificationType type, const NotificationParams& params
 }
 
 engine::Routine Subsystem::waitForServicesStatus(ServiceStatus awaited, SubsystemStatus then) {
-    co_await engine::until([this, awaited] { return ServicesHaveStatus(_services, awaited); });
+    const VerifyServiceStatus reached(_services, awaited);
+    co_await reached;
     setStatus(then);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "framework/async/WaitCondition.h"
 #include "framework/core/Injection.h"
 #include "framework/core/Service.h"
 
@@ -70,9 +71,33 @@ private:
     bool _isPaused = false;
 };
 
-/// Keeps waiting while any of the services has another status than `status`.
+/// Whether every one of the services has `status`.
 bool ServicesHaveStatus(const std::vector<IService*>& services, ServiceStatus status);
-/// Keeps waiting while any of the subsystems has another status than `status`.
+/// Whether every one of the subsystems has `status`.
 bool SubsystemsHaveStatus(const std::vector<ISubsystem*>& subsystems, SubsystemStatus status);
+
+/// Keeps waiting while any of the services has another status than the awaited one. The list is read at every
+/// test, so it must outlive the wait.
+class VerifyServiceStatus final : public AwaitableCondition<VerifyServiceStatus> {
+public:
+    VerifyServiceStatus(const std::vector<IService*>& services, ServiceStatus status) : _services(&services), _status(status) {}
+    bool keepWaiting() override { return !ServicesHaveStatus(*_services, _status); }
+
+private:
+    const std::vector<IService*>* _services;
+    ServiceStatus _status;
+};
+
+/// Keeps waiting while any of the subsystems has another status than the awaited one.
+class VerifySubsystemStatus final : public AwaitableCondition<VerifySubsystemStatus> {
+public:
+    VerifySubsystemStatus(const std::vector<ISubsystem*>& subsystems, SubsystemStatus status)
+        : _subsystems(&subsystems), _status(status) {}
+    bool keepWaiting() override { return !SubsystemsHaveStatus(*_subsystems, _status); }
+
+private:
+    const std::vector<ISubsystem*>* _subsystems;
+    SubsystemStatus _status;
+};
 
 }  // namespace framework

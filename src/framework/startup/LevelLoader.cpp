@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/async/WaitAsyncOperationIsDone.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/core/App.h"
 #include "framework/startup/IRelayConnection.h"
@@ -77,7 +79,8 @@ void Preloader::start() {
         });
     world().dontDestroyOnLoad(gameObject());
     URandom::Init();
-    AudioManager::loadFromPreloader = true;
+    engine::Screen::setSleepTimeout(engine::SleepTimeout::NeverSleep);
+    IRelayConnection::loadFromPreloader = true;
     startRoutine(Load(), "Preload");
 }
 
@@ -85,7 +88,8 @@ engine::Routine Preloader::Load() {
     engine::SceneManager* scenes = world().system<engine::SceneManager>();
     if (!scenes) co_return;
     auto load = scenes->loadSceneAsync(Scenes::MainMenu);
-    co_await load->done();
+    const WaitAsyncOperationIsDone loaded(load);
+    co_await loaded;
     while (!_isLoaded) co_await engine::nextFrame();
     co_await engine::seconds(1);
     invoke(1, [this] { Remove(); });

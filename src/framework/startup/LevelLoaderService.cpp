@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/async/WaitAsyncOperationIsDone.h"
 #include "framework/ui/NotificationParams.h"
 
 namespace framework {
@@ -24,7 +25,8 @@ engine::Routine LevelLoaderService::Load(int level) {
         co_return;
     }
     auto load = scenes->loadScene(Scenes::Loader);
-    co_await load->done();
+    const WaitAsyncOperationIsDone loaded(load);
+    co_await loaded;
     if (level != Scenes::MainMenu)
         notify(NotificationType::CloseDialog, CloseDialogNotificationParams::Get(ViewName::LoadingScreen));
     if (engine::Assets* assets = engine::Assets::current()) assets->unloadUnused();

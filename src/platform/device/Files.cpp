@@ -124,21 +124,34 @@ std::string LoadOrMakeDeviceId(const std::filesystem::path& dataFolder) {
     return id;
 }
 
-bool OpenAddress(const std::string& address, const std::string& opener) {
-    const bool allowed =
-        address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 || address.rfind("mailto:", 0) == 0;
-    if (!allowed || address.find_first_of("\r\n") != std::string::npos) return false;
+namespace {
+/// Starts `opener` with one argument, without a shell, and reaps it off the main thread.
+bool Spawn(const std::string& opener, const std::string& argument) {
     std::string program = opener;
-    std::string argument = address;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::string copy = argument;
+    char* argv[] = {program.data(), copy.data(), nullptr};
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener may take its time handing the address on; reap it off the main thread.
+    // The opener may take its time handing the address on.
     std::thread([pid] {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+}  // namespace
+
+bool OpenAddress(const std::string& address, const std::string& opener) {
+    const bool allowed =
+        address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 || address.rfind("mailto:", 0) == 0;
+    if (!allowed || address.find_first_of("\r\n") != std::string::npos) return false;
+    return Spawn(opener, address);
+}
+
+bool OpenFile(const std::filesystem::path& file, const std::string& opener) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    return Spawn(opener, std::filesystem::absolute(file, error).string());
 }
 
 }  // namespace platform

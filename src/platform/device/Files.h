@@ -45,5 +45,7 @@ std::string LoadOrMakeDeviceId(const std::filesystem::path& dataFolder);
 /// Opens an http, https or mailto address with the desktop's opener, without a shell, and returns at once. False
 /// when the address is refused or the opener cannot be started.
 bool OpenAddress(const std::string& address, const std::string& opener = "xdg-open");
+/// Opens a file that exists, such as a report the game wrote, with the desktop's opener in the same way.
+bool OpenFile(const std::filesystem::path& file, const std::string& opener = "xdg-open");
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -8,6 +9,13 @@ namespace platform {
 struct ServerAddresses {
     std::string backend;
     std::string relay;
+
+    /// A setting's address with "{backend}" standing for the back-end's.
+    std::string withBackend(std::string address) const {
+        constexpr std::string_view kBackend = "{backend}";
+        if (const auto at = address.find(kBackend); at != std::string::npos) address.replace(at, kBackend.size(), backend);
+        return address;
+    }
 };
 
 }  // namespace platform

@@ -16,6 +16,20 @@
 #include <thread>
 
 namespace server {
+
+namespace {
+/// The success page of the probes: its body's text begins within its first 50 characters.
+constexpr const char* kProbeSuccessPage = "<HTML><HEAD><TITLE>Success</TITLE></HEAD><BODY>Success</BODY></HTML>";
+/// The text page of the probes: its placeholder text begins at character 109.
+constexpr const char* kProbeTextPage =
+    "<!DOCTYPE html>\n<html><head><title>Treadline connectivity check</title></head>\n<body><!-- connectivity --><p>"
+    "Lorem ipsum dolor sit amet, consectetur adipiscing elit.</p></body></html>\n";
+/// The store page: where a player whose version is no longer accepted gets the new one.
+constexpr const char* kStorePage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Treadline</title></head>"
+    "<body style=\"background:#121821;color:#F2F5F8;font-family:sans-serif;text-align:center;padding-top:15vh\">"
+    "<h1>Treadline</h1><p>A new version of the game is out. Install it to play on.</p></body></html>\n";
+}  // namespace
 namespace {
 
 using nlohmann::json;
@@ -223,8 +237,25 @@ struct BackendServer::Impl {
         http->Get(R"(/([A-Za-z0-9_-]{1,64})/picture)", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(AvatarPicturePng(request.matches[1].str(), kPictureSize), "image/png");
         });
-        // The internet probe: an empty answer with status 204.
+        // The internet probes, one for each way of telling the internet from a login page: an empty answer with
+        // status 204, a blank page, a text file, a success page, a page with its text at a known place, and the
+        // success page under any path.
         http->Get("/connectivity", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        http->Get("/connectivity/blank",
+                  [](const httplib::Request&, httplib::Response& response) { response.set_content("", "text/html"); });
+        http->Get("/connectivity/ncsi.txt", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("Microsoft NCSI", "text/plain");
+        });
+        http->Get(
+            R"(/connectivity/(success\.html|r/[a-z]{8}/[a-z]{8}))",
+            [](const httplib::Request&, httplib::Response& response) { response.set_content(kProbeSuccessPage, "text/html"); });
+        http->Get("/connectivity/page", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kProbeTextPage, "text/html");
+        });
+        // The game's store page, which the update alert opens.
+        http->Get("/store", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kStorePage, "text/html; charset=utf-8");
+        });
     }
 
     void SetAcceptedVersions() {

@@ -85,6 +85,7 @@ void AnalyticsService::bindTableEvents() {
     bind(UserTable::onBuyItemRecorded, [](int itemId, int cost, int cardCost, data::MoneyType money, int count) {
         AnalyticState::BuyItemAnalyticState::BuyItem(itemId, cost, cardCost, money, count);
     });
+    bind(UserTable::onRaitingRewardSettled, [](int income) { AnalyticState::GameAnalyticState::raitingReward = income; });
 }
 
 void AnalyticsService::update() {

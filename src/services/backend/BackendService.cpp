@@ -1,8 +1,34 @@
 #include "services/backend/BackendService.h"
 
 #include "engine/core/Log.h"
+#include "framework/async/WaitUntilWithTimeout.h"
 
 namespace services {
+
+namespace {
+/// The longest the login waits for the account id and the version list: a first 0.3 s and twenty tries of 0.5 s.
+constexpr double kLoginWaitSeconds = 10.3;
+
+/// A requester's share of the player's place: the one answer reaches its callback as it arrives.
+class PageResult final : public framework::IOperationResult {
+public:
+    explicit PageResult(LeaderboardCallback callback) : _callback(std::move(callback)) {}
+    std::exception_ptr Error() const override { return _error; }
+    void setError(std::exception_ptr error) override {
+        _error = std::move(error);
+        if (_callback) _callback(std::nullopt);
+    }
+    bool Success() const override { return !_error; }
+    void setData(const std::any& data) override {
+        if (_callback) _callback(std::any_cast<const std::optional<platform::LeaderboardPage>&>(data));
+    }
+    void reset() override { _error = nullptr; }
+
+private:
+    LeaderboardCallback _callback;
+    std::exception_ptr _error;
+};
+}  // namespace
 
 using engine::Log;
 using platform::BackendDone;
@@ -45,14 +71,10 @@ engine::Routine BackendService::LoginBackend() {
                            Log::error("{}", result.error.report());
                        }
                    });
-    int tries = 0;
-    co_await engine::seconds(0.3);
-    for (;;) {
-        if (!BackendId().empty() && !_appVersions.empty()) co_return;
-        if (tries >= 20) co_return;
-        ++tries;
-        co_await engine::seconds(0.5);
-    }
+    // Ends in the frame in which both have arrived, or when the time is up; the caller reads what was reached.
+    const framework::WaitUntilWithTimeout arrived([this] { return BackendId().empty() || _appVersions.empty(); },
+                                                  kLoginWaitSeconds);
+    co_await arrived;
 }
 
 void BackendService::onLoginSuccess(const platform::LoginResult& result) {
@@ -100,12 +122,17 @@ void BackendService::GetGlobalLeaderBoard(LeaderboardCallback callback, int star
 }
 
 void BackendService::GetGlobalLeaderBoardPlayerPosition(LeaderboardCallback callback) {
-    auto keepBest = [self = engine::Ref<BackendService>(this),
-                     callback = std::move(callback)](const std::optional<LeaderboardPage>& page) {
-        if (callback) callback(page);
-        if (!self || !page || page->empty() || !self->_playerData) return;
-        const int best = std::min(page->front().position, self->_playerData->maxLeaderBoardPosition());
-        self->_playerData->setMaxLeaderBoardPosition(best);
+    // The start-up and the result dialog may ask at once: one request answers both.
+    bool shouldExecute = false;
+    _operations.registerOperation(Operation::PlayerPosition, std::make_shared<PageResult>(std::move(callback)), shouldExecute);
+    if (!shouldExecute) return;
+    auto keepBest = [self = engine::Ref<BackendService>(this)](const std::optional<LeaderboardPage>& page) {
+        if (!self) return;
+        if (page && !page->empty() && self->_playerData) {
+            const int best = std::min(page->front().position, self->_playerData->maxLeaderBoardPosition());
+            self->_playerData->setMaxLeaderBoardPosition(best);
+        }
+        self->_operations.completeOperationsWithData(Operation::PlayerPosition, page);
     };
     requestPage(keepBest, [&](auto done) { _client->getLeaderboardAroundPlayer(kRatingStatistic, BackendId(), 1, done); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/async/OperationsManager.h"
 #include "framework/core/ApplicationSettings.h"
 #include "platform/device/Files.h"
 #include "platform/games/PlatformGamesClient.h"
@@ -42,6 +43,9 @@ protected:
     void onNotification(framework::NotificationType type, const framework::NotificationParams& params) override;
 
 private:
+    /// The requests that concurrent callers share.
+    enum class Operation { PlayerPosition };
+
     void onLoginSuccess(const platform::LoginResult& result);
     void requestTitleData();
     void linkSocial();
@@ -64,6 +68,7 @@ private:
     std::string _appVersions;
     std::optional<std::vector<std::string>> _appVersionsList;
     std::function<void()> _socialLinkCallback;
+    framework::OperationsManager<Operation> _operations;
 };
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/userdb/UserSmallTables.h"
 #include "engine/core/Component.h"
 #include "platform/games/PlatformGamesClient.h"
 
@@ -9,16 +10,8 @@
 
 namespace services {
 
-/// One row of a platform leaderboard as the player's leaderboard cache keeps it.
-struct LeaderboardInfo {
-    int rank = 0;  ///< The player's rank number; 0 when unknown.
-    int raiting = 0;
-    int position = 0;
-    int deltaPosition = 0;
-    std::string playerName;
-    std::string playerId;
-    bool isFriend = false;
-};
+/// One row of a platform leaderboard, as the player's leaderboard cache keeps it.
+using LeaderboardInfo = data::LeaderboardInfo;
 
 /// A platform's own leaderboard service, run on a behaviour of its owner.
 class BasePlatformService {

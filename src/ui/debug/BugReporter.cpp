@@ -9,12 +9,17 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "framework/async/IAsyncOp.h"
+#include "framework/async/OperationResult.h"
+#include "framework/async/OperationsSequence.h"
 #include "framework/core/App.h"
 #include "framework/util/StringUtil.h"
+#include "framework/util/TimeUtils.h"
 #include "platform/device/Files.h"
 #include "ui/debug/NumericStepper.h"
 
@@ -23,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace ui {
 
@@ -46,6 +53,45 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
     }
     return out;
 }
+
+/// Builds the report at the end of the frame, when the screenshot shows the finished picture.
+class BuildReportOp final : public framework::AsyncOp {
+public:
+    explicit BuildReportOp(engine::Ref<BugReporter> reporter) : _reporter(std::move(reporter)) {}
+
+protected:
+    engine::Routine execute() override {
+        co_await engine::endOfFrame();
+        if (!_reporter) throw std::runtime_error("the bug reporter closed");
+        succeed(_reporter->BuildReport());
+    }
+
+private:
+    engine::Ref<BugReporter> _reporter;
+};
+
+/// Writes the built report to a file of its own in the player's folder; its data is the file's address.
+class WriteReportOp final : public framework::AsyncOp {
+public:
+    WriteReportOp(std::shared_ptr<framework::IAsyncOp> built, std::filesystem::path folder)
+        : _built(std::move(built)), _folder(std::move(folder)) {}
+
+protected:
+    engine::Routine execute() override {
+        const std::any built = _built->Data();
+        const auto* text = std::any_cast<std::string>(&built);
+        if (!text) throw std::runtime_error("no report to write");
+        std::filesystem::create_directories(_folder);
+        const std::filesystem::path file = _folder / fmt::format("report-{}.json", framework::TimeUtils::GetTimestamp("ms"));
+        platform::WriteFileAtomically(file, *text, true);
+        succeed(nlohmann::json{{"url", "file://" + std::filesystem::absolute(file).string()}});
+        co_return;
+    }
+
+private:
+    std::shared_ptr<framework::IAsyncOp> _built;
+    std::filesystem::path _folder;
+};
 
 }  // namespace
 
@@ -107,8 +153,9 @@ void BugReporter::_Start() {
     catcher.setSize({10000, 10000, 1});
     if (ResultMessageText) ResultMessageText->setText("");
     if (ScreenshotToggle) {
+        // Offered wherever a picture can be taken: a report could otherwise never carry one.
         ScreenshotToggle->setIsOnSilently(false);
-        ScreenshotToggle->gameObject().setActive(false);
+        ScreenshotToggle->gameObject().setActive(DebugPanel::CanCaptureScreenshot());
     }
     if (StackTraceToggle) StackTraceToggle->setIsOnSilently(false);
     if (SubmitButton) SubmitButton->gameObject().setActive(true);
@@ -201,8 +248,54 @@ void BugReporter::Submit() {
 }
 
 engine::Routine BugReporter::Send() {
-    // Reports have no destination in this game: the form keeps its sending state until it is closed.
-    co_await engine::endOfFrame();
+    // A report goes to a file in the player's folder; the file's address is the report's address.
+    const platform::DataFolders* folders = _folders.getOrNull();
+    if (!folders) {
+        OnSendFailed();
+        co_return;
+    }
+    auto built = std::make_shared<BuildReportOp>(engine::Ref<BugReporter>(this));
+    auto written = std::make_shared<WriteReportOp>(built, folders->data / kReportFolder);
+    engine::Ref<BugReporter> self(this);
+    framework::OperationsSequence sequence(built);
+    sequence.then(written)
+        .onError([self](std::exception_ptr error) {
+            engine::Log::warn("The bug report was not written: {}", framework::ErrorMessage(error));
+            if (self) self->OnSendFailed();
+        })
+        .onSequenceComplete([self, written] {
+            if (self) self->OnSent(std::any_cast<nlohmann::json>(written->Data()));
+        });
+    // Named before it is awaited: a temporary inside the await would not live through it.
+    engine::Routine sending = sequence.start();
+    co_await std::move(sending);
+}
+
+void BugReporter::OnSent(const nlohmann::json& answer) {
+    _reportUrl = answer.value("url", std::string());
+    if (ResultMessageText) {
+        ResultMessageText->setText(_reportUrl);
+        ResultMessageText->gameObject().setActive(true);
+    }
+    if (SubmitButton) SubmitButton->gameObject().setActive(false);
+    if (CopyToClipboardButton) CopyToClipboardButton->gameObject().setActive(true);
+    if (OpenInBrowserButton) OpenInBrowserButton->gameObject().setActive(true);
+    if (ProgressBar) ProgressBar->setActive(false);
+    if (ButtonsContainer) ButtonsContainer->setActive(true);
+    setFormEnabled(true);
+    // The description now belongs to the written report.
+    if (DescriptionField) DescriptionField->setInteractable(false);
+}
+
+void BugReporter::OnSendFailed() {
+    if (ResultMessageText) {
+        ResultMessageText->setText("Error sending bug report");
+        ResultMessageText->gameObject().setActive(true);
+    }
+    if (ProgressBar) ProgressBar->setActive(false);
+    if (ButtonsContainer) ButtonsContainer->setActive(true);
+    setFormEnabled(true);
+    if (OptionsContainer) OptionsContainer->setActive(true);
 }
 
 void BugReporter::CopyToClipboard() {
@@ -210,7 +303,11 @@ void BugReporter::CopyToClipboard() {
 }
 
 void BugReporter::OpenInBrowser() {
-    if (!_reportUrl.empty()) platform::OpenAddress(_reportUrl);
+    constexpr std::string_view kFile = "file://";
+    if (_reportUrl.rfind(kFile, 0) == 0)
+        platform::OpenFile(_reportUrl.substr(kFile.size()));
+    else if (!_reportUrl.empty())
+        platform::OpenAddress(_reportUrl);
 }
 
 }  // namespace ui

@@ -3,8 +3,11 @@
 #include "engine/core/Ref.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/Injection.h"
+#include "platform/device/Files.h"
 #include "ui/debug/DebugPanel.h"
 #include "ui/debug/DeferredDrawBehaviour.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -42,6 +45,8 @@ public:
     /// The report as it would be sent now.
     std::string BuildReport();
     const std::string& lastReport() const { return _lastReport; }
+    /// The address of the written report; empty until one is written.
+    const std::string& reportUrl() const { return _reportUrl; }
     /// The console part of the report: the newest entries, as many as the stepper's share of them.
     std::string ConsoleDump() const;
 
@@ -66,9 +71,15 @@ protected:
 
 private:
     engine::Routine Send();
+    void OnSent(const nlohmann::json& answer);
+    void OnSendFailed();
     void setFormEnabled(bool enabled);
 
+    /// Where the written reports go, in the player's folder.
+    static constexpr const char* kReportFolder = "bug-reports";
+
     framework::Inject<framework::ApplicationSettings> _applicationSettings{this};
+    framework::Inject<platform::DataFolders> _folders{this};
     std::vector<DebugConsole::Entry> _consoleEntries;
     std::string _reportUrl;
     std::string _lastReport;

@@ -207,6 +207,8 @@ void DebugPanel::refreshNumbers() {
     }
 }
 
+bool DebugPanel::CanCaptureScreenshot() { return engine::Display::current() != nullptr; }
+
 std::optional<std::vector<std::uint8_t>> DebugPanel::CaptureScreenshot() {
     const engine::Display* display = engine::Display::current();
     if (!display) return std::nullopt;

@@ -72,6 +72,8 @@ public:
 
     /// A picture of the game as it is now, as PNG bytes; none without a window.
     static std::optional<std::vector<std::uint8_t>> CaptureScreenshot();
+    /// Whether there is a picture to capture: a window is open.
+    static bool CanCaptureScreenshot();
 
 protected:
     void awake() override;

@@ -10,6 +10,17 @@
 #include "ui/debug/BugReporter.h"
 #include "ui/debug/DebugPanel.h"
 
+#include "engine/canvas/Button.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/Toggle.h"
+#include "framework/core/App.h"
+#include "framework/core/ApplicationSettings.h"
+#include "platform/device/Files.h"
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <memory>
 
@@ -86,6 +97,47 @@ TEST_F(DiagnosticsPictures, TheDebugPanelAndTheBugReporterReadWell) {
     frames(4);
     ExpectFits(BugReporter::Opened()->gameObject(), "bug reporter");
     picture("bug-reporter");
+}
+
+TEST_F(DiagnosticsPictures, ASubmittedReportIsWrittenWithItsScreenshotAndShowsItsAddress) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("treadline-bug-report-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // The application keeps them until the world goes in the tear-down.
+    static platform::DataFolders folders;
+    folders = {folder, folder / "cache"};
+    static framework::ApplicationSettings settings;
+    framework::App& app = framework::App::Create(world);
+    app.provide(&settings);
+    app.provide(&folders);
+    frames(3);
+    BugReporter::Show();
+    frames(3);
+    BugReporter& reporter = *BugReporter::Opened();
+    ASSERT_TRUE(reporter.ScreenshotToggle->gameObject().activeSelf()) << "offered where a picture can be taken";
+    reporter.ScreenshotToggle->setIsOn(true);
+    reporter.DescriptionField->setText("The turret stops turning after a respawn.");
+    reporter.Submit();
+    frames(3);
+
+    const std::string url = reporter.reportUrl();
+    ASSERT_EQ(url.rfind("file://", 0), 0u) << url << " / " << reporter.ResultMessageText->text();
+    const auto text = platform::ReadWholeFile(url.substr(7));
+    ASSERT_TRUE(text) << url;
+    const auto report = nlohmann::json::parse(*text);
+    EXPECT_EQ(report["userDescription"], "The turret stops turning after a respawn.");
+    ASSERT_TRUE(report.contains("screenshot"));
+    EXPECT_EQ(report["screenshot"].get<std::string>().rfind("iVBORw0KGgo", 0), 0u)
+        << "a PNG in Base64: " << report["screenshot"].get<std::string>().substr(0, 16);
+    EXPECT_EQ(reporter.ResultMessageText->text(), url);
+    EXPECT_TRUE(reporter.CopyToClipboardButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(reporter.OpenInBrowserButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(reporter.SubmitButton->gameObject().activeInHierarchy());
+    picture("bug-reporter-written");
+    reporter.Close();
+    frames(4);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ engine::Routine LookingForOpponentScreen::StartLoadingScene() {
     co_await engine::nextFrame();
 
     relay.setMessageQueueRunning(false);
+    if (const data::IPlayerDataService* player = _playerData.getOrNull())
+        services::AnalyticState::GameAnalyticState::Clear(player->SlotCount());
     ReportOutcome(true);
     if (multiplayer->TargetGameLevel() < 0) {
         _exitingFromRoutine = true;
