@@ -249,13 +249,13 @@ TEST_F(Dialogs, HidingKeepsTheLayersActiveAndTurningOffDeactivatesThem) {
 
 TEST_F(Dialogs, MissingTemplatesAndUnknownIdsAreErrorsThatNameThem) {
     try {
-        dialogs->createDialog(ViewName::ChooseSideScreen, DialogCreationOptions::None);
+        dialogs->createDialog(ViewName::MasteryScreen, DialogCreationOptions::None);
         FAIL();
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "The view ChooseSideScreen does not have prefab linked");
+        EXPECT_STREQ(error.what(), "The view MasteryScreen does not have prefab linked");
     }
     EXPECT_THROW(dialogs->closeDialog("7"), std::runtime_error);
-    close(ViewName::ChooseSideScreen);  // only logged
+    close(ViewName::MasteryScreen);  // only logged
     EXPECT_EQ(dialogs->openDialogCount(), 0u);
 }
 
