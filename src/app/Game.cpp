@@ -41,6 +41,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/social/SandboxSocial.h"
 #include "platform/store/SandboxStore.h"
+#include "services/store/SandboxStorePrices.h"
 
 #include <stdexcept>
 
@@ -235,7 +236,7 @@ void Game::makePlatformClients() {
     p.backend = std::make_unique<platform::HttpBackendClient>(p.servers.backend);
     p.social = std::make_unique<platform::SandboxSocial>(*p.backend, data / "social.json", p.servers.backend);
     p.platformGames = std::make_unique<platform::SandboxPlatformGames>(*p.backend, data / "platform-games.json");
-    p.store = std::make_unique<platform::SandboxStore>(data / "store.json", std::map<std::string, platform::SandboxPrice>{});
+    p.store = std::make_unique<platform::SandboxStore>(data / "store.json", services::SandboxStorePrices::Load(*p.assets));
     // A sandbox video lasts a second: long enough to be seen, short enough not to hold the player up.
     p.ads = std::make_unique<platform::SandboxAds>(1.0);
     p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json",

@@ -34,9 +34,12 @@ void Settings::finalizeSettings() {
     AudioSettings = choose<framework::AudioSettings>();
     UISystemSettings = choose<framework::UISystemSettingsAsset>();
     OffersSettings = choose<services::OffersSettings>();
+    IAPProductsSettings = choose<services::IAPProductsSettings>();
+    TutorialSettings = choose<services::TutorialSettings>();
     GameSettings =
         engine::Assets::current() ? data::GameSettings::Load(*engine::Assets::current()) : std::make_shared<data::GameSettings>();
-    _active = {AppSettings.get(), TipsSettings.get(), AudioSettings.get(), &UISystemSettings->Data, OffersSettings.get()};
+    _active = {AppSettings.get(),   TipsSettings.get(),         AudioSettings.get(),   &UISystemSettings->Data,
+               OffersSettings.get(), IAPProductsSettings.get(), TutorialSettings.get()};
 }
 
 engine::GameObject* Settings::instantiateLoader() {

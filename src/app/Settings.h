@@ -9,6 +9,8 @@
 #include "framework/startup/TipsSettings.h"
 #include "framework/ui/UISystemSettings.h"
 #include "services/offers/OffersSettings.h"
+#include "services/store/IAPProductsSettings.h"
+#include "services/tutorial/TutorialSettings.h"
 
 #include <memory>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     std::shared_ptr<framework::AudioSettings> AudioSettings;
     std::shared_ptr<framework::UISystemSettingsAsset> UISystemSettings;
     std::shared_ptr<services::OffersSettings> OffersSettings;
+    std::shared_ptr<services::IAPProductsSettings> IAPProductsSettings;
+    std::shared_ptr<services::TutorialSettings> TutorialSettings;
     /// The game's tuning, the asset at its resource path; the application offers it for injection by its class.
     std::shared_ptr<data::GameSettings> GameSettings;
 

@@ -20,7 +20,9 @@
 #include "services/backend/BackendService.h"
 #include "services/notifications/LocalNotificationService.h"
 #include "services/offers/OffersService.h"
+#include "services/store/StoreCatalogue.h"
 #include "services/store/StoreService.h"
+#include "ui/tutorial/TutorialService.h"
 
 #include <stdexcept>
 
@@ -32,6 +34,7 @@ void NativeSubsystem::awake() {
     addService<services::StoreService>();
     addService<services::LocalNotificationService>();
     addService<services::AdvertisementService>();
+    addService<services::StoreCatalogue>();
 }
 
 void DataSubsystem::awake() {
@@ -58,12 +61,13 @@ void CommunicationSubsystem::awake() {
 
 void AnalyticsSubsystem::awake() { addService<services::AnalyticsService>(); }
 
-// The game service, the back-end service and (to come) the tutorial service.
+// The game service, the back-end service and the tutorial service.
 void GameSubsystem::awake() {
     addService<match::GameService>();
     // The tanks drive and fire while the match plays; a proving ground puts its own phase in place.
     if (!combat::IBattlePhase::Current()) combat::IBattlePhase::SetCurrent(&MatchBattlePhase::Instance());
     addService<services::BackendService>();
+    addService<ui::tutorial::TutorialService>();
     addService<combat::TankSpawner>();
 }
 

@@ -1,6 +1,8 @@
 #include "match/MatchArena.h"
 
 #include "data/settings/GameSettings.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -141,6 +143,13 @@ void MatchArena::onAppInitialized() {
     _context.capture = &_capture;
     _context.gameplay = &framework::URandom::gameplay();
     _context.global = &framework::URandom::core();
+    if (_tutorial && _tutorial->IsTutorialRun()) {
+        _context.tutorialRun = true;
+        if (const auto* data = dynamic_cast<MatchData*>(_context.data);
+            data && data->context().user && data->context().user->user)
+            _context.completeTutorialStages = data->context().user->user->Current().completeTutorialStages;
+        PlaceTutorial();
+    }
     for (std::size_t side = 0; side < 2 && side < pathControllers.size(); ++side)
         if (pathControllers[side])
             for (const auto& point : pathControllers[side]->pathPoints)
@@ -155,6 +164,21 @@ void MatchArena::onAppInitialized() {
         _gameService->setGameController(_controller.get());
         _gameService->setGameModeManager(_manager.get());
     }
+}
+
+void MatchArena::PlaceTutorial() {
+    if (!_tutorialSettings) return;
+    const services::TutorialSettings& s = *_tutorialSettings;
+    if (_context.completeTutorialStages == 0) {
+        _context.tutorialPlayerPosition = s.playerPositionInFirstBattle;
+        _context.tutorialPlayerFacing = s.targetPositionInFirstBattle;
+        _context.tutorialBotPosition = s.targetTankPositionInFirstBattle;
+        return;
+    }
+    // The second battle faces the centre of the third capture point.
+    _context.tutorialPlayerPosition = s.playerPositionInSecondBattle;
+    if (capturePoints && capturePoints->childCount() > 2 && capturePoints->child(2).childCount() > 0)
+        _context.tutorialPlayerFacing = capturePoints->child(2).child(0).transform().position();
 }
 
 BaseGameMode* MatchArena::makeMode(GameMode gameMode) {

@@ -7,6 +7,8 @@
 #include "match/GameTypes.h"
 #include "match/MatchContext.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
+#include "services/tutorial/TutorialSettings.h"
 
 #include <memory>
 #include <vector>
@@ -63,6 +65,8 @@ protected:
 
 private:
     BaseGameMode* makeMode(GameMode gameMode);
+    /// The tutorial's places for the tanks of its battles.
+    void PlaceTutorial();
     void makeCapturePoints();
     void ShowTankChooseScreen(std::optional<float> startTimer) override;
 
@@ -70,6 +74,8 @@ private:
     framework::Inject<ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<data::GameSettings> _settings{this};
     framework::Inject<framework::ILocaleService> _locale{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
+    framework::Inject<services::TutorialSettings> _tutorialSettings{this};
 
     PointCaptureSettings _capture;
     MatchContext _context;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace platform::relay {
@@ -48,6 +49,9 @@ struct MatchContext {
     framework::MyRandom* global = nullptr;
     bool tutorialRun = false;
     std::int32_t completeTutorialStages = 1;
+    /// Where the tutorial's battles place the player's tank and what it faces, and where the first one's enemy
+    /// stands; none outside the tutorial.
+    std::optional<glm::vec3> tutorialPlayerPosition, tutorialPlayerFacing, tutorialBotPosition;
     std::array<std::vector<glm::vec3>, 2> paths;
     /// Seconds of real time since start-up, advanced by the battle's update.
     double realTime = 0;

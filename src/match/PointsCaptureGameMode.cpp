@@ -5,7 +5,10 @@
 #include "match/GameController.h"
 #include "platform/relay/RelayClient.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace match {
 
@@ -181,11 +184,17 @@ void PointsCaptureGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
         return;
     }
     tankPrefab = *prefab;
-    const glm::vec3 position = path.front();
+    glm::vec3 position = path.front();
+    float heading = 0;
+    if (_context.tutorialRun && _context.tutorialPlayerPosition && _context.tutorialPlayerFacing) {
+        position = *_context.tutorialPlayerPosition + glm::vec3(0, 0.5f, 0);
+        const glm::vec3 to = *_context.tutorialPlayerFacing - position;
+        heading = glm::degrees(std::atan2(to.x, to.z));
+    }
     const ValueList data{
         tankId, _ourPlayerPathIndex, start, OwnTankSkills(tankId), protocol::Vector3{position.x, position.y, position.z},
         ownerId};
-    if (createTank(tankPrefab, position, 0, data, false) == 0) return;
+    if (createTank(tankPrefab, position, heading, data, false) == 0) return;
     spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
     OwnTankSpawned();
 }
@@ -197,7 +206,8 @@ std::int32_t PointsCaptureGameMode::InstantinateBot(std::int32_t intitPosition, 
     if (path.empty()) return 0;
     if (intitPosition == 0 && path.size() > 1) intitPosition = _context.gameplay->Range(0, static_cast<int>(path.size()) - 1);
     intitPosition = std::clamp<std::int32_t>(intitPosition, 0, static_cast<std::int32_t>(path.size()) - 1);
-    const glm::vec3 position = path[static_cast<std::size_t>(intitPosition)];
+    glm::vec3 position = path[static_cast<std::size_t>(intitPosition)];
+    if (_context.tutorialRun && _context.tutorialBotPosition) position = *_context.tutorialBotPosition + glm::vec3(0, 0.5f, 0);
     const std::int32_t tankId = GetIdTankUpgrade(false, id);
     if (tankId == 0) return 0;
     auto prefab = templateOf(tankId, true);

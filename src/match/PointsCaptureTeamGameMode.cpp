@@ -259,8 +259,9 @@ void PointsCaptureTeamGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
     }
     tankPrefab = *prefab;
     const glm::vec3 up{0, 0.5f, 0};
-    const glm::vec3 position = GetFreeSpawnPosition(path.front()) + up;
-    const glm::vec3 facing = GetFreeSpawnPosition(other.front()) + up;
+    const bool placed = _context.tutorialRun && _context.tutorialPlayerPosition && _context.tutorialPlayerFacing;
+    const glm::vec3 position = (placed ? *_context.tutorialPlayerPosition : GetFreeSpawnPosition(path.front())) + up;
+    const glm::vec3 facing = (placed ? *_context.tutorialPlayerFacing : GetFreeSpawnPosition(other.front())) + up;
     const ValueList data{
         tankId, _ourPlayerPathIndex, start, OwnTankSkills(tankId), protocol::Vector3{position.x, position.y, position.z},
         ownerId};

@@ -170,7 +170,7 @@ bool TandemMultiplayerService::botOnlyRank() const {
 
 void TandemMultiplayerService::ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) {
     const bool online = !_relay.offlineMode() && _relay.isConnectedAndReady();
-    if (!tutorialRun && !botOnlyRank() && !online) Connect();
+    if (!TutorialRun() && !botOnlyRank() && !online) Connect();
     _pending = PendingSearch{gameLevel, gameMode, deep};
 }
 
@@ -195,7 +195,7 @@ void TandemMultiplayerService::JoinRandomRoom(int gameLevel, GameMode gameMode, 
     _wantLevel = gameLevel;
     _wantMode = gameMode;
     if (deep == RoomSearch::ROOM_SEARCH_COUNT) publishPlayerProperties();
-    if (_relay.offlineMode() || tutorialRun || botOnlyRank()) {
+    if (_relay.offlineMode() || TutorialRun() || botOnlyRank()) {
         CreateRoom(gameLevel, gameMode, OfflineRoomSize[static_cast<int>(gameMode)]);
         return;
     }
@@ -223,7 +223,7 @@ void TandemMultiplayerService::publishPlayerProperties() {
     const auto* record = player();
     if (!record || !_data) return;
     const auto& context = _data->context();
-    const bool firstTutorialBattle = tutorialRun && record->completeTutorialStages == 0;
+    const bool firstTutorialBattle = TutorialRun() && record->completeTutorialStages == 0;
     std::vector<std::int32_t> tanks;
     if (context.game && context.game->tankUpgradeTable)
         for (int id : context.game->tankUpgradeTable->GetAllUserTankUpgrades(firstTutorialBattle)) tanks.push_back(id);
@@ -265,7 +265,7 @@ void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int ma
     platform::relay::RoomOptions options;
     options.lobby = kLobby;
     options.maxPlayers = std::min(MaxPlayerCounts[static_cast<int>(gameMode)], maxPlayerCount);
-    options.open = options.visible = !tutorialRun;
+    options.open = options.visible = !TutorialRun();
     if (_data) {
         auto& random = *_data->context().random->core;
         const int first = random.Range(0, 10000);

@@ -11,6 +11,7 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/device/ServerAddresses.h"
 #include "platform/relay/RelayClient.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <algorithm>
 #include <memory>
@@ -126,8 +127,10 @@ public:
     platform::relay::ConnectSettings connectSettings;
     /// Seconds before a connection that reaches neither the lobby nor a room is started again.
     float logOnTimeOut = 5;
-    /// Whether the tutorial runs: then the search makes a hidden, closed room of its own.
+    /// Whether the tutorial runs: then the search makes a hidden, closed room of its own. The tutorial service says
+    /// so when the game has one; a test may set it.
     bool tutorialRun = false;
+    bool TutorialRun() const { return tutorialRun || (_tutorial && _tutorial->IsTutorialRun()); }
 
     /// Runs the relay, the reconnection and the search's waits; called once a frame.
     void tick(float unscaledDt);
@@ -174,6 +177,7 @@ private:
     framework::Inject<platform::ServerAddresses> _servers{this};
     framework::Inject<framework::ApplicationSettings> _appSettings{this};
     framework::Inject<platform::BackendClient> _backend{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
     platform::relay::RelayClient _relay;
     std::unique_ptr<MatchData> _data;
     bool _keeperOn = false;

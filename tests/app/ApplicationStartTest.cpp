@@ -57,10 +57,11 @@ TEST(ApplicationStart, TheSevenSubsystemsComeUpInOrderWithTheirServices) {
     EXPECT_GE(subsystems[1]->getAllServices().size(), 3u) << "the player data, the game database and the options";
     EXPECT_NE(framework::App::get<framework::ILevelLoaderService>(), nullptr);
     const auto& native = subsystems[0]->getAllServices();
-    ASSERT_EQ(native.size(), 3u);
+    ASSERT_EQ(native.size(), 4u);
     EXPECT_NE(dynamic_cast<services::IStoreService*>(native[0]), nullptr);
     EXPECT_NE(dynamic_cast<data::ILocalNotificationService*>(native[1]), nullptr);
     EXPECT_NE(dynamic_cast<services::IAdvertisementService*>(native[2]), nullptr);
+    EXPECT_NE(dynamic_cast<services::IStoreCatalogue*>(native[3]), nullptr);
     EXPECT_NE(app.injectionMap().find(typeid(services::IBackendService)), nullptr);
     EXPECT_NE(app.injectionMap().find(typeid(services::IAnalyticsService)), nullptr);
     EXPECT_EQ(subsystems[3]->getAllServices().size(), 1u) << "analytics has the one service";

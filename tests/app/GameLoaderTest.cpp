@@ -131,7 +131,9 @@ TEST_F(GameLoaderTest, AFreshPlayerIsHandedToTheTutorialWithoutASceneOnceTheOffl
     ASSERT_TRUE(until([this] { return !logo() && !loader(); }, 3)) << "the logo fades and goes with its loader";
     frames(2);
     EXPECT_EQ(listener.tutorials, 1);
-    EXPECT_EQ(game->world().activeScene(), framework::Scenes::Boot) << "the tutorial service takes it from here";
+    EXPECT_NE(game->world().activeScene(), framework::Scenes::MainMenu) << "the tutorial service takes it from here";
+    EXPECT_TRUE(until([this] { return game->world().activeScene() == framework::Scenes::Tutorial; }, 15))
+        << "into the tutorial's first battle";
     EXPECT_TRUE(record().profileWasCheckedOnServer);
     framework::App::Instance()->unsubscribe(framework::NotificationType::StartMainMenuTutorial, handler);
 }

@@ -90,6 +90,20 @@ TEST_F(Offers, OffersRunForTheirHoursInPriorityOrderAndEndWithAOnceOnlyPurchase)
     settings->BegginerStarterPackOfferInfo.buyedCount = 0;
 }
 
+TEST_F(Offers, AStateThatCannotBeReadAndARankWithoutAnOfferAreLeftAlone) {
+    for (const char* text : {"{not json", "[1, 2]", R"({"ranksOfferStartTime": "soon", "superStarterPackBuyed": 3})"}) {
+        record().offerOptions = text;
+        service->InitOfferOptions();
+        EXPECT_EQ(offers->options().ToJson(), OffersOptions().ToJson()) << text;
+    }
+    record().offerOptions = R"({"ranksOfferStartTime": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]})";
+    service->InitOfferOptions();
+    EXPECT_EQ(offers->options().ranksOfferStartTime.size(), 13u) << "one stamp for each rank, no more";
+    const std::string before = offers->options().ToJson();
+    for (int rank : {-1, 13, 40}) service->StartRankOffer(rank);
+    EXPECT_EQ(offers->options().ToJson(), before);
+}
+
 TEST_F(Offers, AStartInTheFutureIsNeitherListedNorEnded) {
     service->InitOfferOptions();
     service->StartRankOffer(4);

@@ -1,7 +1,11 @@
 #include "TankFixture.h"
 
+#include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/BaseDamageHandler.h"
+#include "combat/tank/Bulwark_GroundMaterials.h"
 #include "combat/tank/TankDriveRecord.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <cmath>
 #include <string>
@@ -102,6 +106,49 @@ protected:
         return Spawn("Tanks/BulwarkTank/PlayerBulwarkTank", at);
     }
 };
+
+TEST_F(PlayerTank, GripsAndDragsAsItsGroundSaysAndRaisesDustWhileItsTracksTurn) {
+    BuildGround();
+    // A patch of mud beside the plain, which the shipped ground list does not name; the test names it.
+    auto grounds = Bulwark_GroundMaterials::Instance();
+    grounds->frictions.push_back({"TestMud", 0.5f, 0.4f, 0.1f, 0.9f, nullptr});
+    engine::GameObject& mud = world.createObject("Mud");
+    mud.transform().setPosition({100, -0.99f, 0});
+    auto& mudCollider = mud.addComponent<engine::BoxCollider>();
+    mudCollider.setSize({40, 2, 40});
+    mudCollider.setMaterial(engine::PhysicMaterial::Named("TestMud"));
+    engine::GameObject& onEarth = SpawnBulwark();
+    engine::GameObject& inMud = SpawnBulwark({100, 0, 0});
+    onEarth.setName("OnEarth");
+    inMud.setName("InMud");
+    Run(2.5);
+    const auto wheel = [](engine::GameObject& tank) { return tank.getComponentInChildren<engine::WheelCollider>(); };
+    EXPECT_EQ(wheel(inMud)->forwardFriction().stiffness, 0.5f);
+    EXPECT_EQ(wheel(inMud)->sidewaysFriction().stiffness, 0.4f);
+    EXPECT_FLOAT_EQ(wheel(inMud)->wheelDampingRate(), 0.9f) << "the drag of standing in mud";
+    EXPECT_EQ(wheel(onEarth)->forwardFriction().stiffness, 1) << "ground that no entry names keeps the wheel's grip";
+    EXPECT_FLOAT_EQ(wheel(onEarth)->wheelDampingRate(), grounds->frictions.front().maximumDamp);
+
+    const auto dustOf = [this](engine::GameObject& tank) {
+        for (engine::GameObject* root : world.roots())
+            if (root->name() == tank.name() + "WheelDust") return root->getComponentInChildren<engine::ParticleSystem>();
+        return static_cast<engine::ParticleSystem*>(nullptr);
+    };
+    // The camera follows one of the two; the other stands far off.
+    ASSERT_NE(camera->CurrentTank(), nullptr);
+    engine::GameObject& near = *camera->CurrentTank();
+    engine::GameObject& far = &near == &onEarth ? inMud : onEarth;
+    ASSERT_NE(dustOf(near), nullptr);
+    EXPECT_FALSE(dustOf(near)->emissionEnabled()) << "no dust at rest";
+    engine::Input::feedKey(engine::Key::W, true);
+    Run(1.5);
+    EXPECT_TRUE(dustOf(near)->emissionEnabled()) << "dust while the tracks turn near the camera";
+    EXPECT_FALSE(dustOf(far)->emissionEnabled()) << "none far from the camera";
+    EXPECT_FLOAT_EQ(wheel(onEarth)->wheelDampingRate(), grounds->frictions.front().minimumDamp);
+    EXPECT_FLOAT_EQ(wheel(inMud)->wheelDampingRate(), 0.1f) << "the drag of driving in mud";
+    engine::Input::feedKey(engine::Key::W, false);
+    grounds->frictions.pop_back();
+}
 
 TEST_F(PlayerTank, TurnsOnTheSpot) {
     BuildGround();

@@ -10,6 +10,7 @@
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
 #include "combat/weapons/BaseWeaponMotor.h"
+#include "data/gamedb/ChestTables.h"
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
@@ -36,6 +37,8 @@
 #include "match/GameService.h"
 #include "match/MatchArena.h"
 #include "match/TandemMultiplayerService.h"
+#include "platform/store/StoreClient.h"
+#include "services/offers/IOffersService.h"
 
 #include <fmt/format.h>
 
@@ -640,6 +643,72 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         std::fflush(stdout);
         if (c.words.size() == 2 && value != c.words[1])
             throw CommandFailed(fmt::format("the player's tank has {} {}, not {}", field, value, c.words[1]));
+    });
+
+    // Answers the store's purchase sheet as the player would: confirm pays, cancel declines; with a product id the
+    // sheet must be showing that product. A purchase of a product paid earlier shows no sheet at all.
+    driver.addCommand("sheet", "sheet confirm|cancel [PRODUCT]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        framework::App* application = framework::App::Instance();
+        const auto* binding = application ? application->injectionMap().find(typeid(platform::PurchaseSheet)) : nullptr;
+        auto* sheet = binding ? static_cast<platform::PurchaseSheet*>(binding->object) : nullptr;
+        if (!sheet) throw CommandFailed("the game has no purchase sheet");
+        const std::optional<platform::PurchaseSheetRequest> request = sheet->pendingSheet();
+        if (!request) throw CommandFailed("no purchase sheet is showing");
+        if (c.words.size() == 2 && request->productId != c.words[1])
+            throw CommandFailed("the sheet shows " + request->productId + ", not " + c.words[1]);
+        if (c.words[0] == "confirm")
+            sheet->confirm();
+        else if (c.words[0] == "cancel")
+            sheet->cancel();
+        else
+            throw CommandFailed("sheet confirm or sheet cancel");
+        d.step();
+    });
+
+    // Starts offers as the game does: "double" as at the first battle after the tutorial, "rank N" as at a rank-up
+    // to N, "starter" the starter pack.
+    driver.addCommand("offer", "offer starter|double|rank N", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        LoadedData(d);
+        auto* offers = framework::App::get<services::IOffersService>();
+        if (!offers) throw CommandFailed("the game has no offers service");
+        if (c.words[0] == "starter" && c.words.size() == 1) {
+            offers->StartStarterPackOffer();
+        } else if (c.words[0] == "double" && c.words.size() == 1) {
+            offers->StartDoubleStarterPackOffer();
+        } else if (c.words[0] == "rank" && c.words.size() == 2) {
+            try {
+                offers->StartRankOffer(std::stoi(c.words[1]));
+            } catch (const std::exception&) {
+                throw CommandFailed("offer rank needs a rank");
+            }
+        } else {
+            throw CommandFailed("offer starter, offer double or offer rank N");
+        }
+        d.step();
+    });
+
+    // Leaves a chest as a won battle's settlement does: stored at once in the first free slot, and parked for the
+    // battle tab's flight, which shows it landing there. With every slot full nothing is stored or parked.
+    driver.addCommand("won-chest", "won-chest CHEST", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 1);
+        int id = 0;
+        try {
+            id = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("won-chest needs a chest id");
+        }
+        app::GameData& data = LoadedData(d);
+        data::ChestRecord* chest = data.game().chestTable->GetRecordById(id);
+        if (!chest) throw CommandFailed("no chest " + c.words[0]);
+        auto* player = framework::App::get<app::PlayerDataFrameworkService>();
+        if (!player || !player->playerData()) throw CommandFailed("the game has no player data");
+        const int slot = data.user().user->GetFreeChestSlot();
+        if (slot >= 0) data.user().user->SetChestToSlot(slot, chest->id);
+        player->playerData()->BattleChestReward = slot >= 0 ? chest : nullptr;
+        player->playerData()->BattleChestRewardSlot = slot;
+        d.step();
     });
 }
 

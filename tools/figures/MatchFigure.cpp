@@ -6,8 +6,10 @@
 #include "app/Game.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/BotPathTankController.h"
+#include "combat/weapons/BaseBulletMotor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 30;
+/// The calendar's start for a match on game time: a fixed day, so that two runs see the same date.
+constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
 /// Wall seconds within which the game must reach the lobby, and then the arena's first phase.
 constexpr double kSetUpGiveUp = 120;
 /// The bots' measure: a bot that gains under this many metres in this many seconds of driving is stuck.
@@ -62,6 +67,8 @@ struct MatchOutcome {
     int onItsBack = 0;
     int deaths = 0;
     int captures = 0;  ///< points held by a side at the end
+    int shots = 0;     ///< shells that flew
+    int damage = 0;    ///< hit points taken from tanks
     char fingerprint[160] = {};
 };
 
@@ -89,8 +96,17 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     options.window = false;
     options.seed = seed;
     options.player = {"completeTutorialStages=4", "tankCrew=2"};
+    // Game time is the only clock: the relay's and the calendar's move with the frames, as in the driver, so that
+    // nothing depends on how fast the machine runs the frames.
+    engine::World* clockWorld = nullptr;
+    engine::WallClock::setSource([&clockWorld] {
+        const double seconds = clockWorld ? clockWorld->time().unscaledTime() : 0;
+        return kVirtualStartMicros + static_cast<std::int64_t>(seconds * 1e6);
+    });
+    engine::WallClock::setLocalOffset([] { return std::int64_t{0}; });
     app::Game game(options);
     engine::World& world = game.world();
+    clockWorld = &world;
     const auto begin = std::chrono::steady_clock::now();
     const auto since = [](auto from) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); };
     while (!LobbyReached(world)) {
@@ -112,10 +128,19 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
 
     MatchOutcome outcome;
     std::map<const combat::BotPathTankController*, BotTrack> tracks;
+    std::set<const combat::BaseBulletMotor*> shells;
+    std::map<const combat::TankDamageHandler*, std::int32_t> hitPoints;
     const auto start = std::chrono::steady_clock::now();
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
         world.frame(kFrame, false);
         outcome.simulated += kFrame;
+        for (const combat::BaseBulletMotor* shell : world.findObjectsOfType<combat::BaseBulletMotor>())
+            if (shells.insert(shell).second) ++outcome.shots;
+        for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
+            const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
+            if (!added && tank->HitPoints() < known->second) outcome.damage += known->second - tank->HitPoints();
+            known->second = tank->HitPoints();
+        }
         for (combat::BotPathTankController* bot : world.findObjectsOfType<combat::BotPathTankController>()) {
             BotTrack& track = tracks[bot];
             const engine::Transform& at = bot->transform();
@@ -227,7 +252,7 @@ std::vector<figures::Reading> MeasureSim() {
 std::vector<figures::Reading> MeasureBots() {
     Headless();
     double driving = 0, stuck = 0;
-    int wins[2] = {0, 0}, undecided = 0, fell = 0, onItsBack = 0, deaths = 0, captures = 0, matches = 0;
+    int wins[2] = {0, 0}, undecided = 0, fell = 0, onItsBack = 0, deaths = 0, captures = 0, matches = 0, shots = 0, damage = 0;
     for (int arena = 0; arena < ArenaCount(); ++arena)
         for (int match = 0; match < MatchesPerArena(); ++match) {
             const MatchOutcome outcome = PlayInChild(kFirstArena + arena, static_cast<std::uint32_t>(100 + match), kLongestMatch);
@@ -242,6 +267,8 @@ std::vector<figures::Reading> MeasureBots() {
             onItsBack += outcome.onItsBack;
             deaths += outcome.deaths;
             captures += outcome.captures;
+            shots += outcome.shots;
+            damage += outcome.damage;
         }
     return {{"bots_stuck_percent", driving > 0 ? 100 * stuck / driving : 0, "%"},
             {"bots_matches", static_cast<double>(matches), "matches"},
@@ -249,6 +276,8 @@ std::vector<figures::Reading> MeasureBots() {
             {"bots_side1_wins", static_cast<double>(wins[1]), "matches"},
             {"bots_undecided", static_cast<double>(undecided), "matches"},
             {"bots_deaths", static_cast<double>(deaths), "tanks"},
+            {"bots_shots", static_cast<double>(shots), "shells"},
+            {"bots_damage", static_cast<double>(damage), "hit points"},
             {"bots_points_held_at_end", static_cast<double>(captures), "points"},
             {"bots_fell_through", static_cast<double>(fell), "tanks"},
             {"bots_on_their_backs", static_cast<double>(onItsBack), "tanks"}};
@@ -256,6 +285,7 @@ std::vector<figures::Reading> MeasureBots() {
 
 std::vector<figures::Reading> MeasureReplay() {
     Headless();
+
     const MatchOutcome first = PlayInChild(kFirstArena, 5, 60);
     const MatchOutcome again = PlayInChild(kFirstArena, 5, 60);
     const MatchOutcome other = PlayInChild(kFirstArena, 6, 60);

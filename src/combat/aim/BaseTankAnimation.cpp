@@ -1,6 +1,12 @@
 #include "combat/aim/BaseTankAnimation.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/Bulwark_GroundMaterials.h"
+#include "combat/tank/PathTankController.h"
+#include "engine/assets/Template.h"
+#include "engine/render/ParticleSystem.h"
+#include "match/BaseGameMode.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -30,6 +36,8 @@ namespace {
 constexpr std::array kFineThresholds{0.1f, 0.05f, 0.0f};
 constexpr std::array kCoarseThresholds{0.9f, 0.75f, 0.0f};
 constexpr float kAimAboveCentreOfMass = 1;
+constexpr float kDustWheelSpeed = 2;  // km/h of a track below which it raises no dust
+constexpr float kAllyEyeHeight = 2;
 }  // namespace
 
 void BaseTankAnimation::describe(engine::Fields& fields) {
@@ -64,9 +72,51 @@ void BaseTankAnimation::start() {
     if (meshRenderers.empty())
         for (engine::MeshRenderer* renderer : gameObject().getComponentsInChildren<engine::MeshRenderer>(true))
             meshRenderers.emplace_back(renderer);
-    // The graphics option joins here once the options service is in the game; until then the finer levels show.
-    InitQuality(1);
+    InitQuality(GraphicsQuality());
     InitCenterPoint();
+    startRoutine(InitWheelsFxWithDelay(), "InitWheelsFx");
+}
+
+int BaseTankAnimation::GraphicsQuality() const { return _gameOptions ? _gameOptions->GraphicsQuality() : 1; }
+
+engine::Routine BaseTankAnimation::InitWheelsFxWithDelay() {
+    co_await engine::until([this] {
+        const auto* drive = gameObject().getComponent<PathTankController>();
+        return drive && !drive->LeftWheels().empty();
+    });
+    InitWheelsFx();
+}
+
+void BaseTankAnimation::InitWheelsFx() {
+    if (GraphicsQuality() == 0) return;
+    const auto grounds = Bulwark_GroundMaterials::Instance();
+    if (grounds->frictions.empty() || !grounds->frictions.front().groundParticles) return;
+    engine::GameObject& dust =
+        grounds->frictions.front().groundParticles->instantiate(world(), transform().position(), transform().rotation());
+    dust.setName(gameObject().name() + dust.name());
+    for (engine::ParticleSystem* particles : dust.getComponentsInChildren<engine::ParticleSystem>(true))
+        particles->setEmissionEnabled(false);
+    _particlesTransforms.emplace_back(&dust);
+}
+
+void BaseTankAnimation::lateUpdate() {
+    const auto* drive = gameObject().getComponent<PathTankController>();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!drive || _particlesTransforms.empty()) return;
+    const float radius = Bulwark_GroundMaterials::Instance()->wheelsParticlesEnableRadius;
+    for (std::size_t i = 0; i < _particlesTransforms.size(); ++i) {
+        engine::GameObject* dust = _particlesTransforms[i].getOrNull();
+        if (!dust) continue;
+        const float w = i == 0 ? drive->averageWheelColliderRPM_L() : drive->averageWheelColliderRPM_R();
+        const engine::vec3 toCamera = camera ? camera->transform().position() - transform().position() : engine::vec3(1e6f);
+        const bool on = std::abs(w) > kDustWheelSpeed && glm::dot(toCamera, toCamera) < radius * radius;
+        for (engine::ParticleSystem* particles : dust->getComponentsInChildren<engine::ParticleSystem>(true))
+            particles->setEmissionEnabled(on);
+        if (!on) continue;
+        // Backing up, the dust rises in front of the tracks.
+        const engine::quat turn = w < 0 ? glm::angleAxis(glm::radians(180.0f), engine::kUp) : engine::quat(1, 0, 0, 0);
+        dust->transform().setPositionAndRotation(transform().position(), transform().rotation() * turn);
+    }
 }
 
 void BaseTankAnimation::RegisterGun(engine::GameObject& gun) {
@@ -107,6 +157,8 @@ const engine::GameObject& RootOf(const engine::GameObject& object) {
 
 void BaseTankAnimation::onDestroy() {
     dispatch(framework::NotificationType::ObjectOutlinedAbort, &gameObject());
+    for (const auto& dust : _particlesTransforms)
+        if (dust) dust->destroy();
     framework::DIRelayBehaviour::onDestroy();
 }
 
@@ -131,9 +183,18 @@ engine::Routine BaseTankAnimation::Unselect() {
 
 bool BaseTankAnimation::IsVisible() const {
     if (_hideCount > 0) return false;
-    // Allies' eyes join this once the match lists the tanks of each side.
-    return std::any_of(visibleCheckPoints.begin(), visibleCheckPoints.end(),
-                       [this](const auto& point) { return point && IsVisiblePoint(*point, engine::vec3(0), nullptr); });
+    if (std::any_of(visibleCheckPoints.begin(), visibleCheckPoints.end(),
+                    [this](const auto& point) { return point && IsVisiblePoint(*point, engine::vec3(0), nullptr); }))
+        return true;
+    // What an ally sees from just above itself, the player sees too.
+    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    if (!mode || !mode->hasDamageHandlers() || visibleCheckPoints.empty() || !visibleCheckPoints.front()) return false;
+    for (match::IMatchTank* tank : mode->DamageHandlers()) {
+        const auto* ally = dynamic_cast<const TankDamageHandler*>(tank);
+        if (!ally || tank->isOurPlayer() || tank->pathIndex() != mode->OurPlayerPathIndex()) continue;
+        if (IsVisiblePoint(*visibleCheckPoints.front(), engine::kUp * kAllyEyeHeight, &ally->gameObject())) return true;
+    }
+    return false;
 }
 
 bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset,

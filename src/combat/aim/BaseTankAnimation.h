@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/services/GameOptionsService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIRelayBehaviour.h"
+#include "framework/core/Injection.h"
+#include "match/GameService.h"
 
 #include <vector>
 
@@ -43,11 +46,20 @@ public:
 protected:
     void onAppInitialized() override;
     void start() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:
     static constexpr int _maxFrameCount = 2;
     engine::Routine Unselect();
+    int GraphicsQuality() const;
+    /// Wheel dust: one emitter, once the drive has its wheels, unless the graphics are at their lowest.
+    engine::Routine InitWheelsFxWithDelay();
+    void InitWheelsFx();
+
+    framework::Inject<data::IGameOptionsService> _gameOptions{this};
+    framework::Inject<match::IGameService> _gameService{this};
+    std::vector<engine::Ref<engine::GameObject>> _particlesTransforms;
 
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
     std::vector<engine::Ref<engine::MeshRenderer>> gunMeshRenderers;

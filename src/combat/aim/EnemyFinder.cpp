@@ -41,6 +41,7 @@ void EnemyFinder::lateUpdate() {
         if (drive && drive->pathIndex == ourSide) continue;
         const bool keep = tank->Selected() && !Bulwark_UIDragController::fingerPress;
         tank->SelectTank(keep ? tank->CenterPosition() : hit.point - hit.collider->transform().position());
+        if (_tutorial && _tutorial->IsTutorialRun()) _tutorial->setIsEnemyAimed(true);
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "services/tutorial/ITutorialService.h"
 
 namespace engine {
 class Camera;
@@ -26,6 +27,7 @@ private:
     engine::Ref<engine::Camera> gameCamera;
     /// Found on first use and kept.
     engine::Ref<Bulwark_MainCamera> _battleCamera;
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace combat

@@ -220,6 +220,7 @@ void BaseDamageHandler::HealToMasterClientRPC(const ValueList& arguments, const 
 // ---- Hit points ----
 
 void BaseDamageHandler::SetHitPoints(std::int32_t value) {
+    if (hitPointsFloor > 0) value = std::max(value, std::min(hitPointsFloor, hitPoints));
     if (value == hitPoints) return;
     if (value <= 0 && hitPoints > 0) gameObject().sendMessage("Die");
     const std::int32_t previous = hitPoints;

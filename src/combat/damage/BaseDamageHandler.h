@@ -63,6 +63,11 @@ public:
     /// the broadcast.
     void SetHitPoints(std::int32_t value);
     std::int32_t StartHitPoints() const { return startHitPoints; }
+    /// Starts the tank again with `value` hit points (the tutorial's first enemy).
+    void SetStartHitPoints(std::int32_t value) { startHitPoints = hitPoints = value; }
+    /// The least the hit points fall to, 0 for no limit; the tutorial keeps its first enemy alive until it asks for
+    /// its end.
+    void SetHitPointsFloor(std::int32_t floor) { hitPointsFloor = floor; }
 
     /// True while the relay clock lies in the invulnerability window.
     bool IsInvulNerability() const;
@@ -138,6 +143,7 @@ protected:
 
     std::int32_t hitPoints = 0;
     std::int32_t startHitPoints = 0;
+    std::int32_t hitPointsFloor = 0;
     std::int32_t originalSourceRelayViewId = 0;
     double _lastTimeDamageFromObstacle = 0;
     std::map<std::int32_t, AssistDamage> assistDamage;

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "combat/tank/Bulwark_GroundMaterials.h"
 #include "combat/tank/Bulwark_TankController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,14 +54,23 @@ void Bulwark_WheelCollider::fixedUpdate() {
     ApplyGroundFriction();
 }
 
-// No ground kinds are told apart yet: every surface gives the wheel the grip it was authored with.
+// The ground under the wheel sets its grip, and the gas its rolling drag; ground that no entry names gives the
+// wheel the grip it was authored with and the drag of entry 0.
 void Bulwark_WheelCollider::ApplyGroundFriction() {
+    if (!_grounds) _grounds = Bulwark_GroundMaterials::Instance();
+    engine::WheelHit hit;
+    const bool touching = wheelCollider->getGroundHit(hit) && hit.point != engine::vec3(0);
+    const GroundMaterialFrictions* entry = touching && hit.material ? _grounds->For(hit.material->name) : nullptr;
     engine::WheelFrictionCurve forward = wheelCollider->forwardFriction();
     engine::WheelFrictionCurve sideways = wheelCollider->sidewaysFriction();
-    forward.stiffness = orgForwardStiffness;
-    sideways.stiffness = orgSidewaysStiffness;
+    forward.stiffness = entry ? entry->forwardStiffness : orgForwardStiffness;
+    sideways.stiffness = entry ? entry->sidewaysStiffness : orgSidewaysStiffness;
     wheelCollider->setForwardFriction(forward);
     wheelCollider->setSidewaysFriction(sideways);
+    if (!entry && !_grounds->frictions.empty()) entry = &_grounds->frictions.front();
+    if (!entry) return;
+    const float gas = tankController ? std::clamp(tankController->gasInput, 0.0f, 1.0f) : 0;
+    wheelCollider->setWheelDampingRate(entry->maximumDamp + (entry->minimumDamp - entry->maximumDamp) * gas);
 }
 
 void Bulwark_WheelCollider::update() {

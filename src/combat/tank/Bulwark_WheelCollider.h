@@ -4,12 +4,15 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <memory>
+
 namespace engine {
 class Rigidbody;
 }
 
 namespace combat {
 
+class Bulwark_GroundMaterials;
 class Bulwark_TankController;
 
 /// One road wheel of a tank: applies the drive's torques to the wheel collider on its object, measures the wheel's
@@ -42,6 +45,7 @@ private:
     engine::Ref<engine::GameObject> wheelModel;
     float orgForwardStiffness = 1;
     float orgSidewaysStiffness = 1;
+    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
 };
 
 }  // namespace combat

@@ -58,6 +58,22 @@ std::optional<SpriteRegion> SpriteAtlas::find(const std::string& path) {
     return region;
 }
 
+std::optional<DecodedPicture> DecodePicture(std::string_view bytes) {
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? IMG_Load_RW(source, /*freesrc=*/1) : nullptr;
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    DecodedPicture picture{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(&picture.rgba[static_cast<size_t>(row) * rgba->w * 4],
+                    static_cast<std::uint8_t*>(rgba->pixels) + row * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
 std::optional<SpriteRegion> SpriteAtlas::load(const std::string& path) {
     // A sprite path stays inside the asset folders: no parent steps, no absolute path.
     if (path.find("..") != std::string::npos || path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,11 +18,21 @@ struct SpriteRegion {
     vec2 size{0, 0};  ///< Pixels of the picture.
 };
 
+/// A picture decoded from the bytes of a PNG or JPEG file: RGBA pixels, rows from the top.
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// Decodes a PNG or JPEG held in memory, such as a downloaded profile picture; empty when it cannot be read.
+std::optional<DecodedPicture> DecodePicture(std::string_view bytes);
+
 /// Packs every picture that the interface shows into one RGBA texture, so that images batch with each other.
 /// Pictures come by resource path from PNG or SVG files, or as pixels from code.
 class SpriteAtlas final {
 public:
-    static constexpr int kSize = 2048;
+    /// Room for every tank card and arena picture at once, which the ranks screen shows together.
+    static constexpr int kSize = 4096;
 
     SpriteAtlas();
 
@@ -33,6 +44,11 @@ public:
     std::optional<SpriteRegion> find(const std::string& path);
     /// Adds a picture from RGBA pixels, rows from the top.
     std::optional<SpriteRegion> add(const std::string& name, int width, int height, const std::uint8_t* rgba);
+    /// Whether a picture of that name is held already.
+    bool contains(const std::string& name) const {
+        const auto found = _regions.find(name);
+        return found != _regions.end() && found->second.has_value();
+    }
     /// A white area for untextured drawing.
     SpriteRegion white() const { return _white; }
 

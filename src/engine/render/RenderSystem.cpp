@@ -64,10 +64,17 @@ struct Blended {
     std::size_t submesh;
 };
 
+struct Solid {
+    float distance;
+    MeshRenderer* renderer;
+    std::size_t submesh;
+    bool cutout;
+};
+
 }  // namespace
 
 struct RenderSystem::Gpu {
-    std::unique_ptr<ShaderProgram> lit, depth, flat, sky, effect;
+    std::unique_ptr<ShaderProgram> lit, litCutout, depth, flat, sky, effect;
     unsigned emptyVao = 0;
     unsigned shadowFramebuffer = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -129,6 +136,9 @@ void RenderSystem::render() {
         _gpu = std::make_unique<Gpu>();
         try {
             _gpu->lit = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
+            std::string cutout = shaders::kLitFragment;
+            cutout.insert(cutout.find('\n') + 1, shaders::kLitFragmentCutoutDefine);
+            _gpu->litCutout = std::make_unique<ShaderProgram>("lit cutout", shaders::kLitVertex, cutout);
             _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
             _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             _gpu->effect = std::make_unique<ShaderProgram>("effect", shaders::kEffectVertex, shaders::kEffectFragment);
@@ -139,6 +149,9 @@ void RenderSystem::render() {
         }
         glGenVertexArrays(1, &_gpu->emptyVao);
     }
+    // An offscreen surface has no swap to hand a frame to the driver, and a software rasteriser then gathers frame
+    // upon frame into one growing scene (1.7 GB and stalls of seconds in a battle). Hand the last frame over first.
+    glFlush();
     _stats = {};
     // By depth, and in order of enabling where depths are equal.
     std::vector<std::pair<std::size_t, Camera*>> ordered;
@@ -277,10 +290,12 @@ public:
     CameraPass(RenderSystem& system, const View& view) : _system(system), _g(*system._gpu), _view(view) {}
 
     void run(bool withShadows) {
-        clearAndSky();
+        _withShadows = withShadows;
+        clear();
+        sky();
         for (LodGroup* lod : LodGroup::all())
             if (InWorld(*lod, _system._world)) lod->apply(_view.camera, _system.lodBias());
-        solids(withShadows);
+        solids();
         if (_system._quality == RenderQuality::Low) blobs();
         blended();
         particles();
@@ -291,7 +306,7 @@ public:
     }
 
 private:
-    void clearAndSky() {
+    void clear() {
         const Camera& camera = _view.camera;
         const Color clear =
             camera.clear == Camera::Clear::Color || camera.orthographic ? camera.backgroundColor : _view.env.skyHorizon;
@@ -300,10 +315,15 @@ private:
         glClear((camera.clear == Camera::Clear::DepthOnly ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT |
                 GL_STENCIL_BUFFER_BIT);
         glFrontFace(GL_CW);  // see Mesh: front faces wind clockwise on screen in this left-handed world
+    }
+
+    void sky() {
+        const Camera& camera = _view.camera;
         if (camera.clear != Camera::Clear::Sky || camera.orthographic) return;
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         ShaderProgram& sky = *_g.sky;
         sky.use();
         sky.set("uInverseViewProjection", glm::inverse(_view.viewProjection));
@@ -318,8 +338,9 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void useLit(bool withShadows) {
-        ShaderProgram& lit = *_g.lit;
+    void useLit(ShaderProgram& lit) {
+        _lit = &lit;
+        const bool withShadows = _withShadows;
         const int level = static_cast<int>(_system._quality);
         lit.use();
         lit.set("uViewProjection", _view.viewProjection);
@@ -345,13 +366,13 @@ private:
 
     void prepare(MeshRenderer& r) {
         const mat4 model = r.transform().localToWorld();
-        _g.lit->set("uModel", model);
-        _g.lit->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+        _lit->set("uModel", model);
+        _lit->set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
         r.mesh->bind();
     }
 
     void drawSubmesh(MeshRenderer& r, std::size_t submesh, const Material& m) {
-        ShaderProgram& lit = *_g.lit;
+        ShaderProgram& lit = *_lit;
         lit.set("uTint", m.tint().toVec4());
         lit.set("uEmission", Rgb(m.emission));
         lit.set("uUnlit", m.shading == Material::Shading::Unlit || m.shading == Material::Shading::Additive ? 1.0f : 0.0f);
@@ -367,13 +388,14 @@ private:
         _system._stats.triangles += static_cast<int>(sub.indexCount / 3);
     }
 
-    /// Draws the solid surfaces and keeps the blended ones for later.
-    void solids(bool withShadows) {
+    /// Draws the solid surfaces near to far, those without holes first, and keeps the blended ones for later.
+    void solids() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        useLit(withShadows);
+        _solids.clear();
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (!InWorld(*r, _system._world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
             if (!SeesLayer(_view.camera, r->gameObject())) continue;
@@ -381,17 +403,27 @@ private:
                 ++_system._stats.culled;
                 continue;
             }
-            bool prepared = false;
+            const float distance = glm::distance(_view.eye, r->worldBounds().center());
             for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
                 const Material& m = MaterialOf(*r, s);
-                if (m.blended()) {
-                    _blended.push_back({glm::distance(_view.eye, r->worldBounds().center()), r, s});
-                    continue;
-                }
-                if (!prepared) prepare(*r);
-                prepared = true;
-                drawSubmesh(*r, s, m);
+                if (m.blended())
+                    _blended.push_back({distance, r, s});
+                else
+                    _solids.push_back({distance, r, s, m.texture && m.texture->hasHoles()});
             }
+        }
+        std::sort(_solids.begin(), _solids.end(),
+                  [](const Solid& a, const Solid& b) { return a.cutout != b.cutout ? b.cutout : a.distance < b.distance; });
+        const MeshRenderer* prepared = nullptr;
+        for (const Solid& solid : _solids) {
+            ShaderProgram& program = solid.cutout ? *_g.litCutout : *_g.lit;
+            if (_lit != &program) {
+                useLit(program);
+                prepared = nullptr;
+            }
+            if (prepared != solid.renderer) prepare(*solid.renderer);
+            prepared = solid.renderer;
+            drawSubmesh(*solid.renderer, solid.submesh, MaterialOf(*solid.renderer, solid.submesh));
         }
     }
 
@@ -416,7 +448,7 @@ private:
     void blended() {
         if (_blended.empty()) return;
         std::sort(_blended.begin(), _blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-        _g.lit->use();
+        useLit(*_g.lit);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const auto& b : _blended) {
@@ -589,6 +621,9 @@ private:
     Gpu& _g;
     const View& _view;
     std::vector<Blended> _blended;
+    std::vector<Solid> _solids;
+    ShaderProgram* _lit = nullptr;
+    bool _withShadows = false;
 };
 
 void RenderSystem::drawCamera(Camera& camera, bool isMain) {

@@ -31,6 +31,10 @@ void main() {
 }
 )";
 
+// The lit fragment program comes in two kinds: solid surfaces, and with CUTOUT defined, surfaces whose texture has
+// holes. Only the second may discard, since a program that can discard makes a software rasteriser shade every
+// fragment before its depth test.
+inline constexpr const char* kLitFragmentCutoutDefine = "#define CUTOUT\n";
 inline constexpr const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -76,7 +80,9 @@ float sunlight() {
 
 void main() {
     vec4 base = uTint * vColor * texture(uTexture, vUv);
+#ifdef CUTOUT
     if (base.a < 0.02) discard;
+#endif
     vec3 color = base.rgb;
     if (uUnlit < 0.5) {
         vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);

@@ -33,6 +33,19 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+bool Texture::hasHoles() const {
+    if (_holes < 0) {
+        _holes = 0;
+        // The lit shader drops texels below 2% alpha.
+        for (std::size_t i = 3; i < _image.rgba.size(); i += 4)
+            if (_image.rgba[i] < 6) {
+                _holes = 1;
+                break;
+            }
+    }
+    return _holes == 1;
+}
+
 unsigned Texture::handle() {
     if (_generation != Display::contextGeneration()) _handle = 0;
     if (_handle || _image.empty()) return _handle;

@@ -29,9 +29,12 @@ public:
 
     /// The GL texture name, uploaded on first use; needs a current GL context.
     unsigned handle();
+    /// Whether some texel is clear enough for the lit shader to cut it out of a solid surface.
+    bool hasHoles() const;
 
 private:
     Picture _image;
+    mutable signed char _holes = -1;  ///< -1 until first asked
     unsigned _handle = 0;
     unsigned _generation = 0;  ///< The GL context that the handle belongs to.
 };

@@ -38,6 +38,7 @@ public:
     AlertDialogType type() const { return _type; }
     const std::string& title() const { return _title; }
     const std::string& body() const { return _body; }
+    const std::any& payload() const { return _payload; }
 
 protected:
     void awake() override;

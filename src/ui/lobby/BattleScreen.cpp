@@ -7,10 +7,12 @@
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserSmallTables.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/ArenaDraw.h"
+#include "ui/shop/offers/OfferLobbyButton.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +44,9 @@ void BattleScreen::describe(engine::Fields& fields) {
     fields.add("_crewBuyPlusOneLabel", _crewBuyPlusOneLabel);
     fields.add("_keyBankText", _keyBankText);
     fields.add("_keyBankTimerText", _keyBankTimerText);
+    fields.add("_lobbyBoxItems", _lobbyBoxItems);
+    fields.add("chestFlyAnimation", chestFlyAnimation);
+    fields.add("_compensations", _compensations);
 }
 
 void BattleScreen::onAppInitialized() {
@@ -62,8 +67,13 @@ void BattleScreen::onAppInitialized() {
     _playerDataService->SetCurrentDeck(0);
     subscribe(NotificationType::TryShowChestFlyAnimation, &BattleScreen::OnRankScreenClosed);
     subscribe(NotificationType::UpdateCrewInfo, &BattleScreen::OnUpdateCrewInfo);
+    subscribe(NotificationType::UpdateCaseSlots, &BattleScreen::OnUpdateCaseSlots);
+    subscribe(NotificationType::UpdateOffersView, &BattleScreen::OnUpdateOffersView);
     dispatch(NotificationType::SwitchToLobbyCamera);
     InitCrews();
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, nullptr);
+    // A chest won in the battle just played flies into the slot it was stored in.
+    if (chestFlyAnimation) chestFlyAnimation->StartCaseFlyAnimation(_lobbyBoxItems);
     startRoutine(TryShowRankUpgradeScreen(), "TryShowRankUpgradeScreen");
     CheckRankTrophyNotification();
     dispatch(NotificationType::ChangePlayerTankForSlot, 0);
@@ -129,6 +139,10 @@ void BattleScreen::InitCrews() {
 
 void BattleScreen::OnUpdateCrewInfo(NotificationType, const NotificationParams&) { InitCrews(); }
 
+void BattleScreen::OnUpdateCaseSlots(NotificationType, const NotificationParams&) {
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
+
 void BattleScreen::UpdateKeysInBank() {
     if (!_data || !_data->user || !_data->user->WasInited() || !_data->settings) return;
     data::UserTable& users = *_data->user->user;
@@ -165,6 +179,7 @@ void BattleScreen::CheckRankTrophyNotification() {
 
 engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
     data::IPlayerDataService& player = *_playerDataService;
+    ApplyCompensations();
     const bool rankUp = player.OldRank >= 0 && player.OldRank < player.Rank();
     if (player.NewTrophy || rankUp)
         dispatch(NotificationType::ShowDialog,
@@ -183,7 +198,10 @@ engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
         if (player.NewTrophy) {
             player.NewTrophy = false;
             showRanks();
+            UpdateOffersView();
         } else {
+            if (player.ShowOfferOnStartup) startRoutine(TryShowStartUpOfferScreen(), "TryShowStartUpOfferScreen");
+            UpdateOffersView();
             CheckRateUseDialogShowing();
         }
         co_return;
@@ -196,9 +214,13 @@ engine::Routine BattleScreen::TryShowRankUpgradeScreen() {
             }
         }
     }
-    showRanks();
+    if (_offersService) _offersService->StartRankOffer(player.Rank());
+    const bool ranksShown = showRanks();
+    UpdateOffersView();
     player.NewTrophy = false;
     player.OldRank = player.Rank();
+    // Without a ranks screen to close, the sequence goes on at once to the rank's offer.
+    if (!ranksShown) OnRankScreenClosed(NotificationType::TryShowChestFlyAnimation, {});
 }
 
 bool BattleScreen::showIfThere(ViewName view) {
@@ -208,11 +230,50 @@ bool BattleScreen::showIfThere(ViewName view) {
     return true;
 }
 
-void BattleScreen::showRanks() { showIfThere(ViewName::RanksScreen); }
+bool BattleScreen::showRanks() { return showIfThere(ViewName::RanksScreen); }
 
 void BattleScreen::OnRankScreenClosed(NotificationType, const NotificationParams&) {
+    if (const std::shared_ptr<services::OfferInfo> last = _offersService ? _offersService->LastOffer() : nullptr) {
+        _playerDataService->ShowOfferOnStartup = false;
+        showOffer(last);
+        return;
+    }
     CheckRankTrophyNotification();
+    UpdateOffersView();
     CheckRateUseDialogShowing();
+}
+
+void BattleScreen::showOffer(const std::shared_ptr<services::OfferInfo>& offer) {
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, DialogCreationOptions::None,
+                                                          std::shared_ptr<const framework::OfferInfo>(offer)));
+}
+
+engine::Routine BattleScreen::TryShowStartUpOfferScreen() {
+    co_await engine::nextFrame();
+    if (!_offersService) co_return;
+    const std::vector<std::shared_ptr<services::OfferInfo>> offers = _offersService->GetCurrentOffers();
+    if (offers.empty()) co_return;
+    _playerDataService->ShowOfferOnStartup = false;
+    showOffer(offers.front());
+}
+
+void BattleScreen::OnUpdateOffersView(NotificationType, const NotificationParams&) { UpdateOffersView(); }
+
+void BattleScreen::UpdateOffersView() {
+    if (!_offerButtonHolder || !_offersService) return;
+    for (engine::GameObject* child : _offerButtonHolder->children()) child->destroy();
+    const std::vector<std::shared_ptr<services::OfferInfo>> offers = _offersService->GetCurrentOffers();
+    if (offers.empty() || !offers.front()->lobbyIconPrefab) return;
+    engine::GameObject& icon = offers.front()->lobbyIconPrefab->instantiate(world(), _offerButtonHolder.getOrNull());
+    if (auto* button = icon.getComponent<ui::shop::OfferLobbyButton>()) button->InitWithData(offers.front());
+}
+
+void BattleScreen::ApplyCompensations() {
+    if (_compensations.empty() || !_backendService) return;
+    ui::shop::CompensationServices services{
+        _playerDataService.getOrNull(), _data.getOrNull(), _offersService.getOrNull(), _offersSettings.getOrNull(), {}};
+    ui::shop::ApplyCompensations(_compensations, _backendService->BackendId(), services);
 }
 
 std::optional<std::int64_t> BattleScreen::preference(const char* key) const {

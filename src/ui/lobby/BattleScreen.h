@@ -13,6 +13,13 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
+#include "services/backend/IBackendService.h"
+#include "services/offers/IOffersService.h"
+#include "services/offers/OffersSettings.h"
+#include "services/store/IAPProductsSettings.h"
+#include "ui/shop/offers/OfferCompensation.h"
 
 #include <vector>
 
@@ -37,6 +44,7 @@ public:
     engine::Button* BattleButton() const { return _toBattleButton.getOrNull(); }
     engine::GameObject* CrewButton() const { return _crewButton.getOrNull(); }
     bool IsAnimationPlay = true;
+    chests::ChestFlyAnimation* ChestFlyAnimation() const { return chestFlyAnimation.getOrNull(); }
 
     void OnToBattleButtonClick();
     void OnCrewPanelClick();
@@ -50,6 +58,8 @@ public:
     void InitCrews();
     void CheckRankTrophyNotification();
     void CheckRateUseDialogShowing();
+    /// The icon of the top running offer, in place of any earlier one.
+    void UpdateOffersView();
 
 protected:
     void onAppInitialized() override;
@@ -63,7 +73,13 @@ private:
     void TryToReturnToGame(framework::AlertCloseResult result);
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
-    void showRanks();
+    void OnUpdateCaseSlots(framework::NotificationType, const framework::NotificationParams&);
+    /// False when the game has no ranks screen to show.
+    bool showRanks();
+    engine::Routine TryShowStartUpOfferScreen();
+    void OnUpdateOffersView(framework::NotificationType, const framework::NotificationParams&);
+    void showOffer(const std::shared_ptr<services::OfferInfo>& offer);
+    void ApplyCompensations();
     /// Opens the view when the game has it; false when it does not.
     bool showIfThere(framework::ViewName view);
     void tap();
@@ -81,6 +97,10 @@ private:
     engine::Ref<engine::GameObject> _crewBuyPlusOneLabel;
     engine::Ref<engine::Label> _keyBankText;
     engine::Ref<engine::Label> _keyBankTimerText;
+    std::vector<engine::Ref<chests::LobbyBoxItem>> _lobbyBoxItems;
+    engine::Ref<chests::ChestFlyAnimation> chestFlyAnimation;
+    /// Given once per account; none are shipped.
+    std::vector<ui::shop::CompensationEntry> _compensations;
 
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
@@ -90,6 +110,10 @@ private:
     framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<data::IPreferences> _preferences{this};
+    framework::Inject<services::IOffersService> _offersService{this};
+    framework::Inject<services::OffersSettings> _offersSettings{this};
+    framework::Inject<services::IBackendService> _backendService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 };
 
 }  // namespace ui::lobby

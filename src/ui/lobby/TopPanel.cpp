@@ -1,13 +1,18 @@
 #include "ui/lobby/TopPanel.h"
 
 #include "data/gamedb/DBManager.h"
+#include "data/gamedb/ItemTables.h"
 #include "data/gamedb/RankTables.h"
+#include "data/gamedb/TankTables.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/util/MyRandom.h"
+#include "ui/lobby/MainMenuPanel.h"
+#include "ui/shop/TankItemPurchaseItem.h"
+#include "ui/shop/offers/OfferPurchase.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -67,6 +72,10 @@ void TopPanel::describe(engine::Fields& fields) {
     fields.add("_flyPause", _flyPause);
     fields.add("_xEasing", _xEasing);
     fields.add("_yEasing", _yEasing);
+    fields.add("_tankItemPrefab", _tankItemPrefab);
+    fields.add("_flyCardScale", _flyCardScale);
+    fields.add("_cardsFlyAnimationDuration", _cardsFlyAnimationDuration);
+    fields.add("_maxCardsCount", _maxCardsCount);
 }
 
 void TopPanel::onAppInitialized() {
@@ -103,7 +112,14 @@ void TopPanel::onAppInitialized() {
     for (NotificationType fly : {NotificationType::StartFlyCoins, NotificationType::StartFlyGems, NotificationType::StartFlySP,
                                  NotificationType::StartFlyXP, NotificationType::StartFlyKeys})
         subscribe(fly, &TopPanel::OnStartFly);
+    subscribe(NotificationType::StartFlyCards, &TopPanel::OnStartFlyCards);
     subscribe(NotificationType::DecrementCoinsInTopPanelForLevel, &TopPanel::OnDecrementCoinsInTopPanelForLevel);
+    startRoutine(TryShowOfferFlyResources(), "TryShowOfferFlyResources");
+}
+
+engine::Routine TopPanel::TryShowOfferFlyResources() {
+    co_await engine::seconds(kOfferFlyDelay);
+    if (_offersService) shop::FlyBoughtOfferRewards(*_offersService);
 }
 
 void TopPanel::onDestroy() {
@@ -213,6 +229,68 @@ void TopPanel::OnStartFly(NotificationType type, const NotificationParams& param
         request->StartPosition ? request->StartPosition.getOrNull() : _defaultStartPosition.getOrNull();
     const engine::vec3 start = from ? from->transform().position() : engine::vec3(0);
     startRoutine(StartFlyCo(kind, start, request->Count), "StartFly");
+}
+
+void TopPanel::OnStartFlyCards(NotificationType, const NotificationParams& params) {
+    const FlyResourcesVO* request = framework::ParamIf<FlyResourcesVO>(params);
+    if (!request) return;
+    const engine::GameObject* from =
+        request->StartPosition ? request->StartPosition.getOrNull() : _defaultStartPosition.getOrNull();
+    const engine::vec3 start = from ? from->transform().position() : engine::vec3(0);
+    startRoutine(StartFlyCardsCo(start, request->CardId, request->Count), "StartFlyCards");
+}
+
+engine::Routine TopPanel::StartFlyCardsCo(engine::vec3 start, int cardId, int count) {
+    // Each flight keeps its own cards, so that one started during another strands none.
+    std::vector<engine::Ref<shop::TankItemPurchaseItem>> cards;
+    engine::GameObject* layer = _dialogsService->getTopDialogsRootTransform();
+    const data::ItemRecord* item = _data && _data->game ? _data->game->itemTable->GetRecordById(cardId) : nullptr;
+    const data::TankUpgradeRecord* upgrade =
+        item && item->Type() == data::ItemType::TankUpgrade ? _data->game->tankUpgradeTable->GetRecordByItemId(cardId) : nullptr;
+    const engine::vec3 gather = _defaultStartPosition ? _defaultStartPosition->transform().position() : start;
+    const int made = std::max(0, std::min(_maxCardsCount, count));
+    for (int i = 0; i < made && _tankItemPrefab && layer && item; ++i) {
+        engine::GameObject& object = _tankItemPrefab->instantiate(world(), layer);
+        object.transform().setPosition(start);
+        object.transform().setLocalScale(engine::vec3(_flyCardScale));
+        auto* card = object.getComponent<shop::TankItemPurchaseItem>();
+        engine::vec3 offset(0);
+        if (card && item->Type() == data::ItemType::TankCard) {
+            card->InitFromCardId(cardId, count);
+            framework::MyRandom& random = framework::URandom::visual();
+            const float radius = _preFlyRadius * std::sqrt(random.value());
+            const float angle = glm::radians(360.0f * random.value());
+            offset = engine::vec3(radius * std::cos(angle), radius * std::sin(angle), 0);
+        } else if (card && upgrade) {
+            // A whole tank: every card lands on the point itself.
+            card->InitFromUpgradeId(upgrade->id);
+        }
+        engine::tweens::Move(object, gather + offset, _preFlyDuration);
+        _flying.emplace_back(&object);
+        if (card) cards.emplace_back(card);
+    }
+    for (engine::Ref<shop::TankItemPurchaseItem>& card : cards) {
+        card->HideCountText();
+        if (engine::CanvasGroup* group = card->ItemCanvasGroup()) {
+            group->setAlpha(0);
+            engine::tweens::Fade(*group, 1, kCardsFadeDuration);
+        }
+    }
+    co_await engine::seconds(kCardsShowDuration);
+    const auto* bar = dynamic_cast<MainMenuPanel*>(_dialogsService->GetOpenedDialogByName(ViewName::MainMenuPanel));
+    const auto& entries = bar ? bar->itemsData() : std::vector<MainMenuPanelData>{};
+    const MainMenuPanelItem* hangar = entries.size() > 1 ? entries[1].Item.getOrNull() : nullptr;
+    for (engine::Ref<shop::TankItemPurchaseItem>& card : cards) {
+        if (!card) continue;
+        // Without the tab bar there is nowhere to land.
+        if (!hangar) {
+            card->gameObject().destroy();
+            continue;
+        }
+        card->StartFly(hangar->gameObject().transform().position(), _cardsFlyAnimationDuration, true);
+        co_await engine::seconds(_flyPause);
+    }
+    std::erase_if(_flying, [](const auto& object) { return !object; });
 }
 
 engine::Routine TopPanel::StartFlyCo(Kind kind, engine::vec3 start, int amount) {

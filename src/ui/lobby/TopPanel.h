@@ -12,6 +12,7 @@
 #include "framework/audio/SoundService.h"
 #include "framework/ui/BaseDialogController.h"
 #include "framework/ui/UISystemSettings.h"
+#include "services/offers/IOffersService.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,12 @@ struct FlyResourcesVO {
 /// an increase shows only as its icons arrive, a decrease runs down at once.
 class TopPanel final : public framework::BaseDialogController {
 public:
+    /// Seconds after the panel opens before an offer's rewards fly in.
+    static constexpr float kOfferFlyDelay = 0.3f;
+    /// Seconds in which flying cards fade in, and that they show before they leave.
+    static constexpr float kCardsFadeDuration = 0.5f;
+    static constexpr float kCardsShowDuration = 1.0f;
+
     void describe(engine::Fields& fields) override;
 
     void UpdateValues(bool instant);
@@ -79,6 +86,11 @@ private:
     void OnStartFly(framework::NotificationType type, const framework::NotificationParams& params);
     void OnDecrementCoinsInTopPanelForLevel(framework::NotificationType, const framework::NotificationParams&);
     engine::Routine StartFlyCo(Kind kind, engine::vec3 start, int amount);
+    void OnStartFlyCards(framework::NotificationType, const framework::NotificationParams& params);
+    /// Cards gather at the panel's point, show, then fly one after another to the hangar's tab button.
+    engine::Routine StartFlyCardsCo(engine::vec3 start, int cardId, int count);
+    /// Flies what an offer bought while the panel was closed granted, once it is back.
+    engine::Routine TryShowOfferFlyResources();
 
     engine::Ref<engine::Label> _coinsText, _gemsText, _keysText, _skillPointsText;
     engine::Ref<engine::Label> _playerExpText, _playerLevelText, _playerNameText;
@@ -97,6 +109,10 @@ private:
     float _flyPause = 0.05f;
     engine::Ease _xEasing = engine::Ease::OutCubic;
     engine::Ease _yEasing = engine::Ease::InCubic;
+    std::shared_ptr<engine::Template> _tankItemPrefab;
+    float _flyCardScale = 0.5f;
+    float _cardsFlyAnimationDuration = 0.5f;
+    int _maxCardsCount = 15;
 
     int _currentCoins = 0, _currentGems = 0, _currentSkillPoints = 0, _currentExp = 0, _currentKeys = 0;
     std::array<engine::TweenHandle, kKindCount> _counterTweens;
@@ -108,6 +124,7 @@ private:
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::UISystemSettings> _uiSystemSettings{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::IOffersService> _offersService{this};
 };
 
 }  // namespace ui::lobby

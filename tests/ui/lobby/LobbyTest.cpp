@@ -133,11 +133,11 @@ TEST_F(LobbyStart, AChestOpeningTakesTheTabsAwayAndTheReturnBringsThemBackWithIn
     frames(3);
     EXPECT_NE(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr);
     EXPECT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
-    // The shop is not part of this game yet, so the bar opens the first tab it has.
-    EXPECT_NE(open<BattleScreen>(ViewName::BattleScreen), nullptr);
+    // The bar opens the tab the chest came from; the shop's opaque ground covers the chest's camera, still on.
+    EXPECT_NE(dialogs->GetOpenedDialogByName(ViewName::ShopScreen), nullptr);
     seconds(0.5);
     EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
-    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "LobbyCamera");
+    EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "OpenCaseCamera");
 }
 
 }  // namespace

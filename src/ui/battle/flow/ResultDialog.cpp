@@ -1,5 +1,8 @@
 #include "ui/battle/flow/ResultDialog.h"
 
+#include "ui/progression/RankItem.h"
+#include "ui/progression/TrophyRoadView.h"
+
 #include "data/DataContext.h"
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
@@ -86,6 +89,7 @@ void ResultDialog::describe(engine::Fields& fields) {
     fields.add("_enemyLevel", _enemyLevel);
     fields.add("_playerRankItem", _playerRankItem);
     fields.add("_enemyRankItem", _enemyRankItem);
+    fields.add("_trophyRoad", _trophyRoad);
     fields.add("_rewardHolder", _rewardHolder);
     fields.add("_moneyCountText", _moneyCountText);
     fields.add("_keysCountText", _keysCountText);
@@ -163,6 +167,7 @@ void ResultDialog::onAppInitialized() {
             return locale ? locale->GetString(chest.name) : chest.name;
         };
         _settlement = SettleMatch(*context, ReadOutcome(), hooks);
+        if (_trophyRoad) _trophyRoad->SetRankInfo(_settlement.isWinner, _settlement.incomingRatingPoints);
     }
     Present();
 
@@ -180,8 +185,8 @@ void ResultDialog::onAppInitialized() {
 void ResultDialog::Present() {
     const Settlement& s = _settlement;
     PresentNames();
-    if (_playerRankItem) _playerRankItem->setSprite(fmt::format("Ranks/Rank{0}", s.playerRank));
-    if (_enemyRankItem) _enemyRankItem->setSprite(fmt::format("Ranks/Rank{0}", s.enemyRank));
+    if (_playerRankItem) _playerRankItem->SetRank(s.playerRank);
+    if (_enemyRankItem) _enemyRankItem->SetRank(s.enemyRank);
     if (_incomingRatingText) {
         _incomingRatingText->setText(s.isWinner ? fmt::format("+{0}", s.incomingRatingPoints)
                                                 : fmt::format("{0}", s.incomingRatingPoints));

@@ -26,6 +26,11 @@ class Label;
 class Template;
 }  // namespace engine
 
+namespace ui::progression {
+class RankItem;
+class TrophyRoadView;
+}  // namespace ui::progression
+
 namespace ui::battle {
 
 /// The match's result: it settles the match once as it opens (see SettleMatch), then shows victory or defeat, the
@@ -108,8 +113,9 @@ private:
     engine::Ref<engine::Label> _playerLevel;
     engine::Ref<engine::Label> _enemyPlayerName;
     engine::Ref<engine::Label> _enemyLevel;
-    engine::Ref<engine::Image> _playerRankItem;
-    engine::Ref<engine::Image> _enemyRankItem;
+    engine::Ref<progression::RankItem> _playerRankItem;
+    engine::Ref<progression::RankItem> _enemyRankItem;
+    engine::Ref<progression::TrophyRoadView> _trophyRoad;
     engine::Ref<engine::CanvasGroup> _rewardHolder;
     engine::Ref<engine::Label> _moneyCountText;
     engine::Ref<engine::Label> _keysCountText;

@@ -1,5 +1,7 @@
 #include "ui/battle/flow/VersusScreen.h"
 
+#include "ui/progression/RankItem.h"
+
 #include "data/DataContext.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
@@ -104,8 +106,8 @@ void VersusScreen::onAppInitialized() {
             if (const data::PlayerRankRecord* rank = context->game->playerRankTable->GetRecordByRaiting(enemyRating))
                 _enemyRank = rank->id;
     }
-    if (_playerRankItem) _playerRankItem->setSprite(fmt::format("Ranks/Rank{0}", _playerRank));
-    if (_enemyRankItem) _enemyRankItem->setSprite(fmt::format("Ranks/Rank{0}", _enemyRank));
+    if (_playerRankItem) _playerRankItem->SetRank(_playerRank);
+    if (_enemyRankItem) _enemyRankItem->SetRank(_enemyRank);
     if (_playerRatingText) _playerRatingText->setText(fmt::format("{0}", ownRating));
     if (_enemyRatingText) _enemyRatingText->setText(fmt::format("{0}", enemyRating));
     if (services::IAnalyticsService* analytics = _analytics.getOrNull())

@@ -19,6 +19,10 @@ namespace platform::relay {
 struct RelayPlayer;
 }
 
+namespace ui::progression {
+class RankItem;
+}
+
 namespace ui::battle {
 
 /// Shown while an arena loads: the arena's name and picture, the player and the opponent (or its bot) with names,
@@ -56,8 +60,8 @@ private:
     engine::Ref<engine::Label> _playerRatingText;
     engine::Ref<engine::Label> _enemyRatingText;
     engine::Ref<engine::Image> _bgImage;
-    engine::Ref<engine::Image> _playerRankItem;
-    engine::Ref<engine::Image> _enemyRankItem;
+    engine::Ref<progression::RankItem> _playerRankItem;
+    engine::Ref<progression::RankItem> _enemyRankItem;
     engine::Ref<engine::CanvasGroup> _playerWaitingState;
     engine::Ref<engine::CanvasGroup> _playerReadyState;
     engine::Ref<engine::CanvasGroup> _enemyWaitingState;

@@ -125,10 +125,19 @@ engine::Routine GameScreen::FadeInControls() {
 void GameScreen::onAppInitialized() {
     BaseDialogController::onAppInitialized();
     if (engine::GameObject* bar = Instantiate(_playerHealthWidgetPrefab, _uiLayer.getOrNull())) _playerHealthWidget = bar;
-    // The tutorial's first battle hides the controls and the score; it has no run of its own in the game yet.
-    if (engine::GameObject* panel = Instantiate(_pointCaptureWidgetPrefab, _uiLayer.getOrNull()))
-        _pointCaptureWidget = panel->getComponent<PointCaptureWidget>();
-    startRoutine(BattleText(), "BattleText");
+    // The tutorial's first battle hides the controls and the score; its steps show the controls one at a time.
+    const bool tutorial = _tutorial && _tutorial->IsTutorialRun();
+    const bool firstTutorialBattle =
+        tutorial && _data && _data->user && _data->user->user && _data->user->user->Current().tutorialBattleCount == 0;
+    if (!firstTutorialBattle)
+        if (engine::GameObject* panel = Instantiate(_pointCaptureWidgetPrefab, _uiLayer.getOrNull()))
+            _pointCaptureWidget = panel->getComponent<PointCaptureWidget>();
+    // The first tutorial battle has no points to capture, so no call to capture them.
+    if (!firstTutorialBattle) startRoutine(BattleText(), "BattleText");
+    if (firstTutorialBattle)
+        for (auto* control : {&mobileControllerJoystick, &mobileControllerRotateTank, &mobileControllerFire,
+                              &mobileControllerAbilityWidget, &mobileControllerZoom})
+            SetShown(*control, false);
     PlaceMiniMap();
 
     subscribe(Type::ObjectOutlined, &GameScreen::OnObjectOutlined);
@@ -145,6 +154,7 @@ void GameScreen::onAppInitialized() {
     if (_nextAllyButton) _nextAllyButton->onClick.add(*this, [this] { OnNextAllyClicked(); });
     if (_prevAllyButton) _prevAllyButton->onClick.add(*this, [this] { OnPrevAllyClicked(); });
     if (_leaveSpectatorButton) _leaveSpectatorButton->onClick.add(*this, [this] { OnLeaveClicked(); });
+    if (tutorial) dispatch(Type::ShowNextStepMainMenuTutorial);
 }
 
 void GameScreen::PlaceMiniMap() {

@@ -6,6 +6,7 @@
 #include "framework/ui/BaseDialogController.h"
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <deque>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     void SetFireButton(bool shown) { SetShown(mobileControllerFire, shown); }
     void SetAbilityButtons(bool shown) { SetShown(mobileControllerAbilityWidget, shown); }
     void SetZoomButton(bool shown) { SetShown(mobileControllerZoom, shown); }
+    engine::GameObject* JoystickControl() const { return mobileControllerJoystick.getOrNull(); }
+    engine::GameObject* FireControl() const { return mobileControllerFire.getOrNull(); }
+    engine::GameObject* ZoomControl() const { return mobileControllerZoom.getOrNull(); }
+    engine::GameObject* AbilityControls() const { return mobileControllerAbilityWidget.getOrNull(); }
 
     void OnOptionsClick();
     void OnNextAllyClicked();
@@ -125,6 +130,7 @@ private:
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _tandemMultiplayerService{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace ui

@@ -51,6 +51,10 @@ void JoystickPositionController::onDisable() {
 
 void JoystickPositionController::start() { SaveOriginalPosition(); }
 
+engine::GameObject* JoystickPositionController::Base() const {
+    return joystickCanvasGroup ? &joystickCanvasGroup->gameObject() : nullptr;
+}
+
 // Home is kept in the base's own anchored units where it has a rectangle, so that it does not depend on whether the
 // canvas has laid the screen out yet, nor on the window's size.
 void JoystickPositionController::SaveOriginalPosition() {
@@ -97,6 +101,8 @@ void JoystickPositionController::update() {
                                                                     : 0.0f;
 
     if (disableInput) return Rest();
+    // The tutorial waits for the player's first move of the stick.
+    if (_tutorial && (_finger || keyVertical != 0 || keyHorizontal != 0)) _tutorial->setIsJoystickMoved(true);
     engine::Transform& knob = stick->transform();
     if (const auto finger = HeldFingerPosition())
         knob.setPosition(engine::vec3(*finger, 0));

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <optional>
 
@@ -32,6 +33,8 @@ public:
     bool DisableLeft() const override { return disableLeft; }
     bool DisableRight() const override { return disableRight; }
     bool HoldsFinger() const { return _finger.has_value(); }
+    /// The visible stick, which slides and fades.
+    engine::GameObject* Base() const;
 
     float verticalInput = 0;
     float horizontalInput = 0;
@@ -70,6 +73,7 @@ private:
     std::optional<int> _finger;
     engine::vec3 _originalPosition{0};
     bool _savedOriginalPosition = false;
+    framework::Inject<services::ITutorialService> _tutorial{this};
     int _downListener = 0;
     int _upListener = 0;
 };

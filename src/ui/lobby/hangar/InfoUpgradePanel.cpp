@@ -1,5 +1,7 @@
 #include "ui/lobby/hangar/InfoUpgradePanel.h"
 
+#include "ui/progression/RankItem.h"
+
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
@@ -199,6 +201,12 @@ void InfoUpgradePanel::Init() {
     if (!_currentTankUpgradeRecord) return;
     _currentTankUpgradeId = _currentTankUpgradeRecord->id;
     _currentTankUpgradeItemId = _currentTankUpgradeRecord->idItem;
+    // The dialog form leaves out the store.
+    const services::IAPTankProduct* storeTank =
+        _iapProductsSettings && !_dialogForm ? _iapProductsSettings->GetIAPTankProductByUpgradeItemId(_currentTankUpgradeItemId)
+                                             : nullptr;
+    _storeProductId = storeTank ? storeTank->ProductId : std::string();
+    _storeUpgradeItemId = storeTank ? storeTank->UpgradeItemId : 0;
     _currentTankWeaponRecord = _dbDataService->GetWeaponRecordByUpgradeId(_currentTankUpgradeId);
 
     _nextTankUpgradeRecord = hangar ? _dbDataService->GetNextTankUpgradeByTankId(tank.id) : nullptr;
@@ -298,7 +306,7 @@ void InfoUpgradePanel::FillNotOwnedDialog(int neededRank) {
     const bool rankReached = _playerDataService->Rank() >= neededRank;
     if (!rankReached) {
         Show(_unlocksAtRank, true);
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     } else {
         Show(_notFound, true);
@@ -325,7 +333,7 @@ void InfoUpgradePanel::FillNotOwnedPanel(int neededRank) {
     if (!rankReached) {
         Show(_unlocksAtRank, true);
         // The badge of the rank that unlocks the tank: its icon and its number.
-        if (_unlocksAtRankIcon) _unlocksAtRankIcon->setSprite("Ranks/Rank" + std::to_string(neededRank));
+        if (_unlocksAtRankIcon) _unlocksAtRankIcon->SetRank(neededRank);
         SetText(_unlocksAtRankText, FormatText(_localeService->GetString("ids_rank_u_x"), std::to_string(neededRank)));
     }
     if (!_storeProductId.empty()) {

@@ -14,6 +14,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "framework/ui/IDialogsService.h"
+#include "services/store/IAPProductsSettings.h"
 #include "services/store/IStoreService.h"
 #include "ui/lobby/hangar/FlyingTankCard.h"
 #include "ui/lobby/hangar/HangarTankParamItem.h"
@@ -29,6 +30,10 @@ class TankRecord;
 class TankUpgradeRecord;
 class WeaponRecord;
 }  // namespace data
+
+namespace ui::progression {
+class RankItem;
+}
 
 namespace ui::lobby {
 class CardsProgressBar;
@@ -110,6 +115,7 @@ private:
     framework::Inject<data::DataContext> _data{this};
     framework::Inject<framework::IDialogsService> _dialogsService{this};
     framework::Inject<services::IStoreService> _storeService{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
 
     /// The info dialog's form of the view.
     bool _dialogForm = false;
@@ -162,7 +168,7 @@ private:
     engine::Ref<engine::Image> _tankIcon;
     engine::Ref<engine::Image> _tankRarityBG;
     std::vector<engine::Ref<engine::Image>> _skillsItems;
-    engine::Ref<engine::Image> _unlocksAtRankIcon;
+    engine::Ref<progression::RankItem> _unlocksAtRankIcon;
     engine::Ref<engine::Image> _moneyIcon;
     engine::Ref<engine::Image> _goldIcon;
     engine::Ref<ui::lobby::CardsProgressBar> _progressBar;

@@ -1,0 +1,100 @@
+#include "../lobby/LobbyFixture.h"
+#include "framework/LabelFit.h"
+
+#include "data/services/PlayerDataService.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserSmallTables.h"
+#include "engine/canvas/Label.h"
+#include "engine/render/Display.h"
+#include "framework/locale/LocaleService.h"
+#include "framework/ui/BaseDialogController.h"
+#include "framework/ui/NotificationParams.h"
+
+#include <fmt/format.h>
+
+namespace ui::progression {
+namespace {
+
+using framework::NotificationType;
+using framework::ViewName;
+
+/// Every progression screen drawn at three window sizes in four languages: the pictures land in the build folder,
+/// and every label must fit its rectangle, shrunk or wrapped.
+class ProgressionPictures : public lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    std::vector<std::string> playerWrites() const override {
+        return {"completeTutorialStages=4", "playerName=Scout",   "playerRaiting=35", "playerRank=1", "winCount=12",
+                "destroyEnemyTankCount=31", "maxPlayerRaiting=40"};
+    }
+
+    void SetUp() override {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            LobbyGame::SetUp();
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << "no window: " << error.what();
+        }
+        data->user().userRaitingReward->CheckRaiting(35);
+    }
+
+    static void ExpectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (label->text().empty()) continue;
+            framework::testing::ExpectLabelFits(*label, where);
+        }
+    }
+
+    void picture(const std::string& name) {
+        world().draw();
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
+                          fmt::format("progression_{}_{}x{}.png", name, GetParam().x, GetParam().y);
+        std::filesystem::create_directories(file.parent_path());
+        game->display()->capture().savePng(file.string());
+    }
+
+    /// Opens the view, lets it settle, checks and draws it, and closes it again.
+    void look(ViewName view, const std::string& lang, std::any data = {}, double settle = 1.5) {
+        dispatch(NotificationType::ShowDialog,
+                 framework::ShowDialogNotificationParams::Get(view, framework::DialogCreationOptions::None, std::move(data)));
+        seconds(settle);
+        auto* dialog = dialogs->GetOpenedDialogByName(view);
+        ASSERT_NE(dialog, nullptr) << engine::EnumName(view);
+        const std::string name = std::string(engine::EnumName(view));
+        ExpectFits(dialog->gameObject(), name + " " + lang);
+        picture(name + "_" + lang);
+        dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(view, true));
+        frames(2);
+    }
+};
+
+TEST_P(ProgressionPictures, EveryProgressionScreenFitsInEveryLanguage) {
+    auto* locale = framework::App::get<framework::LocaleService>();
+    ASSERT_NE(locale, nullptr);
+    auto* player = service<data::IPlayerDataService>();
+    seconds(2);
+    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+        locale->SetLanguage(language);
+        seconds(0.5);
+        const std::string lang = locale->CurrentLanguage();
+        for (ViewName view : {ViewName::GameOptionsDialog, ViewName::ProfileDialog, ViewName::EnterNameDialog,
+                              ViewName::LeaderboardScreen, ViewName::RanksScreen})
+            look(view, lang);
+        data::UserProfileChoice choice;
+        choice.oldProgressUser = {{"playerName", "Veteran"}, {"playerLevel", 7}, {"playerRank", 4},
+                                  {"playerRaiting", 410},    {"coins", 12500},   {"gems", 340}};
+        choice.oldProgressInventory = nlohmann::json::array();
+        look(ViewName::UserProfileScreen, lang, choice);
+        // The promotion from the unranked state, caught halfway through.
+        player->OldRank = 0;
+        look(ViewName::RanksScreen, lang + "_rankup", {}, 0.9);
+        player->OldRank = -1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionPictures,
+                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
+}  // namespace ui::progression

@@ -1,0 +1,103 @@
+#include "framework/LabelFit.h"
+#include "ui/lobby/LobbyFixture.h"
+
+#include "engine/canvas/Label.h"
+#include "engine/render/Display.h"
+#include "framework/locale/LocaleService.h"
+#include "framework/ui/BaseDialogController.h"
+#include "framework/ui/NotificationParams.h"
+#include "services/offers/IOffersService.h"
+#include "services/offers/OffersSettings.h"
+
+#include <fmt/format.h>
+
+namespace ui::shop::testing {
+namespace {
+
+using framework::NotificationType;
+using framework::ViewName;
+
+/// The battle tab with the offer icon, a single offer's dialog and the two starter packs side by side, at three
+/// window sizes in four languages: the pictures land in the build folder, and every label must fit its rectangle.
+class OfferPictures : public lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    std::optional<glm::ivec2> window() const override { return GetParam(); }
+
+    void SetUp() override {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            LobbyGame::SetUp();
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << "no window: " << error.what();
+        }
+    }
+
+    static void ExpectFits(engine::GameObject& root, const std::string& where) {
+        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
+            if (label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
+            framework::testing::ExpectLabelFits(*label, where);
+        }
+    }
+
+    void picture(const std::string& name) {
+        world().draw();
+        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
+                          fmt::format("offers_{}_{}x{}.png", name, GetParam().x, GetParam().y);
+        std::filesystem::create_directories(file.parent_path());
+        game->display()->capture().savePng(file.string());
+    }
+
+    /// Opens the dialog of the first (or the last) running offer and checks and draws it.
+    void showOffer(const std::string& name, const std::string& language, bool last = false) {
+        auto offers = service<services::IOffersService>()->GetCurrentOffers();
+        ASSERT_FALSE(offers.empty());
+        if (last) std::swap(offers.front(), offers.back());
+        dispatch(NotificationType::ShowDialog,
+                 framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, framework::DialogCreationOptions::None,
+                                                              std::shared_ptr<const framework::OfferInfo>(offers.front())));
+        seconds(1);
+        auto* dialog = dialogs->GetOpenedDialogByName(ViewName::OfferScreen);
+        ASSERT_NE(dialog, nullptr);
+        ExpectFits(dialog->gameObject(), name + " " + language);
+        picture(name + "_" + language);
+        dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(ViewName::OfferScreen, true));
+        frames(2);
+    }
+};
+
+TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
+    auto* locale = framework::App::get<framework::LocaleService>();
+    ASSERT_NE(locale, nullptr);
+    auto* offers = service<services::IOffersService>();
+    seconds(1);
+    offers->StartRankOffer(4);
+    offers->StartDoubleStarterPackOffer();
+    seconds(1);
+    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+        locale->SetLanguage(language);
+        seconds(0.5);
+        const std::string lang = locale->CurrentLanguage();
+        engine::GameObject* bottom = dialogs->getBottomDialogsRootTransform();
+        ASSERT_NE(bottom, nullptr);
+        ExpectFits(*bottom, "lobby " + lang);
+        picture("lobby_" + lang);
+        showOffer("starter_packs", lang);
+    }
+    // The rank's offers on their own once the packs are bought: a chest, and a tank's cards.
+    auto* settings = service<services::OffersSettings>();
+    settings->BegginerStarterPackOfferInfo.buyedCount = settings->SuperStarterPackOfferInfo.buyedCount = 1;
+    offers->StartRankOffer(6);
+    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+        locale->SetLanguage(language);
+        seconds(0.5);
+        showOffer("rank_offer", locale->CurrentLanguage());
+        showOffer("card_offer", locale->CurrentLanguage(), /*last=*/true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OfferPictures,
+                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+
+}  // namespace
+}  // namespace ui::shop::testing
