@@ -63,6 +63,8 @@ platform::ServerAddresses ServerAddressesOf(const std::string& given) {
 }  // namespace
 
 struct Game::Parts {
+    // First, so that it is let go of last, when everything that writes to the folder is gone.
+    std::unique_ptr<platform::DataFolderLock> folderLock;
     engine::World world;
     std::unique_ptr<engine::Assets> assets;
     std::unique_ptr<engine::Display> display;
@@ -129,6 +131,9 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     engine::Assets::setCurrent(&assets);
     for (const std::string& setting : _options.settings) assets.setOverride(setting);
 
+    // Before the window opens, so that a second game on the same folder only says why it stops.
+    _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
+    _parts->folderLock = std::make_unique<platform::DataFolderLock>(_parts->folders.data);
     engine::Screen::setSize(_options.width, _options.height);
     if (_options.window) {
         engine::DisplayOptions display;
@@ -137,7 +142,6 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         _parts->display = std::make_unique<engine::Display>(display);
     }
     _parts->loop = std::make_unique<engine::FrameLoop>(world, _parts->display.get());
-    _parts->folders = platform::DataFolders::Resolve(_options.dataFolder);
     _parts->preferences = std::make_unique<platform::Preferences>(_parts->folders.data / "preferences.json");
     if (_options.server.empty()) {
         const auto settings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath);

@@ -5,7 +5,10 @@
 #include "platform/device/Preferences.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -34,6 +37,40 @@ TEST(Files, EachDataFolderHasItsOwnStableOwnerOnlyDeviceId) {
     struct stat info{};
     ASSERT_EQ(stat((one.path() / "device-id").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(Files, OneGameAtATimeHoldsADataFolderUntilItEndsHoweverItEnds) {
+    TempFolder folder;
+    {
+        DataFolderLock first(folder.path());
+        try {
+            DataFolderLock second(folder.path());
+            FAIL() << "a second game took a held folder";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(folder.path().string()), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(DataFolderLock again(folder.path()));
+    // A game killed outright lets go of the folder too.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DataFolderLock held(folder.path());
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_THROW(DataFolderLock busy(folder.path()), std::runtime_error);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_NO_THROW(DataFolderLock after(folder.path()));
+    close(ready[0]);
+    close(ready[1]);
 }
 
 TEST(Files, DataFoldersFollowTheDataOptionOrXdg) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/rand.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,22 @@ DataFolders DataFolders::Resolve(const std::filesystem::path& dataDir) {
     MakeOwnerOnlyFolder(folders.data);
     MakeOwnerOnlyFolder(folders.cache);
     return folders;
+}
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& dataFolder) {
+    const auto path = dataFolder / "game.lock";
+    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (_fd < 0) throw std::runtime_error("cannot write to the data folder " + dataFolder.string());
+    if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(_fd);
+        _fd = -1;
+        throw std::runtime_error("another game is already running on the data folder " + dataFolder.string() +
+                                 "; close it, or give this one its own folder with --data DIR");
+    }
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (_fd >= 0) ::close(_fd);
 }
 
 std::string LoadOrMakeDeviceId(const std::filesystem::path& dataFolder) {

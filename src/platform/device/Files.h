@@ -25,6 +25,19 @@ struct DataFolders {
     static DataFolders Resolve(const std::filesystem::path& dataDir = {});
 };
 
+/// Holds a data folder for one game at a time, for as long as it lives; the system lets go of it when the process
+/// ends however it ends. Throws std::runtime_error naming the folder when another game holds it.
+class DataFolderLock final {
+public:
+    explicit DataFolderLock(const std::filesystem::path& dataFolder);
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+private:
+    int _fd = -1;
+};
+
 /// This data folder's device id: random, made at first use, kept owner-only in the folder. It is the player's
 /// only credential: never log it.
 std::string LoadOrMakeDeviceId(const std::filesystem::path& dataFolder);
