@@ -290,6 +290,17 @@ engine::Display* Game::display() { return _parts->display.get(); }
 engine::FrameLoop& Game::loop() { return *_parts->loop; }
 platform::HttpClient& Game::http() { return _parts->http; }
 
-void Game::run() { _parts->loop->run(); }
+void Game::run() {
+    std::string failure;
+    _parts->loop->run([&] {
+        // A scene that cannot be built leaves nothing to play: stop and say which file is to blame.
+        const auto* scenes = _parts->world.system<engine::SceneManager>();
+        if (scenes && !scenes->failure().empty() && failure.empty()) {
+            failure = scenes->failure();
+            _parts->loop->stop();
+        }
+    });
+    if (!failure.empty()) throw std::runtime_error("the game's files are missing or damaged, reinstall it: " + failure);
+}
 
 }  // namespace app

@@ -129,9 +129,11 @@ TEST_F(Scenes, ARequestMadeWhileScenesSwitchWaitsForTheNextFrame) {
 TEST_F(Scenes, ABrokenSceneKeepsTheOldOne) {
     scenes.loadScene(0);
     world.frame(kFrame);
+    EXPECT_EQ(scenes.failure(), "");
     auto load = scenes.loadScene(2);
     world.frame(kFrame);
     EXPECT_TRUE(load->failed());
+    EXPECT_NE(scenes.failure(), "") << "the game is told why, to stop with it";
     EXPECT_EQ(world.activeScene(), 0);
     EXPECT_NE(world.find("FirstRoot"), nullptr);
     EXPECT_TRUE(scenes.loadScene(7)->failed()) << "an index outside the build list";

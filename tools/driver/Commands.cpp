@@ -21,14 +21,18 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Enum.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/startup/ILevelLoaderService.h"
 #include "framework/ui/NotificationParams.h"
+#include "framework/ui/UILocker.h"
 #include "framework/ui/ViewName.h"
 #include "framework/util/MathExt.h"
 #include "match/BaseGameMode.h"
@@ -45,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <set>
 
 namespace driver {
@@ -709,6 +714,117 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         player->playerData()->BattleChestReward = slot >= 0 ? chest : nullptr;
         player->playerData()->BattleChestRewardSlot = slot;
         d.step();
+    });
+
+    // Plays as a careless hand would, from a seed, for S seconds of game time (60 by default): taps, mostly on
+    // buttons that a tap would reach and now and then anywhere, drags, held keys, the purchase sheet answered either
+    // way, short pauses of the application and jumps of the wall clock by minutes to days. Like every command it
+    // fails on an error in the log; it also fails when the interface stays locked for 30 s together.
+    driver.addCommand("monkey", "monkey SEED [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        std::uint32_t seed = 0;
+        try {
+            seed = static_cast<std::uint32_t>(std::stoul(c.words[0]));
+        } catch (const std::exception&) {
+            throw CommandFailed("monkey needs a seed, not " + c.words[0]);
+        }
+        const double seconds = c.words.size() > 1 ? d.parseSeconds(c.words[1]) : 60.0;
+        std::mt19937 random(seed);
+        const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+        const auto between = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        static constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "z", "escape", "return", "g", "v"};
+        const engine::World& world = game.world();
+        const double start = world.time().unscaledTime();
+        double lockedSince = -1, strandedSince = -1;
+        int taps = 0, buttons = 0, drags = 0, keys = 0, sheets = 0, pauses = 0, jumps = 0;
+        while (world.time().unscaledTime() - start < seconds) {
+            const double now = world.time().unscaledTime();
+            const bool locked = game.world().findObjectOfType<framework::UILocker>() != nullptr;
+            if (!locked)
+                lockedSince = -1;
+            else if (lockedSince < 0)
+                lockedSince = now;
+            else if (now - lockedSince > 30)
+                throw CommandFailed(fmt::format("monkey {}: the interface stayed locked for 30 s", seed));
+            const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                                      static_cast<float>(engine::Screen::height())};
+            const auto anywhere = [&] {
+                return engine::vec2{static_cast<float>(between(0, screen.width)), static_cast<float>(between(0, screen.height))};
+            };
+            framework::App* application = framework::App::Instance();
+            const auto* binding = application ? application->injectionMap().find(typeid(platform::PurchaseSheet)) : nullptr;
+            auto* sheet = binding ? static_cast<platform::PurchaseSheet*>(binding->object) : nullptr;
+            if (sheet && sheet->pendingSheet() && chance(0.5)) {
+                if (chance(0.5))
+                    sheet->confirm();
+                else
+                    sheet->cancel();
+                ++sheets;
+                d.step();
+                continue;
+            }
+            // The buttons a tap would reach: shown, pressable and not covered by anything else. In the lobby, with
+            // none for a minute and nothing loading, the player has no way forward (a battle also takes keys and
+            // drags, so there it may rightly show none).
+            Canvas(game).layout();
+            std::vector<engine::vec2> reachable;
+            for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
+                if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
+                auto* rect = button->gameObject().getComponent<engine::RectTransform>();
+                if (!rect) continue;
+                const engine::vec2 centre = rect->screenRect().center();
+                engine::GameObject* top = Canvas(game).raycast(centre);
+                if (top && IsInside(top, button->gameObject())) reachable.push_back(centre);
+            }
+            if (!reachable.empty() || locked || game.world().activeScene() != framework::Scenes::MainMenu)
+                strandedSince = -1;
+            else if (strandedSince < 0)
+                strandedSince = now;
+            else if (now - strandedSince > 60)
+                throw CommandFailed(fmt::format("monkey {}: no button could be reached for a minute", seed));
+            if (chance(0.5)) {
+                if (!reachable.empty()) {
+                    Press(d, reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)]);
+                    ++buttons;
+                }
+            } else if (chance(0.3)) {
+                Press(d, anywhere());
+                ++taps;
+            } else if (chance(0.3)) {
+                const engine::vec2 from = anywhere(), to = anywhere();
+                const int frames = std::uniform_int_distribution<int>(2, 30)(random);
+                engine::Input::feedMouseMove(from);
+                engine::Input::feedMouseButton(engine::MouseButton::Left, true, from);
+                for (int i = 1; i <= frames; ++i) {
+                    engine::Input::feedMouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+                    d.step();
+                }
+                engine::Input::feedMouseButton(engine::MouseButton::Left, false, to);
+                d.step();
+                ++drags;
+            } else if (chance(0.8)) {
+                const auto key =
+                    engine::ParseKey(kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(random)]);
+                engine::Input::feedKey(*key, true);
+                d.advance(between(0, 2));
+                engine::Input::feedKey(*key, false);
+                d.step();
+                ++keys;
+            } else if (chance(0.5)) {
+                game.world().setPaused(true);
+                game.world().setPaused(false);
+                d.step();
+                ++pauses;
+            } else {
+                engine::WallClock::advance(between(60, 3 * 86400));
+                ++jumps;
+            }
+            d.advance(between(0.05, 1));
+        }
+        const auto* scenes = game.world().system<engine::SceneManager>();
+        fmt::print("monkey {}: {} buttons, {} taps, {} drags, {} keys, {} sheets, {} pauses, {} clock jumps; scene {}\n", seed,
+                   buttons, taps, drags, keys, sheets, pauses, jumps, scenes ? scenes->activeScene() : -1);
+        std::fflush(stdout);
     });
 }
 

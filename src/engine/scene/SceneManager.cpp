@@ -111,6 +111,13 @@ void SceneManager::afterUpdate() {
 
 void SceneManager::fail(const std::shared_ptr<SceneLoad>& load, const std::exception_ptr& error) {
     Log::exception(fmt::format("Loading scene {}", load->_index), error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        _failure = e.what();
+    } catch (...) {
+        _failure = fmt::format("scene {} could not be built", load->_index);
+    }
     load->_failed = load->_done = true;
     if (_pending == load) _pending.reset();
     for (auto& superseded : _superseded) superseded->_done = true;

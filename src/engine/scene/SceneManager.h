@@ -61,6 +61,9 @@ public:
     /// The load that will take effect, if any.
     std::shared_ptr<const SceneLoad> pending() const { return _pending; }
 
+    /// Why the last scene that could not be built failed (its file missing or damaged); empty while none has.
+    const std::string& failure() const { return _failure; }
+
     /// Called with the new index after each load, once the new scene is awake; returns a handle for removal.
     int addLoadedListener(std::function<void(int)> listener);
     void removeLoadedListener(int handle);
@@ -77,6 +80,8 @@ private:
     void finish(std::shared_ptr<SceneLoad> load, std::vector<std::unique_ptr<GameObject>> roots);
     void fail(const std::shared_ptr<SceneLoad>& load, const std::exception_ptr& error);
     std::shared_ptr<const SceneFile> sceneFile(int index) const;
+
+    std::string _failure;
 
     World& _world;
     Assets& _assets;
