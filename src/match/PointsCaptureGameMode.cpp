@@ -232,6 +232,9 @@ void PointsCaptureGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
             if (_context.screens) _context.screens->ShowTankChooseScreen(std::nullopt);
             WaitToPlacePlayerTank(id, false);
         });
+    } else if (tank.isBot() && _context.tutorialRun) {
+        // The tutorial's one enemy ends its battle, whatever lives it was given.
+        if (isMaster()) EndGameWithDelay(_ourPlayerPathIndex);
     } else if (tank.isBot()) {
         ReInitBot(tank.playerGameInfoId(), tank.idTankUpgrade());
     }

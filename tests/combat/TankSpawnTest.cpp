@@ -57,5 +57,20 @@ TEST_F(TankSpawn, SpawnDataOfTheWrongKindsIsDroppedAndTheTemplateStands) {
     }
 }
 
+TEST_F(TankSpawn, ATankMadeOutsideTheBattleScenesOutlivesItsScene) {
+    for (const auto& [scene, survives] : {std::pair{1, true}, {4, false}}) {
+        world.setActiveScene(scene);
+        spawner->SpawnTank(70 + scene, "Tanks/BulwarkTank/BotBulwarkTank", {0, 0.05f, 0}, 0, Data(0, 0, 1));
+        auto* view = platform::relay::RelayNetworkView::Find(70 + scene);
+        ASSERT_TRUE(view);
+        engine::Ref<engine::GameObject> tank(&view->gameObject());
+        world.unloadScene(scene);
+        Run(1.0 / fps);
+        EXPECT_EQ(static_cast<bool>(tank), survives) << "made in scene " << scene;
+        if (tank) spawner->DestroyTank(70 + scene);
+        Run(1.0 / fps);
+    }
+}
+
 }  // namespace
 }  // namespace combat::testing

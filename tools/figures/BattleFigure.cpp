@@ -5,6 +5,7 @@
 //   fps_low/high    frames a second drawn and presented, uncapped, at the lowest and highest quality
 //   worst_frame_ms  the longest drawn frame at the lowest quality after the battle has begun
 //   peak_rss_mib    the most memory the process held
+//   frame_cpu_*_ms  processor time of a drawn frame, all threads together, by arena
 // Each figure is the worst of the arenas; a line per arena follows.
 #include "Figure.h"
 
@@ -31,6 +32,7 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -55,7 +57,7 @@ constexpr int kLogicFrames = 600;
 constexpr int kDrawnFrames = 150;
 
 struct Result {
-    double load = -1, logicP99 = -1, fpsLow = -1, fpsHigh = -1, worst = -1, rss = -1;
+    double load = -1, logicP99 = -1, fpsLow = -1, fpsHigh = -1, worst = -1, rss = -1, cpuLow = -1, cpuHigh = -1;
     int tanks = 0;
 };
 
@@ -92,20 +94,29 @@ public:
         result.logicP99 = logic[logic.size() * 99 / 100] * 1000;
 
         auto* render = world().system<engine::RenderSystem>();
-        const auto drawn = [&](engine::RenderQuality quality, double* worst) {
+        // The processor time of a drawn frame, all threads together, is the work itself: on a busy machine the
+        // frame rate also counts the waits for a core.
+        const auto processorSeconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        };
+        const auto drawn = [&](engine::RenderQuality quality, double* worst, double* processorMs) {
             render->setQuality(quality);
             timedFrame(true);  // the first frame at a quality builds its shaders
             double total = 0;
+            const double processorStart = processorSeconds();
             for (int i = 0; i < kDrawnFrames; ++i) {
                 const double seconds = timedFrame(true);
                 total += seconds;
                 if (worst) *worst = std::max(*worst, seconds * 1000);
             }
+            *processorMs = (processorSeconds() - processorStart) * 1000 / kDrawnFrames;
             return kDrawnFrames / total;
         };
         result.worst = 0;
-        result.fpsLow = drawn(engine::RenderQuality::Low, &result.worst);
-        result.fpsHigh = drawn(engine::RenderQuality::High, nullptr);
+        result.fpsLow = drawn(engine::RenderQuality::Low, &result.worst, &result.cpuLow);
+        result.fpsHigh = drawn(engine::RenderQuality::High, nullptr, &result.cpuHigh);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         result.rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -234,6 +245,8 @@ std::vector<figures::Reading> MeasureBattle() {
         perArena.push_back({"logic_p99_ms" + at, r.logicP99, "ms"});
         perArena.push_back({"fps_low" + at, r.fpsLow, "fps"});
         perArena.push_back({"fps_high" + at, r.fpsHigh, "fps"});
+        perArena.push_back({"frame_cpu_low_ms" + at, r.cpuLow, "ms"});
+        perArena.push_back({"frame_cpu_high_ms" + at, r.cpuHigh, "ms"});
         perArena.push_back({"worst_frame_ms" + at, r.worst, "ms"});
         perArena.push_back({"peak_rss_mib" + at, r.rss, "MiB"});
     }

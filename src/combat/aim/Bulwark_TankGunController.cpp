@@ -1,5 +1,7 @@
 #include "combat/aim/Bulwark_TankGunController.h"
 
+#include "combat/aim/Bulwark_Ammunation.h"
+
 #include "engine/core/TypeRegistry.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
@@ -15,6 +17,11 @@
 #include <cmath>
 
 namespace combat {
+
+void Bulwark_TankGunController::ChangeAmmunation() {
+    const auto kinds = static_cast<int>(Bulwark_Ammunation::Instance()->ammunations.size());
+    selectedAmmunation = selectedAmmunation + 1 < kinds ? selectedAmmunation + 1 : 0;
+}
 
 TL_COMPONENT(Bulwark_TankGunController);
 

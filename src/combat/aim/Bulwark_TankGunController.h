@@ -30,6 +30,9 @@ public:
     virtual void Inputs();
     void UpdateTowerRotation(float dt);
     virtual bool Fire() { return false; }
+    /// Steps to the next kind of shell, after the last back to the first.
+    void ChangeAmmunation();
+    int SelectedAmmunation() const { return selectedAmmunation; }
 
     engine::GameObject* MainGun() const { return mainGun.getOrNull(); }
     engine::GameObject* Barrel() const { return barrel.getOrNull(); }
@@ -51,6 +54,7 @@ public:
     float directedDistance = 0;
     engine::vec3 spreadRadiusPoint{0};
     engine::vec3 targetPoint{0};
+    int selectedAmmunation = 0;  ///< index into the shell kinds
 
 protected:
     void start() override { FindParts(); }

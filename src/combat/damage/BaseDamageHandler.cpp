@@ -131,9 +131,10 @@ bool BaseDamageHandler::IsMasterClient() {
 }
 
 double BaseDamageHandler::RelayTime() {
-    // In a room every peer shares the relay's clock; a scene played with no room keeps to its own game time.
+    // Online every peer shares the relay's clock. Offline there is nobody to share with, and game time is the clock
+    // the match runs on: it stands while the game stands and runs as fast as a driven match runs.
     const auto* relay = Relay();
-    if (relay && relay->room()) return relay->time();
+    if (relay && relay->room() && !relay->offlineMode()) return relay->time();
     const engine::World* world = engine::World::current();
     return world ? world->time().time() : 0;
 }

@@ -12,6 +12,7 @@
 #include "framework/core/DIRelayBehaviour.h"
 #include "framework/core/Injection.h"
 #include "match/GameService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <cstdint>
 #include <map>
@@ -140,6 +141,7 @@ protected:
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<data::GameSettings> _gameSettings{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 
     std::int32_t hitPoints = 0;
     std::int32_t startHitPoints = 0;

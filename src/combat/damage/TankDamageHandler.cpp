@@ -149,7 +149,8 @@ void TankDamageHandler::setPointCapturing(bool capturing) {
 
 void TankDamageHandler::onAppInitialized() {
     BaseDamageHandler::onAppInitialized();
-    if (!IsMine()) return;
+    // The tutorial's battles start without protection: its enemy is there to be hit at once.
+    if (!IsMine() || (_tutorial && _tutorial->IsTutorialRun())) return;
     const float protection =
         _gameSettings ? _gameSettings->startInvulnerabilityTime : data::GameSettings{}.startInvulnerabilityTime;
     const auto now = static_cast<float>(RelayTime());

@@ -138,6 +138,7 @@ engine::AudioSource* Bulwark_TankController::MakeSource(const char* name, const 
     source.setSpatialBlend(1);
     source.setDistances(5, 50);
     source.setVolume(loop ? 0 : 1);
+    if (_audioSettings) source.setOutput(_audioSettings->BattleChannel);
     if (loop) source.play();
     return &source;
 }

@@ -3,7 +3,9 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/AudioSettings.h"
 #include "framework/core/DIRelayBehaviour.h"
+#include "framework/core/Injection.h"
 #include "match/RelaySync.h"
 
 #include <functional>
@@ -154,6 +156,8 @@ private:
     engine::AudioSource* _runningSource = nullptr;
     engine::AudioSource* _brakeSource = nullptr;
     engine::AudioSource* _startSource = nullptr;
+    /// The engine's sounds go out on the battle channel of the mixer.
+    framework::Inject<framework::AudioSettings> _audioSettings{this};
 };
 
 }  // namespace combat

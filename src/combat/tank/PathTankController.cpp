@@ -47,6 +47,7 @@ constexpr double kTurnAroundPause = 1;  // seconds after a turn-around before th
 constexpr float kNearlyAhead = 45;      // a new target closer than this to the nose turns the tank right round
 constexpr float kTurnDone = 1;
 constexpr float kTurnWithTracks = 5;
+constexpr int kLastSceneBeforeBattles = 2;  // build index of the loader
 
 float Wrap180(float d) {
     if (d > 180) d -= 360;
@@ -323,8 +324,18 @@ void PathTankController::SetPathController(match::PathController* path) {
 
 void PathTankController::InitPathController() {
     if (!IsMine()) return;
-    // A match places the tank at its spawn point first; a tank placed by hand stays where it stands.
+    // A match places the tank at its spawn position (spawn value 4); a tank placed by hand stays where it stands.
+    const auto* data = instantiationData();
+    const auto* at = data && data->size() > 4 ? (*data)[4].get<protocol::Vector3>() : nullptr;
+    if (at && std::isfinite(at->x) && std::isfinite(at->y) && std::isfinite(at->z))
+        transform().setPosition({at->x, at->y, at->z});
     PlaceOnPath(startPosition);
+}
+
+void PathTankController::awake() {
+    Bulwark_TankController::awake();
+    // Outside the battle scenes (the start-up, the lobby and the loader) a tank outlives the scene it was made in.
+    if (world().activeScene() <= kLastSceneBeforeBattles) world().dontDestroyOnLoad(gameObject());
 }
 
 void PathTankController::PlaceOnPath(int startIndex) {

@@ -75,6 +75,7 @@ public:
     float changeDirectionSpeed = 45;
 
 protected:
+    void awake() override;
     void onAppInitialized() override;
     void onDestroy() override;
     void fixedUpdate() override;

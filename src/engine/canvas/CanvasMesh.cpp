@@ -23,7 +23,9 @@ void CanvasMesh::quad(const QuadMapper& m) {
 }
 
 void CanvasMesh::polygon(const QuadMapper& m, const std::vector<vec2>& points) {
-    if (points.size() < 3) return;
+    // The shader writes colour times alpha over what lies below: a clear shape changes no pixel. Raycast targets
+    // and faded-out panels are often clear, and often as big as the screen.
+    if (points.size() < 3 || m.color.a <= 0 || m.context.alpha <= 0) return;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (const vec2& p : points) vertices.push_back(m.at(p));
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {

@@ -79,6 +79,7 @@ void BattleScreen::onAppInitialized() {
     dispatch(NotificationType::ChangePlayerTankForSlot, 0);
     if (_mapItem) _mapItem->setActive(false);
     CheckForRoomToken();
+    if (TutorialRun()) dispatch(NotificationType::ShowNextStepMainMenuTutorial);
 }
 
 void BattleScreen::onDestroy() { BaseDialogController::onDestroy(); }
@@ -95,6 +96,18 @@ void BattleScreen::tap() { _soundService->PlaySound(framework::Sounds::UITap, fa
 void BattleScreen::OnToBattleButtonClick() {
     if (!_data || !_data->game || !_tandemMultiplayerService) return;
     const data::DBManager& game = *_data->game;
+    if (TutorialRun()) {
+        // The tutorial's battles are played on its own arena, the first one alone against one bot.
+        const data::GameArenaRecord* tutorialArena = game.gameArenaTable->GetRecordByIdScene(kTutorialScene);
+        if (!tutorialArena) return;
+        const bool first = _data->user && _data->user->user && _data->user->user->Current().completeTutorialStages == 0;
+        _playerDataService->SetSelectedIdLevel(tutorialArena->id);
+        _tandemMultiplayerService->JoinRandomRoom(
+            kTutorialScene, first ? match::GameMode::PointsCapture : match::GameMode::TeamPointCapture, kSearchDepth);
+        tap();
+        dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(ViewName::LookingForOpponentScreen));
+        return;
+    }
     const std::vector<int> open = game.gameArenaPlayerRankTable->GetAllGameArenasByPlayerRank(_playerDataService->Rank());
     const int arena = DrawArena(
         open, match::TandemMultiplayerService::lastIdScene(),

@@ -13,12 +13,13 @@
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/UISystemSettings.h"
 #include "match/TandemMultiplayerService.h"
-#include "ui/shop/chests/ChestFlyAnimation.h"
-#include "ui/shop/chests/LobbyBoxItem.h"
 #include "services/backend/IBackendService.h"
 #include "services/offers/IOffersService.h"
 #include "services/offers/OffersSettings.h"
 #include "services/store/IAPProductsSettings.h"
+#include "services/tutorial/ITutorialService.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 #include "ui/shop/offers/OfferCompensation.h"
 
 #include <vector>
@@ -83,6 +84,7 @@ private:
     /// Opens the view when the game has it; false when it does not.
     bool showIfThere(framework::ViewName view);
     void tap();
+    bool TutorialRun() const { return _tutorial && _tutorial->IsTutorialRun(); }
     std::optional<std::int64_t> preference(const char* key) const;
     void setPreference(const char* key, std::int64_t value) const;
 
@@ -114,6 +116,7 @@ private:
     framework::Inject<services::OffersSettings> _offersSettings{this};
     framework::Inject<services::IBackendService> _backendService{this};
     framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace ui::lobby

@@ -1,5 +1,6 @@
 // The first tutorial battle's steps of the tutorial dialog: drive, look, turn, drive again, find the enemy, zoom,
 // fire, use the ability and destroy the enemy.
+#include "combat/aim/BaseTankAnimation.h"
 #include "combat/aim/BotPathTankGunController.h"
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "combat/damage/BaseDamageHandler.h"
@@ -45,6 +46,12 @@ constexpr float kMaxTurnSpeed = 3;
 float Heading(const engine::Transform& t) {
     float y = std::fmod(t.eulerAngles().y, 360.0f);
     return y < 0 ? y + 360 : y;
+}
+
+/// The middle of a tank's hull, where the sight is put on it.
+engine::vec3 AimPoint(engine::GameObject& tank) {
+    const auto* animation = tank.getComponentInChildren<combat::BaseTankAnimation>();
+    return animation ? animation->transform().position() + animation->CenterPosition() : tank.transform().position();
 }
 
 float Wrap180(float degrees) {
@@ -259,11 +266,12 @@ engine::Routine MainMenuTutorialDialog::SpawnAndAimEnemyWithDelay() {
         engine::Camera* cam = camera ? camera->Cam() : nullptr;
         if (!cam) break;
         if (speed < kMaxTurnSpeed) speed += world().time().deltaTime();
-        const engine::vec3 viewport = cam->worldToViewportPoint(bot()->transform().position());
+        const engine::vec3 aim = AimPoint(*bot());
+        const engine::vec3 viewport = cam->worldToViewportPoint(aim);
         if (glm::length(engine::vec2(viewport) - engine::vec2(0.5f)) <= kAimCentreDistance && viewport.z > 0) break;
         engine::Transform& t = camera->transform();
         const engine::quat from = t.rotation();
-        t.lookAt(bot()->transform().position());
+        t.lookAt(aim);
         const engine::quat to = t.rotation();
         t.setRotation(glm::slerp(from, to, std::min(1.0f, world().time().deltaTime() * speed)));
         camera->RefreshOrbitComponent();

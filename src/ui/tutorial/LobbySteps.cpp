@@ -30,6 +30,10 @@
 #include "ui/lobby/TanksListItem.h"
 #include "ui/lobby/hangar/HangarScreen.h"
 #include "ui/lobby/hangar/InfoUpgradePanel.h"
+#include "ui/progression/RanksScreenNew.h"
+#include "ui/shop/chests/CaseShopItemNew.h"
+#include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/ShopCasePreviewScreen.h"
 #include "ui/tutorial/MainMenuTutorialDialog.h"
 
 #include <algorithm>
@@ -95,12 +99,9 @@ void MainMenuTutorialDialog::ResetLobbyForFirstChest() {
 }
 
 engine::Button* MainMenuTutorialDialog::FirstChestTile(lobby::BattleScreen& tab) {
-    engine::GameObject* tiles = tab.gameObject().findDeep("CaseLobbyItems");
-    if (!tiles) return nullptr;
-    for (engine::Button* button : tiles->getComponentsInChildren<engine::Button>())
-        if (button->gameObject().name() == "Buy" || button->gameObject().name() == "BuyButton") return button;
-    const auto buttons = tiles->getComponentsInChildren<engine::Button>();
-    return buttons.empty() ? nullptr : buttons.front();
+    // The battle tab's chest tiles, the first one first.
+    const auto tiles = tab.gameObject().getComponentsInChildren<chests::CaseShopItemNew>();
+    return tiles.empty() ? nullptr : tiles.front()->BuyButton();
 }
 
 engine::Routine MainMenuTutorialDialog::MainMenuTutorialStep1WithDelay() {
@@ -109,6 +110,8 @@ engine::Routine MainMenuTutorialDialog::MainMenuTutorialStep1WithDelay() {
     if (!battle) co_return CloseWithoutPost();
     engine::Ref<lobby::BattleScreen> tab(battle);
     while (tab && tab->IsAnimationPlay) co_await engine::nextFrame();
+    if (!tab) co_return CloseWithoutPost();
+    if (chests::ChestFlyAnimation* fly = tab->ChestFlyAnimation()) co_await fly->WaitForComplete();
     if (!tab) co_return CloseWithoutPost();
     if (_data && _data->user) _data->user->user->SetChestToSlot(0, kTutorialChest);
     if (_playerDataService) _playerDataService->UpdatePlayerData(true);
@@ -134,11 +137,10 @@ engine::Routine MainMenuTutorialDialog::WaitForCasePreview() {
         co_await engine::nextFrame();
     co_await engine::seconds(_checkShowDelay + 0.3f + _checkShowDuraion + _checkHideDelay);
     Lower();
-    framework::BaseDialogController* preview = _dialogsService->GetOpenedDialogByName(framework::ViewName::ShopCasePreviewScreen);
-    engine::GameObject* unlock = preview ? preview->gameObject().findDeep("UnlockNowButton") : nullptr;
-    engine::Button* button = unlock ? unlock->getComponent<engine::Button>() : nullptr;
+    auto* preview = Find<chests::ShopCasePreviewScreen>(framework::ViewName::ShopCasePreviewScreen);
+    engine::Button* button = preview ? preview->UnlockNowButton() : nullptr;
     if (!button) co_return CloseWithoutPost();
-    Highlight(*unlock, *button, [this] {
+    Highlight(button->gameObject(), *button, [this] {
         PlaySound();
         GiveBack();
         CheckOnly();
@@ -202,13 +204,21 @@ void MainMenuTutorialDialog::ShowMainMenuTutorialStep10() {
     hangar::InfoUpgradePanel* panel = hangar ? hangar->UpgradePanel() : nullptr;
     engine::Button* button = panel ? panel->UpgradeButton() : nullptr;
     if (!button) return CloseWithoutPost();
-    Highlight(button->gameObject(), *button, [this] {
-        if (_data && _data->user) {
-            data::UserRecord& user = _data->user->user->Current();
-            user.completeTutorialStages = services::TutorialStage::UpgradeDone;
-            user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
-            user.Save();
-        }
+    auto upgraded = [this] {
+        if (!_data || !_data->user) return;
+        data::UserRecord& user = _data->user->user->Current();
+        user.completeTutorialStages = services::TutorialStage::UpgradeDone;
+        user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
+        user.Save();
+    };
+    if (!button->gameObject().activeInHierarchy() || !button->interactable()) {
+        // A tank that cannot be upgraded yet (no cards came) would hold the player here for good: the step counts
+        // as done and the tutorial goes on to the battle tab.
+        upgraded();
+        return CheckAndPost();
+    }
+    Highlight(button->gameObject(), *button, [this, upgraded] {
+        upgraded();
         PlaySound();
         GiveBack();
         CheckOnly();
@@ -338,12 +348,15 @@ engine::Routine MainMenuTutorialDialog::WaitForRanksScreen() {
         co_await engine::seconds(_tutorialSettings->rankTutorialShowDelay);
     else
         co_await engine::nextFrame();
+    // The battle tab has already taken the promotion in, so the ranks screen says whether its rank-up still plays.
+    for (auto* ranks = Find<progression::RanksScreenNew>(framework::ViewName::RanksScreen); ranks && ranks->IsRankUpRunning();
+         ranks = Find<progression::RanksScreenNew>(framework::ViewName::RanksScreen))
+        co_await engine::nextFrame();
     co_await engine::seconds(kRanksWait);
     Lower();
-    framework::BaseDialogController* ranks =
-        _dialogsService ? _dialogsService->GetOpenedDialogByName(framework::ViewName::RanksScreen) : nullptr;
-    engine::GameObject* close = ranks ? ranks->gameObject().findDeep("CloseButton") : nullptr;
-    engine::Button* button = close ? close->getComponent<engine::Button>() : nullptr;
+    auto* ranks = Find<progression::RanksScreenNew>(framework::ViewName::RanksScreen);
+    engine::Button* button = ranks ? ranks->CloseButton() : nullptr;
+    engine::GameObject* close = button ? &button->gameObject() : nullptr;
     if (!button) {
         // A restart begins at the crew button: the step after this one, which is stored as done only up to here.
         if (_data && _data->user && _tutorialService) {

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/Injection.h"
 #include "framework/core/Service.h"
+#include "match/TandemMultiplayerService.h"
+#include "services/analytics/IAnalyticsService.h"
 #include "services/tutorial/ITutorialService.h"
 #include "services/tutorial/TutorialSettings.h"
-
-namespace data {
-struct DataContext;
-}
-namespace match {
-class ITandemMultiplayerService;
-}
-namespace services {
-class IAnalyticsService;
-}
 
 namespace ui::tutorial {
 

@@ -97,14 +97,16 @@ TEST_F(OfflineDamage, TheShieldsArmourMultipliesTheZonesButNotSelfDestruction) {
 }
 
 TEST_F(OfflineDamage, InvulnerabilityCancelsEverythingUntilItsWindowEnds) {
-    const auto now = static_cast<float>(relay.time());
+    // Offline, the window is on the match's game time.
+    const auto now = static_cast<float>(scene.world.time().time());
     handler->SetInvulnerabilty(now, now + 0.5f);
     EXPECT_TRUE(handler->IsInvulNerability());
     handler->Damage(Hit(100));
     EXPECT_EQ(handler->HitPoints(), 1000);
     EXPECT_EQ(BaseDamageHandler::CalculateDamage(Hit(100), target, true), 0);
-    usleep(600'000);  // the relay clock is real time
-    scene.Run();
+    usleep(600'000);
+    EXPECT_TRUE(handler->IsInvulNerability()) << "real time passing does not end it";
+    scene.Run(18);
     EXPECT_FALSE(handler->IsInvulNerability());
     handler->Damage(Hit(100));
     EXPECT_EQ(handler->HitPoints(), 900);

@@ -137,6 +137,21 @@ TEST_F(Effects, ParkedTrailsComeBackWhenTheirInstanceIsActivatedAgain) {
     EXPECT_TRUE(ribbon->enabled());
 }
 
+TEST_F(Effects, ATrailIsOpaqueWhenHandedOutAndFadesBySecondsThen) {
+    GamePoolManager::CreatePool("Test");
+    const auto prefab = Load("Effects/StandartTrail");
+    GamePoolManager::AddGameObjectToPool("Test", prefab, 1, std::make_shared<GamePoolSettings>());
+    engine::GameObject* trail = GamePoolManager::GetGameObjectFromPool("Test", prefab.get());
+    GamePoolManager::ActivateGameObjectWithParticles(*trail, std::pair<int, int>{0, 0}, false);
+    auto* ribbon = trail->getComponentInChildren<engine::TrailRenderer>();
+    ASSERT_TRUE(ribbon);
+    EXPECT_FLOAT_EQ(ribbon->material().color("_TintColor").a, 1);
+    Run(30);
+    EXPECT_NEAR(ribbon->material().color("_TintColor").a, 0.5f, 0.02f) << "half gone after a second";
+    GamePoolManager::ActivateGameObjectWithParticles(*trail, std::pair<int, int>{0, 0}, false);
+    EXPECT_FLOAT_EQ(ribbon->material().color("_TintColor").a, 1) << "opaque again when handed out again";
+}
+
 TEST_F(Effects, TheManagerShowsEachKindFromItsPoolAndForgetsWhatWentBack) {
     ManagerFX& fx = MakeManager();
     ASSERT_EQ(ManagerFX::Instance(), &fx);

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "combat/aim/Bulwark_Ammunation.h"
+#include "combat/aim/Bulwark_TankGunController.h"
+#include "combat/tank/Bulwark_UIDashboardButton.h"
+
 namespace combat::testing {
 namespace {
 
@@ -259,9 +263,55 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     EXPECT_EQ(gun->Target(), &near) << "of enemies at 40 and 41 m the nearer";
     // Spawn protection runs on the relay's real clock; the test's frames may outrun it on a loaded machine.
     near.getComponent<TankDamageHandler>()->SetInvulnerabilty(0, 0);
+    const engine::Ref<engine::GameObject> target(&near);
     Run(25);
     EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
-    EXPECT_LT(near.getComponent<TankDamageHandler>()->HitPoints(), 1000);
+    // Enough hits destroy the target, which then has no hit points to read.
+    EXPECT_TRUE(!target || target->getComponent<TankDamageHandler>()->HitPoints() < 1000);
+}
+
+TEST_F(Weapons, TheBattleScreensFireButtonFiresWhileHeldAndItsZoomButtonZooms) {
+    Run(16);
+    engine::GameObject& controls = world.createObject("Controls");
+    auto& fire = controls.createChild("Fire").addComponent<Bulwark_UIDashboardButton>();
+    fire.IsContinuousFire = true;
+    fire.OnClicked();
+    EXPECT_EQ(listener->shots, 0) << "a held button does not fire on the click";
+    fire.onPointerDown({});
+    Run(0.1);
+    EXPECT_EQ(listener->shots, 1) << "the reload holds the next shot";
+    Run(Motor().reloadTime);
+    EXPECT_EQ(listener->shots, 2) << "still held, it fires again once the gun is ready";
+    fire.onPointerUp({});
+    Run(Motor().reloadTime + 0.5f);
+    EXPECT_EQ(listener->shots, 2) << "let go, it stops";
+
+    // The zoom button as the battle screen's template makes it.
+    engine::GameObject& zoomObject =
+        engine::Template::Parse(
+            engine::ReadYamlText("name: Zoom\ncomponents:\n  Bulwark_UIDashboardButton: {_buttonType: ChangeCamera}\n", "zoom"),
+            "zoom", assets)
+            ->instantiate(world);
+    auto* zoom = zoomObject.getComponent<Bulwark_UIDashboardButton>();
+    ASSERT_EQ(zoom->buttonType(), ButtonType::ChangeCamera);
+    zoom->OnClicked();
+    EXPECT_TRUE(camera->ZoomState());
+    zoom->OnClicked();
+    EXPECT_FALSE(camera->ZoomState());
+}
+
+TEST_F(Weapons, TheAmmunitionStepGoesRoundItsKinds) {
+    auto kinds = Bulwark_Ammunation::Instance();
+    const auto shipped = kinds->ammunations;
+    kinds->ammunations.assign(3, AmmunationEntry{});
+    auto& gun = *tank->getComponent<Bulwark_TankGunController>();
+    std::vector<int> seen;
+    for (int press = 0; press < 4; ++press) {
+        gun.ChangeAmmunation();
+        seen.push_back(gun.SelectedAmmunation());
+    }
+    kinds->ammunations = shipped;
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
 }
 
 }  // namespace

@@ -146,11 +146,13 @@ MatchOutcome ResultDialog::ReadOutcome() {
         }
     }
     o.tutorialRun = _tutorialRun;
+    if (_tutorial) o.tutorialStep = _tutorial->TutorialStep();
     return o;
 }
 
 void ResultDialog::onAppInitialized() {
     BaseDialogController::onAppInitialized();
+    _tutorialRun = _tutorial && _tutorial->IsTutorialRun();
     Show(_videoButton, false);
     Show(_openCaseButton, false);
     if (framework::AudioSettings* audio = _audio.getOrNull(); audio && audio->AudioMixer)

@@ -14,6 +14,7 @@
 #include "services/ads/IAdvertisementService.h"
 #include "services/analytics/IAnalyticsService.h"
 #include "services/backend/IBackendService.h"
+#include "services/tutorial/ITutorialService.h"
 #include "ui/battle/flow/MatchSettlement.h"
 
 #include <memory>
@@ -86,6 +87,7 @@ private:
     framework::Inject<services::IAdvertisementService> _ads{this};
     framework::Inject<services::IBackendService> _backend{this};
     framework::Inject<services::IAnalyticsService> _analytics{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 
     Settlement _settlement;
     bool _tutorialRun = false;

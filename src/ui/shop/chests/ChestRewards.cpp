@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 namespace ui::chests {
 
@@ -22,12 +23,17 @@ using data::MoneyType;
 ChestGrantTransaction::ChestGrantTransaction(data::DataContext& context) {
     if (!context.user || !context.user->database() || !context.user->database()->IsOpen()) return;
     _database = context.user->database();
+    _exceptions = std::uncaught_exceptions();
     _database->BeginTransaction();
 }
 
 ChestGrantTransaction::~ChestGrantTransaction() {
     if (!_database) return;
     try {
+        if (std::uncaught_exceptions() > _exceptions) {
+            _database->RollbackTransaction();
+            return;
+        }
         _database->EndTransaction();
     } catch (const std::exception& error) {
         // A commit that fails leaves the grant undone as a whole, never half of it.

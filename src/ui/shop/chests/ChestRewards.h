@@ -22,7 +22,8 @@ class ILocaleService;
 namespace ui::chests {
 
 /// Everything a chest grant writes to the player's database, committed as one: a process that ends half-way
-/// leaves the chest unpaid and unopened rather than paid for and lost, or granted twice.
+/// leaves the chest unpaid and unopened rather than paid for and lost, or granted twice. A grant that fails with
+/// an exception is undone.
 class ChestGrantTransaction {
 public:
     explicit ChestGrantTransaction(data::DataContext& context);
@@ -32,6 +33,7 @@ public:
 
 private:
     data::SQLiteDB2* _database = nullptr;
+    int _exceptions = 0;  ///< In flight when the grant began.
 };
 
 /// Hands a rolled chest to the player: stores it as the opening's list, empties the list of new tanks, then adds

@@ -13,6 +13,7 @@
 #include "framework/locale/ILocaleService.h"
 #include "services/offers/IOffersService.h"
 #include "services/store/IStoreService.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -152,18 +153,18 @@ void OfferContent::ShowChest(const services::OfferInfo& offer, const OfferConten
         return;
     }
     SetActive(_chestRewardHolder, true);
+    const chests::ChestContents contents = chests::ReadChestContents(*game->chestTable, offer.chestId);
     struct Line {
-        data::ChestPackTypes pack;
+        const data::MinMaxData& range;
         engine::Ref<engine::GameObject>& container;
         engine::Ref<engine::Label>& amount;
     };
-    for (Line line : {Line{data::ChestPackTypes::CommonTank, _commonCardsContainer, _commonCardsAmount},
-                      Line{data::ChestPackTypes::RareTank, _rareCardsContainer, _rareCardsAmount},
-                      Line{data::ChestPackTypes::EpicTank, _epicCardsContainer, _epicCardsAmount}}) {
+    for (Line line : {Line{contents.common, _commonCardsContainer, _commonCardsAmount},
+                      Line{contents.rare, _rareCardsContainer, _rareCardsAmount},
+                      Line{contents.epic, _epicCardsContainer, _epicCardsAmount}}) {
         SetText(line.amount, "0");
-        const data::MinMaxData range = game->chestTable->GetMinMaxDataFromChest(offer.chestId, line.pack, data::MoneyType::None);
-        SetActive(line.container, !range.IsZero());
-        if (!range.IsZero()) SetText(line.amount, fmt::format("{}", range.minCount));
+        SetActive(line.container, !line.range.IsZero());
+        if (!line.range.IsZero()) SetText(line.amount, fmt::format("{}", line.range.minCount));
     }
 }
 

@@ -3,15 +3,9 @@
 #include "framework/locale/ILocaleService.h"
 #include "framework/util/TimeUtils.h"
 #include "services/offers/IOffersService.h"
-
-#include <fmt/format.h>
+#include "ui/shop/chests/ChestRewards.h"
 
 namespace ui::shop {
-
-std::string OfferClock(std::int64_t seconds) {
-    seconds = std::max<std::int64_t>(0, seconds);
-    return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
 
 std::int64_t OfferSecondsLeft(const services::OfferInfo& offer, std::int64_t now) {
     return static_cast<std::int64_t>(offer.timeInHours) * 3600 - (now - offer.timeFromStart);
@@ -31,7 +25,7 @@ engine::Routine OfferCountdown(std::shared_ptr<const services::OfferInfo> offer,
             if (onEnd) onEnd();
             co_return;
         }
-        if (label) label->setText(text(OfferClock(left)));
+        if (label) label->setText(text(chests::FormatCountdown(static_cast<double>(left))));
         co_await engine::realSeconds(1);
     }
 }

@@ -18,9 +18,6 @@ struct OfferInfo;
 
 namespace ui::shop {
 
-/// "HH:MM:SS" of a number of seconds; the hours run past 24.
-std::string OfferClock(std::int64_t seconds);
-
 /// Seconds an offer still runs at `now` (Unix seconds); 0 or less once its hours are over.
 std::int64_t OfferSecondsLeft(const services::OfferInfo& offer, std::int64_t now);
 

@@ -15,6 +15,7 @@
 #include "ui/shop/chests/CasePreviewScreen.h"
 #include "ui/shop/chests/CaseShopItemNew.h"
 #include "ui/shop/chests/ChestFlyAnimation.h"
+#include "ui/shop/chests/ChestRewards.h"
 #include "ui/shop/chests/LobbyBoxItem.h"
 #include "ui/shop/chests/ShopCasePreviewScreen.h"
 
@@ -199,6 +200,22 @@ TEST_F(Chests, AReadyChestOpensOnceAndAKillDuringTheOpeningLosesAndDoublesNothin
     EXPECT_EQ(users().GetChestInSlot(0), 0);
     EXPECT_EQ(player().Coins(), coins + coinsIn(rewards));
     for (auto [item, count] : cards) EXPECT_EQ(data->user().userInventory->GetItemCount(item), count) << "item " << item;
+}
+
+TEST_F(Chests, AGrantCutShortAfterThePaymentLeavesTheKeysAndTheSlotAsTheyWere) {
+    users().SetChestToSlot(1, kIronChest);
+    const int keys = player().Keys();
+    const data::ItemRecord* item = data->game().itemTable->GetRecordById(chest(kIronChest)->idItem);
+    try {
+        ChestGrantTransaction transaction(data->context());
+        ASSERT_TRUE(users().BuyItem(item->id, 25, 0, data::MoneyType::Keys, 1, data::OutcomeMoneyReasons::ShopChestUnlockNow));
+        ASSERT_TRUE(users().GetItemsFromChestInSlot(1));
+        throw std::runtime_error("the game ends here");
+    } catch (const std::runtime_error&) {
+    }
+    restart();
+    EXPECT_EQ(player().Keys(), keys);
+    EXPECT_EQ(users().GetChestInSlot(1), kIronChest);
 }
 
 TEST_F(Chests, TheOpeningTurnsCurrenciesFirstAndATapDuringATurnOnlyFinishesIt) {
