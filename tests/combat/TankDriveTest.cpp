@@ -1,12 +1,16 @@
 #include "TankFixture.h"
 
 #include "combat/aim/BaseTankAnimation.h"
+#include "combat/damage/BaseDamageHandler.h"
 #include "combat/tank/Bulwark_GroundMaterials.h"
 #include "combat/tank/TankDriveRecord.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace combat::testing {
 namespace {
@@ -215,6 +219,26 @@ TEST_F(PlayerTank, IsHeldWhileStunned) {
     EXPECT_LT(SpeedKmh(tank), 0.05f) << "stunned";
     Hold(engine::Key::W, 2);
     EXPECT_GT(SpeedKmh(tank), 5) << "drives once the stun is over";
+}
+
+/// Records the state icons a tank's health bar is asked to show.
+class StateIcons final : public engine::Component, public IStateIndicators {
+public:
+    void AddEnemyStateIndicator(float time, const std::string& name) override { shown.emplace_back(name, time); }
+    std::vector<std::pair<std::string, float>> shown;
+};
+
+TEST_F(PlayerTank, AStunShowsOnTheTanksHealthBarWhenTheBattleScreenMadeOne) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(2.5);
+    auto& icons = world.createObject("Bar").addComponent<StateIcons>();
+    auto* handler = tank.getComponent<BaseDamageHandler>();
+    ASSERT_NE(handler, nullptr);
+    handler->stateIndicators = &icons;
+    tank.getComponent<PlayerPathTankController>()->AddBlockController(1.5f);
+    ASSERT_EQ(icons.shown.size(), 1u);
+    EXPECT_EQ(icons.shown[0], (std::pair<std::string, float>{"EnemyStun", 1.5f}));
 }
 
 TEST_F(PlayerTank, TheCameraFollowsFromBehindAndAbove) {

@@ -59,6 +59,24 @@ TEST_F(CanvasTest, ARecyclingListKeepsOnlyTheVisibleRows) {
     EXPECT_NEAR(first->anchoredPosition().y, -list.offsetOf(500), 0.01f);
 }
 
+TEST_F(CanvasTest, ARecyclingListsPaddingFramesItsCells) {
+    GameObject& view = element(*root, "Rows", {0, 0}, {400, 300});
+    view.addComponent<Image>();
+    ScrollView& scroll = view.addComponent<ScrollView>();
+    GameObject& content = element(view, "Content", {0, 0}, {0, 0});
+    scroll.setContent(RectOf(content));
+    RecyclingList& list = view.addComponent<RecyclingList>();
+    list.setPadding({10, 20, 30, 40});  // left, right, top, bottom
+    Rows rows;
+    list.setSource(&rows);
+    canvasSystem.layout();
+    EXPECT_NEAR(list.offsetOf(0), 30, 0.01f) << "the first row starts below the top padding";
+    EXPECT_NEAR(RectOf(content)->size().y, 30 + 500 * 80 + 500 * 60 + 40, 0.01f);
+    const RectTransform& first = *list.visibleCells().begin()->second;
+    EXPECT_NEAR(first.size().x, 400 - 10 - 20, 0.01f) << "the side paddings narrow every row";
+    EXPECT_NEAR(first.anchoredPosition().x, (10 - 20) / 2.0f, 0.01f);
+}
+
 TEST_F(CanvasTest, TogglesSlidersAndTextFieldsAnswerTaps) {
     // Tabs: one on at a time.
     ToggleGroup& tabs = root->addComponent<ToggleGroup>();

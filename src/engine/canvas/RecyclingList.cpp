@@ -14,6 +14,12 @@ TL_COMPONENT(RecyclingList);
 void RecyclingList::describe(Fields& fields) {
     fields.add("vertical", _vertical);
     fields.add("spacing", _spacing);
+    fields.add("padding", _padding);
+}
+
+void RecyclingList::setPadding(vec4 leftRightTopBottom) {
+    _padding = leftRightTopBottom;
+    reload();
 }
 
 void RecyclingList::awake() {
@@ -38,12 +44,15 @@ void RecyclingList::measure() {
     _offsets.clear();
     if (!_source) return;
     const int count = _source->cellCount();
-    float at = 0;
+    // Along a vertical list the top and bottom paddings, along a horizontal one the left and right.
+    const float before = _vertical ? _padding.z : _padding.x, after = _vertical ? _padding.w : _padding.y;
+    float at = before;
     for (int i = 0; i < count; ++i) {
         _offsets.push_back(at);
         at += _source->cellSize(i) + (i + 1 < count ? _spacing : 0);
     }
     _offsets.push_back(at);
+    at += after;
     if (RectTransform* c = content()) {
         const int axis = _vertical ? 1 : 0;
         c->setAnchors(_vertical ? vec2(0, 1) : vec2(0, 0), _vertical ? vec2(1, 1) : vec2(0, 1));
@@ -95,13 +104,13 @@ void RecyclingList::refresh() {
         if (_vertical) {
             cell.setAnchors({0, 1}, {1, 1});
             cell.setPivot({0.5f, 1});
-            cell.setSizeDelta({0, size});
-            cell.setAnchoredPosition({0, -_offsets[static_cast<size_t>(i)]});
+            cell.setSizeDelta({-(_padding.x + _padding.y), size});
+            cell.setAnchoredPosition({(_padding.x - _padding.y) / 2, -_offsets[static_cast<size_t>(i)]});
         } else {
             cell.setAnchors({0, 0}, {0, 1});
             cell.setPivot({0, 0.5f});
-            cell.setSizeDelta({size, 0});
-            cell.setAnchoredPosition({_offsets[static_cast<size_t>(i)], 0});
+            cell.setSizeDelta({size, -(_padding.z + _padding.w)});
+            cell.setAnchoredPosition({_offsets[static_cast<size_t>(i)], (_padding.w - _padding.z) / 2});
         }
         _visible[i] = &cell;
     }

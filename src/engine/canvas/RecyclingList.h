@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <map>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     const std::map<int, RectTransform*>& visibleCells() const { return _visible; }
     /// The start of cell `index` from the content's start.
     float offsetOf(int index) const;
+    /// Room kept free around the cells, in canvas units: left, right, top, bottom. Along the list it lies before
+    /// the first cell and after the last; across it, it narrows every cell.
+    vec4 padding() const { return _padding; }
+    void setPadding(vec4 leftRightTopBottom);
 
 protected:
     void awake() override;
@@ -48,6 +53,7 @@ private:
     RecyclingListSource* _source = nullptr;
     bool _vertical = true;
     float _spacing = 0;
+    vec4 _padding{0};
     std::vector<float> _offsets;  ///< Start of each cell, then the end of the last.
     std::map<int, RectTransform*> _visible;
     std::vector<RectTransform*> _spare;

@@ -20,15 +20,15 @@ void TankListEnhanced::describe(engine::Fields& fields) {
     fields.add("_checkImage", _checkImage);
     fields.add("_rectCoef", _rectCoef);
     fields.add("_sortPanelItemSize", _sortPanelItemSize);
-    fields.add("_paddingTop", _paddingTop);
-    fields.add("_paddingBottom", _paddingBottom);
     fields.add("_tankListItemPrefab", _tankListItemPrefab);
     fields.add("_sortTanksListItemPrefab", _sortTanksListItemPrefab);
 }
 
 void TankListEnhanced::Initialize() {
     const float height = _checkImage ? _checkImage->rectTransform().size().y : 0;
-    _itemSize = _rectCoef * (height - _paddingTop - _paddingBottom);
+    // The list's own room above and below its cells comes off the height a card may take.
+    const engine::vec4 padding = _scroller ? _scroller->padding() : engine::vec4(0);
+    _itemSize = _rectCoef * (height - padding.z - padding.w);
     if (_scroller) _scroller->setSource(this);
     _isSource = true;
     _data.clear();

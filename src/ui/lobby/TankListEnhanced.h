@@ -60,8 +60,6 @@ private:
     float _rectCoef = 0.8f;
     float _itemSize = 3000;
     float _sortPanelItemSize = 300;
-    /// The list's own room before its first and after its last cell.
-    float _paddingTop = 0, _paddingBottom = 0;
     /// Null entries stand for the sort header.
     std::vector<data::TankRecord*> _data;
     std::shared_ptr<engine::Template> _tankListItemPrefab;

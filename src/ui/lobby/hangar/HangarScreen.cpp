@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
+#include "services/tutorial/ITutorialService.h"
 #include "ui/lobby/TankListEnhanced.h"
 #include "ui/lobby/hangar/HangarSlot.h"
 #include "ui/lobby/hangar/HangarSorting.h"
@@ -161,6 +163,8 @@ engine::Routine HangarScreen::FadeTeamUpdated() {
 
 void HangarScreen::OnSlotClick(int slot) {
     (void)slot;
+    // The tutorial's own steps sound for it.
+    if (const auto* tutorial = framework::App::get<services::ITutorialService>(); tutorial && tutorial->IsTutorialRun()) return;
     PlayTap();
 }
 

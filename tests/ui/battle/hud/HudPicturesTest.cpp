@@ -87,7 +87,11 @@ protected:
             for (match::CapturePoint* point : battle.points->capturePoints())
                 dispatch(NotificationType::AttachCapturePointIndicator,
                          std::vector<std::any>{point->centre(), point, std::string(point->letter())});
-        frames(66);  // the kill banner follows its 1.8 s wait
+        frames(50);
+        // Two kills of the player's own in a row make a series.
+        for (int i = 0; i < 2; ++i)
+            dispatch(NotificationType::EnemyTankDestroyed, std::vector<std::any>{std::int32_t{1}, std::int32_t{4}, true});
+        frames(16);  // the kill banner follows its 1.8 s wait
     }
 
     combat::Bulwark_MainCamera* camera = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
+#include "engine/canvas/RectTransform.h"
 #include "ui/lobby/CardsProgressBar.h"
 #include "ui/lobby/TankListEnhanced.h"
 #include "ui/lobby/TanksListItem.h"
@@ -51,6 +52,14 @@ TEST(Hangar, ListsOwnedTanksFirstUnderAHeaderAndShowsSlotZeroInThePanel) {
     ASSERT_NE(hangar->UpgradePanel()->tank(), nullptr);
     EXPECT_EQ(hangar->UpgradePanel()->tank()->id, kBulwark);
     EXPECT_EQ(HangarGame::textAt(hangar->slots()[0]->gameObject(), "Opened/Tank/Name"), "Bulwark");
+
+    // A card takes its share of the list's height less the list's own paddings.
+    auto* list = hangar->gameObject().getComponentInChildren<ui::lobby::TankListEnhanced>();
+    ASSERT_TRUE(list && list->Scroller());
+    const float height = hangar->gameObject().find("List/Check")->getComponent<engine::RectTransform>()->size().y;
+    list->Scroller()->setPadding({0, 0, 20, 30});
+    list->Initialize();
+    EXPECT_NEAR(list->itemSize(), 0.8f * (height - 50), 0.01f);
 }
 
 TEST(Hangar, TappingCardsFillsSlotZeroOnlyWithOwnedTanksAndTheSortCycleIsKept) {
