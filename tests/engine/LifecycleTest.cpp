@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,37 @@ TEST_F(Lifecycle, NestedWakingRunsInsideTheOuterStep) {
     };
     o.addComponent(std::move(outer));
     EXPECT_EQ(gSteps, (std::vector<std::string>{"outer.awake", "inner.awake", "inner.enable", "outer.after", "outer.enable"}));
+}
+
+/// Gives a lifted object back to where it came from when it is destroyed, as the tutorial's overlay does.
+class HandBack final : public Component {
+public:
+    GameObject* lifted = nullptr;
+    GameObject* home = nullptr;
+
+protected:
+    void onDestroy() override {
+        if (lifted && home) lifted->setParent(home);
+    }
+};
+
+TEST_F(Lifecycle, AnObjectMovedIntoAnEndedPartOfADestroyedTreeStillEnds) {
+    GameObject& screen = world.createObject("screen");
+    GameObject& bar = screen.createChild("bar");  // ended before the overlay
+    GameObject& overlay = screen.createChild("overlay");
+    GameObject& button = overlay.createChild("button");
+    AddRecorder(button, "button");
+    auto& handBack = overlay.addComponent<HandBack>();
+    handBack.lifted = &button;
+    handBack.home = &bar;
+    world.frame(0.016);
+    screen.destroy();
+    world.frame(0.016);
+    EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "button.destroy"), 1);
+    // Stepping on would reach a freed component had it been left running.
+    world.createObject("after");
+    for (int i = 0; i < 70; ++i) world.createObject("filler").destroy();
+    world.frame(0.016);
 }
 
 TEST_F(Lifecycle, ReferencesReadEmptyOnlyAfterTheFrameEnds) {

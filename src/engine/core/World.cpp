@@ -281,7 +281,17 @@ void EndSteps(World& world, GameObject& o, const std::function<void(Component&)>
 
 void World::destroyNow(GameObject& object) {
     object.markDestroyRequested();
-    EndSteps(*this, object, [this](Component& c) { endComponent(c, true); });
+    // A destroy step may move an object into a part of the tree that was already ended (an overlay hands a lifted
+    // button back to its bar): go over the tree again until no component is left running, or it would be freed
+    // while the world still steps it.
+    for (bool ended = true; ended;) {
+        ended = false;
+        EndSteps(*this, object, [&](Component& c) {
+            if (c._destroyed) return;
+            endComponent(c, true);
+            ended = true;
+        });
+    }
     // Every reference to the subtree reads as empty from here on.
     std::function<void(GameObject&)> endLives = [&](GameObject& o) {
         o.endLife();
