@@ -1,4 +1,4 @@
-#include "LobbyFixture.h"
+#include "PicturesFixture.h"
 #include "framework/LabelFit.h"
 
 #include "engine/canvas/CanvasSystem.h"
@@ -21,33 +21,11 @@ using framework::ViewName;
 
 /// The lobby and each of its dialogs drawn at three window sizes in four languages: every picture lands in the
 /// build folder, and every label must fit its rectangle, shrunk or wrapped.
-class LobbyPictures : public LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class LobbyPictures : public PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    LobbyPictures() : PicturesGame("lobby") {}
 
-    void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
-    }
-
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("lobby_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
 
     void news() {
         auto* ticker = find<Ticker>();

@@ -1,4 +1,4 @@
-#include "../lobby/LobbyFixture.h"
+#include "../lobby/PicturesFixture.h"
 #include "framework/LabelFit.h"
 
 #include "data/services/PlayerDataService.h"
@@ -20,38 +20,21 @@ using framework::ViewName;
 
 /// Every progression screen drawn at three window sizes in four languages: the pictures land in the build folder,
 /// and every label must fit its rectangle, shrunk or wrapped.
-class ProgressionPictures : public lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class ProgressionPictures : public lobby::testing::PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    ProgressionPictures() : PicturesGame("progression") {}
     std::vector<std::string> playerWrites() const override {
         return {"completeTutorialStages=4", "playerName=Scout",   "playerRaiting=35", "playerRank=1", "winCount=12",
                 "destroyEnemyTankCount=31", "maxPlayerRaiting=40"};
     }
 
     void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
+        PicturesGame::SetUp();
+        if (IsSkipped()) return;
         data->user().userRaitingReward->CheckRaiting(35);
     }
 
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("progression_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
 
     /// Opens the view, lets it settle, checks and draws it, and closes it again.
     void look(ViewName view, const std::string& lang, std::any data = {}, double settle = 1.5) {

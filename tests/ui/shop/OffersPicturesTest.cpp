@@ -1,5 +1,5 @@
 #include "framework/LabelFit.h"
-#include "ui/lobby/LobbyFixture.h"
+#include "ui/lobby/PicturesFixture.h"
 
 #include "engine/canvas/Label.h"
 #include "engine/render/Display.h"
@@ -19,33 +19,11 @@ using framework::ViewName;
 
 /// The battle tab with the offer icon, a single offer's dialog and the two starter packs side by side, at three
 /// window sizes in four languages: the pictures land in the build folder, and every label must fit its rectangle.
-class OfferPictures : public lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class OfferPictures : public lobby::testing::PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    OfferPictures() : PicturesGame("offers") {}
 
-    void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
-    }
-
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("offers_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, true); }
 
     /// Opens the dialog of the first (or the last) running offer and checks and draws it.
     void showOffer(const std::string& name, const std::string& language, bool last = false) {

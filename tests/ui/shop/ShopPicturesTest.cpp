@@ -1,5 +1,5 @@
 #include "framework/LabelFit.h"
-#include "ui/lobby/LobbyFixture.h"
+#include "ui/lobby/PicturesFixture.h"
 
 #include "engine/canvas/Label.h"
 #include "engine/canvas/ScrollView.h"
@@ -22,36 +22,14 @@ using framework::ViewName;
 
 /// The shop's screens drawn at three window sizes in four languages: every picture lands in the build folder, and
 /// every label must fit its rectangle, shrunk or wrapped.
-class ShopPictures : public ui::lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class ShopPictures : public ui::lobby::testing::PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    ShopPictures() : PicturesGame("shop") {}
     std::vector<std::string> playerWrites() const override {
         return {"completeTutorialStages=4", "playerName=Scout", "gems=40", "coins=5000", "keys=30", "playerRank=8"};
     }
 
-    void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
-    }
-
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("shop_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
 
     framework::BaseDialogController* look(ViewName view, DialogCreationOptions options, std::any data, const std::string& name) {
         dispatch(NotificationType::ShowDialog, framework::ShowDialogNotificationParams::Get(view, options, std::move(data)));

@@ -1,5 +1,5 @@
 #include "framework/LabelFit.h"
-#include "ui/lobby/LobbyFixture.h"
+#include "ui/lobby/PicturesFixture.h"
 
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/TankTables.h"
@@ -32,36 +32,14 @@ constexpr int kBulwark = 4;
 
 /// The hangar's screens drawn at three window sizes in four languages: every picture lands in the build folder,
 /// and every label must fit its rectangle, shrunk or wrapped.
-class HangarPictures : public ui::lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class HangarPictures : public ui::lobby::testing::PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    HangarPictures() : PicturesGame("hangar") {}
     std::vector<std::string> playerWrites() const override {
         return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000", "skillPoints=6"};
     }
 
-    void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
-    }
-
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("hangar_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
 
     /// Opens a view, checks and draws it, and closes it again.
     void look(ViewName view, DialogCreationOptions options, std::any data, const std::string& lang, double wait = 1.5) {

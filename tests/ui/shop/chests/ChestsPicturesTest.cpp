@@ -1,5 +1,5 @@
 #include "framework/LabelFit.h"
-#include "ui/lobby/LobbyFixture.h"
+#include "ui/lobby/PicturesFixture.h"
 
 #include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
@@ -26,36 +26,14 @@ using framework::ViewName;
 
 /// The chest slots, both previews, the chest tiles and the opening drawn at three window sizes in four languages:
 /// every picture lands in the build folder, and every label must fit its rectangle, shrunk or wrapped.
-class ChestsPictures : public lobby::testing::LobbyGame, public ::testing::WithParamInterface<glm::ivec2> {
+class ChestsPictures : public lobby::testing::PicturesGame {
 protected:
-    std::optional<glm::ivec2> window() const override { return GetParam(); }
+    ChestsPictures() : PicturesGame("chests") {}
     std::vector<std::string> playerWrites() const override {
         return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000", "keys=30"};
     }
 
-    void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        try {
-            LobbyGame::SetUp();
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << "no window: " << error.what();
-        }
-    }
-
-    static void ExpectFits(engine::GameObject& root, const std::string& where) {
-        for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) {
-            if (label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
-            framework::testing::ExpectLabelFits(*label, where);
-        }
-    }
-
-    void picture(const std::string& name) {
-        world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("chests_{}_{}x{}.png", name, GetParam().x, GetParam().y);
-        std::filesystem::create_directories(file.parent_path());
-        game->display()->capture().savePng(file.string());
-    }
+    static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, true); }
 
     data::UserTable& users() { return *data->user().user; }
     data::IPlayerDataService& player() { return *service<data::IPlayerDataService>(); }
