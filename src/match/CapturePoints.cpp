@@ -323,9 +323,11 @@ void CapturePointController::DispatchPlayerScore() const {
 }
 
 void CapturePointController::scoresChanged() {
-    DispatchPlayerScore();
+    // The others get the scores before our own listeners see them: a listener may end the match, and the end must
+    // reach the others after the scores it was decided on, or their result shows the score of a second before.
     _context.relay->rpc(views::CapturePointController, "SetPlayerScoreRPC", RpcTarget::Others,
                         {std::vector<std::int32_t>{_playerScores[0], _playerScores[1]}});
+    DispatchPlayerScore();
 }
 
 void CapturePointController::update(float dt) {
