@@ -34,6 +34,13 @@ void InterfaceInput::beginFrame() {
         {Key::Home, engine::EditKey::Home},           {Key::End, engine::EditKey::End}};
     for (const auto& [key, edit] : kEditKeys)
         if (Input::keyDown(key)) events.editKey(edit);
+    // The window sends typed text (and a phone shows its keyboard) only while a field has the focus.
+    if (events.wantsTextInput() != Input::textInputActive()) {
+        if (events.wantsTextInput())
+            Input::startTextInput();
+        else
+            Input::stopTextInput();
+    }
 }
 
 }  // namespace app
