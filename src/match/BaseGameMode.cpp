@@ -45,6 +45,13 @@ void BaseGameMode::Init() {
     }
 }
 
+std::string BaseGameMode::VersusBotName() const {
+    const auto& props = localPlayer().properties;
+    if (auto it = props.find(keys::BotName); it != props.end())
+        if (const auto* name = it->second.get<std::string>(); name && !name->empty()) return *name;
+    return _context.data ? _context.data->GetRandomBotName() : "Bot";
+}
+
 void BaseGameMode::update(float dt) { _steps.update(dt); }
 
 void BaseGameMode::PlayerReady(std::int32_t ownerId) {

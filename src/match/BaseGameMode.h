@@ -60,6 +60,9 @@ public:
     std::int32_t GetFreeSpawnIndexInTeam(std::int32_t team) const;
     void AddPlayerGameInfo(const platform::relay::RelayPlayer& player, std::int32_t team, std::int32_t spawnIndex);
     std::int32_t AddBotGameInfo(const std::string& botName, std::int32_t team, std::int32_t spawnIndex);
+    /// The name for the one bot of a game against a bot: the one that the versus screen showed, so that the tank, the
+    /// kill feed and the result agree with it; a random one where none was shown.
+    std::string VersusBotName() const;
     bool RemoveUnActivePlayer(std::int32_t& spawnIndex);
     void RemoveGameInfo(std::int32_t id);
     /// Sends the entry to `targetActor`, or to the others for 0.

@@ -130,7 +130,7 @@ void PointsCaptureGameMode::WaitToPlacePlayerTank(std::int32_t ownerId, bool pla
                     InstantinatePlayerRPC(ownerId);
                     if (_context.tutorialRun) return;
                     if (placeBot || (firstPlacement && !otherPlayer())) {
-                        const std::string name = _context.data ? _context.data->GetRandomBotName() : "Bot";
+                        const std::string name = VersusBotName();
                         const std::int32_t id = AddBotGameInfo(name, 1 - _ourPlayerPathIndex, 0);
                         const std::int32_t view = InstantinateBot(0, id);
                         if (view != 0)

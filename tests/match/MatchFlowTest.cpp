@@ -155,6 +155,10 @@ TEST(SoloMatch, OfflineAgainstABotEndsByLives) {
     EXPECT_EQ(battle.controller->phase(), GamePhase::Playing);
     EXPECT_EQ(battle.context.capture->winScore, 200) << "the rank's victory points";
     EXPECT_EQ(battle.mode->enemyPlayerName, "Rival");
+    for (const auto& entry : battle.mode->playerGameInfos())
+        if (entry.team == 1) {
+            EXPECT_EQ(entry.name, "Rival") << "the bot's tank is named as the versus screen named it";
+        }
     // The player's own deaths cost nothing.
     battle.spawner.kill(battle.mode->OurPlayerDamageHandler()->relayViewId());
     ASSERT_TRUE(battle.runUntil([&] { return battle.mode->OurPlayerDamageHandler() != nullptr; }, 2));

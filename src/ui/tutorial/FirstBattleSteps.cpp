@@ -239,8 +239,7 @@ engine::Routine MainMenuTutorialDialog::SpawnAndAimEnemyWithDelay() {
     SetBackdropShown(false);
     auto* mode = _gameService ? dynamic_cast<match::PointsCaptureGameMode*>(_gameService->gameMode()) : nullptr;
     if (!mode) co_return CloseWithoutPost();
-    match::IMatchData* names = _multiplayer ? _multiplayer->matchData() : nullptr;
-    const std::int32_t id = mode->AddBotGameInfo(names ? names->GetRandomBotName() : "Bot", 1 - mode->OurPlayerPathIndex(), 0);
+    const std::int32_t id = mode->AddBotGameInfo(mode->VersusBotName(), 1 - mode->OurPlayerPathIndex(), 0);
     const std::int32_t view = mode->InstantinateBot(_tutorialSettings ? _tutorialSettings->enemyInitPosition : 10, id);
     bot() = nullptr;
     for (int frame = 0; frame < 30 && !bot(); ++frame) {
