@@ -5,6 +5,7 @@
 #include "data/gamedb/TankTables.h"
 #include "data/services/PlayerDataService.h"
 #include "data/userdb/UserInventoryTable.h"
+#include "data/userdb/UserTable.h"
 #include "engine/canvas/Label.h"
 #include "engine/core/WallClock.h"
 #include "framework/ui/NotificationParams.h"
@@ -137,6 +138,24 @@ TEST_F(Offers, APurchaseGrantsEachPartAndFliesWhatNoChestOpeningWillShow) {
     EXPECT_GE(me().gems, gemsBefore + 40);
     EXPECT_EQ(offers->BuyedGemsCount(), 40) << "kept for the top panel after the opening";
     EXPECT_EQ(chest.buyedCount, 1);
+}
+
+TEST_F(Offers, AGrantCutShortByTheEndOfTheGameKeepsNoneOfIt) {
+    data::TankRecord& tank = *data->game().tankTable->GetRecordByIndex(0);
+    services::OfferInfo offer;
+    offer.moneyCount = 700;
+    offer.cardId = tank.idItem;
+    offer.cardCount = 3;
+    const int coinsBefore = me().coins;
+    const int cardsBefore = data->user().userInventory->GetItemCount(tank.idItem);
+    // The game ends the moment the coins are saved, before the cards.
+    const int handle = data::UserTable::onAddUserCoins.Add(
+        [](int, data::IncomeMoneyReasons) { throw std::runtime_error("the game ends here"); });
+    EXPECT_THROW(GrantOffer(offer, OfferPlace::Dialog, purchaseServices(nullptr)), std::runtime_error);
+    data::UserTable::onAddUserCoins.Remove(handle);
+    restart();
+    EXPECT_EQ(me().coins, coinsBefore) << "half an offer is not kept; the store hands the purchase over again";
+    EXPECT_EQ(data->user().userInventory->GetItemCount(tank.idItem), cardsBefore);
 }
 
 TEST_F(Offers, AnAnswerAfterTheDialogIsGoneStillGrantsOnceUnblocksAndEndsTheOffer) {
