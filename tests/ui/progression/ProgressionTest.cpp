@@ -92,6 +92,17 @@ TEST(Profile, TheBestPlaceAndTheBarHaveAnAnswerWithoutAPlaceOrANextLevel) {
     EXPECT_FLOAT_EQ(ProfileDialog::LevelFill(150, 100, 200, true), 0.5f);
 }
 
+TEST(LeaderboardAvatar, OnlyAWebAddressIsFetched) {
+    for (auto [address, fetched] : {std::pair{"https://pictures.example/a.png", true},
+                                    {"HTTP://pictures.example/a.png", true},
+                                    {"http://", false},
+                                    {"file:///etc/passwd", false},
+                                    {"ftp://pictures.example/a.png", false},
+                                    {"javascript:alert(1)", false},
+                                    {"", false}})
+        EXPECT_EQ(LeaderboardListItem::IsFetchableAddress(address), fetched) << address;
+}
+
 TEST(NameEntry, ANameIsCutByCharactersNotBytes) {
     EXPECT_EQ(EnterNameDialog::Truncate("Kommandant", 4), "Komm");
     EXPECT_EQ(EnterNameDialog::Truncate("ТанкистИван", 6), "Танкис");
