@@ -10,6 +10,7 @@
 #include "engine/core/WallClock.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/Shroud.h"
+#include "framework/util/TimeUtils.h"
 #include "platform/store/StoreClient.h"
 #include "services/offers/OffersService.h"
 #include "services/store/IStoreService.h"
@@ -198,6 +199,27 @@ TEST_F(Offers, AFailedPurchaseUnblocksAndGrantsNothing) {
     EXPECT_EQ(heard.count(NotificationType::ShowAlert), 1);
     EXPECT_EQ(me().coins, coinsBefore);
     EXPECT_EQ(offers->GetCurrentOffers().size(), 1u);
+}
+
+TEST_F(Offers, AnOfferTheStoreDoesNotKnowShowsNoPriceAndBuyingItSaysSo) {
+    auto unknown = std::make_shared<services::OfferInfo>(settings->RankOffersList[6]);
+    unknown->ProductId = "treadline.offer.unknown";
+    unknown->timeFromStart = framework::TimeUtils::GetTimestamp("s");
+    Heard& heard = listen({NotificationType::ShowAlert});
+    const int coinsBefore = me().coins;
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, framework::DialogCreationOptions::None,
+                                                          std::shared_ptr<const framework::OfferInfo>(unknown)));
+    frames(10);
+    auto* dialog = dynamic_cast<OfferScreen*>(dialogs->GetOpenedDialogByName(ViewName::OfferScreen));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->gameObject().find("Panel/Buy/Label")->getComponent<engine::Label>()->text(), "");
+    press(*dialog->gameObject().find("Panel/Buy"));
+    frames(2);
+    EXPECT_EQ(heard.count(NotificationType::ShowAlert), 1) << "the purchasing error";
+    EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
+    EXPECT_EQ(me().coins, coinsBefore);
+    EXPECT_NE(dialogs->GetOpenedDialogByName(ViewName::OfferScreen), nullptr) << "the dialog stays";
 }
 
 TEST_F(Offers, TheBattleTabShowsTheTopOfferWhoseTapOpensItsDialogUntilTheTimeRunsOut) {
