@@ -23,6 +23,7 @@
 #include "ui/progression/TrophyRoadView.h"
 #include "ui/progression/UserProfileScreen.h"
 
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/device/ServerAddresses.h"
@@ -424,6 +425,22 @@ protected:
         return row.gameObject().find(path)->getComponent<engine::Label>()->text();
     }
 };
+
+TEST_F(LeaderboardOfAccounts, AFailedLoadStopsTheWheelAndFreesTheTabs) {
+    auto* client = dynamic_cast<platform::HttpBackendClient*>(service<platform::BackendClient>());
+    ASSERT_NE(client, nullptr);
+    client->setFault([](const std::string& call) -> std::optional<platform::BackendError> {
+        if (call == "leaderboard") return platform::BackendError{0, "ConnectionFailed", "made to fail"};
+        return std::nullopt;
+    });
+    auto& screen = show<LeaderboardScreen>(ViewName::LeaderboardScreen);
+    ASSERT_TRUE(until([&] { return !screen.Loading(); }, 10)) << "the wheel stops";
+    EXPECT_TRUE(rows(screen).empty());
+    EXPECT_FALSE(screen.gameObject().find("Panel/Own")->activeSelf()) << "no own row without an answer";
+    for (const char* tab : {"Panel/Tabs/Local", "Panel/Tabs/Friends"})
+        EXPECT_TRUE(screen.gameObject().find(tab)->getComponent<engine::Button>()->interactable()) << tab;
+    client->setFault({});
+}
 
 TEST_F(LeaderboardOfAccounts, TheBoardShowsTheAccountsWithPlacesAndFriendsWithTheirPictures) {
     account("device-steelhart", "Steelhart", 300, true);
