@@ -46,8 +46,8 @@ void Bulwark_UIDragController::Step() {
 
 float Bulwark_UIDragController::Sensitivity(bool zoomState) const {
     const Bulwark_Settings& settings = *Bulwark_Settings::Instance();
-    // The player's own sensitivity option multiplies these once the options service is there.
-    return zoomState ? settings.BattleCameraSensitivityZoom : settings.BattleCameraSensitivityNormal;
+    const float own = _gameOptions ? _gameOptions->Sensetivity() : 1.0f;
+    return own * (zoomState ? settings.BattleCameraSensitivityZoom : settings.BattleCameraSensitivityNormal);
 }
 
 float Bulwark_UIDragController::GetHorizontalMovement(bool zoomState) const {

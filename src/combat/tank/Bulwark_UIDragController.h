@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/services/GameOptionsService.h"
 #include "engine/core/Math.h"
 #include "framework/core/DIBehaviour.h"
 
@@ -29,6 +30,9 @@ protected:
 
 private:
     float Sensitivity(bool zoomState) const;
+
+    /// The player's own sensitivity, a factor on the tuned ones.
+    framework::Inject<data::IGameOptionsService> _gameOptions{this};
 };
 
 }  // namespace combat

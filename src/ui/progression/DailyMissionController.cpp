@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "ui/lobby/CardsProgressBar.h"
 #include "ui/progression/FreeChestGrant.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <fmt/format.h>
 
@@ -98,11 +99,17 @@ void DailyMissionController::GetReward() {
         Init();
         return;
     }
-    const int chestId = missions->TakeRewardIdChest(currentMissionGroupId);
-    const FreeChestGrant grant{data::IncomeItemReasons::DailyMission, data::IncomeMoneyReasons::DailyMission};
-    // Without a reward chest at the player's rank the mission is taken and pays nothing.
-    if (data::ChestRecord* chest = grant.Grant(data, *_playerDataService, data.game->chestTable->GetRecordById(chestId)))
-        dispatch(framework::NotificationType::OpenContainerFromLobby, chest);
+    data::ChestRecord* chest = nullptr;
+    {
+        // Taking the mission and paying its chest are saved together: a game that ends half-way neither loses the
+        // reward nor pays it twice.
+        chests::ChestGrantTransaction transaction(data);
+        const int chestId = missions->TakeRewardIdChest(currentMissionGroupId);
+        const FreeChestGrant grant{data::IncomeItemReasons::DailyMission, data::IncomeMoneyReasons::DailyMission};
+        // Without a reward chest at the player's rank the mission is taken and pays nothing.
+        chest = grant.Grant(data, *_playerDataService, data.game->chestTable->GetRecordById(chestId));
+    }
+    if (chest) dispatch(framework::NotificationType::OpenContainerFromLobby, chest);
     Init();
 }
 

@@ -3,6 +3,7 @@
 #include "data/gamedb/ChestTables.h"
 #include "data/userdb/UserDBManager.h"
 #include "services/analytics/AnalyticState.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 namespace ui::progression {
 
@@ -12,14 +13,7 @@ data::ChestRecord* FreeChestGrant::Grant(data::DataContext& data, data::IPlayerD
     services::AnalyticState::BuyItemAnalyticState::BuyItem(chest->idItem, 0, 0, data::MoneyType::None, 1);
     std::optional<std::vector<data::ItemData>> items = data.user->user->GetItemsFromFreeChest(chest->id);
     if (!items) return nullptr;
-    player.BoxOpenRewardList = *items;
-    player.BoxOpenNewTanksList.clear();
-    for (const data::ItemData& item : *items) {
-        if (item.idItem > 0)
-            player.AddItemToInventory(item.idItem, item.count, itemReason);
-        else
-            player.AddResource(item.moneyType, item.count, moneyReason);
-    }
+    chests::GrantChestRewards(player, std::move(*items), moneyReason, itemReason);
     return chest;
 }
 

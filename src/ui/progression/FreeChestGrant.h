@@ -17,7 +17,7 @@ struct FreeChestGrant {
     data::IncomeMoneyReasons moneyReason;
 
     /// Grants chest `chest` and returns it for the opening; none when the chest cannot be rolled, and then
-    /// nothing is granted.
+    /// nothing is granted. The caller holds the claim and the grant in one commit.
     data::ChestRecord* Grant(data::DataContext& data, data::IPlayerDataService& player, data::ChestRecord* chest) const;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/progression/RanksScreenNew.h"
 #include "ui/progression/ResultProgressItem.h"
 #include "ui/progression/TrophyListItem.h"
+#include "ui/shop/chests/ChestRewards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,42 +256,46 @@ void TrophyRoadView::OnGetButtonClick(TrophyListItem& item) {
     _soundService->PlaySound(framework::Sounds::UITap, false, true);
     data::DataContext& data = *_data;
     data::IPlayerDataService& player = *_playerDataService;
-    switch (RewardKindOf(*reward, data)) {
-        case TrophyRewardKind::Chest: {
-            dispatch(NotificationType::CloseDialog,
-                     framework::CloseDialogNotificationParams::Get(framework::ViewName::RanksScreen, true));
-            const FreeChestGrant grant{data::IncomeItemReasons::ShopFreeChest, data::IncomeMoneyReasons::ShopFreeChest};
-            if (data::ChestRecord* chest = grant.Grant(data, player, data.game->chestTable->GetRecordByIdItem(reward->idItem)))
-                dispatch(NotificationType::OpenContainerFromLobby, chest);
-            break;
-        }
-        case TrophyRewardKind::TankCard:
-            player.AddItemToInventory(reward->idItem, reward->addItemCount, data::IncomeItemReasons::TrophyRoad);
-            dispatch(NotificationType::StartFlyCards, lobby::FlyResourcesVO{{}, reward->addItemCount, reward->idItem});
-            break;
-        case TrophyRewardKind::Coins:
-            dispatch(NotificationType::StartFlyCoins, lobby::FlyResourcesVO{{}, reward->addCoins, 0});
-            player.AddCoins(reward->addCoins, data::IncomeMoneyReasons::TrophyRoad);
-            break;
-        case TrophyRewardKind::Gems:
-            dispatch(NotificationType::StartFlyGems, lobby::FlyResourcesVO{{}, reward->addGems, 0});
-            player.AddGems(reward->addGems, data::IncomeMoneyReasons::TrophyRoad);
-            break;
-        case TrophyRewardKind::SkillPoints:
-            dispatch(NotificationType::StartFlySP, lobby::FlyResourcesVO{{}, reward->addSkillPoints, 0});
-            if (data.user && data.user->user) {
-                data::UserRecord& record = data.user->user->Current();
-                record.skillPoints += reward->addSkillPoints;
-                record.Save();
+    data::ChestRecord* opened = nullptr;
+    {
+        // The reward and its mark are saved together: a game that ends half-way neither pays it without taking it,
+        // which would let it be claimed again, nor takes it unpaid.
+        chests::ChestGrantTransaction transaction(data);
+        switch (RewardKindOf(*reward, data)) {
+            case TrophyRewardKind::Chest: {
+                dispatch(NotificationType::CloseDialog,
+                         framework::CloseDialogNotificationParams::Get(framework::ViewName::RanksScreen, true));
+                const FreeChestGrant grant{data::IncomeItemReasons::ShopFreeChest, data::IncomeMoneyReasons::ShopFreeChest};
+                opened = grant.Grant(data, player, data.game->chestTable->GetRecordByIdItem(reward->idItem));
+                break;
             }
-            break;
-        case TrophyRewardKind::OtherItem:
-        case TrophyRewardKind::None: break;
+            case TrophyRewardKind::TankCard:
+                player.AddItemToInventory(reward->idItem, reward->addItemCount, data::IncomeItemReasons::TrophyRoad);
+                dispatch(NotificationType::StartFlyCards, lobby::FlyResourcesVO{{}, reward->addItemCount, reward->idItem});
+                break;
+            case TrophyRewardKind::Coins:
+                dispatch(NotificationType::StartFlyCoins, lobby::FlyResourcesVO{{}, reward->addCoins, 0});
+                player.AddCoins(reward->addCoins, data::IncomeMoneyReasons::TrophyRoad);
+                break;
+            case TrophyRewardKind::Gems:
+                dispatch(NotificationType::StartFlyGems, lobby::FlyResourcesVO{{}, reward->addGems, 0});
+                player.AddGems(reward->addGems, data::IncomeMoneyReasons::TrophyRoad);
+                break;
+            case TrophyRewardKind::SkillPoints:
+                dispatch(NotificationType::StartFlySP, lobby::FlyResourcesVO{{}, reward->addSkillPoints, 0});
+                if (data.user && data.user->user) {
+                    data::UserRecord& record = data.user->user->Current();
+                    record.skillPoints += reward->addSkillPoints;
+                    record.Save();
+                }
+                break;
+            case TrophyRewardKind::OtherItem:
+            case TrophyRewardKind::None: break;
+        }
+        if (data.user && data.user->userRaitingReward) data.user->userRaitingReward->Complete(reward->id);
     }
-    if (data.user && data.user->userRaitingReward) {
-        data.user->userRaitingReward->Complete(reward->id);
-        item.SetState(data.user->userRaitingReward->GetState(reward->id));
-    }
+    if (data.user && data.user->userRaitingReward) item.SetState(data.user->userRaitingReward->GetState(reward->id));
+    if (opened) dispatch(NotificationType::OpenContainerFromLobby, opened);
 }
 
 }  // namespace ui::progression

@@ -71,6 +71,9 @@ TEST_P(ProgressionPictures, EveryProgressionScreenFitsInEveryLanguage) {
         // The promotion from the unranked state, caught halfway through.
         player->OldRank = 0;
         look(ViewName::RanksScreen, lang + "_rankup", {}, 0.9);
+        // And as it shows what the new rank opens, just before the list takes over.
+        player->OldRank = 0;
+        look(ViewName::RanksScreen, lang + "_rankup_end", {}, 1.9);
         player->OldRank = -1;
     }
 }

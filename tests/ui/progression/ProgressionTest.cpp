@@ -1,5 +1,6 @@
 #include "../lobby/LobbyFixture.h"
 
+#include "combat/tank/Bulwark_UIDragController.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/MissionTables.h"
 #include "data/gamedb/RankTables.h"
@@ -22,6 +23,7 @@
 #include "ui/progression/TrophyRoadView.h"
 #include "ui/progression/UserProfileScreen.h"
 
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/device/ServerAddresses.h"
@@ -91,6 +93,17 @@ TEST(Profile, TheBestPlaceAndTheBarHaveAnAnswerWithoutAPlaceOrANextLevel) {
     EXPECT_FLOAT_EQ(ProfileDialog::LevelFill(150, 100, 200, true), 0.5f);
 }
 
+TEST(LeaderboardAvatar, OnlyAWebAddressIsFetched) {
+    for (auto [address, fetched] : {std::pair{"https://pictures.example/a.png", true},
+                                    {"HTTP://pictures.example/a.png", true},
+                                    {"http://", false},
+                                    {"file:///etc/passwd", false},
+                                    {"ftp://pictures.example/a.png", false},
+                                    {"javascript:alert(1)", false},
+                                    {"", false}})
+        EXPECT_EQ(LeaderboardListItem::IsFetchableAddress(address), fetched) << address;
+}
+
 TEST(NameEntry, ANameIsCutByCharactersNotBytes) {
     EXPECT_EQ(EnterNameDialog::Truncate("Kommandant", 4), "Komm");
     EXPECT_EQ(EnterNameDialog::Truncate("ТанкистИван", 6), "Танкис");
@@ -117,6 +130,37 @@ protected:
         finger.screenPosition = target.getComponent<engine::RectTransform>()->screenRect().center();
         return finger;
     }
+    /// Every target of the daily mission reached, as matches would.
+    void completeDailyMission() {
+        data::UserMissionTable& missions = *user().userMissionTable;
+        const data::MissionRecord* mission = missions.GetMissionByGroup(1);
+        ASSERT_NE(mission, nullptr);
+        const auto goals = data->game().missionTargetTable->GetMissionTargets(mission->id);
+        for (data::UserMissionTargetRecord* target : user().userMissionTargetTable->GetMissionTargets(mission->id)) {
+            for (const data::MissionTargetRecord* goal : goals)
+                if (goal->id == target->idMissionTarget) target->completeParam = goal->param;
+            target->Save();
+        }
+        ASSERT_TRUE(missions.IsMissionCompleteByGroup(1));
+    }
+};
+
+/// The game ends the moment a grant has saved its coins: an exception thrown from there stands for the kill.
+class GameEndsAtTheCoins {
+public:
+    GameEndsAtTheCoins()
+        : _handle(data::UserTable::onAddUserCoins.Add([this](int, data::IncomeMoneyReasons) {
+              ++ended;
+              throw std::runtime_error("the game ends here");
+          })) {}
+    ~GameEndsAtTheCoins() { data::UserTable::onAddUserCoins.Remove(_handle); }
+    GameEndsAtTheCoins(const GameEndsAtTheCoins&) = delete;
+    GameEndsAtTheCoins& operator=(const GameEndsAtTheCoins&) = delete;
+
+    int ended = 0;
+
+private:
+    int _handle;
 };
 
 class ProgressionWithRating : public Progression {
@@ -188,15 +232,7 @@ TEST_F(Progression, TheDailyMissionPaysOnceAndThenWaitsForTheNextDay) {
     auto* panel = find<DailyMissionController>();
     ASSERT_NE(panel, nullptr) << "the battle tab shows the daily mission";
     data::UserMissionTable& missions = *user().userMissionTable;
-    const data::MissionRecord* mission = missions.GetMissionByGroup(1);
-    ASSERT_NE(mission, nullptr);
-    const auto goals = data->game().missionTargetTable->GetMissionTargets(mission->id);
-    for (data::UserMissionTargetRecord* target : user().userMissionTargetTable->GetMissionTargets(mission->id)) {
-        for (const data::MissionTargetRecord* goal : goals)
-            if (goal->id == target->idMissionTarget) target->completeParam = goal->param;
-        target->Save();
-    }
-    ASSERT_TRUE(missions.IsMissionCompleteByGroup(1));
+    completeDailyMission();
     panel->Init();
     EXPECT_TRUE(panel->gameObject().find("Completed")->activeSelf());
 
@@ -207,6 +243,50 @@ TEST_F(Progression, TheDailyMissionPaysOnceAndThenWaitsForTheNextDay) {
     panel->GetReward();
     EXPECT_TRUE(player().BoxOpenRewardList.empty()) << "a second claim pays nothing";
     EXPECT_FALSE(missions.IsMissionCompleteByGroup(1));
+}
+
+TEST_F(ProgressionWithRating, AClaimCutShortByTheEndOfTheGameIsNeitherPaidNorTaken) {
+    const int coins = player().Coins();
+    const data::DateTime freeChestTaken = user().user->Current().shopFreeChestOpenDate;
+
+    // The trophy at the rank's threshold pays a chest with coins in it.
+    auto& ranks = show<RanksScreenNew>(ViewName::RanksScreen);
+    TrophyRoadView* road = nullptr;
+    TrophyListItem* trophy = nullptr;
+    for (TrophyRoadView* each : ranks.CurrentItem()->gameObject().getComponentsInChildren<TrophyRoadView>())
+        for (const auto& item : each->Trophies())
+            if (item && item->RaitingRewardRecord()->raiting == 60) road = each, trophy = item.getOrNull();
+    ASSERT_NE(trophy, nullptr);
+    const int reward = trophy->RaitingRewardRecord()->id;
+    {
+        GameEndsAtTheCoins end;
+        EXPECT_THROW(road->OnFingerDown(FingerOn(*trophy)), std::runtime_error);
+        ASSERT_EQ(end.ended, 1) << "the chest paid coins";
+    }
+    restart();
+    EXPECT_EQ(player().Coins(), coins) << "nothing of the chest was kept";
+    EXPECT_EQ(user().userRaitingReward->GetState(reward), State::NotComplete) << "the trophy can still be claimed";
+    EXPECT_EQ(user().user->Current().shopFreeChestOpenDate.ms, freeChestTaken.ms) << "the free chest's timer did not restart";
+
+    // The daily mission likewise.
+    completeDailyMission();
+    auto* panel = find<DailyMissionController>();
+    ASSERT_NE(panel, nullptr);
+    panel->Init();
+    {
+        GameEndsAtTheCoins end;
+        EXPECT_THROW(panel->GetReward(), std::runtime_error);
+        ASSERT_EQ(end.ended, 1) << "the mission's chest paid coins";
+    }
+    restart();
+    EXPECT_EQ(player().Coins(), coins);
+    EXPECT_TRUE(user().userMissionTable->IsMissionCompleteByGroup(1)) << "the mission waits to be claimed again";
+
+    // Claimed in full, each pays once.
+    player().BoxOpenRewardList.clear();
+    find<DailyMissionController>()->GetReward();
+    EXPECT_GT(player().Coins(), coins);
+    EXPECT_FALSE(user().userMissionTable->IsMissionCompleteByGroup(1));
 }
 
 TEST_F(Progression, EveryOptionTakesEffectAndSurvivesARestart) {
@@ -238,6 +318,16 @@ TEST_F(Progression, EveryOptionTakesEffectAndSurvivesARestart) {
     EXPECT_TRUE(again.gameObject().find("Panel/Left/Sound/Off")->activeSelf());
     EXPECT_FALSE(again.gameObject().find("Panel/Left/Sound/On")->activeSelf());
     EXPECT_TRUE(again.gameObject().find("Panel/Left/Aim/Off")->activeSelf());
+
+    // The aiming drag takes the stored sensitivity as a factor.
+    auto& drag = world().createObject("AimingDrag").addComponent<combat::Bulwark_UIDragController>();
+    drag.accelerationMovementX = drag.accelerationMovementY = 0.01f;
+    const float stored = drag.GetHorizontalMovement(false);
+    const float zoomed = drag.GetVerticalMovement(true);
+    saved->SetSensetivity(1.0f);
+    EXPECT_NEAR(stored, 2.25f * drag.GetHorizontalMovement(false), 1e-6f);
+    EXPECT_NEAR(zoomed, 2.25f * drag.GetVerticalMovement(true), 1e-6f);
+    EXPECT_NE(stored, 0.f);
 }
 
 TEST_F(Progression, TheProgressChoiceKeepsTheSideThatWasConfirmed) {
@@ -335,6 +425,22 @@ protected:
         return row.gameObject().find(path)->getComponent<engine::Label>()->text();
     }
 };
+
+TEST_F(LeaderboardOfAccounts, AFailedLoadStopsTheWheelAndFreesTheTabs) {
+    auto* client = dynamic_cast<platform::HttpBackendClient*>(service<platform::BackendClient>());
+    ASSERT_NE(client, nullptr);
+    client->setFault([](const std::string& call) -> std::optional<platform::BackendError> {
+        if (call == "leaderboard") return platform::BackendError{0, "ConnectionFailed", "made to fail"};
+        return std::nullopt;
+    });
+    auto& screen = show<LeaderboardScreen>(ViewName::LeaderboardScreen);
+    ASSERT_TRUE(until([&] { return !screen.Loading(); }, 10)) << "the wheel stops";
+    EXPECT_TRUE(rows(screen).empty());
+    EXPECT_FALSE(screen.gameObject().find("Panel/Own")->activeSelf()) << "no own row without an answer";
+    for (const char* tab : {"Panel/Tabs/Local", "Panel/Tabs/Friends"})
+        EXPECT_TRUE(screen.gameObject().find(tab)->getComponent<engine::Button>()->interactable()) << tab;
+    client->setFault({});
+}
 
 TEST_F(LeaderboardOfAccounts, TheBoardShowsTheAccountsWithPlacesAndFriendsWithTheirPictures) {
     account("device-steelhart", "Steelhart", 300, true);

@@ -5,10 +5,12 @@
 #include "data/gamedb/TankTables.h"
 #include "data/services/PlayerDataService.h"
 #include "data/userdb/UserInventoryTable.h"
+#include "data/userdb/UserTable.h"
 #include "engine/canvas/Label.h"
 #include "engine/core/WallClock.h"
 #include "framework/ui/NotificationParams.h"
 #include "framework/ui/Shroud.h"
+#include "framework/util/TimeUtils.h"
 #include "platform/store/StoreClient.h"
 #include "services/offers/OffersService.h"
 #include "services/store/IStoreService.h"
@@ -139,6 +141,24 @@ TEST_F(Offers, APurchaseGrantsEachPartAndFliesWhatNoChestOpeningWillShow) {
     EXPECT_EQ(chest.buyedCount, 1);
 }
 
+TEST_F(Offers, AGrantCutShortByTheEndOfTheGameKeepsNoneOfIt) {
+    data::TankRecord& tank = *data->game().tankTable->GetRecordByIndex(0);
+    services::OfferInfo offer;
+    offer.moneyCount = 700;
+    offer.cardId = tank.idItem;
+    offer.cardCount = 3;
+    const int coinsBefore = me().coins;
+    const int cardsBefore = data->user().userInventory->GetItemCount(tank.idItem);
+    // The game ends the moment the coins are saved, before the cards.
+    const int handle = data::UserTable::onAddUserCoins.Add(
+        [](int, data::IncomeMoneyReasons) { throw std::runtime_error("the game ends here"); });
+    EXPECT_THROW(GrantOffer(offer, OfferPlace::Dialog, purchaseServices(nullptr)), std::runtime_error);
+    data::UserTable::onAddUserCoins.Remove(handle);
+    restart();
+    EXPECT_EQ(me().coins, coinsBefore) << "half an offer is not kept; the store hands the purchase over again";
+    EXPECT_EQ(data->user().userInventory->GetItemCount(tank.idItem), cardsBefore);
+}
+
 TEST_F(Offers, AnAnswerAfterTheDialogIsGoneStillGrantsOnceUnblocksAndEndsTheOffer) {
     offers->StartStarterPackOffer();
     auto shown = offers->GetCurrentOffers();
@@ -179,6 +199,27 @@ TEST_F(Offers, AFailedPurchaseUnblocksAndGrantsNothing) {
     EXPECT_EQ(heard.count(NotificationType::ShowAlert), 1);
     EXPECT_EQ(me().coins, coinsBefore);
     EXPECT_EQ(offers->GetCurrentOffers().size(), 1u);
+}
+
+TEST_F(Offers, AnOfferTheStoreDoesNotKnowShowsNoPriceAndBuyingItSaysSo) {
+    auto unknown = std::make_shared<services::OfferInfo>(settings->RankOffersList[6]);
+    unknown->ProductId = "treadline.offer.unknown";
+    unknown->timeFromStart = framework::TimeUtils::GetTimestamp("s");
+    Heard& heard = listen({NotificationType::ShowAlert});
+    const int coinsBefore = me().coins;
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::OfferScreen, framework::DialogCreationOptions::None,
+                                                          std::shared_ptr<const framework::OfferInfo>(unknown)));
+    frames(10);
+    auto* dialog = dynamic_cast<OfferScreen*>(dialogs->GetOpenedDialogByName(ViewName::OfferScreen));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->gameObject().find("Panel/Buy/Label")->getComponent<engine::Label>()->text(), "");
+    press(*dialog->gameObject().find("Panel/Buy"));
+    frames(2);
+    EXPECT_EQ(heard.count(NotificationType::ShowAlert), 1) << "the purchasing error";
+    EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
+    EXPECT_EQ(me().coins, coinsBefore);
+    EXPECT_NE(dialogs->GetOpenedDialogByName(ViewName::OfferScreen), nullptr) << "the dialog stays";
 }
 
 TEST_F(Offers, TheBattleTabShowsTheTopOfferWhoseTapOpensItsDialogUntilTheTimeRunsOut) {

@@ -170,7 +170,15 @@ void LobbyBoxItem::UpdateTimer() {
     data::UserTable* table = users();
     if (!table) return;
     const double left = table->GetChestTimerInSlot(Index);
-    if (_timeText) _timeText->setText(FormatUnlockCountdown(left, *_localeService));
+    if (_timeText && !_timerFollowsLanguage) {
+        _timerFollowsLanguage = true;
+        _localeService->AddLoacalizedFieldAction(*_timeText, [self = engine::Ref<LobbyBoxItem>(this)] {
+            data::UserTable* users = self ? self->users() : nullptr;
+            return users ? FormatUnlockCountdown(users->GetChestTimerInSlot(self->Index), *self->_localeService) : std::string();
+        });
+    } else if (_timeText) {
+        _timeText->setText(FormatUnlockCountdown(left, *_localeService));
+    }
     if (static_cast<long long>(left) <= 0) setState(BoxItemState::Open);
 }
 
@@ -182,8 +190,10 @@ void LobbyBoxItem::UpdateOpenNowPrice() {
 
 engine::Routine LobbyBoxItem::BoxTimerCo() {
     co_await engine::nextFrame();
-    // No tutorial runs in the lobby these slots live in, so the video is offered whenever one is ready.
-    show(_videoButton, _state == BoxItemState::Opening && _advertisementService && _advertisementService->CaseOpenSpeedUpReady());
+    // The tutorial's chest steps lead the player to the unlock; a video there would lead away from it.
+    const services::ITutorialService* tutorial = _tutorialService.getOrNull();
+    show(_videoButton, _state == BoxItemState::Opening && _advertisementService &&
+                           _advertisementService->CaseOpenSpeedUpReady() && !(tutorial && tutorial->IsTutorialRun()));
     for (;;) {
         // Wall-clock seconds: game time stands still while a video plays.
         co_await engine::realSeconds(1);

@@ -13,6 +13,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "services/ads/IAdvertisementService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <optional>
 #include <vector>
@@ -95,6 +96,8 @@ private:
     int _unlockNowPrice = 0;
     engine::RoutineHandle _timerRoutine;
     bool _waitingForVideo = false;
+    /// The countdown follows a change of language at once, not at its next tick.
+    bool _timerFollowsLanguage = false;
 
     /// Injected and set up; a parent that wakes first may call in before that.
     bool _woken = false;
@@ -103,6 +106,7 @@ private:
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<framework::ILocaleService> _localeService{this};
     framework::Inject<services::IAdvertisementService> _advertisementService{this};
+    framework::Inject<services::ITutorialService> _tutorialService{this};
     framework::Inject<data::DataContext> _data{this};
 };
 

@@ -16,7 +16,9 @@
 #include "services/store/IStoreService.h"
 #include "ui/lobby/TopPanel.h"
 #include "ui/shop/PurchasingErrorAlert.h"
+#include "ui/shop/chests/ChestRewards.h"
 
+#include <optional>
 #include <string>
 
 namespace ui::shop {
@@ -59,7 +61,11 @@ void GrantChestItems(const std::vector<data::ItemData>& items, data::IPlayerData
     }
 }
 
-bool GrantOffer(services::OfferInfo& offer, OfferPlace place, const OfferServices& services) {
+namespace {
+
+/// Coins, gems and cards, the purchase counted, and the chest recorded and rolled; `opened` is the chest to show.
+/// False when the chest could not be recorded; what came before it stays granted.
+bool GrantOfferParts(services::OfferInfo& offer, const OfferServices& services, data::ChestRecord*& opened) {
     data::IPlayerDataService& player = *services.player;
     services::IOffersService& offers = *services.offers;
     data::UserTable* users = services.data && services.data->user ? services.data->user->user.get() : nullptr;
@@ -79,21 +85,36 @@ bool GrantOffer(services::OfferInfo& offer, OfferPlace place, const OfferService
     ++offer.buyedCount;
     // Listing ends a buy-once offer and saves that, so a restart does not put it on sale again.
     offers.GetCurrentOffers();
+    if (offer.chestId <= 0) return true;
+    const data::ChestTable* chests = services.data && services.data->game ? services.data->game->chestTable.get() : nullptr;
+    data::ChestRecord* chest = chests ? chests->GetRecordById(offer.chestId) : nullptr;
+    if (!chest || !users || !users->BuyItem(chest->idItem, 0, 0, data::MoneyType::None, 1, data::OutcomeMoneyReasons::None))
+        return false;
+    player.BoxOpenRewardList = chests->GetChestItems(offer.chestId);
+    player.BoxOpenNewTanksList.clear();
+    GrantChestItems(player.BoxOpenRewardList, player);
+    opened = chest;
+    return true;
+}
 
-    if (offer.chestId > 0) {
-        const data::ChestTable* chests = services.data && services.data->game ? services.data->game->chestTable.get() : nullptr;
-        data::ChestRecord* chest = chests ? chests->GetRecordById(offer.chestId) : nullptr;
-        if (!chest || !users || !users->BuyItem(chest->idItem, 0, 0, data::MoneyType::None, 1, data::OutcomeMoneyReasons::None))
-            return false;
-        player.BoxOpenRewardList = chests->GetChestItems(offer.chestId);
-        player.BoxOpenNewTanksList.clear();
-        GrantChestItems(player.BoxOpenRewardList, player);
+}  // namespace
+
+bool GrantOffer(services::OfferInfo& offer, OfferPlace place, const OfferServices& services) {
+    data::ChestRecord* opened = nullptr;
+    {
+        // What the offer gives is saved as one: a game that ends half-way keeps none of it, and the store hands the
+        // paid purchase over again.
+        std::optional<chests::ChestGrantTransaction> transaction;
+        if (services.data) transaction.emplace(*services.data);
+        if (!GrantOfferParts(offer, services, opened)) return false;
+    }
+    if (opened) {
         // The counters stay set: the top panel flies them when it comes back after the opening.
         Dispatch(place == OfferPlace::Dialog ? NotificationType::OpenContainerFromLobby : NotificationType::OpenContainerFromShop,
-                 chest);
+                 opened);
         return true;
     }
-    FlyBoughtOfferRewards(offers);
+    FlyBoughtOfferRewards(*services.offers);
     return true;
 }
 
