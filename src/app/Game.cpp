@@ -249,6 +249,9 @@ void Game::makePlatformClients() {
     p.ads = std::make_unique<platform::SandboxAds>(1.0);
     p.notifications = std::make_unique<platform::LocalNotifications>(data / "notifications.json",
                                                                      [] { return framework::TimeUtils::GetTimestamp(); });
+    // The player is back, as after a resume: the reminders left from the last run are withdrawn, rather than shown
+    // all at once, long after their time, by the first poll. Pausing or quitting schedules them afresh.
+    p.notifications->cancelAll();
     p.analyticsRecord = std::make_unique<platform::AnalyticsRecord>(data / "analytics.jsonl");
     p.productAnalytics = std::make_unique<platform::ProductAnalyticsClient>(*p.analyticsRecord, data / "product-analytics.json");
     p.attribution = std::make_unique<platform::AttributionClient>(*p.analyticsRecord);

@@ -9,6 +9,7 @@
 #include "framework/startup/LoadingLogo.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/IDialogsService.h"
+#include "framework/util/TimeUtils.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/device/Files.h"
 #include "platform/http/HttpClient.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,6 +117,19 @@ TEST_F(GameLoaderTest, APlayerPastTheTutorialReachesTheLobbyAndALostProfileComes
     EXPECT_EQ(record().completeTutorialStages, 4);
     EXPECT_EQ(record().coins, 777);
     EXPECT_TRUE(record().profileWasCheckedOnServer);
+}
+
+TEST_F(GameLoaderTest, RemindersLeftFromTheLastRunAreWithdrawnWhenThePlayerIsBack) {
+    const std::int64_t inAnHour = framework::TimeUtils::GetTimestamp() + 3600;
+    std::ofstream(folder / "notifications.json")
+        << R"([{"id": 5, "dueAt": )" << inAnHour << R"(, "title": "Come back", "message": "", "smallIcon": "", "colour": ""}])";
+    GameOptions options;
+    options.player = {"completeTutorialStages=4"};
+    start(options);
+    frames(0.5);
+    std::ifstream reminders(folder / "notifications.json");
+    const std::string saved{std::istreambuf_iterator<char>(reminders), {}};
+    EXPECT_EQ(saved.find("Come back"), std::string::npos) << saved;
 }
 
 TEST_F(GameLoaderTest, AFreshPlayerIsHandedToTheTutorialWithoutASceneOnceTheOfflineRelayIsReady) {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -62,6 +64,49 @@ TEST(PurchaseSheet, APurchaseShowsItsPriceAboveEverythingAndTheAnswerReachesTheB
     }
     EXPECT_EQ(refused, std::vector<std::string>{"gems_small"}) << "the cancel";
     EXPECT_EQ(bought, std::vector<std::string>{"gems_small"}) << "a double tap pays once";
+}
+
+TEST(PurchaseSheet, NamesTheProductAsTheShopDoes) {
+    testing::RunningGame run;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"treadline.gems.small", "Handful of gems"},  // a currency pack
+        {"treadline.keys.small", "Key ring"},         // a key pack
+        {"treadline.tank.monolith", "Monolith"},      // a tank sold for money
+        {"treadline.offer.super", "Super pack"},      // an offer
+        {"treadline.offer.rank6", "Rampart cards"},   // an offer of tank cards names its tank
+        {"unknown.product", "unknown.product"},       // nothing in the catalogue: the store's own id
+    };
+    std::map<std::string, platform::SandboxPrice> prices;
+    for (const auto& [id, name] : cases) prices[id] = {1.99, "USD"};
+    platform::SandboxStore store(run.folder.path / "sheet-store.json", prices);
+    for (const auto& [id, name] : cases) store.addConsumable(id);
+    run.app().provide<platform::StoreClient>(&store);
+    run.app().provide<platform::PurchaseSheet>(&store);
+    ASSERT_TRUE(run.running());
+    // The tanks' names come from the game's tables.
+    ASSERT_TRUE(run.loadDatabases());
+    engine::World& world = run.game->world();
+    ASSERT_TRUE(run.frameUntil([&] {
+        store.poll();
+        return world.findObjectOfType<PurchaseSheetView>() != nullptr && store.isInitialized();
+    }));
+    auto* buyer = run.injected<services::IStoreService>();
+    ASSERT_TRUE(buyer);
+    const engine::GameObject* sheet = world.find("GameContainer/PurchaseSheet");
+    ASSERT_TRUE(sheet);
+    const auto* product = sheet->find("Sheet/Panel/Product")->getComponent<engine::Label>();
+    for (const auto& [id, name] : cases) {
+        buyer->BuyProduct(id, [](const std::string&) {}, [](const std::string&) {});
+        run.frameUntil([] { return false; }, 1);
+        EXPECT_EQ(product->text(), name) << id;
+        sheet->find("Sheet/Panel/Buttons/Cancel")->getComponent<engine::Button>()->onClick.invoke();
+        run.frameUntil(
+            [&] {
+                store.poll();
+                return false;
+            },
+            3);
+    }
 }
 
 }  // namespace

@@ -41,5 +41,27 @@ TEST(SceneMusic, EveryArenaPlaysABattleTrackThroughTheMixerAndTheLobbyStopsIt) {
     EXPECT_FALSE(lobby->audioSource->isPlaying()) << "the battle track does not run on into the lobby";
 }
 
+TEST(SceneMusic, ABattleTrackThatEndsIsFollowedByTheOtherOneBeforeEitherRepeats) {
+    testing::RunningGame run;
+    ASSERT_TRUE(run.running());
+    engine::World& world = run.game->world();
+    world.system<engine::SceneManager>()->loadScene(3);
+    run.frameUntil([] { return false; }, 10);
+    framework::AudioManager* manager = framework::AudioManager::Instance();
+    ASSERT_TRUE(manager && manager->audioSource);
+    engine::AudioSource& music = *manager->audioSource;
+    // Two tracks: every cycle plays both, so within one the second always differs from the first.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        std::set<std::string> played;
+        for (int track = 0; track < 2; ++track) {
+            ASSERT_TRUE(run.frameUntil([&] { return music.isPlaying() && music.clip(); }, 10));
+            EXPECT_FALSE(music.loop()) << "a list of two does not loop one track";
+            played.insert(music.clip()->name());
+            music.stop();  // the track has ended
+        }
+        EXPECT_EQ(played, (std::set<std::string>{"Battle1", "Battle2"})) << "cycle " << cycle;
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -11,6 +11,9 @@
 #include "services/analytics/ProductAnalyticsProvider.h"
 #include "services/analytics/RegionalAnalyticsProvider.h"
 
+#include <nlohmann/json.hpp>
+
+#include <set>
 #include <sstream>
 
 namespace services::testing {
@@ -115,6 +118,166 @@ TEST_F(Analytics, BattleAndTankReportsSettleTheirStateAndAnEmptyTankSendsNothing
     service->SendTankInfo();
     EXPECT_EQ(State::TankAnalyticState::shotsFired, 0);
     EXPECT_TRUE(State::TankAnalyticState::tankName.empty());
+}
+
+/// A record line with its names kept and every other value reduced to its type: i, f, s, b or null.
+std::string Shape(const nlohmann::ordered_json& value, const std::string& key = {}) {
+    static const std::set<std::string> kNamed{"provider", "call", "event", "name"};
+    if (kNamed.contains(key) && value.is_string()) return value.get<std::string>();
+    switch (value.type()) {
+        case nlohmann::json::value_t::object: {
+            std::string text = "{";
+            for (const auto& [k, v] : value.items()) text += (text.size() > 1 ? "," : "") + k + ":" + Shape(v, k);
+            return text + "}";
+        }
+        case nlohmann::json::value_t::array: {
+            std::string text = "[";
+            for (const auto& v : value) text += (text.size() > 1 ? "," : "") + Shape(v);
+            return text + "]";
+        }
+        case nlohmann::json::value_t::string: return "s";
+        case nlohmann::json::value_t::boolean: return "b";
+        case nlohmann::json::value_t::number_float: return "f";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "i";
+        default: return "null";
+    }
+}
+
+/// Every event of the service against what each provider writes for it: which providers, in which order, under which
+/// names, with which keys in which order and of which types.
+TEST_F(Analytics, EachOfTheThirtyEightEventsReachesItsProvidersWithItsNamesKeysAndTypes) {
+    const std::string defaults =
+        "level:i,profileID:s,battles:i,paid_total:f,region:s,social:s,clan_status:b,payer:b,rating:i,league:i";
+    const std::string profile =
+        "{provider:regional,call:reportProfile,profileId:null,attributes:[{name:paid_total,value:f},{name:level,value:f},"
+        "{name:battles,value:f},{name:hard_currency_blance,value:f},{name:soft_currency_blance,value:f},"
+        "{name:upgrade_currency_blance,value:f},{name:rating,value:f},{name:league,value:f},{name:payer,value:b}]}";
+    // The regional provider reports the profile before every event it sends.
+    auto regional = [&](const std::string& event, const std::string& own) -> std::vector<std::string> {
+        return {profile, "{provider:regional,call:reportEvent,profileId:null,event:" + event + ",parameters:{" + defaults +
+                             (own.empty() ? "" : "," + own) + "}}"};
+    };
+    auto product = [](const std::string& event, const std::string& properties = {}) {
+        return "{provider:product,call:logEvent,event:" + event + (properties.empty() ? "" : ",properties:{" + properties + "}") +
+               "}";
+    };
+    auto user = [](const std::string& call, const std::string& name, const std::string& rest) {
+        return "{provider:product,call:" + call + ",name:" + name + "," + rest + "}";
+    };
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string currency = "value:i,category:s,screen:s,item_id:s";
+    struct Case {
+        const char* name;
+        std::function<void(IAnalyticsService&)> event;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"BuyChestInShop",
+         [](auto& s) { s.BuyChestInShop("Gold chest"); },
+         {product("buy_chest_in_shop", "Chest:s"), user("addUserProperty", "buy_chest_in_shop_count", "amount:i,total:i")}},
+        {"Revenue",
+         [](auto& s) { s.Revenue("p1", 1, 0.99f); },
+         {"{provider:attribution,call:trackEvent,event:af_purchase,values:{af_content_id:s,af_content_type:s,af_revenue:s,"
+          "af_currency:s}}",
+          "{provider:product,call:logRevenue,productId:s,quantity:i,price:f}",
+          user("addUserProperty", "user_product_p1", "amount:i,total:i"), product("inapp_product", "ProductId:s")}},
+        {"GetNewTank", [](auto& s) { s.GetNewTank("T34"); }, {}},
+        {"UpgradeTank",
+         [](auto& s) { s.UpgradeTank("T34", 3); },
+         {product("upgrade_tank", "Tank:s,Upgrade:i"), user("addUserProperty", "user_upgrade_tank_count", "amount:i,total:i"),
+          user("appendUserProperty", "user_upgrade_list", "values:[s]")}},
+        {"SetUserFirstLoginDate",
+         [](auto& s) { s.SetUserFirstLoginDate(); },
+         {user("setOnceUserProperty", "first_login_date", "value:s,applied:b"), product("first_login_date", "Date:s")}},
+        {"SetUserLastLoginDate", [](auto& s) { s.SetUserLastLoginDate(); }, {}},
+        {"SetUserLevel",
+         [](auto& s) { s.SetUserLevel(4); },
+         {user("setUserProperty", "user_level", "value:i"), product("user_level", "Level:i")}},
+        {"SetUserExp", [](auto& s) { s.SetUserExp(120); }, {}},
+        {"SetUserRaiting", [](auto& s) { s.SetUserRaiting(1450); }, {}},
+        {"SetUserRank",
+         [](auto& s) { s.SetUserRank(2); },
+         {user("setUserProperty", "user_rank", "value:i"), product("user_rank", "Rank:i")}},
+        {"AddMatchResult",
+         [](auto& s) { s.AddMatchResult("Desert", true, 3); },
+         {product("user_match_result", "Arena:s,WithBot:b,PlayerRank:i")}},
+        {"AddMatchEnter",
+         [](auto& s) { s.AddMatchEnter("Desert", false, 3); },
+         {product("user_match_enter", "Arena:s,WithBot:b,PlayerRank:i")}},
+        {"AddMatchFirstSpawn", [](auto& s) { s.AddMatchFirstSpawn("Harbour", true, 1, "T34"); },
+         join({product("user_match_first_spawn", "Arena:s,WithBot:b,PlayerRank:i,TankName:s")},
+              regional("player_battle_start", "map:s,game_mode:null,vs_bot:b"))},
+        {"AddVictoryArena", [](auto& s) { s.AddVictoryArena("Desert", 1, true, 3); }, {}},
+        {"AddSpawnTank", [](auto& s) { s.AddSpawnTank("T34", 2, 0, true, 3); }, {}},
+        {"AddVictoryTank", [](auto& s) { s.AddVictoryTank("T34", 2, 0, true, 3); }, {}},
+        {"SetCoins", [](auto& s) { s.SetCoins(900); }, {}},
+        {"SetGems", [](auto& s) { s.SetGems(40); }, {}},
+        {"AddCoins", [](auto& s) { s.AddCoins(50, IncomeMoneyReasons::MatchEnd); }, regional("soft_currency", currency)},
+        {"AddGems", [](auto& s) { s.AddGems(5, IncomeMoneyReasons::IapShop); }, regional("hard_currency", currency)},
+        {"AddSkillPoints", [](auto& s) { s.AddSkillPoints(2, IncomeMoneyReasons::LevelUp); },
+         regional("upgrade_currency", currency)},
+        {"SpentCoins", [](auto& s) { s.SpentCoins(170, 50, OutcomeMoneyReasons::BuyCards); },
+         join({user("setUserProperty", "user_spent_coins", "value:i")}, regional("soft_currency", currency))},
+        {"SpentGems", [](auto& s) { s.SpentGems(30, 30, OutcomeMoneyReasons::BuyTank); },
+         join({user("setUserProperty", "user_spent_gems", "value:i")}, regional("hard_currency", currency))},
+        {"SpentSkillPoints", [](auto& s) { s.SpentSkillPoints(4, 2, OutcomeMoneyReasons::None); },
+         regional("upgrade_currency", currency)},
+        {"TutorialStep", [](auto& s) { s.TutorialStep("GameStep4", 3); },
+         join({user("setUserProperty", "tutorial_step", "value:s"), user("setUserProperty", "tutorial_step_index", "value:i"),
+               product("tutorial_step", "TutorialStep:s,TutorialStepIndex:i,FPS:i")},
+              regional("tutorial", "step:s"))},
+        {"EnterNameStep", [](auto& s) { s.EnterNameStep(); }, {product("enter_name")}},
+        {"GameLoader", [](auto& s) { s.GameLoader(45); }, {product("game_loader", "Step:i")}},
+        {"GameLoaderMessage",
+         [](auto& s) { s.GameLoaderMessage("enter_tutorial"); },
+         {product("game_loader_message", "Message:s")}},
+        {"TutorialFinish", [](auto& s) { s.TutorialFinish(); },
+         join({product("tutorial_finish")}, regional("tutorial", "step:s"))},
+        {"Matchmaking", [](auto& s) { s.Matchmaking(12, MatchMakingResult::Matched); },
+         regional("matchmaking", "wait_time:i,game_mode:null,result:s")},
+        {"PlayerBattleFinish", [](auto& s) { s.PlayerBattleFinish(); },
+         regional("player_battle_finish",
+                  "damage:i,incoming_damage:i,tank_spawns:i,slots:i,duration:i,finish_reason:s,game_mode:null,kills:i,"
+                  "map:s,map_side:i,player_result:b,soft_reward:i,end_type:s,vs_bot:b,rating_reward:i")},
+        {"SendTankInfo",
+         [](auto& s) {
+             State::TankAnalyticState::tankName = "T34";
+             s.SendTankInfo();
+         },
+         regional("tank_spawn",
+                  "damage:i,incoming_damage:i,ability1_uses:i,ability2_uses:i,ability3_uses:i,tank_name:s,"
+                  "tank_level:i,lifetime:i,shots_fired:i,shots_hit:i")},
+        {"GetChest", [](auto& s) { s.GetChest("Gold chest"); }, regional("chest_get", "source:s,chest_slots:i,type:s")},
+        {"OpenChest", [](auto& s) { s.OpenChest("Gold chest"); }, regional("chest_open", "type:s")},
+        {"GetCards", [](auto& s) { s.GetCards("T34", 5, "ShopChest"); },
+         regional("cards_get", "tank_name:s,cards_count:i,source:s")},
+        {"VideoAdsWatch", [](auto& s) { s.VideoAdsWatch("doubleReward", "Finished"); },
+         regional("video_ads_watch", "result:s,placement:s")},
+        {"SkillTreeUpgrade", [](auto& s) { s.SkillTreeUpgrade("Armor1", "AR", 2); },
+         regional("mastery_upgrade", "mastery_tree:s,mastery_name:s,mastery_level:i")},
+        {"Transaction", [](auto& s) { s.Transaction("gems_big", "EUR", 4.99f); },
+         regional("transaction", "inapp_id:s,currency:s,price:f")},
+    };
+    ASSERT_EQ(cases.size(), 38u);
+    Run();
+    auto lines = [this] {
+        std::vector<std::string> all;
+        std::istringstream text(platform::ReadWholeFile(record.file()).value_or(""));
+        for (std::string line; std::getline(text, line);) all.push_back(line);
+        return all;
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = lines().size();
+        c.event(*service);
+        const auto after = lines();
+        std::vector<std::string> shapes;
+        for (std::size_t i = before; i < after.size(); ++i) shapes.push_back(Shape(nlohmann::ordered_json::parse(after[i])));
+        EXPECT_EQ(shapes, c.lines) << c.name;
+    }
 }
 
 TEST(AnalyticStateTest, TheWindowStackSkipsRepeatsAndTheBarsAndLosesClosedWindowsFromAnywhere) {

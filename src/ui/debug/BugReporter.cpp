@@ -18,6 +18,7 @@
 #include "framework/async/OperationResult.h"
 #include "framework/async/OperationsSequence.h"
 #include "framework/core/App.h"
+#include "framework/util/GameObjectUtils.h"
 #include "framework/util/StringUtil.h"
 #include "framework/util/TimeUtils.h"
 #include "platform/device/Files.h"
@@ -117,7 +118,7 @@ void BugReporter::Show() {
     if (!world || !assets) return;
     auto prefab = assets->load<engine::Template>("UI/Debug/BugReporter");
     if (!prefab) throw std::runtime_error("no template UI/Debug/BugReporter");
-    engine::GameObject& object = prefab->instantiate(*world);
+    engine::GameObject& object = framework::GameObjectUtils::CreateGameObject(*prefab, nullptr);
     world->dontDestroyOnLoad(object);
 }
 
