@@ -76,7 +76,7 @@ void BattleScreen::onAppInitialized() {
     dispatch(NotificationType::SwitchToLobbyCamera);
     // Adding the binding runs it once at once.
     _bindingHandle = _playerDataService->AddPlayerDataBinding([self = engine::Ref<BattleScreen>(this)](bool) {
-        if (self) self->InitChests();
+        if (self) self->UpdatePlayerData();
     });
     InitChests();
     InitCrews();
@@ -167,6 +167,12 @@ void BattleScreen::OnUpdateCrewInfo(NotificationType, const NotificationParams&)
 
 void BattleScreen::OnUpdateCaseSlots(NotificationType, const NotificationParams&) {
     InitChests();
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
+
+void BattleScreen::UpdatePlayerData() {
+    InitChests();
+    // A chest put into a slot shows there at once, except in the slot that a flight is still heading for.
     chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
 }
 

@@ -81,6 +81,8 @@ private:
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCaseSlots(framework::NotificationType, const framework::NotificationParams&);
+    /// The player's data changed: the chest tiles and the slots show it.
+    void UpdatePlayerData();
     /// A tile for `chestId` under the tile container; none for a chest that the game database does not have.
     void AddChestShopItem(int chestId, bool isFree);
     void OnChestBuyItem(chests::CaseShopItemNew& tile);
