@@ -2,14 +2,17 @@
 
 #include "data/core/DateTime.h"
 #include "data/core/RandomStream.h"
+#include "data/gamedb/ChestTables.h"
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/RankTables.h"
 #include "data/settings/GameSettings.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserSmallTables.h"
+#include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/App.h"
 #include "framework/ui/NotificationParams.h"
 #include "ui/lobby/ArenaDraw.h"
 #include "ui/shop/offers/OfferLobbyButton.h"
@@ -35,6 +38,7 @@ void BattleScreen::describe(engine::Fields& fields) {
     fields.add("_ratingPanelButton", _ratingPanelButton);
     fields.add("_selectArenaButton", _selectArenaButton);
     fields.add("_leaderboardButton", _leaderboardButton);
+    fields.add("_caseShopItemNewPrefab", _caseShopItemNewPrefab);
     fields.add("_caseShopItemNewContainer", _caseShopItemNewContainer);
     fields.add("_offerButtonHolder", _offerButtonHolder);
     fields.add("_mapItem", _mapItem);
@@ -70,6 +74,11 @@ void BattleScreen::onAppInitialized() {
     subscribe(NotificationType::UpdateCaseSlots, &BattleScreen::OnUpdateCaseSlots);
     subscribe(NotificationType::UpdateOffersView, &BattleScreen::OnUpdateOffersView);
     dispatch(NotificationType::SwitchToLobbyCamera);
+    // Adding the binding runs it once at once.
+    _bindingHandle = _playerDataService->AddPlayerDataBinding([self = engine::Ref<BattleScreen>(this)](bool) {
+        if (self) self->UpdatePlayerData();
+    });
+    InitChests();
     InitCrews();
     chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, nullptr);
     // A chest won in the battle just played flies into the slot it was stored in.
@@ -82,7 +91,11 @@ void BattleScreen::onAppInitialized() {
     if (TutorialRun()) dispatch(NotificationType::ShowNextStepMainMenuTutorial);
 }
 
-void BattleScreen::onDestroy() { BaseDialogController::onDestroy(); }
+void BattleScreen::onDestroy() {
+    if (_bindingHandle) _playerDataService->RemovePlayerDataBinding(_bindingHandle);
+    _bindingHandle = 0;
+    BaseDialogController::onDestroy();
+}
 
 void BattleScreen::onMessage(std::string_view message, const std::any& argument) {
     (void)argument;
@@ -153,7 +166,47 @@ void BattleScreen::InitCrews() {
 void BattleScreen::OnUpdateCrewInfo(NotificationType, const NotificationParams&) { InitCrews(); }
 
 void BattleScreen::OnUpdateCaseSlots(NotificationType, const NotificationParams&) {
+    InitChests();
     chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
+
+void BattleScreen::UpdatePlayerData() {
+    InitChests();
+    // A chest put into a slot shows there at once, except in the slot that a flight is still heading for.
+    chests::LobbyBoxItem::ShowSlots(_lobbyBoxItems, chestFlyAnimation.getOrNull());
+}
+
+void BattleScreen::InitChests() {
+    if (!_caseShopItemNewContainer) return;
+    // The old tiles go at the frame's end; the list holds only the new ones from now on.
+    for (engine::GameObject* child : _caseShopItemNewContainer->children()) child->destroy();
+    _caseLobbyItems.clear();
+    if (!_data || !_data->game) return;
+    const data::PlayerRankRecord* rank = _data->game->playerRankTable->GetRecordById(_playerDataService->Rank());
+    if (!rank) return;
+    for (int chestId : {rank->idChestShop2, rank->idChestShop3, rank->idChestShop4}) AddChestShopItem(chestId, false);
+}
+
+void BattleScreen::AddChestShopItem(int chestId, bool isFree) {
+    // Chest 0 stands for none.
+    if (!_caseShopItemNewPrefab || !_data->game->chestTable->GetRecordById(chestId)) return;
+    engine::GameObject& object = _caseShopItemNewPrefab->instantiate(world(), _caseShopItemNewContainer.getOrNull());
+    auto* tile = object.getComponent<chests::CaseShopItemNew>();
+    if (!tile) return;
+    // The tab makes its first tiles while it wakes, before they do: they get their services now to be filled.
+    framework::App::inject(*tile);
+    tile->OnBuyItem = [self = engine::Ref<BattleScreen>(this)](chests::CaseShopItemNew& item) {
+        if (self) self->OnChestBuyItem(item);
+    };
+    tile->InitWithData(chestId, isFree);
+    _caseLobbyItems.emplace_back(tile);
+}
+
+void BattleScreen::OnChestBuyItem(chests::CaseShopItemNew& tile) {
+    tap();
+    dispatch(NotificationType::ShowDialog,
+             framework::ShowDialogNotificationParams::Get(ViewName::ShopCasePreviewScreen, DialogCreationOptions::None,
+                                                          std::vector<std::any>{tile.ChestId(), data::MainMenuTab::Lobby}));
 }
 
 void BattleScreen::UpdateKeysInBank() {

@@ -18,16 +18,18 @@
 #include "services/offers/OffersSettings.h"
 #include "services/store/IAPProductsSettings.h"
 #include "services/tutorial/ITutorialService.h"
+#include "ui/shop/chests/CaseShopItemNew.h"
 #include "ui/shop/chests/ChestFlyAnimation.h"
 #include "ui/shop/chests/LobbyBoxItem.h"
 #include "ui/shop/offers/OfferCompensation.h"
 
+#include <memory>
 #include <vector>
 
 namespace ui::lobby {
 
-/// The lobby's battle tab: the way into a match, with the crew, the key bank and the trophy mark around it; it
-/// also runs the screens that follow a return from a match.
+/// The lobby's battle tab: the way into a match, with the rank's three chests for keys, the crew, the key bank and
+/// the trophy mark around it; it also runs the screens that follow a return from a match.
 class BattleScreen final : public framework::BaseDialogController {
 public:
     static constexpr int kSearchDepth = 6;
@@ -46,6 +48,8 @@ public:
     engine::GameObject* CrewButton() const { return _crewButton.getOrNull(); }
     bool IsAnimationPlay = true;
     chests::ChestFlyAnimation* ChestFlyAnimation() const { return chestFlyAnimation.getOrNull(); }
+    /// The chest tiles made last, in the order of the rank's chests.
+    const std::vector<engine::Ref<chests::CaseShopItemNew>>& CaseLobbyItems() const { return _caseLobbyItems; }
 
     void OnToBattleButtonClick();
     void OnCrewPanelClick();
@@ -56,6 +60,8 @@ public:
     void OnAnimationEnd() { IsAnimationPlay = false; }
     void onMessage(std::string_view message, const std::any& argument) override;
 
+    /// The rank's three chests for keys, made afresh.
+    void InitChests();
     void InitCrews();
     void CheckRankTrophyNotification();
     void CheckRateUseDialogShowing();
@@ -75,6 +81,11 @@ private:
     void OnRankScreenClosed(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCrewInfo(framework::NotificationType, const framework::NotificationParams&);
     void OnUpdateCaseSlots(framework::NotificationType, const framework::NotificationParams&);
+    /// The player's data changed: the chest tiles and the slots show it.
+    void UpdatePlayerData();
+    /// A tile for `chestId` under the tile container; none for a chest that the game database does not have.
+    void AddChestShopItem(int chestId, bool isFree);
+    void OnChestBuyItem(chests::CaseShopItemNew& tile);
     /// False when the game has no ranks screen to show.
     bool showRanks();
     engine::Routine TryShowStartUpOfferScreen();
@@ -90,7 +101,10 @@ private:
 
     engine::Ref<engine::Button> _toBattleButton;
     engine::Ref<engine::Button> _crewPanelButton, _ratingPanelButton, _selectArenaButton, _leaderboardButton;
+    std::shared_ptr<engine::Template> _caseShopItemNewPrefab;
     engine::Ref<engine::GameObject> _caseShopItemNewContainer;
+    std::vector<engine::Ref<chests::CaseShopItemNew>> _caseLobbyItems;
+    int _bindingHandle = 0;
     engine::Ref<engine::GameObject> _offerButtonHolder;
     engine::Ref<engine::GameObject> _mapItem;
     engine::Ref<engine::GameObject> _trophyNotifyIcon;

@@ -98,10 +98,9 @@ void MainMenuTutorialDialog::ResetLobbyForFirstChest() {
     }
 }
 
-engine::Button* MainMenuTutorialDialog::FirstChestTile(lobby::BattleScreen& tab) {
-    // The battle tab's chest tiles, the first one first.
-    const auto tiles = tab.gameObject().getComponentsInChildren<chests::CaseShopItemNew>();
-    return tiles.empty() ? nullptr : tiles.front()->BuyButton();
+chests::CaseShopItemNew* MainMenuTutorialDialog::FirstChestTile(lobby::BattleScreen& tab) {
+    const auto& tiles = tab.CaseLobbyItems();
+    return tiles.empty() ? nullptr : tiles.front().getOrNull();
 }
 
 engine::Routine MainMenuTutorialDialog::MainMenuTutorialStep1WithDelay() {
@@ -117,14 +116,11 @@ engine::Routine MainMenuTutorialDialog::MainMenuTutorialStep1WithDelay() {
     if (_playerDataService) _playerDataService->UpdatePlayerData(true);
     co_await engine::nextFrame();
     if (!tab) co_return CloseWithoutPost();
-    engine::Button* tile = FirstChestTile(*tab);
-    if (!tile) {
-        // Without the lobby's chest tiles the chest steps have nothing to point at; the tutorial goes on at the hangar.
-        if (_tutorialService) _tutorialService->setTutorialStep(services::StepIndexOf(Type::MainMenuStep2));
-        co_return CheckAndPost();
-    }
-    engine::GameObject& control = tile->gameObject();
-    Highlight(control, *tile, [this] {
+    chests::CaseShopItemNew* tile = FirstChestTile(*tab);
+    engine::Button* buy = tile ? tile->BuyButton() : nullptr;
+    if (!buy) co_return CloseWithoutPost();
+    // The tile is lifted and its buy button hooked; the tile's own action opens the chest's preview.
+    Highlight(tile->gameObject(), *buy, [this] {
         PlaySound();
         GiveBack();
         CheckOnly();
@@ -203,22 +199,15 @@ void MainMenuTutorialDialog::ShowMainMenuTutorialStep10() {
     auto* hangar = Find<hangar::HangarScreen>(framework::ViewName::HangarScreen);
     hangar::InfoUpgradePanel* panel = hangar ? hangar->UpgradePanel() : nullptr;
     engine::Button* button = panel ? panel->UpgradeButton() : nullptr;
-    if (!button) return CloseWithoutPost();
-    auto upgraded = [this] {
-        if (!_data || !_data->user) return;
-        data::UserRecord& user = _data->user->user->Current();
-        user.completeTutorialStages = services::TutorialStage::UpgradeDone;
-        user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
-        user.Save();
-    };
-    if (!button->gameObject().activeInHierarchy() || !button->interactable()) {
-        // A tank that cannot be upgraded yet (no cards came) would hold the player here for good: the step counts
-        // as done and the tutorial goes on to the battle tab.
-        upgraded();
-        return CheckAndPost();
-    }
-    Highlight(button->gameObject(), *button, [this, upgraded] {
-        upgraded();
+    // A button that cannot be pressed counts as missing: pointing at it would hold the player under the dark.
+    if (!button || !button->gameObject().activeInHierarchy() || !button->interactable()) return CloseWithoutPost();
+    Highlight(button->gameObject(), *button, [this] {
+        if (_data && _data->user) {
+            data::UserRecord& user = _data->user->user->Current();
+            user.completeTutorialStages = services::TutorialStage::UpgradeDone;
+            user.lastTutorialStep = services::StepIndexOf(Type::MainMenuStep7);
+            user.Save();
+        }
         PlaySound();
         GiveBack();
         CheckOnly();
@@ -281,6 +270,8 @@ void MainMenuTutorialDialog::OnPlayerCapturePointBegin(framework::NotificationTy
     SetBackdropAlpha(0);
     startRoutine(FadeBackdrop(1, 1), "FadeBackdrop");
     if (JoystickPositionController* stick = Joystick()) stick->disableInput = stick->disableForward = true;
+    // The tank stays where it is: held, not rolling on out of the point.
+    HoldTank(true);
     LiftPointIndicators(true);
 }
 
@@ -309,6 +300,7 @@ void MainMenuTutorialDialog::OnPlayerCaptureThePoint(framework::NotificationType
     startRoutine(FadeBackdrop(0, 1), "FadeBackdrop");
     if (JoystickPositionController* stick = Joystick())
         stick->disableForward = stick->disableInput = stick->disableBackward = stick->disableLeft = stick->disableRight = false;
+    HoldTank(false);
     LiftPointIndicators(false);
     startRoutine(WaitForSecondAndInstantinateBot(), "WaitForSecondAndInstantinateBot");
 }

@@ -31,6 +31,9 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
+namespace ui::chests {
+class CaseShopItemNew;
+}
 namespace ui::lobby {
 class BattleScreen;
 }
@@ -149,7 +152,7 @@ private:
     void ShowMainMenuTutorialStep9();
     void LiftPointIndicators(bool lift);
     std::optional<engine::vec3> ThirdPointCentre() const;
-    static engine::Button* FirstChestTile(lobby::BattleScreen& tab);
+    static chests::CaseShopItemNew* FirstChestTile(lobby::BattleScreen& tab);
     void PlaySound();
     void ResetLobbyForFirstChest();
 
