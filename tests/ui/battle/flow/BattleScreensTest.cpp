@@ -116,6 +116,18 @@ TEST_F(TankChoice, TheCountdownPicksAnAliveTankOnItsOwn) {
     }
 }
 
+TEST_F(TankChoice, TheFirstTutorialBattleOffersItsOneTankOnly) {
+    constexpr int kFirstTutorialTank = 4;  // the upgrade the first tutorial battle is played with
+    tutorial.running = true;
+    data.Me().completeTutorialStages = 0;
+    localEntry().playerTankInfos = {{kFirstTutorialTank, false}};
+    TankChooseScreen& screen = openScreen();
+    frames(4);
+    ASSERT_EQ(screen.items().size(), 1u);
+    EXPECT_EQ(screen.items()[0]->tank(), dbData.GetTankRecordByUpgradeId(kFirstTutorialTank));
+    EXPECT_TRUE(screen.items()[0]->HasClickHandler());
+}
+
 TEST_F(FlowTest, TankChoiceWithoutARosterEntryClosesAtOnce) {
     BattleScreens(framework::App::SharedNotificationDispatcher()).ShowTankChooseScreen(2.5f);
     frames(2);
