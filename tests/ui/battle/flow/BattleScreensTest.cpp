@@ -200,6 +200,20 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
     EXPECT_TRUE(canvasSystem.sprites().find("Arenas/HarbourDuskLoading").has_value()) << "the loading pictures are JPEG";
 }
 
+TEST_F(FlowTest, OnlyTheFirstTutorialBattleLoadsBehindTheTutorialCover) {
+    tutorial.running = true;
+    for (auto [battles, covered] : {std::pair{0, true}, {1, false}}) {
+        data.Me().tutorialBattleCount = battles;
+        auto& versus = open<VersusScreen>(
+            ViewName::VersusScreen, {},
+            framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+        frames(2);
+        EXPECT_EQ(versus.gameObject().find("TutorialCover")->activeSelf(), covered) << battles << " tutorial battles";
+        dialogs->closeDialogByName(ViewName::VersusScreen, true);
+        frames(2);
+    }
+}
+
 TEST_F(FlowTest, ASideIsChosenOnceAndTheChoiceGoesASecondAfterTheMatchBegins) {
     struct Heard {
         std::vector<int> sides;
