@@ -586,7 +586,8 @@ void AddGameCommands(Driver& driver, app::Game& game) {
     });
 
     // A number of the local player's battle tank, as its record and its skills made it; with VALUE, the number
-    // must be that. Fields: maxSpeed, turnAroundSpeed, reverseShare, fullHitPoints, frontArmor, damage,
+    // must be that. Fields: maxSpeed, turnAroundSpeed, turningAround (1 while it turns round), heading (degrees),
+    // reverseShare, fullHitPoints, frontArmor, damage,
     // criticalChance, shotDelay, minSpread, maxSpread, spreadRecovery, abilityReload, and skillN (the add and mul
     // sums of skill kind N that the tank carries, for the kinds that act only on a hit).
     driver.addCommand("own-tank", "own-tank FIELD [VALUE]", [&game](Driver&, const Command& c) {
@@ -606,6 +607,10 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             value = number(drive->Stats().maxSpeed);
         else if (field == "turnAroundSpeed")
             value = number(drive->changeDirectionSpeed);
+        else if (field == "turningAround")
+            value = drive->ChangingDirection() ? "1" : "0";
+        else if (field == "heading")
+            value = fmt::format("{:.0f}", tank->transform().eulerAngles().y);
         else if (field == "reverseShare")
             value = number(drive->backwardSpeedPercent);
         else if (field == "fullHitPoints")

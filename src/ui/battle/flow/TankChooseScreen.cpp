@@ -5,6 +5,7 @@
 #include "data/gamedb/TankTables.h"
 #include "data/services/DBDataService.h"
 #include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
@@ -79,8 +80,10 @@ void TankChooseScreen::FillList() {
     if (!context || !context->game || !dbData || !entry || !_tanksListItemPrefab || !_tanksContainer) return;
     data::DBManager& game = *context->game;
 
-    // The first tutorial battle offers its one fixed tank; the tutorial's own screens are not in this game yet.
-    std::vector<int> ids = game.tankUpgradeTable->GetAllUserTankUpgrades(false);
+    // The first tutorial battle offers its one fixed tank.
+    const bool firstTutorialBattle = _tutorial && _tutorial->IsTutorialRun() && context->user && context->user->user &&
+                                     context->user->user->Current().completeTutorialStages == 0;
+    std::vector<int> ids = game.tankUpgradeTable->GetAllUserTankUpgrades(firstTutorialBattle);
     const auto power = [&](int id) {
         const data::TankUpgradeRecord* upgrade = dbData->GetTankUpgradeRecordById(id);
         const data::WeaponRecord* weapon = dbData->GetWeaponRecordByUpgradeId(id);

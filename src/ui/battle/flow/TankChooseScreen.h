@@ -7,6 +7,7 @@
 #include "framework/ui/BaseDialogController.h"
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <memory>
 #include <vector>
@@ -57,6 +58,7 @@ private:
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<framework::ISoundService> _sound{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 
     float firstWaitingTime = 10;
     bool _clicked = false;

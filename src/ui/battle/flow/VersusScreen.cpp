@@ -8,6 +8,7 @@
 #include "data/gamedb/RankTables.h"
 #include "data/services/PlayerDataService.h"
 #include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
@@ -54,8 +55,10 @@ void VersusScreen::onAppInitialized() {
     data::IPlayerDataService* player = _playerData.getOrNull();
     data::DataContext* context = _data.getOrNull();
     match::ITandemMultiplayerService* multiplayer = _multiplayer.getOrNull();
-    // The tutorial's own screens are not in this game yet, so its cover never shows.
-    if (_toturialHider) _toturialHider->setActive(false);
+    // The first tutorial battle loads behind a plain cover: the new player has no opponent to meet yet.
+    if (_toturialHider)
+        _toturialHider->setActive(_tutorial && _tutorial->IsTutorialRun() && context && context->user && context->user->user &&
+                                  context->user->user->Current().tutorialBattleCount == 0);
     if (framework::IMusicService* music = _music.getOrNull()) {
         music->StopMusic(true);
         music->PlayMusic("MusicFXVersus", false, false, 1);

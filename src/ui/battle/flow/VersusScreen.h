@@ -8,6 +8,7 @@
 #include "framework/ui/BaseDialogController.h"
 #include "match/TandemMultiplayerService.h"
 #include "services/analytics/IAnalyticsService.h"
+#include "services/tutorial/ITutorialService.h"
 
 namespace engine {
 class CanvasGroup;
@@ -49,6 +50,7 @@ private:
     framework::Inject<data::IPlayerDataService> _playerData{this};
     framework::Inject<match::ITandemMultiplayerService> _multiplayer{this};
     framework::Inject<framework::ILocaleService> _locale{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
     framework::Inject<framework::IMusicService> _music{this};
     framework::Inject<services::IAnalyticsService> _analytics{this};
 

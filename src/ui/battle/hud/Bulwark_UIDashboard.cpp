@@ -3,6 +3,7 @@
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "combat/aim/Bulwark_TankGunController.h"
 #include "combat/damage/BaseDamageHandler.h"
+#include "combat/tank/Bulwark_Settings.h"
 #include "combat/weapons/BaseWeaponController.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
@@ -36,11 +37,14 @@ void Bulwark_UIDashboard::describe(engine::Fields& fields) {
     fields.add("crosshairRadius", crosshairRadius);
     fields.add("crosshairReloading", crosshairReloading);
     fields.add("spreadPoint", spreadPoint);
+    fields.add("mobileControllers", mobileControllers);
 }
 
 void Bulwark_UIDashboard::awake() {
     DIBehaviour::awake();
     _instance = this;
+    if (mobileControllers)
+        mobileControllers->setActive(combat::Bulwark_Settings::Instance()->controllerType == combat::ControllerType::Mobile);
 }
 
 void Bulwark_UIDashboard::onDestroy() {

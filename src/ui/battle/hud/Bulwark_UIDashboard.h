@@ -21,7 +21,8 @@ namespace ui {
 class SpreadCrosshair;
 
 /// Drives the crosshair: the spread ring follows where the player's barrel really points, grows with the gun's
-/// spread and fills as the gun reloads; the fixed centre cross marks where the view aims.
+/// spread and fills as the gun reloads; the fixed centre cross marks where the view aims. The touch controls show
+/// only when the game is played by touch.
 class Bulwark_UIDashboard final : public framework::DIBehaviour {
 public:
     void describe(engine::Fields& fields) override;
@@ -53,6 +54,7 @@ private:
     std::vector<engine::Ref<engine::Image>> crosshairReloading;
     /// Put at the edge of the spread circle to measure the spread on the screen.
     engine::Ref<engine::Image> spreadPoint;
+    engine::Ref<engine::GameObject> mobileControllers;
 
     engine::Ref<combat::Bulwark_TankGunController> currentGunController;
     engine::Ref<combat::BaseWeaponController> baseWeaponController;

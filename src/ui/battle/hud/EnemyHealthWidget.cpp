@@ -5,6 +5,8 @@
 #include "combat/damage/BaseDamageHandler.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
+#include "data/userdb/UserDBManager.h"
+#include "data/userdb/UserTable.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
@@ -45,13 +47,19 @@ void EnemyHealthWidget::onAppInitialized() {
     if (bodyCanvasGroup) bodyCanvasGroup->setAlpha(0);
     if (aimIndicatorCanvasGroup) aimIndicatorCanvasGroup->setAlpha(0);
     subscribe(framework::NotificationType::HealthPointsChange, &EnemyHealthWidget::OnHealthPointsChange);
-    // The tutorial's arrow over the first battle's enemy; the tutorial has no run of its own in the game yet.
-    if (arrowTutorial) arrowTutorial->setActive(false);
+    // The tutorial's arrow points the new player at the first battle's enemy.
+    if (arrowTutorial) arrowTutorial->setActive(InFirstTutorialBattle());
 }
 
 void EnemyHealthWidget::onMessage(std::string_view message, const std::any& argument) {
     if (message != "SetTarget") return;
     if (const auto* target = std::any_cast<engine::Ref<engine::GameObject>>(&argument)) SetTarget(target->getOrNull());
+}
+
+bool EnemyHealthWidget::InFirstTutorialBattle() const {
+    const data::DataContext* context = _data.getOrNull();
+    return _tutorial && _tutorial->IsTutorialRun() && context && context->user && context->user->user &&
+           context->user->user->Current().tutorialBattleCount == 0;
 }
 
 int EnemyHealthWidget::Team() {

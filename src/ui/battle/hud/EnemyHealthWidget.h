@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/DataContext.h"
 #include "data/settings/GameSettings.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "match/GameService.h"
+#include "services/tutorial/ITutorialService.h"
 #include "ui/battle/hud/StateIndicatorHost.h"
 
 #include <string>
@@ -49,6 +51,7 @@ private:
     void OnHealthPointsChange(framework::NotificationType, const framework::NotificationParams& params);
     engine::Routine Naming();
     combat::Bulwark_MainCamera* MainCamera();
+    bool InFirstTutorialBattle() const;
 
     float height = 4;
     float arrowDelta = 20;
@@ -74,6 +77,8 @@ private:
 
     framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<data::GameSettings> _gameSettings{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
+    framework::Inject<data::DataContext> _data{this};
 };
 
 }  // namespace ui

@@ -46,6 +46,8 @@ constexpr engine::Color kCrosshairOutlined{1, 0, 0, 0.8f};
 constexpr engine::Color kCrosshairPlain{1, 1, 1, 0.8f};
 constexpr float kMiniMapScale = 2.7f;
 constexpr float kIndicatorHeight = 10;
+/// Alpha of a part that is there but all but invisible.
+constexpr float kHiddenAlpha = 0.01f;
 
 engine::GameObject* ObjectAt(const std::vector<std::any>& values, std::size_t at) {
     return at < values.size() ? TankOf(values[at]) : nullptr;
@@ -109,7 +111,7 @@ void GameScreen::awake() {
         _universalNotification = banner->getComponent<UniversalNotification>();
         banner->setActive(false);
     }
-    if (_mobileControlCanvasGroup) _mobileControlCanvasGroup->setAlpha(0.01f);
+    if (_mobileControlCanvasGroup) _mobileControlCanvasGroup->setAlpha(kHiddenAlpha);
     startRoutine(FadeInControls(), "FadeInControls");
 }
 
@@ -132,13 +134,13 @@ void GameScreen::onAppInitialized() {
     if (!firstTutorialBattle)
         if (engine::GameObject* panel = Instantiate(_pointCaptureWidgetPrefab, _uiLayer.getOrNull()))
             _pointCaptureWidget = panel->getComponent<PointCaptureWidget>();
-    // The first tutorial battle has no points to capture, so no call to capture them.
-    if (!firstTutorialBattle) startRoutine(BattleText(), "BattleText");
+    // The tutorial's own bubbles open its battles in place of the opening text.
+    if (!tutorial) startRoutine(BattleText(), "BattleText");
     if (firstTutorialBattle)
         for (auto* control : {&mobileControllerJoystick, &mobileControllerRotateTank, &mobileControllerFire,
                               &mobileControllerAbilityWidget, &mobileControllerZoom})
             SetShown(*control, false);
-    PlaceMiniMap();
+    PlaceMiniMap(firstTutorialBattle);
 
     subscribe(Type::ObjectOutlined, &GameScreen::OnObjectOutlined);
     subscribe(Type::ObjectOutlinedAbort, &GameScreen::OnObjectOutlinedAbort);
@@ -147,7 +149,8 @@ void GameScreen::onAppInitialized() {
     subscribe(Type::UniversalNotification, &GameScreen::OnUniversalNotification);
     subscribe(Type::AttachCapturePointIndicator, &GameScreen::OnAttachCapturePointIndicator);
     subscribe(Type::SpectatorMode, &GameScreen::OnSpectatorMode);
-    dispatch(Type::RequestAttachCapturePointIndicator);
+    // The first tutorial battle has no points to capture, so it asks for no badges.
+    if (!firstTutorialBattle) dispatch(Type::RequestAttachCapturePointIndicator);
     startRoutine(ScanTanks(), "ScanTanks");
 
     if (_optionsButton) _optionsButton->onClick.add(*this, [this] { OnOptionsClick(); });
@@ -157,12 +160,17 @@ void GameScreen::onAppInitialized() {
     if (tutorial) dispatch(Type::ShowNextStepMainMenuTutorial);
 }
 
-void GameScreen::PlaceMiniMap() {
+void GameScreen::PlaceMiniMap(bool firstTutorialBattle) {
     _miniMapPanel = world().findObjectOfType<MiniMapPanel>();
     engine::GameObject* map = _miniMapPanel ? _miniMapPanel->MiniMapUIObject() : nullptr;
     if (!map || !_miniMapContainer) return;
     map->setParent(_miniMapContainer.getOrNull());
     map->transform().setLocalScale({kMiniMapScale, kMiniMapScale, 1});
+    // The first tutorial battle keeps the map all but invisible: there is nothing on it to find yet.
+    if (firstTutorialBattle) {
+        if (auto* group = _miniMapContainer->getComponentInChildren<engine::CanvasGroup>(true)) group->setAlpha(kHiddenAlpha);
+        return;
+    }
     if (engine::CanvasGroup* group = _miniMapPanel->MiniMapUIGroup()) {
         engine::Ref<engine::CanvasGroup> fading(group);
         startRoutine([](GameScreen& self, engine::Ref<engine::CanvasGroup> fading) -> engine::Routine {

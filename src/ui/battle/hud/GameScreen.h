@@ -72,7 +72,7 @@ private:
     static void SetShown(const engine::Ref<engine::GameObject>& control, bool shown);
     combat::Bulwark_MainCamera* MainCamera();
     engine::GameObject* Instantiate(const std::shared_ptr<engine::Template>& prefab, engine::GameObject* layer);
-    void PlaceMiniMap();
+    void PlaceMiniMap(bool firstTutorialBattle);
 
     void OnObjectOutlined(Type, const Params& params);
     void OnObjectOutlinedAbort(Type, const Params& params);

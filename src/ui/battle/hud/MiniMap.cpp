@@ -74,6 +74,8 @@ void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
         rect->setAnchoredPosition(MapPoint(target->transform().position()));
     // A heading h points along (h - 90) degrees on the picture; an icon drawn pointing up turns by h - 180.
     if (icon.TurnsWithTarget()) icon.transform().setLocalEulerAngles({0, 0, target->transform().eulerAngles().y - 180});
+    // The map turns under its letters: they stay level with the screen.
+    if (engine::GameObject* upright = icon.Upright()) upright->transform().setRotation(engine::quat(1, 0, 0, 0));
 }
 
 void MiniMap::lateUpdate() {
@@ -85,11 +87,13 @@ void MiniMap::lateUpdate() {
         }
         return false;
     });
-    for (const auto& icon : _icons) PlaceIcon(*icon);
+    // The map turns first, so that the icons' upright parts are levelled against this frame's turn.
     engine::GameObject* target = _target.getOrNull();
-    if (!target || !_map || !_rotator) return;
-    _map->setAnchoredPosition(-MapPoint(target->transform().position()));
-    _rotator->transform().setLocalEulerAngles({0, 0, 180 - target->transform().eulerAngles().y});
+    if (target && _map && _rotator) {
+        _map->setAnchoredPosition(-MapPoint(target->transform().position()));
+        _rotator->transform().setLocalEulerAngles({0, 0, 180 - target->transform().eulerAngles().y});
+    }
+    for (const auto& icon : _icons) PlaceIcon(*icon);
 }
 
 }  // namespace ui

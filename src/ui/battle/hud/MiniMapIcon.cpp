@@ -7,7 +7,10 @@ namespace ui {
 
 TL_COMPONENT(MiniMapIcon);
 
-void MiniMapIcon::describe(engine::Fields& fields) { fields.add("turnsWithTarget", _turnsWithTarget); }
+void MiniMapIcon::describe(engine::Fields& fields) {
+    fields.add("turnsWithTarget", _turnsWithTarget);
+    fields.add("upright", _upright);
+}
 
 void MiniMapIcon::SetTarget(engine::GameObject* target) {
     _target = target;

@@ -20,6 +20,10 @@
 
 namespace ui {
 
+namespace {
+constexpr float kTutorialFixedScale = 1.5f;
+}  // namespace
+
 TL_COMPONENT(PointIndicatorWidget);
 
 void PointIndicatorWidget::describe(engine::Fields& fields) {
@@ -36,6 +40,7 @@ void PointIndicatorWidget::Init(engine::vec3 position, const std::string& pointN
     _worldPosition = position;
     _capturePoint = capturePoint;
     _fixPosition = fixPosition;
+    _layer = gameObject().parent();
     if (pointNameText) pointNameText->setText(pointName);
     SetState(0, "", -1);
 }
@@ -96,15 +101,22 @@ void PointIndicatorWidget::lateUpdate() {
         const bool ownColour = _team == 0 || (_team < 0 && _lastProgress <= 0);
         colorBackImage->setColor(colors[ownColour ? 1 : 2]);
     }
-    // The tutorial is the only time an indicator in the banner is drawn larger; it has no run of its own yet.
-    transform().setLocalScale(engine::vec3(1));
+    // In the tutorial the badge of the point being taken is drawn larger, in the banner.
+    const bool tutorial = _tutorial && _tutorial->IsTutorialRun();
+    transform().setLocalScale(engine::vec3(_fixOnScreen && tutorial ? kTutorialFixedScale : 1));
     if (_fixOnScreen && _fixPosition) {
+        StandOn(_fixPosition.getOrNull());
         if (arrowDown) arrowDown->setActive(false);
         if (arrowTransform) arrowTransform->setActive(false);
         transform().setPosition(_fixPosition->transform().position());
         return;
     }
+    StandOn(_layer.getOrNull());
     if (combat::Bulwark_MainCamera* camera = MainCamera()) Place(*camera);
+}
+
+void PointIndicatorWidget::StandOn(engine::GameObject* parent) {
+    if (parent && gameObject().parent() != parent) gameObject().setParent(parent);
 }
 
 void PointIndicatorWidget::Place(combat::Bulwark_MainCamera& camera) {

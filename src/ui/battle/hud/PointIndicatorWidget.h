@@ -5,6 +5,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
 #include "match/GameService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <array>
 #include <string>
@@ -45,6 +46,7 @@ private:
     combat::Bulwark_MainCamera* MainCamera();
     void UpdateState();
     void Place(combat::Bulwark_MainCamera& camera);
+    void StandOn(engine::GameObject* parent);
 
     std::array<engine::Color, 3> colors{engine::Color(0.68f, 0.73f, 0.78f), engine::Color(0.25f, 0.66f, 1),
                                         engine::Color(1, 0.32f, 0.27f)};
@@ -55,6 +57,8 @@ private:
     engine::vec3 _worldPosition{0};
     const match::CapturePoint* _capturePoint = nullptr;
     engine::Ref<engine::GameObject> _fixPosition;
+    /// The layer the badge stands on over the point; in the banner it moves under the anchor, to be drawn over it.
+    engine::Ref<engine::GameObject> _layer;
     bool _fixOnScreen = false;
     float _targetProgress = 0, _lastProgress = 0, _speed = 0;
     int _team = -1;
@@ -62,6 +66,7 @@ private:
 
     framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<match::IGameService> _gameService{this};
+    framework::Inject<services::ITutorialService> _tutorial{this};
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "FlowFixture.h"
 
+#include "data/gamedb/RankTables.h"
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
@@ -13,8 +14,10 @@
 #include "ui/battle/flow/TankChooseCard.h"
 #include "ui/battle/flow/TankChooseScreen.h"
 #include "ui/battle/flow/VersusScreen.h"
+#include "ui/battle/hud/GameScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui::battle::testing {
 namespace {
@@ -116,6 +119,18 @@ TEST_F(TankChoice, TheCountdownPicksAnAliveTankOnItsOwn) {
     }
 }
 
+TEST_F(TankChoice, TheFirstTutorialBattleOffersItsOneTankOnly) {
+    constexpr int kFirstTutorialTank = 4;  // the upgrade the first tutorial battle is played with
+    tutorial.running = true;
+    data.Me().completeTutorialStages = 0;
+    localEntry().playerTankInfos = {{kFirstTutorialTank, false}};
+    TankChooseScreen& screen = openScreen();
+    frames(4);
+    ASSERT_EQ(screen.items().size(), 1u);
+    EXPECT_EQ(screen.items()[0]->tank(), dbData.GetTankRecordByUpgradeId(kFirstTutorialTank));
+    EXPECT_TRUE(screen.items()[0]->HasClickHandler());
+}
+
 TEST_F(FlowTest, TankChoiceWithoutARosterEntryClosesAtOnce) {
     BattleScreens(framework::App::SharedNotificationDispatcher()).ShowTankChooseScreen(2.5f);
     frames(2);
@@ -186,6 +201,44 @@ TEST_F(FlowTest, VersusPlacesAStakeAndShowsThePublishedBotName) {
         << "a bot is as ready as its player";
     EXPECT_GT(VersusScreen::showTime, 0);
     EXPECT_TRUE(canvasSystem.sprites().find("Arenas/HarbourDuskLoading").has_value()) << "the loading pictures are JPEG";
+}
+
+TEST_F(FlowTest, LeavingTheBattleLosesTheStakeOnceAndLeavesTheRoomOnce) {
+    data::UserRecord& me = data.Me();
+    me.playerRating = 300;
+    me.playerRank = data.game->playerRankTable->GetRecordByRaiting(300)->id;
+    me.Save();
+    data.user->user->MakeBet();  // as the versus screen places it
+    const data::PlayerRankRecord& rank = *data.game->playerRankTable->GetRecordById(me.playerRank);
+    auto& screen =
+        open<GameScreen>(ViewName::GameScreen, {},
+                         framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+    frames(2);
+    dispatch(framework::NotificationType::SpectatorMode);
+    frames(1);
+    auto* leave = screen.gameObject().find("Spectator/Leave")->getComponent<engine::Button>();
+    ASSERT_TRUE(leave->gameObject().activeInHierarchy());
+    leave->onClick.invoke();
+    leave->onClick.invoke();
+    EXPECT_EQ(multiplayer.leftRoom, 1);
+    const int lost = 300 + static_cast<int>(std::lround(-rank.formulaKDown * 0.5f));
+    data.OpenPlayer();  // what the player's file holds
+    EXPECT_EQ(data.Me().playerRating, lost);
+    EXPECT_FLOAT_EQ(data.Me().playerBetRaiting, 0) << "the next versus screen has no stake left to settle";
+}
+
+TEST_F(FlowTest, OnlyTheFirstTutorialBattleLoadsBehindTheTutorialCover) {
+    tutorial.running = true;
+    for (auto [battles, covered] : {std::pair{0, true}, {1, false}}) {
+        data.Me().tutorialBattleCount = battles;
+        auto& versus = open<VersusScreen>(
+            ViewName::VersusScreen, {},
+            framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+        frames(2);
+        EXPECT_EQ(versus.gameObject().find("TutorialCover")->activeSelf(), covered) << battles << " tutorial battles";
+        dialogs->closeDialogByName(ViewName::VersusScreen, true);
+        frames(2);
+    }
 }
 
 TEST_F(FlowTest, ASideIsChosenOnceAndTheChoiceGoesASecondAfterTheMatchBegins) {

@@ -28,6 +28,7 @@
 #include "framework/ui/UISystemSettings.h"
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,25 @@ public:
     std::vector<int> loaded;
 };
 
+/// A tutorial that runs or not, as a test sets it.
+class SwitchedTutorial final : public services::ITutorialService {
+public:
+    int TutorialStep() const override { return 0; }
+    void setTutorialStep(int) override {}
+    bool IsTutorialRun() const override { return running; }
+    void setIsTutorialRun(bool run) override { running = run; }
+    bool IsJoystickMoved() const override { return false; }
+    void setIsJoystickMoved(bool) override {}
+    bool IsCameraMoved() const override { return false; }
+    void setIsCameraMoved(bool) override {}
+    bool IsEnemyAimed() const override { return false; }
+    void setIsEnemyAimed(bool) override {}
+    services::TutorialType GetStepTutorialType() const override { return {}; }
+    int GetStepIndex(services::TutorialType) const override { return -1; }
+
+    bool running = false;
+};
+
 /// Where the running match is found.
 class MatchRegistry final : public match::IGameService {
 public:
@@ -175,6 +195,7 @@ protected:
         app.provide<framework::IDialogsService>(dialogs);
         app.provide<framework::ISoundService>(&sound);
         app.provide<framework::ILevelLoaderService>(&levelLoader);
+        app.provide<services::ITutorialService>(&tutorial);
         // The application builds its injection map in its start routine, a few frames in.
         for (int i = 0; i < 30 && !app.injectionMap().find(typeid(match::IGameService)); ++i) frames(1);
     }
@@ -230,6 +251,7 @@ protected:
     MatchRegistry matches;
     RecordingSound sound;
     RecordingLevelLoader levelLoader;
+    SwitchedTutorial tutorial;
     std::shared_ptr<framework::UISystemSettingsAsset> uiSettings;
     framework::LocaleService* locale = nullptr;
     framework::DialogsService* dialogs = nullptr;

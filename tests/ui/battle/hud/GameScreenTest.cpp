@@ -1,6 +1,7 @@
 #include "framework/UIFixture.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
+#include "combat/tank/Bulwark_Settings.h"
 #include "combat/tank/Bulwark_UIDragController.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
@@ -105,6 +106,20 @@ TEST_F(GameScreenTest, OneFingerDrivesWhileAnotherAims) {
     engine::Input::feedTouch(2, {940, 400}, false);
     frames(2);
     engine::Input::setOverInterfaceTest({});
+}
+
+TEST_F(GameScreenTest, TheTouchControlsShowOnlyWhenTheGameIsPlayedByTouch) {
+    EXPECT_TRUE(Part("Controls").activeSelf()) << "the shipped settings play by touch";
+    const auto settings = combat::Bulwark_Settings::Instance();
+    const combat::ControllerType shipped = settings->controllerType;
+    settings->controllerType = combat::ControllerType::Keyboard;
+    auto* keyboardScreen = dynamic_cast<GameScreen*>(&dialogs->createDialog(
+        framework::ViewName::GameScreen,
+        framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud));
+    settings->controllerType = shipped;
+    ASSERT_NE(keyboardScreen, nullptr);
+    EXPECT_FALSE(keyboardScreen->gameObject().find("Controls")->activeSelf());
+    EXPECT_TRUE(keyboardScreen->gameObject().find("Crosshair")->activeSelf()) << "the crosshair stays";
 }
 
 }  // namespace

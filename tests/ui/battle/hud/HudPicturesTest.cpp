@@ -79,7 +79,6 @@ protected:
         dispatch(NotificationType::KillMessage, std::vector<std::int32_t>{ids[0], ids[3]});
         dispatch(NotificationType::KillSeriesMessage, std::vector<std::int32_t>{ids[1], 3});
         dispatch(NotificationType::KillMessage, std::vector<std::int32_t>{ids[5], ids[2]});
-        dispatch(NotificationType::PlayerCaptureThePoint);
         dispatch(NotificationType::EnemyTankDestroyed, std::vector<std::any>{std::int32_t{1}, std::int32_t{4}, false});
         dispatch(NotificationType::UniversalNotification, locale->GetString("ids_enemy_begin_capture_point"));
         // Each point's badge, as the points answer the screen's request: on screen, or at its edge with an arrow.
@@ -88,7 +87,8 @@ protected:
                 dispatch(NotificationType::AttachCapturePointIndicator,
                          std::vector<std::any>{point->centre(), point, std::string(point->letter())});
         frames(50);
-        // Two kills of the player's own in a row make a series.
+        // The player takes B, and two kills of the player's own in a row make a series.
+        dispatch(NotificationType::PlayerCaptureThePoint);
         for (int i = 0; i < 2; ++i)
             dispatch(NotificationType::EnemyTankDestroyed, std::vector<std::any>{std::int32_t{1}, std::int32_t{4}, true});
         frames(16);  // the kill banner follows its 1.8 s wait

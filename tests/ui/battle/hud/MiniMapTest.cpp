@@ -8,6 +8,8 @@
 
 #include "engine/canvas/Label.h"
 
+#include <cmath>
+
 namespace ui::testing {
 namespace {
 
@@ -83,6 +85,27 @@ children:
     for (auto [index, letter] : {std::pair{0, "C"}, {1, "B"}, {2, "A"}}) {
         element->SetIndex(index);
         EXPECT_EQ(icon.find("Letter")->getComponent<engine::Label>()->text(), letter) << index;
+    }
+}
+
+TEST_F(MiniMapTest, PointLettersStayLevelWhicheverWayTheMapTurns) {
+    Make(R"(
+name: PointB
+components:
+  MiniMapCapturePointItem: {iconTemplate: UI/Battle/Hud/MiniMapPoint, Index: 1}
+)");
+    engine::GameObject& tank = world.createObject("Tank");
+    map->SetTarget(&tank);
+    for (float heading : {0.0f, 90.0f, 200.0f}) {
+        tank.transform().setEulerAngles({0, heading, 0});
+        Run(1.0 / 60);
+        ASSERT_EQ(map->Icons().size(), 1u);
+        engine::GameObject& icon = map->Icons()[0]->gameObject();
+        EXPECT_EQ(icon.find("Point/Letter")->getComponent<engine::Label>()->text(), "B");
+        const float letterTurn = icon.find("Point/Letter")->transform().eulerAngles().z;
+        EXPECT_NEAR(std::remainder(letterTurn, 360.0f), 0, 1e-2) << "heading " << heading;
+        EXPECT_NEAR(std::remainder(rotator->transform().eulerAngles().z - (180 - heading), 360.0f), 0, 1e-2)
+            << "the map itself still turns";
     }
 }
 
