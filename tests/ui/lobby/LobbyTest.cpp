@@ -4,8 +4,10 @@
 #include "data/services/PlayerDataService.h"
 #include "engine/canvas/Label.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/NotificationParams.h"
+#include "services/tutorial/ITutorialService.h"
 #include "ui/lobby/BattleScreen.h"
 #include "ui/lobby/MainMenu.h"
 #include "ui/lobby/MainMenuPanel.h"
@@ -138,6 +140,30 @@ TEST_F(LobbyStart, AChestOpeningTakesTheTabsAwayAndTheReturnBringsThemBackWithIn
     seconds(0.5);
     EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
     EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "OpenCaseCamera");
+}
+
+TEST_F(LobbyStart, AStageThatWaitsForTheLobbyStartsTheTutorialUnlessItRunsAlready) {
+    struct Started final : framework::DIBehaviour {
+        int count = 0;
+        void On(NotificationType, const framework::NotificationParams&) { ++count; }
+    };
+    engine::GameObject& holder = world().createObject("Started");
+    world().dontDestroyOnLoad(holder);
+    auto& started = holder.addComponent<Started>();
+    started.subscribe(NotificationType::StartMainMenuTutorial, &Started::On);
+    auto* tutorial = service<services::ITutorialService>();
+    ASSERT_NE(tutorial, nullptr);
+    me().completeTutorialStages = 3;
+    auto enterLobby = [this] {
+        world().system<engine::SceneManager>()->loadScene(kLobbyScene);
+        seconds(1);
+    };
+    for (auto [running, starts] : {std::pair{true, 0}, {false, 1}}) {
+        started.count = 0;
+        tutorial->setIsTutorialRun(running);
+        enterLobby();
+        EXPECT_EQ(started.count, starts) << (running ? "while the tutorial runs" : "with no tutorial running");
+    }
 }
 
 }  // namespace
