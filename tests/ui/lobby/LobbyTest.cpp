@@ -2,6 +2,7 @@
 
 #include "data/gamedb/DBManager.h"
 #include "data/services/PlayerDataService.h"
+#include "engine/canvas/InputField.h"
 #include "engine/canvas/Label.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -164,6 +165,34 @@ TEST_F(LobbyStart, AStageThatWaitsForTheLobbyStartsTheTutorialUnlessItRunsAlread
         enterLobby();
         EXPECT_EQ(started.count, starts) << (running ? "while the tutorial runs" : "with no tutorial running");
     }
+}
+
+/// A player who has not yet named himself.
+class NamelessLobby : public LobbyGame {
+protected:
+    std::vector<std::string> playerWrites() const override { return {"completeTutorialStages=4"}; }
+    bool started() override {
+        auto* service = framework::App::get<framework::DialogsService>();
+        return world().activeScene() == kLobbyScene && service && service->GetOpenedDialogByName(ViewName::EnterNameDialog);
+    }
+};
+
+TEST_F(NamelessLobby, TheFirstNameCannotBeWavedAwayAndTheLobbyOpensOnceItIsGiven) {
+    auto* name = open<framework::BaseDialogController>(ViewName::EnterNameDialog);
+    ASSERT_NE(name, nullptr);
+    frames(3);
+    EXPECT_EQ(dialogs->GetOpenedDialogByName(ViewName::LoadingScreen), nullptr) << "the loading screen has closed";
+    name->OnShroudClicked();
+    seconds(1);
+    EXPECT_EQ(open<framework::BaseDialogController>(ViewName::EnterNameDialog), name) << "a tap beside it leaves it open";
+    EXPECT_EQ(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr) << "nothing of the lobby before a name";
+
+    name->gameObject().find("Panel/Field")->getComponent<engine::InputField>()->setText("Scout");
+    press(*name->gameObject().find("Panel/Ok"));
+    seconds(1);
+    EXPECT_EQ(service<data::IPlayerDataService>()->PlayerName(), "Scout");
+    EXPECT_NE(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr);
+    EXPECT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
 }
 
 }  // namespace
