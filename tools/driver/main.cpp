@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -21,8 +23,11 @@ namespace {
 /// 2027-01-04 09:00:00 UTC, a Monday morning: where the calendar of virtual time starts.
 constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
 engine::World* gVirtualWorld = nullptr;
+/// The virtual time of the runs that a restart ended, so that the calendar goes on across them.
+std::int64_t gEndedRunsMicros = 0;
 
-std::int64_t VirtualMicros() { return gVirtualWorld ? static_cast<std::int64_t>(gVirtualWorld->time().unscaledTime() * 1e6) : 0; }
+std::int64_t WorldMicros() { return gVirtualWorld ? static_cast<std::int64_t>(gVirtualWorld->time().unscaledTime() * 1e6) : 0; }
+std::int64_t VirtualMicros() { return gEndedRunsMicros + WorldMicros(); }
 
 struct Arguments {
     app::GameOptions game;
@@ -98,15 +103,29 @@ int main(int argc, char** argv) {
         }
         int result = 0;
         {
-            app::Game game(args.game);
-            gVirtualWorld = &game.world();
-            driver::GameHost host(game);
+            // Held in place, so that a restart puts the new game where the commands and the host look for it.
+            std::optional<app::Game> game;
+            game.emplace(args.game);
+            gVirtualWorld = &game->world();
+            driver::GameHost host(*game);
             driver::DriverOptions options;
             options.realtime = args.realtime;
             driver::Driver driver(host, options);
             driver.addEarlyErrors(errors);
             errors.clear();
-            driver::AddGameCommands(driver, game);
+            driver::AddGameCommands(driver, *game);
+            driver.addCommand("restart", "restart", [&game, &args](driver::Driver&, const driver::Command& c) {
+                driver::Driver::require(c, 0, 0);
+                // The player quits and plays again on the same folder: what the first run saved is all there is.
+                gEndedRunsMicros += WorldMicros();
+                gVirtualWorld = nullptr;
+                game.reset();
+                engine::Input::reset();
+                app::GameOptions again = args.game;
+                again.player.clear();
+                game.emplace(again);
+                gVirtualWorld = &game->world();
+            });
             result = driver.run(script);
             gVirtualWorld = nullptr;
         }

@@ -50,8 +50,9 @@ void MainMenu::onAppInitialized() {
     setCameras(true, false, false);
     setControls(true, true, false);
     if (_audioSettings && _audioSettings->AudioMixer) _audioSettings->AudioMixer->setFloat("VolumeOfBattle", 0);
-    // No tutorial runs in this lobby, so the profile upload is always allowed.
-    if (_data && _data->user) _data->user->AllowSendProfileToServer();
+    const bool tutorialRuns = _tutorialService && _tutorialService->IsTutorialRun();
+    // The profile goes up only from a lobby outside the tutorial.
+    if (!tutorialRuns && _data && _data->user) _data->user->AllowSendProfileToServer();
     startRoutine(StartMusicDelayed(), "StartMusicDelayed");
     // A player without a name names himself first, where the game has a way to.
     const bool canName = _uiSystemSettings && _uiSystemSettings->getDialogPrefabForName(ViewName::EnterNameDialog);
@@ -62,7 +63,7 @@ void MainMenu::onAppInitialized() {
         Init();
     }
     const int stage = _data && _data->user ? _data->user->user->Current().completeTutorialStages : 0;
-    if (stage == 1 || stage == 3) startRoutine(CallStartTutorialDelayed(), "CallStartTutorialDelayed");
+    if ((stage == 1 || stage == 3) && !tutorialRuns) startRoutine(CallStartTutorialDelayed(), "CallStartTutorialDelayed");
 
     subscribe(NotificationType::SwitchToHangarCamera, &MainMenu::OnSwitchToHangarCamera);
     subscribe(NotificationType::SwitchToLobbyCamera, &MainMenu::OnSwitchToLobbyCamera);

@@ -10,6 +10,7 @@
 #include "framework/core/DIBehaviour.h"
 #include "framework/ui/IDialogsService.h"
 #include "framework/ui/UISystemSettings.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <array>
 #include <string>
@@ -91,6 +92,7 @@ private:
     framework::Inject<framework::IDialogsService> _dialogsService{this};
     framework::Inject<framework::AudioSettings> _audioSettings{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::ITutorialService> _tutorialService{this};
 
     engine::Ref<engine::GameObject> _caseOpeningAnimation;
     engine::Ref<engine::Camera> _lobbyCamera;

@@ -106,10 +106,14 @@ void TanksListItem::InitData(data::TankRecord& tank, int customLevel) {
 
     if (_tankIcon) _tankIcon->setSprite("Tanks/" + tank.tankPrefab + "/" + tank.tankPrefab);
     if (_tankNameText) _tankNameText->setText(tank.tankName);
-    // Tanks sold for real money have no catalogue in the game: the price stays empty.
     if (_tankIAPPrice) _tankIAPPrice->setText("");
     setShown(_tankIAPPriceHolder, false);
     setShown(_tankIAPPriceIcon, false);
+    // A tank sold in the store is known by the item of its first level.
+    const data::TankUpgradeRecord* first =
+        context() && context()->game ? context()->game->tankUpgradeTable->GetTankUpgradeRecordByTankAndLevel(tank.id, 0, false)
+                                     : nullptr;
+    if (first && StoreProductFor(first->idItem)) setShown(_tankIAPPriceIcon, true);
 
     CardsProgressBar* bar = _progressBar.getOrNull();
     auto showBar = [this](bool shown) {
@@ -128,6 +132,20 @@ void TanksListItem::InitData(data::TankRecord& tank, int customLevel) {
         } else {
             showBar(false);
         }
+    } else if (const services::IAPTankProduct* product = StoreProductFor(CurrentTankUpgradeItemId)) {
+        IsOpen = IsFound = false;
+        SetNotFoundAndUnlocksAt(true);
+        setShown(_cardsToUnlock, false);
+        showBar(false);
+        setShown(_tankLevel, false);
+        // The store's price in place of cards; an uninitialised store has none to show.
+        setShown(_unlocksAt, false);
+        std::string price;
+        if (_storeService)
+            if (const auto offered = _storeService->GetProductById(product->ProductId)) price = offered->localizedPriceString;
+        if (_tankIAPPrice) _tankIAPPrice->setText(price);
+        setShown(_tankIAPPriceHolder, true);
+        setShown(_tankIAPPriceIcon, true);
     } else {
         IsOpen = IsFound = false;
         SetNotFoundAndUnlocksAt(true);
@@ -163,6 +181,10 @@ void TanksListItem::InitData(data::TankRecord& tank, int customLevel) {
         SetGreyscale();
     setShown(_isUsed, false);
     if (_cardsCountText) _cardsCountText->setText("");
+}
+
+const services::IAPTankProduct* TanksListItem::StoreProductFor(int upgradeItemId) const {
+    return _iapProductsSettings ? _iapProductsSettings->GetIAPTankProductByUpgradeItemId(upgradeItemId) : nullptr;
 }
 
 void TanksListItem::SetNotFoundAndUnlocksAt(bool show) {

@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
+#include "services/store/IAPProductsSettings.h"
+#include "services/store/IStoreService.h"
 
 #include <functional>
 
@@ -84,6 +86,7 @@ private:
     void unregisterFingerUp();
     void setShown(engine::Ref<engine::GameObject>& object, bool shown);
     data::DataContext* context() const { return _data.getOrNull(); }
+    const services::IAPTankProduct* StoreProductFor(int upgradeItemId) const;
 
     engine::Ref<engine::Button> _button;
     engine::Ref<engine::Image> _tankIcon;
@@ -121,6 +124,8 @@ private:
     framework::Inject<data::IPlayerDataService> _playerDataService{this};
     framework::Inject<data::IDBDataService> _dbDataService{this};
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::IAPProductsSettings> _iapProductsSettings{this};
+    framework::Inject<services::IStoreService> _storeService{this};
 };
 
 }  // namespace ui::lobby

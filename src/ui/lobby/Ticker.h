@@ -70,6 +70,7 @@ public:
     void OnLeaderboard(platform::LeaderboardPage entries);
 
     std::size_t queued() const { return _queue.size(); }
+    const std::deque<FrequencyInfo>& queue() const { return _queue; }
     std::size_t shownCount() const;
     float alpha() const { return _canvasGroup ? _canvasGroup->alpha() : 0; }
 

@@ -35,6 +35,12 @@ protected:
         return {"completeTutorialStages=4", "playerName=Scout", "gems=1000", "coins=5000"};
     }
 
+    /// When the start-up has come far enough for the test: the lobby with its top panel by default.
+    virtual bool started() {
+        auto* service = framework::App::get<framework::DialogsService>();
+        return world().activeScene() == kLobbyScene && service && service->GetOpenedDialogByName(framework::ViewName::TopPanel);
+    }
+
     /// A window of this size to draw in (offscreen where SDL_VIDEODRIVER says so); none by default.
     virtual std::optional<glm::ivec2> window() const { return std::nullopt; }
 
@@ -66,13 +72,7 @@ protected:
         options.player = writes;
         game = std::make_unique<app::Game>(options);
         // The start-up sequence brings a named player past the tutorial to the lobby, as it does in the game.
-        ASSERT_TRUE(until(
-            [this] {
-                auto* service = framework::App::get<framework::DialogsService>();
-                return world().activeScene() == kLobbyScene && service &&
-                       service->GetOpenedDialogByName(framework::ViewName::TopPanel);
-            },
-            30));
+        ASSERT_TRUE(until([this] { return started(); }, 30));
         data = framework::App::Instance()->gameObject().getComponent<app::GameData>();
         dialogs = framework::App::get<framework::DialogsService>();
         frames(3);

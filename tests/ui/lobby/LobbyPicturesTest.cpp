@@ -25,6 +25,13 @@ class LobbyPictures : public PicturesGame {
 protected:
     LobbyPictures() : PicturesGame("lobby") {}
 
+    /// A player at the second level, so that the level-up screen shows the rewards of a level that has some.
+    std::vector<std::string> playerWrites() const override {
+        std::vector<std::string> writes = PicturesGame::playerWrites();
+        writes.insert(writes.end(), {"playerLevel=2", "exp=150"});
+        return writes;
+    }
+
     static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
 
     void news() {

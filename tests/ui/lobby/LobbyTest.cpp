@@ -2,10 +2,13 @@
 
 #include "data/gamedb/DBManager.h"
 #include "data/services/PlayerDataService.h"
+#include "engine/canvas/InputField.h"
 #include "engine/canvas/Label.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/NotificationParams.h"
+#include "services/tutorial/ITutorialService.h"
 #include "ui/lobby/BattleScreen.h"
 #include "ui/lobby/MainMenu.h"
 #include "ui/lobby/MainMenuPanel.h"
@@ -138,6 +141,58 @@ TEST_F(LobbyStart, AChestOpeningTakesTheTabsAwayAndTheReturnBringsThemBackWithIn
     seconds(0.5);
     EXPECT_EQ(dialogs->blockingOperationsCount(), 0u);
     EXPECT_EQ(engine::Camera::all().front()->gameObject().name(), "OpenCaseCamera");
+}
+
+TEST_F(LobbyStart, AStageThatWaitsForTheLobbyStartsTheTutorialUnlessItRunsAlready) {
+    struct Started final : framework::DIBehaviour {
+        int count = 0;
+        void On(NotificationType, const framework::NotificationParams&) { ++count; }
+    };
+    engine::GameObject& holder = world().createObject("Started");
+    world().dontDestroyOnLoad(holder);
+    auto& started = holder.addComponent<Started>();
+    started.subscribe(NotificationType::StartMainMenuTutorial, &Started::On);
+    auto* tutorial = service<services::ITutorialService>();
+    ASSERT_NE(tutorial, nullptr);
+    me().completeTutorialStages = 3;
+    auto enterLobby = [this] {
+        world().system<engine::SceneManager>()->loadScene(kLobbyScene);
+        seconds(1);
+    };
+    for (auto [running, starts] : {std::pair{true, 0}, {false, 1}}) {
+        started.count = 0;
+        tutorial->setIsTutorialRun(running);
+        enterLobby();
+        EXPECT_EQ(started.count, starts) << (running ? "while the tutorial runs" : "with no tutorial running");
+    }
+}
+
+/// A player who has not yet named himself.
+class NamelessLobby : public LobbyGame {
+protected:
+    std::vector<std::string> playerWrites() const override { return {"completeTutorialStages=4"}; }
+    bool started() override {
+        auto* service = framework::App::get<framework::DialogsService>();
+        return world().activeScene() == kLobbyScene && service && service->GetOpenedDialogByName(ViewName::EnterNameDialog);
+    }
+};
+
+TEST_F(NamelessLobby, TheFirstNameCannotBeWavedAwayAndTheLobbyOpensOnceItIsGiven) {
+    auto* name = open<framework::BaseDialogController>(ViewName::EnterNameDialog);
+    ASSERT_NE(name, nullptr);
+    frames(3);
+    EXPECT_EQ(dialogs->GetOpenedDialogByName(ViewName::LoadingScreen), nullptr) << "the loading screen has closed";
+    name->OnShroudClicked();
+    seconds(1);
+    EXPECT_EQ(open<framework::BaseDialogController>(ViewName::EnterNameDialog), name) << "a tap beside it leaves it open";
+    EXPECT_EQ(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr) << "nothing of the lobby before a name";
+
+    name->gameObject().find("Panel/Field")->getComponent<engine::InputField>()->setText("Scout");
+    press(*name->gameObject().find("Panel/Ok"));
+    seconds(1);
+    EXPECT_EQ(service<data::IPlayerDataService>()->PlayerName(), "Scout");
+    EXPECT_NE(open<MainMenuPanel>(ViewName::MainMenuPanel), nullptr);
+    EXPECT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
 }
 
 }  // namespace

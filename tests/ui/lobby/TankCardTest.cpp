@@ -87,5 +87,21 @@ TEST_F(TankCard, ShowsCardsTowardTheNextUpgradeOrTheRankThatUnlocksATank) {
     GTEST_SKIP() << "every tank opens at rank 0";
 }
 
+TEST_F(TankCard, ATankSoldInTheStoreShowsTheStorePriceInPlaceOfCards) {
+    const data::TankRecord* monolith = data->game().tankTable->GetRecordByTankName("Monolith");
+    ASSERT_NE(monolith, nullptr);
+    TanksListItem& item = card(monolith->id);
+    EXPECT_FALSE(item.IsOpen);
+    EXPECT_TRUE(item.gameObject().find("Price")->activeSelf());
+    EXPECT_EQ(item.gameObject().find("Price/Text")->getComponent<engine::Label>()->text(), "19.99 USD");
+    EXPECT_FALSE(item.progressBar()->gameObject().activeSelf()) << "the price stands in for the cards";
+    EXPECT_FALSE(item.gameObject().find("UnlocksAt")->activeSelf());
+
+    // Filled again for a tank the store does not sell, the card forgets the price.
+    item.InitData(*data->game().tankTable->GetRecordById(kStartTank));
+    EXPECT_FALSE(item.gameObject().find("Price")->activeSelf());
+    EXPECT_EQ(item.gameObject().find("Price/Text")->getComponent<engine::Label>()->text(), "");
+}
+
 }  // namespace
 }  // namespace ui::lobby::testing

@@ -1,5 +1,8 @@
 #include "LobbyFixture.h"
 
+#include "data/gamedb/DBManager.h"
+#include "data/gamedb/ItemTables.h"
+#include "data/gamedb/TankTables.h"
 #include "engine/canvas/Label.h"
 #include "services/backend/IBackendService.h"
 #include "ui/lobby/MainMenuPanel.h"
@@ -58,6 +61,22 @@ TEST_F(TickerInLobby, RunsNewsOfOtherPlayersAcrossTheStrip) {
         EXPECT_TRUE(text.find("Rival") != std::string::npos || text.find("noname") != std::string::npos) << text;
     }
     EXPECT_EQ(ticker()->GenerateText({42, "", 1, "ids_news_win_streak"}), "");
+}
+
+TEST_F(TickerInLobby, EpicTankNewsNeedsAnEpicTankToName) {
+    ASSERT_TRUE(until([this] { return !me().empty(); }, 10));
+    ticker()->OnLeaderboard({Entry(me(), "Scout"), Entry("other", "Rival")});
+    const FrequencyInfo epicNews{0, "", 1, "ids_news_epic_from_chest"};
+    EXPECT_NE(ticker()->GenerateText(epicNews).find("Rival"), std::string::npos);
+    // Every Epic tank taken off the list, as a game database without one would have it.
+    data::DBManager& game = *data->context().game;
+    for (data::TankRecord& tank : game.tankTable->Rows())
+        if (data::ItemRecord* item = game.itemTable->GetRecordById(tank.idItem); item && item->Rarity() == data::ItemRarity::Epic)
+            item->isHidden = true;
+    EXPECT_EQ(ticker()->GenerateText(epicNews), "") << "no such news";
+    for (int draw = 0; draw < 200; ++draw) ticker()->GenerateRandomTick();
+    EXPECT_GT(ticker()->queued(), 0u) << "the other kinds are still drawn";
+    for (const FrequencyInfo& kind : ticker()->queue()) EXPECT_NE(kind.Id, 0) << "and the epic kind never";
 }
 
 }  // namespace

@@ -557,7 +557,7 @@ engine::Routine InfoUpgradePanel::StartFlyCardsCo(engine::vec3 startPoint, int c
             engine::GameObject& card = _flyCardPrefab->instantiate(world(), layer);
             card.transform().setPosition(startPoint);
             card.transform().setLocalScale(engine::vec3(_flyCardScale));
-            auto* item = card.getComponent<FlyingTankCard>();
+            auto* item = card.getComponent<shop::TankItemPurchaseItem>();
             if (item) {
                 item->InitFromCardId(cardId, amount);
                 _tankItemPurchaseItems.emplace_back(item);
@@ -586,7 +586,7 @@ engine::Routine InfoUpgradePanel::StartCardsFlyAnimation() {
     for (const auto& card : _tankItemPurchaseItems) {
         if (!card) continue;
         engine::TweenHandle move = card->StartFly(target, _cardsFlyAnimationDuration, true);
-        engine::Ref<FlyingTankCard> flying = card;
+        engine::Ref<shop::TankItemPurchaseItem> flying = card;
         if (move)
             move->onComplete([this, flying] {
                 if (_progressBar) _progressBar->setCount(_progressBar->Count() + 1);

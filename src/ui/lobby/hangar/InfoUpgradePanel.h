@@ -16,9 +16,9 @@
 #include "framework/ui/IDialogsService.h"
 #include "services/store/IAPProductsSettings.h"
 #include "services/store/IStoreService.h"
-#include "ui/lobby/hangar/FlyingTankCard.h"
 #include "ui/lobby/hangar/HangarTankParamItem.h"
 #include "ui/lobby/hangar/TankClassIcon.h"
+#include "ui/shop/TankItemPurchaseItem.h"
 
 #include <functional>
 #include <memory>
@@ -141,7 +141,7 @@ private:
     int _blocks = 0;
     bool _actionsLocked = false;
     bool _flying = false;
-    std::vector<engine::Ref<FlyingTankCard>> _tankItemPurchaseItems;
+    std::vector<engine::Ref<shop::TankItemPurchaseItem>> _tankItemPurchaseItems;
 
     int _maxCardsCount = 15;
     float _flyCardScale = 0.5f;
