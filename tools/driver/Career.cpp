@@ -69,9 +69,8 @@ public:
 
     void play(int matches) {
         _progressAt = now();
-        while (static_cast<int>(_records.size()) < matches || !_reported) {
-            if (static_cast<int>(_records.size()) >= matches && now() - _progressAt > 120)
-                throw CommandFailed("career: the lobby did not come back after the last match");
+        _matches = matches;
+        while (!_done) {
             watchMatch();
             if (inArena())
                 battleStep();
@@ -235,7 +234,7 @@ private:
         _upgradeShown = upgraded;
         const std::vector<ReachableButton> reachable = ReachableButtons(_game);
         if (const ReachableButton* unlock = find(reachable, "StartUnlock", "CasePreviewScreen")) return tap(*unlock);
-        for (const char* take : {"Collect", "Claim", "Continue", "Ok"})
+        for (const char* take : {"Collect", "Claim", "Continue", "Ok", "Go"})
             if (const ReachableButton* button = find(reachable, take); button && !worn(*button)) return tap(*button);
         const ReachableButton* battle = find(reachable, "Battle", "BattleScreen");
         if (!battle) {
@@ -254,6 +253,11 @@ private:
                 _visit.upgradeAt = now();
                 return tap(*hangar);
             }
+        }
+        // With every match played the career ends here, on the battle tab with the chores done.
+        if (static_cast<int>(_records.size()) >= _matches && _reported) {
+            _done = true;
+            return;
         }
         tap(*battle);
     }
@@ -305,7 +309,8 @@ private:
     std::vector<MatchRecord> _records;
     std::optional<MatchRecord> _current;
     bool _reported = true;
-    bool _opening = false, _upgradeShown = false, _piloting = false;
+    bool _opening = false, _upgradeShown = false, _piloting = false, _done = false;
+    int _matches = 0;
     Visit _visit;
     std::optional<double> _exitSince;
     double _progressAt = 0;
@@ -323,7 +328,8 @@ void AddCareerCommand(Driver& driver, app::Game& game) {
             matches = std::stoi(c.words[0]);
         } catch (const std::exception&) {
         }
-        if (matches < 1) throw CommandFailed("career needs a number of matches, not " + c.words[0]);
+        if (matches < 0 || (matches == 0 && c.words[0] != "0"))
+            throw CommandFailed("career needs a number of matches, not " + c.words[0]);
         Career(d, game).play(matches);
     });
 }

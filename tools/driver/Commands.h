@@ -18,7 +18,8 @@ namespace driver {
 
 /// The commands that act on the running game: real input through hit testing, what the interface shows, pictures.
 void AddGameCommands(Driver& driver, app::Game& game);
-/// `career MATCHES`: plays match after match from the lobby as a steady player would.
+/// `career MATCHES`: plays match after match from the lobby as a steady player would, and ends on the battle tab once
+/// the last one is over and the lobby's chores are done (`career 0` does only the chores).
 void AddCareerCommand(Driver& driver, app::Game& game);
 
 /// A tap at a point of the screen: pressed in one frame, let go in the next.
