@@ -151,19 +151,25 @@ private:
 
     void report() {
         const int played = static_cast<int>(_records.size());
-        const int won =
-            static_cast<int>(std::count_if(_records.begin(), _records.end(), [](const MatchRecord& r) { return r.won; }));
+        if (played == 0) {
+            fmt::print("career: no match, {} chests opened, {} upgrades; memory {:.0f} MiB\n", _chestsOpened, _upgrades,
+                       ResidentMiB());
+            return (void)std::fflush(stdout);
+        }
+        const auto count = [this](auto test) { return std::count_if(_records.begin(), _records.end(), test); };
+        const auto won = count([](const MatchRecord& r) { return r.won; });
+        const auto usual = count([](const MatchRecord& r) { return r.seconds >= 120 && r.seconds <= 300; });
         std::vector<double> lengths;
         for (const MatchRecord& record : _records) lengths.push_back(record.seconds);
         std::sort(lengths.begin(), lengths.end());
         const auto online =
             std::find_if(_records.begin(), _records.end(), [](const MatchRecord& record) { return record.online; });
         fmt::print(
-            "career: {} matches, {} won ({:.0f} %), {:.0f} to {:.0f} s (median {:.0f} s), first online match {}, "
-            "{} chests opened, {} upgrades; memory after match 10 {}, after the last {:.0f} MiB\n",
-            played, won, played ? 100.0 * won / played : 0.0, lengths.empty() ? 0.0 : lengths.front(),
-            lengths.empty() ? 0.0 : lengths.back(), lengths.empty() ? 0.0 : lengths[lengths.size() / 2],
-            online == _records.end() ? std::string("none") : std::to_string(online->number), _chestsOpened, _upgrades,
+            "career: {} matches, {} won ({:.0f} %), {:.0f} to {:.0f} s (median {:.0f} s, {} of 2 to 5 minutes), "
+            "first online match {}, {} chests opened, {} upgrades; memory after match 10 {}, after the last "
+            "{:.0f} MiB\n",
+            played, won, 100.0 * static_cast<double>(won) / played, lengths.front(), lengths.back(), lengths[lengths.size() / 2],
+            usual, online == _records.end() ? std::string("none") : std::to_string(online->number), _chestsOpened, _upgrades,
             _rssAfterTenth > 0 ? fmt::format("{:.0f} MiB", _rssAfterTenth) : std::string("-"), ResidentMiB());
         std::fflush(stdout);
     }
