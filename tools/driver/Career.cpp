@@ -116,14 +116,14 @@ private:
         pilot(inArena() && phase != match::GamePhase::GameEnd);
         if (phase == match::GamePhase::Playing && !_current) {
             auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
-            _current = MatchRecord{static_cast<int>(_records.size()) + 1, multiplayer && !multiplayer->relay().offlineMode(),
-                                   false, now()};
+            _current = MatchRecord{static_cast<int>(_records.size()) + 1, multiplayer && !multiplayer->relay().offlineMode()};
+            _startedAt = now();
             _progressAt = now();
         } else if (phase == match::GamePhase::GameEnd && _current) {
             auto* service = framework::App::get<match::IGameService>();
             const match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
             _current->won = mode && mode->winnerState;
-            _current->seconds = now() - _current->seconds;
+            _current->seconds = now() - _startedAt;
             _records.push_back(*_current);
             _current.reset();
             _reported = false;
@@ -319,7 +319,7 @@ private:
     int _matches = 0;
     Visit _visit;
     std::optional<double> _exitSince;
-    double _progressAt = 0;
+    double _progressAt = 0, _startedAt = 0;
     double _rssAfterTenth = 0;
     int _chestsOpened = 0, _upgrades = 0;
 };
