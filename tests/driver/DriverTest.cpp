@@ -95,6 +95,18 @@ TEST_F(DriverRun, AnAnnouncedErrorPasses) {
     EXPECT_EQ(run("expect-error something broke\nwait 2\n"), 0);
 }
 
+/// Logs the same error every frame, as a login retried while its server is away does.
+struct Nag final : engine::Component {
+    void update() override { engine::Log::error("the server is away"); }
+};
+
+TEST_F(DriverRun, AnAllowedErrorPassesAnyNumberOfTimesUntilItIsNoLongerAllowed) {
+    host.world().createObject("Nag").addComponent<Nag>();
+    EXPECT_EQ(run("allow-error server is away\nwait 2\n"), 0);
+    EXPECT_EQ(run("allow-error server is away\nwait 1\nallow-error\nwait 1\n"), 1);
+    EXPECT_EQ(run("allow-error something else\nwait 1\n"), 1) << "only errors with the allowed text pass";
+}
+
 TEST_F(DriverRun, APausedGameRunsNoFrames) {
     EXPECT_EQ(run("pause\nwait 5\nresume\n"), 0);
     EXPECT_LT(host.world().time().time(), 0.1) << "no game time passes while paused";
@@ -125,6 +137,16 @@ TEST_F(DriverRun, OnTheRealClockEachFrameLastsAsLongAsItReallyTook) {
     EXPECT_GE(real, 0.6);
     // Frames of 50 ms at a 33 ms target: virtual time would count 33 ms a frame and fall behind.
     EXPECT_NEAR(game, real, 0.1) << "game time follows the real clock";
+}
+
+TEST_F(DriverRun, TheRealClockCanBeTakenForAStretchOfTheScript) {
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(run("realtime on\nwait 0.4\nrealtime off\nwait 20\n"), 0);
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(real, 0.4) << "the first wait lasts on the real clock";
+    EXPECT_LT(real, 15.0) << "the second is virtual again";
+    EXPECT_GE(host.world().time().time(), 20.4);
+    EXPECT_EQ(run("realtime soon\n"), 1);
 }
 
 TEST_F(DriverRun, VirtualTimeStandsStillWhileARequestIsOnItsWay) {

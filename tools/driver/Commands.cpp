@@ -95,20 +95,6 @@ engine::GameObject& Require(Driver& d, const std::string& name) {
     return *found;
 }
 
-bool IsInside(const engine::GameObject* inner, const engine::GameObject& outer) {
-    for (const engine::GameObject* o = inner; o; o = o->parent())
-        if (o == &outer) return true;
-    return false;
-}
-
-void Press(Driver& d, engine::vec2 at) {
-    engine::Input::feedMouseMove(at);
-    engine::Input::feedMouseButton(engine::MouseButton::Left, true, at);
-    d.step();
-    engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
-    d.step();
-}
-
 /// The game's data with both databases loaded: when the game has not started loading them yet, the driver does.
 app::GameData& LoadedData(Driver& d) {
     framework::App* application = framework::App::Instance();
@@ -132,6 +118,42 @@ engine::Label* LabelOf(engine::GameObject& object) {
 }
 
 }  // namespace
+
+bool IsInside(const engine::GameObject* inner, const engine::GameObject& outer) {
+    for (const engine::GameObject* o = inner; o; o = o->parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+void Press(Driver& d, engine::vec2 at) {
+    engine::Input::feedMouseMove(at);
+    engine::Input::feedMouseButton(engine::MouseButton::Left, true, at);
+    d.step();
+    engine::Input::feedMouseButton(engine::MouseButton::Left, false, at);
+    d.step();
+}
+
+bool Reaches(app::Game& game, const engine::GameObject& object) {
+    auto* rect = object.getComponent<engine::RectTransform>();
+    if (!rect) return false;
+    Canvas(game).layout();
+    const engine::GameObject* top = Canvas(game).raycast(rect->screenRect().center());
+    return top && IsInside(top, object);
+}
+
+std::vector<ReachableButton> ReachableButtons(app::Game& game) {
+    Canvas(game).layout();
+    std::vector<ReachableButton> reachable;
+    for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
+        if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
+        auto* rect = button->gameObject().getComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::vec2 centre = rect->screenRect().center();
+        engine::GameObject* top = Canvas(game).raycast(centre);
+        if (top && IsInside(top, button->gameObject())) reachable.push_back({button, centre});
+    }
+    return reachable;
+}
 
 /// The driver's player: each frame it feeds the keys and the mouse as a player would.
 class Autopilot final : public engine::Component {
@@ -265,6 +287,16 @@ void Autopilot::update() {
     PressAbility();
 }
 
+void SetAutopilot(app::Game& game, bool on) {
+    for (engine::GameObject* root : game.world().roots())
+        if (root->getComponent<Autopilot>()) root->destroy();
+    if (on) {
+        engine::GameObject& pilot = game.world().createObject("Autopilot");
+        game.world().dontDestroyOnLoad(pilot);
+        pilot.addComponent<Autopilot>();
+    }
+}
+
 void AddGameCommands(Driver& driver, app::Game& game) {
     driver.setShownTest(
         [&game](const engine::GameObject& object) { return Shown(game.world().system<engine::CanvasSystem>(), object); });
@@ -344,7 +376,8 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             throw CommandFailed(fmt::format("{} shows \"{}\", not \"{}\"", c.words[0], label->shownText(), wanted));
     });
 
-    driver.addCommand("player", "player FIELD [VALUE]", [](Driver& d, const Command& c) {
+    // With VALUE the field must be that; with >N or <N a number above or below N.
+    driver.addCommand("player", "player FIELD [VALUE|>N|<N]", [](Driver& d, const Command& c) {
         Driver::require(c, 1, 2);
         std::string value;
         try {
@@ -354,8 +387,21 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         }
         fmt::print("{} {}\n", c.words[0], value);
         std::fflush(stdout);
-        if (c.words.size() == 2 && value != c.words[1])
-            throw CommandFailed(fmt::format("the player's {} is {}, not {}", c.words[0], value, c.words[1]));
+        if (c.words.size() < 2) return;
+        const std::string& wanted = c.words[1];
+        if (wanted.size() > 1 && (wanted[0] == '>' || wanted[0] == '<')) {
+            double number = 0, bound = 0;
+            try {
+                number = std::stod(value);
+                bound = std::stod(wanted.substr(1));
+            } catch (const std::exception&) {
+                throw CommandFailed(
+                    fmt::format("the player's {} is {}, which is not a number to compare with {}", c.words[0], value, wanted));
+            }
+            if (wanted[0] == '>' ? number > bound : number < bound) return;
+            throw CommandFailed(fmt::format("the player's {} is {}, not {}", c.words[0], value, wanted));
+        }
+        if (value != wanted) throw CommandFailed(fmt::format("the player's {} is {}, not {}", c.words[0], value, wanted));
     });
 
     driver.addCommand("tree", "tree", [&game](Driver&, const Command& c) {
@@ -575,13 +621,7 @@ void AddGameCommands(Driver& driver, app::Game& game) {
     driver.addCommand("autopilot", "autopilot on|off", [&game](Driver& d, const Command& c) {
         Driver::require(c, 1, 1);
         if (c.words[0] != "on" && c.words[0] != "off") throw CommandFailed("autopilot on or autopilot off");
-        for (engine::GameObject* root : game.world().roots())
-            if (root->getComponent<Autopilot>()) root->destroy();
-        if (c.words[0] == "on") {
-            engine::GameObject& pilot = game.world().createObject("Autopilot");
-            game.world().dontDestroyOnLoad(pilot);
-            pilot.addComponent<Autopilot>();
-        }
+        SetAutopilot(game, c.words[0] == "on");
         d.step();
     });
 
@@ -773,16 +813,7 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             // The buttons a tap would reach: shown, pressable and not covered by anything else. In the lobby, with
             // none for a minute and nothing loading, the player has no way forward (a battle also takes keys and
             // drags, so there it may rightly show none).
-            Canvas(game).layout();
-            std::vector<engine::vec2> reachable;
-            for (engine::Button* button : game.world().findObjectsOfType<engine::Button>()) {
-                if (!button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
-                auto* rect = button->gameObject().getComponent<engine::RectTransform>();
-                if (!rect) continue;
-                const engine::vec2 centre = rect->screenRect().center();
-                engine::GameObject* top = Canvas(game).raycast(centre);
-                if (top && IsInside(top, button->gameObject())) reachable.push_back(centre);
-            }
+            const std::vector<ReachableButton> reachable = ReachableButtons(game);
             if (!reachable.empty() || locked || game.world().activeScene() != framework::Scenes::MainMenu)
                 strandedSince = -1;
             else if (strandedSince < 0)
@@ -791,7 +822,7 @@ void AddGameCommands(Driver& driver, app::Game& game) {
                 throw CommandFailed(fmt::format("monkey {}: no button could be reached for a minute", seed));
             if (chance(0.5)) {
                 if (!reachable.empty()) {
-                    Press(d, reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)]);
+                    Press(d, reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)].centre);
                     ++buttons;
                 }
             } else if (chance(0.3)) {

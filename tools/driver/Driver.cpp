@@ -50,6 +50,8 @@ Driver::~Driver() { engine::Log::removeListener(_logListener); }
 
 void Driver::onLog(engine::LogLevel level, std::string_view message) {
     if (level != engine::LogLevel::Error && level != engine::LogLevel::Exception) return;
+    for (const std::string& allowed : _allowed)
+        if (message.find(allowed) != std::string_view::npos) return;
     for (auto it = _announced.begin(); it != _announced.end(); ++it) {
         if (message.find(*it) != std::string_view::npos) {
             _announced.erase(it);
@@ -187,6 +189,22 @@ void Driver::addCoreCommands() {
     addCommand("expect-error", "expect-error TEXT", [](Driver& d, const Command& c) {
         if (c.rest.empty()) throw CommandFailed("expect-error needs the text of the error");
         d._announced.push_back(c.rest);
+    });
+    // Switches between virtual time and the real clock for the commands that follow: what the game measures on the
+    // real clock (a silent link that the relay gives up on) then happens at the pace that a player sees.
+    addCommand("realtime", "realtime on|off", [](Driver& d, const Command& c) {
+        require(c, 1, 1);
+        if (c.words[0] != "on" && c.words[0] != "off") throw CommandFailed("realtime on or realtime off");
+        d._options.realtime = c.words[0] == "on";
+        d._lastFrame.reset();
+    });
+    // Errors that the game rightly logs again and again for a while (a login retried every second while the server is
+    // away): any number of them pass until `allow-error` without a text.
+    addCommand("allow-error", "allow-error [TEXT]", [](Driver& d, const Command& c) {
+        if (c.rest.empty())
+            d._allowed.clear();
+        else
+            d._allowed.push_back(c.rest);
     });
 }
 

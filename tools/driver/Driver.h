@@ -41,7 +41,7 @@ struct DriverOptions {
 
 /// Plays a script against the game: one command a line, each through real input or the game's own state.
 /// A command that fails, or an error or exception in the log that the script did not announce with
-/// `expect-error TEXT`, ends the run with a failure.
+/// `expect-error TEXT` (once) or `allow-error TEXT` (for a while), ends the run with a failure.
 class Driver {
 public:
     using Handler = std::function<void(Driver&, const Command&)>;
@@ -98,6 +98,7 @@ private:
     std::map<std::string, Entry> _commands;
     std::function<bool(const engine::GameObject&)> _shownTest;
     std::vector<std::string> _announced;
+    std::vector<std::string> _allowed;
     std::vector<std::string> _unannounced;
     int _logListener = 0;
     bool _paused = false;

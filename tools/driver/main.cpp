@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Driver.h"
 #include "Script.h"
+#include "ServerChild.h"
 
 #include "app/Game.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -35,12 +37,15 @@ struct Arguments {
     std::uint32_t seed = 0;
     bool seeded = false;
     bool realtime = false;
+    bool serverProcess = false;
     std::string script;
 };
 
 void AddOptions(CLI::App& cli, Arguments& args) {
     cli.add_option("--data", args.game.dataFolder, "the player's folder");
     cli.add_option("--server", args.game.server, "host:port of a server to join");
+    cli.add_flag("--server-process", args.serverProcess,
+                 "start a treadline-server of the driver's own to join, which `server stop|start` stops and starts again");
     cli.add_option("--seed", args.seed, "one seed for every random stream")->each([&](const std::string&) {
         args.seeded = true;
     });
@@ -67,7 +72,8 @@ std::string ReadScript(const std::string& path) {
 
 }  // namespace
 
-/// treadline-driver [--data DIR] [--server ADDRESS] [--seed N] [--size WxH] [--realtime] [--set ASSET.FIELD=VALUE]...
+/// treadline-driver [--data DIR] [--server ADDRESS | --server-process] [--seed N] [--size WxH] [--realtime] [--set
+/// ASSET.FIELD=VALUE]...
 ///                  [--player FIELD=VALUE]... [SCRIPT]
 int main(int argc, char** argv) {
     CLI::App cli{"Plays a script against Treadline with no window: one command a line."};
@@ -102,6 +108,13 @@ int main(int argc, char** argv) {
             engine::WallClock::setLocalOffset([] { return std::int64_t{0}; });
         }
         int result = 0;
+        std::unique_ptr<driver::ServerChild> server;
+        if (args.serverProcess) {
+            if (args.game.dataFolder.empty() || !args.game.server.empty())
+                throw std::runtime_error("--server-process wants --data and no --server");
+            server = std::make_unique<driver::ServerChild>(args.game.dataFolder / "server-process");
+            args.game.server = server->address();
+        }
         {
             // Held in place, so that a restart puts the new game where the commands and the host look for it.
             std::optional<app::Game> game;
@@ -126,7 +139,11 @@ int main(int argc, char** argv) {
                 game.emplace(again);
                 gVirtualWorld = &game->world();
             });
+            driver::AddCareerCommand(driver, *game);
+            if (server) driver::AddServerCommand(driver, *server);
             result = driver.run(script);
+            // The run's own errors were the driver's to judge (an announced one passes); from here on only the way out.
+            errors.clear();
             gVirtualWorld = nullptr;
         }
         engine::Log::removeListener(listener);
