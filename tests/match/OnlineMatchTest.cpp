@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,27 @@ namespace {
 
 using testing::StandInScreens;
 using testing::StandInSpawner;
+using WallClock = std::chrono::steady_clock;
+
+/// A test's own view on each peer: numbered marks that the harness sends to the other peer and waits for. The relay
+/// delivers one sender's calls in order, so a mark heard means that everything sent before it has arrived.
+class Marks final : public platform::relay::RelayView {
+public:
+    static constexpr std::int32_t kView = 990;  // no view of the game's
+    explicit Marks(platform::relay::RelayClient& relay) : _relay(relay) { _relay.registerView(kView, this); }
+    ~Marks() override { _relay.unregisterView(kView); }
+    void send(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::Others, {mark}); }
+    std::int32_t heard = 0;
+
+    bool onRpc(const std::string& method, const protocol::ValueList& a, const platform::relay::RpcInfo&) override {
+        if (method != "MarkRPC" || a.size() != 1 || !a[0].get<std::int32_t>()) return false;
+        heard = std::max(heard, *a[0].get<std::int32_t>());
+        return true;
+    }
+
+private:
+    platform::relay::RelayClient& _relay;
+};
 
 /// One player's game: its own databases, the multiplayer service and, once in a room, the match of the arena.
 struct OnlinePeer {
@@ -35,6 +57,7 @@ struct OnlinePeer {
     std::unique_ptr<PointsCaptureTeamGameMode> mode;
     std::unique_ptr<CapturePointController> points;
     std::unique_ptr<GameModeManager> manager;
+    Marks marks{service.relay()};
 
     OnlinePeer(const std::string& account, int rating, testing_support::ServerProcess& server) {
         game.Me().playerRank = 2;  // above the bot-only ranks
@@ -79,9 +102,11 @@ struct OnlinePeer {
         ASSERT_TRUE(manager->ActivateGameMode(GameMode::TeamPointCapture));
     }
 
-    void step(float dt) {
+    /// One frame of `dt`; a held match (the arena's objects) sees no time pass, while the relay still runs.
+    void step(float dt, bool holdMatch = false) {
         service.tick(dt);
         if (!controller) return;
+        if (holdMatch) dt = 0;
         context.realTime += dt;
         controller->update(dt);
         manager->update(dt);
@@ -90,14 +115,52 @@ struct OnlinePeer {
     }
 };
 
-/// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time.
+/// Both peers are in one room with the traffic flowing: their marks reach each other.
+bool ShareARoom(OnlinePeer& a, OnlinePeer& b) {
+    const auto* room = a.relay().room();
+    return room && b.relay().room() && room->name == b.relay().room()->name && a.relay().players().size() >= 2 &&
+           b.relay().players().size() >= 2 && a.relay().isMessageQueueRunning() && b.relay().isMessageQueueRunning();
+}
+
+/// Waits, on the wall clock with a generous limit, until each peer has heard the other's next mark; twice, so that
+/// the answers to calls that arrived before the first marks have arrived too.
+void Settle(OnlinePeer& a, OnlinePeer& b) {
+    static std::int32_t mark = 0;
+    for (int round = 0; round < 2; ++round) {
+        ++mark;
+        a.marks.send(mark);
+        b.marks.send(mark);
+        const auto limit = WallClock::now() + std::chrono::seconds(30);
+        while ((a.marks.heard < mark || b.marks.heard < mark) && WallClock::now() < limit && ShareARoom(a, b)) {
+            a.relay().poll();
+            b.relay().poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+/// How the harness runs `a` while it waits.
+enum class Pace { Both, HoldFirstMatch };
+
+/// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time. Match time never
+/// runs ahead of the relay, however slow the machine: while the peers share a room, each second of it ends when both
+/// have heard each other (so the master's answers to the watchdog and every roster and score call have arrived);
+/// otherwise it keeps to the wall clock, as the connection's retry and the search's waits do in the game.
 template <class F>
-bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds) {
+bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = Pace::Both) {
+    auto next = WallClock::now();
+    int steps = 0;
     for (float t = 0; t < seconds; t += 0.05f) {
         if (done()) return true;
-        a.step(0.05f);
+        if (ShareARoom(a, b)) {
+            if (++steps % 20 == 0) Settle(a, b);
+            next = WallClock::now();
+        } else {
+            next += std::chrono::milliseconds(50);
+            std::this_thread::sleep_until(next);
+        }
+        a.step(0.05f, pace == Pace::HoldFirstMatch);
         b.step(0.05f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }
@@ -184,7 +247,9 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
 
     TandemMultiplayerService::lastIdScene().clear();  // both players share one process
     bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
-    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30));
+    // Alice's match waits while bob searches: however long the search takes here, her room stays open (it closes 30 s
+    // into her match).
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30, Pace::HoldFirstMatch));
     ASSERT_EQ(bob.relay().room()->name, alice.relay().room()->name) << "the match is still open";
     bob.loadArena();
     ASSERT_TRUE(RunUntil(
