@@ -139,8 +139,9 @@ void Settle(OnlinePeer& a, OnlinePeer& b) {
     }
 }
 
-/// How the harness runs `a` while it waits.
-enum class Pace { Both, HoldFirstMatch };
+/// How the harness runs `a` while it waits: as `b`, with its match held, or not at all (a peer whose game stands still
+/// or has gone; then nothing waits for it).
+enum class Pace { Both, HoldFirstMatch, FreezeFirst };
 
 /// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time. Match time never
 /// runs ahead of the relay, however slow the machine: while the peers share a room, each second of it ends when both
@@ -152,6 +153,11 @@ bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = P
     int steps = 0;
     for (float t = 0; t < seconds; t += 0.05f) {
         if (done()) return true;
+        if (pace == Pace::FreezeFirst) {
+            b.step(0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         if (ShareARoom(a, b)) {
             if (++steps % 20 == 0) Settle(a, b);
             next = WallClock::now();
@@ -272,6 +278,63 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
     const auto* bobsEntry = alice.mode->GetGameInfoById(bob.relay().localPlayer().actor);
     ASSERT_NE(bobsEntry, nullptr);
     EXPECT_FALSE(bobsEntry->isBot);
+}
+
+/// Alice makes the room and bob joins it; both have their side, the full roster and a tank, and alice's side (the
+/// master's bots with her) holds all three points.
+void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
+    TandemMultiplayerService::lastIdScene().clear();  // both players share one process
+    bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30));
+    alice.loadArena();
+    bob.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->playerGameInfos().size() == 8 && alice.mode->OurPlayerDamageHandler() &&
+                   bob.mode->OurPlayerDamageHandler();
+        },
+        20));
+    const std::int32_t side = alice.mode->OurPlayerPathIndex();
+    std::size_t i = 0;
+    for (auto& [view, tank] : alice.spawner.tanks)
+        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] { return std::ranges::all_of(bob.points->capturePoints(), [&](const auto* p) { return p->OwnerId() == side; }); },
+        60));
+}
+
+TEST(OnlineMatch, WhenTheMasterStandsStillOrGoesTheOtherPlayerTakesOverAndEndsTheMatch) {
+    for (const bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen ? "the master stands still" : "the master leaves");
+        testing_support::ServerProcess server;
+        OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+        MeetAndTakeThePoints(alice, bob);
+        if (HasFatalFailure()) return;
+        const std::int32_t aliceSide = alice.mode->OurPlayerPathIndex();
+        ASSERT_TRUE(alice.relay().isMasterClient());
+        if (!frozen) alice.relay().disconnect();
+
+        // Alice's game answers nothing: bob's watchdog, or the relay, makes bob the master, and his match goes on with
+        // the points as they stand to the end by score.
+        ASSERT_TRUE(RunUntil(
+            alice, bob, [&] { return bob.relay().isMasterClient(); }, 60, Pace::FreezeFirst))
+            << "bob never took over";
+        ASSERT_TRUE(RunUntil(
+            alice, bob, [&] { return bob.controller->phase() == GamePhase::GameEnd; }, 120, Pace::FreezeFirst))
+            << bob.points->playerScores()[0] << ":" << bob.points->playerScores()[1];
+        EXPECT_EQ(bob.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
+        EXPECT_FALSE(bob.mode->winnerState) << "alice's side held the points";
+        EXPECT_GE(bob.points->playerScores()[static_cast<std::size_t>(aliceSide)], bob.capture.winScore);
+        if (!frozen) continue;
+        // When alice's game moves again, the new master has put her out of the room, and her match is over too.
+        ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() == nullptr; }, 30)) << "alice is still in";
+        EXPECT_EQ(alice.controller->phase(), GamePhase::GameEnd);
+        EXPECT_TRUE(bob.relay().isMasterClient());
+    }
 }
 
 }  // namespace
