@@ -78,8 +78,15 @@ struct OnlinePeer {
     }
     platform::relay::RelayClient& relay() { return service.relay(); }
 
-    /// The arena has loaded: the match objects are made and the room's mode switched on.
+    /// The arena has loaded: the match objects are made and the room's mode switched on. A peer that comes back to
+    /// the match loads it again, as the game does.
     void loadArena() {
+        spawner.tanks.clear();
+        manager.reset();
+        points.reset();
+        mode.reset();
+        controller.reset();
+        for (auto& path : context.paths) path.clear();
         context.relay = &relay();
         context.bus = &bus;
         context.spawner = &spawner;
@@ -280,9 +287,8 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
     EXPECT_FALSE(bobsEntry->isBot);
 }
 
-/// Alice makes the room and bob joins it; both have their side, the full roster and a tank, and alice's side (the
-/// master's bots with her) holds all three points.
-void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
+/// Alice makes the room and bob joins it; both have their side, the full roster and a tank.
+void Meet(OnlinePeer& alice, OnlinePeer& bob) {
     alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
     TandemMultiplayerService::lastIdScene().clear();  // both players share one process
@@ -297,6 +303,12 @@ void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
                    bob.mode->OurPlayerDamageHandler();
         },
         20));
+}
+
+/// `Meet`, and then alice's side (the master's bots with her) takes all three points.
+void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
+    Meet(alice, bob);
+    if (::testing::Test::HasFatalFailure()) return;
     const std::int32_t side = alice.mode->OurPlayerPathIndex();
     std::size_t i = 0;
     for (auto& [view, tank] : alice.spawner.tanks)
@@ -334,6 +346,50 @@ TEST(OnlineMatch, WhenTheMasterStandsStillOrGoesTheOtherPlayerTakesOverAndEndsTh
         ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() == nullptr; }, 30)) << "alice is still in";
         EXPECT_EQ(alice.controller->phase(), GamePhase::GameEnd);
         EXPECT_TRUE(bob.relay().isMasterClient());
+    }
+}
+
+TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+    Meet(alice, bob);
+    if (HasFatalFailure()) return;
+    const std::int32_t before = bob.relay().localPlayer().actor;
+    PlayerGameInfo* own = bob.mode->GetGameInfoById(before);
+    ASSERT_NE(own, nullptr);
+    own->killCount = 3;  // as the owner's tank counts its kills
+    bob.mode->SyncGameInfo(*own);
+    const PlayerGameInfo was = *own;
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.mode->GetGameInfoById(before)->killCount == 3; }, 10));
+
+    // The link goes; bob's game searches again with the room's token, and finds the match it left.
+    bob.relay().disconnect();
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return !alice.relay().player(before); }, 30)) << "the relay never saw bob go";
+    ASSERT_FALSE(bob.service.RoomToken().empty());
+    bob.service.ConnectAndJoinRandomRoom(5, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30, Pace::HoldFirstMatch));
+    ASSERT_EQ(bob.relay().room()->name, alice.relay().room()->name);
+    const std::int32_t after = bob.relay().localPlayer().actor;
+    ASSERT_NE(after, before);
+    bob.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->OurPlayerPathIndex() >= 0 && bob.mode->GetGameInfoById(after) && bob.mode->OurPlayerDamageHandler();
+        },
+        20));
+
+    EXPECT_EQ(bob.mode->OurPlayerPathIndex(), was.team);
+    EXPECT_EQ(alice.mode->GetGameInfoById(before), nullptr) << "the entry moved to the new actor number";
+    EXPECT_EQ(alice.mode->playerGameInfos().size(), 8u) << "no entry was added";
+    for (OnlinePeer* peer : {&alice, &bob}) {
+        const PlayerGameInfo* entry = peer->mode->GetGameInfoById(after);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->team, was.team);
+        EXPECT_EQ(entry->spawnIndex, was.spawnIndex);
+        EXPECT_EQ(entry->killCount, 3);
+        EXPECT_EQ(entry->lifeCount, was.lifeCount);
+        EXPECT_EQ(entry->deathCount, was.deathCount);
     }
 }
 
