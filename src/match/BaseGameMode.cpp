@@ -146,7 +146,7 @@ std::int32_t BaseGameMode::AddBotGameInfo(const std::string& botName, std::int32
     info.lifeCount = propertyInt(localPlayer(), keys::CrewCount, 1);
     std::vector<std::int32_t> levels;
     if (_context.tutorialRun)
-        levels.assign(1, 1);
+        levels.assign(1, _context.tutorialBotLevel);
     else if (_context.data)
         levels = _context.data->GetBotUpgradeLevels(info.lifeCount);
     std::vector<std::int32_t> exclude;

@@ -101,8 +101,14 @@ void CapturePoint::addCaptureIdRPC(std::int32_t side, std::int32_t viewId) {
 void CapturePoint::removeCaptureIdRPC(std::int32_t side, std::int32_t viewId) {
     auto it = std::ranges::find(_relayViewIds, viewId);
     if (it == _relayViewIds.end()) return;
+    // The side recorded beside the view goes with it, so that the two lists stay side by side for a tank that
+    // disappears without a report later.
+    const auto at = it - _relayViewIds.begin();
     _relayViewIds.erase(it);
-    if (auto s = std::ranges::find(_captureIds, side); s != _captureIds.end()) _captureIds.erase(s);
+    if (static_cast<std::size_t>(at) < _captureIds.size() && _captureIds[static_cast<std::size_t>(at)] == side)
+        _captureIds.erase(_captureIds.begin() + at);
+    else if (auto s = std::ranges::find(_captureIds, side); s != _captureIds.end())
+        _captureIds.erase(s);
     // The last own tank left an enemy alone in the zone of a point the enemy does not hold.
     const std::int32_t ourSide = _controller.mode().OurPlayerPathIndex();
     if (_captureIds.size() == 1 && side == ourSide && _captureIds.front() != ourSide && _captureIds.front() != _ownerId)
@@ -139,6 +145,12 @@ void CapturePoint::trackOwnTanks(float dt) {
         const std::int32_t view = tank->relayViewId();
         if (!relay.isMine(view) || tank->HitPoints() <= 0) continue;
         if (std::ranges::any_of(_tracker, [&](const Tracker& t) { return t.relayViewId == view; })) continue;
+        if (std::ranges::find(_relayViewIds, view) != _relayViewIds.end()) {
+            // Recorded inside by the peer that had it before (a new master's bots): this peer reports its leaving.
+            _tracker.push_back({view, tank->pathIndex()});
+            _radiusSqr = std::max(_radiusSqr, (_radius + BorderRange) * (_radius + BorderRange));
+            continue;
+        }
         const glm::vec3 d = tank->position() - _centre;
         const float distSqr = glm::dot(d, d);
         if (distSqr > _radius * _radius) continue;
@@ -223,6 +235,9 @@ bool CapturePoint::onRpc(const std::string& method, const ValueList& a, const pl
         if (!ints(2) || !isSide(*a[0].get<std::int32_t>())) return false;
         const std::int32_t side = *a[0].get<std::int32_t>();
         const std::int32_t view = *a[1].get<std::int32_t>();
+        // Only the peer that controls a tank reports it: its owner, or the master for the room's bots.
+        const std::int32_t owner = relay.ownerOf(view);
+        if (info.sender != (owner != 0 ? owner : relay.masterActor())) return true;
         if (method == "AddCaptureIdRPC")
             addCaptureIdRPC(side, view);
         else
@@ -349,11 +364,13 @@ void CapturePointController::update(float dt) {
     if (changed) scoresChanged();
 }
 
-bool CapturePointController::onRpc(const std::string& method, const ValueList& a, const platform::relay::RpcInfo&) {
+bool CapturePointController::onRpc(const std::string& method, const ValueList& a, const platform::relay::RpcInfo& info) {
     if (method != "SetPlayerScoreRPC") return false;
     if (a.size() != 1) return false;
     const auto* scores = a[0].get<std::vector<std::int32_t>>();
     if (!scores || scores->size() != 2) return false;
+    // The master alone adds score, so only its scores count.
+    if (info.sender != _context.relay->masterActor()) return true;
     _playerScores = {(*scores)[0], (*scores)[1]};
     DispatchPlayerScore();
     return true;

@@ -169,6 +169,7 @@ void MatchArena::onAppInitialized() {
 void MatchArena::PlaceTutorial() {
     if (!_tutorialSettings) return;
     const services::TutorialSettings& s = *_tutorialSettings;
+    _context.tutorialBotLevel = s.idTankUpgradeEnemyBot;
     if (_context.completeTutorialStages == 0) {
         _context.tutorialPlayerPosition = s.playerPositionInFirstBattle;
         _context.tutorialPlayerFacing = s.targetPositionInFirstBattle;

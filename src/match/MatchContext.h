@@ -52,6 +52,8 @@ struct MatchContext {
     /// Where the tutorial's battles place the player's tank and what it faces, and where the first one's enemy
     /// stands; none outside the tutorial.
     std::optional<glm::vec3> tutorialPlayerPosition, tutorialPlayerFacing, tutorialBotPosition;
+    /// The upgrade level from which the tutorial's bots draw every tank.
+    std::int32_t tutorialBotLevel = 1;
     std::array<std::vector<glm::vec3>, 2> paths;
     /// Seconds of real time since start-up, advanced by the battle's update.
     double realTime = 0;

@@ -81,6 +81,30 @@ TEST_F(Capture, TanksWhoseObjectsAreGoneNoLongerCountAsInside) {
     EXPECT_EQ(point().Side(), 0);
 }
 
+TEST_F(Capture, ATankThatDisappearsAfterAnotherLeftTakesItsOwnSideAlong) {
+    const std::int32_t first = enter(point(), 0);
+    enter(point(), 1);
+    const std::int32_t third = enter(point(), 0);
+    ASSERT_TRUE(point().onRpc("RemoveCaptureIdRPC", {0, third}, {1, 0}));
+    battle.relay.destroy(first);
+    battle.step();
+    EXPECT_EQ(point().relayViewIds().size(), 1u);
+    EXPECT_EQ(point().Side(), 1) << "the tank of side 1 is the one left inside";
+}
+
+TEST_F(Capture, ANewControllerReportsTheLeaveOfABotRecordedInsideBeforeIt) {
+    // A bot that the old master reported inside, now this peer's, has driven out before the switch.
+    const protocol::ValueList data{11, 1, 0, nullptr, protocol::Vector3{30, 0, 30}, -1};
+    const auto bot = battle.relay.instantiate("Tanks/Light/BotLight", {30, 0, 30}, {}, 0, data, true);
+    ASSERT_TRUE(bot);
+    battle.spawner.SpawnTank(bot->viewId, "Tanks/Light/BotLight", {30, 0, 30}, 0, data);
+    ASSERT_TRUE(point().onRpc("AddCaptureIdRPC", {1, bot->viewId}, {1, 0}));
+    battle.step();
+    battle.step();
+    EXPECT_TRUE(point().relayViewIds().empty()) << "the bot does not count as inside for ever";
+    EXPECT_EQ(point().Side(), -1);
+}
+
 TEST_F(Capture, ScoresGrowByTheSquareOfThePointsHeldAndEachKillCountsOnce) {
     auto points = battle.points->capturePoints();
     points[0]->setProgress(-20);

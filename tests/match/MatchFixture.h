@@ -56,7 +56,8 @@ public:
     }
     std::int32_t playerRank() const override { return 2; }
     std::string GetRandomBotName() override { return names[next++ % names.size()]; }
-    std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& exclude, std::int32_t&, std::int32_t) override {
+    std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& exclude, std::int32_t&, std::int32_t level) override {
+        askedLevels.push_back(level);
         std::int32_t id = 11;
         while (std::ranges::find(exclude, id) != exclude.end()) ++id;
         exclude.push_back(id);
@@ -79,6 +80,7 @@ public:
         return protocol::ObjectArray{flat};
     }
     mutable std::vector<std::int32_t> askedTrees, askedTankList;
+    std::vector<std::int32_t> askedLevels;  ///< the level of each bot tank drawn
 
     std::vector<std::string> names{"Ash", "Birch", "Cedar", "Elm", "Fir", "Hazel", "Larch", "Oak", "Pine"};
     std::size_t next = 0;

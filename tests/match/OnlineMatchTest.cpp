@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,27 @@ namespace {
 
 using testing::StandInScreens;
 using testing::StandInSpawner;
+using WallClock = std::chrono::steady_clock;
+
+/// A test's own view on each peer: numbered marks that the harness sends to the other peer and waits for. The relay
+/// delivers one sender's calls in order, so a mark heard means that everything sent before it has arrived.
+class Marks final : public platform::relay::RelayView {
+public:
+    static constexpr std::int32_t kView = 990;  // no view of the game's
+    explicit Marks(platform::relay::RelayClient& relay) : _relay(relay) { _relay.registerView(kView, this); }
+    ~Marks() override { _relay.unregisterView(kView); }
+    void send(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::Others, {mark}); }
+    std::int32_t heard = 0;
+
+    bool onRpc(const std::string& method, const protocol::ValueList& a, const platform::relay::RpcInfo&) override {
+        if (method != "MarkRPC" || a.size() != 1 || !a[0].get<std::int32_t>()) return false;
+        heard = std::max(heard, *a[0].get<std::int32_t>());
+        return true;
+    }
+
+private:
+    platform::relay::RelayClient& _relay;
+};
 
 /// One player's game: its own databases, the multiplayer service and, once in a room, the match of the arena.
 struct OnlinePeer {
@@ -35,6 +57,7 @@ struct OnlinePeer {
     std::unique_ptr<PointsCaptureTeamGameMode> mode;
     std::unique_ptr<CapturePointController> points;
     std::unique_ptr<GameModeManager> manager;
+    Marks marks{service.relay()};
 
     OnlinePeer(const std::string& account, int rating, testing_support::ServerProcess& server) {
         game.Me().playerRank = 2;  // above the bot-only ranks
@@ -55,8 +78,15 @@ struct OnlinePeer {
     }
     platform::relay::RelayClient& relay() { return service.relay(); }
 
-    /// The arena has loaded: the match objects are made and the room's mode switched on.
+    /// The arena has loaded: the match objects are made and the room's mode switched on. A peer that comes back to
+    /// the match loads it again, as the game does.
     void loadArena() {
+        spawner.tanks.clear();
+        manager.reset();
+        points.reset();
+        mode.reset();
+        controller.reset();
+        for (auto& path : context.paths) path.clear();
         context.relay = &relay();
         context.bus = &bus;
         context.spawner = &spawner;
@@ -79,9 +109,11 @@ struct OnlinePeer {
         ASSERT_TRUE(manager->ActivateGameMode(GameMode::TeamPointCapture));
     }
 
-    void step(float dt) {
+    /// One frame of `dt`; a held match (the arena's objects) sees no time pass, while the relay still runs.
+    void step(float dt, bool holdMatch = false) {
         service.tick(dt);
         if (!controller) return;
+        if (holdMatch) dt = 0;
         context.realTime += dt;
         controller->update(dt);
         manager->update(dt);
@@ -90,14 +122,58 @@ struct OnlinePeer {
     }
 };
 
-/// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time.
+/// Both peers are in one room with the traffic flowing: their marks reach each other.
+bool ShareARoom(OnlinePeer& a, OnlinePeer& b) {
+    const auto* room = a.relay().room();
+    return room && b.relay().room() && room->name == b.relay().room()->name && a.relay().players().size() >= 2 &&
+           b.relay().players().size() >= 2 && a.relay().isMessageQueueRunning() && b.relay().isMessageQueueRunning();
+}
+
+/// Waits, on the wall clock with a generous limit, until each peer has heard the other's next mark; twice, so that
+/// the answers to calls that arrived before the first marks have arrived too.
+void Settle(OnlinePeer& a, OnlinePeer& b) {
+    static std::int32_t mark = 0;
+    for (int round = 0; round < 2; ++round) {
+        ++mark;
+        a.marks.send(mark);
+        b.marks.send(mark);
+        const auto limit = WallClock::now() + std::chrono::seconds(30);
+        while ((a.marks.heard < mark || b.marks.heard < mark) && WallClock::now() < limit && ShareARoom(a, b)) {
+            a.relay().poll();
+            b.relay().poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+/// How the harness runs `a` while it waits: as `b`, with its match held, or not at all (a peer whose game stands still
+/// or has gone; then nothing waits for it).
+enum class Pace { Both, HoldFirstMatch, FreezeFirst };
+
+/// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time. Match time never
+/// runs ahead of the relay, however slow the machine: while the peers share a room, each second of it ends when both
+/// have heard each other (so the master's answers to the watchdog and every roster and score call have arrived);
+/// otherwise it keeps to the wall clock, as the connection's retry and the search's waits do in the game.
 template <class F>
-bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds) {
+bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = Pace::Both) {
+    auto next = WallClock::now();
+    int steps = 0;
     for (float t = 0; t < seconds; t += 0.05f) {
         if (done()) return true;
-        a.step(0.05f);
+        if (pace == Pace::FreezeFirst) {
+            b.step(0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (ShareARoom(a, b)) {
+            if (++steps % 20 == 0) Settle(a, b);
+            next = WallClock::now();
+        } else {
+            next += std::chrono::milliseconds(50);
+            std::this_thread::sleep_until(next);
+        }
+        a.step(0.05f, pace == Pace::HoldFirstMatch);
         b.step(0.05f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
 }
@@ -184,7 +260,9 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
 
     TandemMultiplayerService::lastIdScene().clear();  // both players share one process
     bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
-    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30));
+    // Alice's match waits while bob searches: however long the search takes here, her room stays open (it closes 30 s
+    // into her match).
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30, Pace::HoldFirstMatch));
     ASSERT_EQ(bob.relay().room()->name, alice.relay().room()->name) << "the match is still open";
     bob.loadArena();
     ASSERT_TRUE(RunUntil(
@@ -207,6 +285,112 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
     const auto* bobsEntry = alice.mode->GetGameInfoById(bob.relay().localPlayer().actor);
     ASSERT_NE(bobsEntry, nullptr);
     EXPECT_FALSE(bobsEntry->isBot);
+}
+
+/// Alice makes the room and bob joins it; both have their side, the full roster and a tank.
+void Meet(OnlinePeer& alice, OnlinePeer& bob) {
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
+    TandemMultiplayerService::lastIdScene().clear();  // both players share one process
+    bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30));
+    alice.loadArena();
+    bob.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->playerGameInfos().size() == 8 && alice.mode->OurPlayerDamageHandler() &&
+                   bob.mode->OurPlayerDamageHandler();
+        },
+        20));
+}
+
+/// `Meet`, and then alice's side (the master's bots with her) takes all three points.
+void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
+    Meet(alice, bob);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::int32_t side = alice.mode->OurPlayerPathIndex();
+    std::size_t i = 0;
+    for (auto& [view, tank] : alice.spawner.tanks)
+        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] { return std::ranges::all_of(bob.points->capturePoints(), [&](const auto* p) { return p->OwnerId() == side; }); },
+        60));
+}
+
+TEST(OnlineMatch, WhenTheMasterStandsStillOrGoesTheOtherPlayerTakesOverAndEndsTheMatch) {
+    for (const bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen ? "the master stands still" : "the master leaves");
+        testing_support::ServerProcess server;
+        OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+        MeetAndTakeThePoints(alice, bob);
+        if (HasFatalFailure()) return;
+        const std::int32_t aliceSide = alice.mode->OurPlayerPathIndex();
+        ASSERT_TRUE(alice.relay().isMasterClient());
+        if (!frozen) alice.relay().disconnect();
+
+        // Alice's game answers nothing: bob's watchdog, or the relay, makes bob the master, and his match goes on with
+        // the points as they stand to the end by score.
+        ASSERT_TRUE(RunUntil(
+            alice, bob, [&] { return bob.relay().isMasterClient(); }, 60, Pace::FreezeFirst))
+            << "bob never took over";
+        ASSERT_TRUE(RunUntil(
+            alice, bob, [&] { return bob.controller->phase() == GamePhase::GameEnd; }, 120, Pace::FreezeFirst))
+            << bob.points->playerScores()[0] << ":" << bob.points->playerScores()[1];
+        EXPECT_EQ(bob.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
+        EXPECT_FALSE(bob.mode->winnerState) << "alice's side held the points";
+        EXPECT_GE(bob.points->playerScores()[static_cast<std::size_t>(aliceSide)], bob.capture.winScore);
+        if (!frozen) continue;
+        // When alice's game moves again, the new master has put her out of the room, and her match is over too.
+        ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() == nullptr; }, 30)) << "alice is still in";
+        EXPECT_EQ(alice.controller->phase(), GamePhase::GameEnd);
+        EXPECT_TRUE(bob.relay().isMasterClient());
+    }
+}
+
+TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+    Meet(alice, bob);
+    if (HasFatalFailure()) return;
+    const std::int32_t before = bob.relay().localPlayer().actor;
+    PlayerGameInfo* own = bob.mode->GetGameInfoById(before);
+    ASSERT_NE(own, nullptr);
+    own->killCount = 3;  // as the owner's tank counts its kills
+    bob.mode->SyncGameInfo(*own);
+    const PlayerGameInfo was = *own;
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.mode->GetGameInfoById(before)->killCount == 3; }, 10));
+
+    // The link goes; bob's game searches again with the room's token, and finds the match it left.
+    bob.relay().disconnect();
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return !alice.relay().player(before); }, 30)) << "the relay never saw bob go";
+    ASSERT_FALSE(bob.service.RoomToken().empty());
+    bob.service.ConnectAndJoinRandomRoom(5, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return bob.relay().room() != nullptr; }, 30, Pace::HoldFirstMatch));
+    ASSERT_EQ(bob.relay().room()->name, alice.relay().room()->name);
+    const std::int32_t after = bob.relay().localPlayer().actor;
+    ASSERT_NE(after, before);
+    bob.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->OurPlayerPathIndex() >= 0 && bob.mode->GetGameInfoById(after) && bob.mode->OurPlayerDamageHandler();
+        },
+        20));
+
+    EXPECT_EQ(bob.mode->OurPlayerPathIndex(), was.team);
+    EXPECT_EQ(alice.mode->GetGameInfoById(before), nullptr) << "the entry moved to the new actor number";
+    EXPECT_EQ(alice.mode->playerGameInfos().size(), 8u) << "no entry was added";
+    for (OnlinePeer* peer : {&alice, &bob}) {
+        const PlayerGameInfo* entry = peer->mode->GetGameInfoById(after);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->team, was.team);
+        EXPECT_EQ(entry->spawnIndex, was.spawnIndex);
+        EXPECT_EQ(entry->killCount, 3);
+        EXPECT_EQ(entry->lifeCount, was.lifeCount);
+        EXPECT_EQ(entry->deathCount, was.deathCount);
+    }
 }
 
 }  // namespace

@@ -130,6 +130,15 @@ TEST_F(Roster, BotIdsFollowTheSmallestIdAndSlotsOfDepartedPlayersAreFree) {
     EXPECT_EQ(mode.GetTeamMemberCount(-1), 4);
 }
 
+TEST(RosterTutorial, EveryLifeOfATutorialBotDrawsFromTheTutorialsOneLevel) {
+    testing::OfflineBattle battle{GameMode::TeamPointCapture, 6, 3, false};
+    battle.context.tutorialRun = true;
+    battle.context.tutorialBotLevel = 4;
+    const std::int32_t id = battle.mode->AddBotGameInfo("a", 1, 0);
+    EXPECT_EQ(battle.data.askedLevels, (std::vector<std::int32_t>{4, 4, 4}));
+    EXPECT_EQ(battle.mode->GetGameInfoById(id)->playerTankInfos.size(), 3u);
+}
+
 TEST_F(Roster, RemovingAnInactiveEntryPrefersTheSideWithMoreBots) {
     std::int32_t slot = 7;
     mode.AddPlayerGameInfo(battle.relay.localPlayer(), 0, 0);

@@ -26,12 +26,23 @@ TEST(SenderChecks, CallsOnlyTheMasterSendsAreIgnoredFromAnyoneElse) {
     EXPECT_EQ(mode.GetGameModeState(0), -1);
     EXPECT_TRUE(point.onRpc("SyncProgressRPC", {10}, kStranger));
     EXPECT_EQ(point.Progress(), 0);
+    EXPECT_TRUE(battle.points->onRpc("SetPlayerScoreRPC", {std::vector<std::int32_t>{0, 250}}, kStranger));
+    EXPECT_EQ(battle.points->playerScores(), (std::array<std::int32_t, 2>{0, 0}));
+    // A tank is reported inside or out by the peer that controls it, and by nobody else.
+    const std::int32_t view = battle.relay.instantiate("Tanks/Light/PlayerLight", {}, {}, 0, {})->viewId;
+    EXPECT_TRUE(point.onRpc("AddCaptureIdRPC", {1, view}, kStranger));
+    EXPECT_TRUE(point.relayViewIds().empty());
+    ASSERT_TRUE(point.onRpc("AddCaptureIdRPC", {1, view}, kMaster));
+    EXPECT_TRUE(point.onRpc("RemoveCaptureIdRPC", {1, view}, kStranger));
+    EXPECT_EQ(point.relayViewIds().size(), 1u);
 
     // The same calls from the master take effect.
     EXPECT_TRUE(mode.onRpc("SetGameModeStateRPC", {0, 5}, kMaster));
     EXPECT_EQ(mode.GetGameModeState(0), 5);
     EXPECT_TRUE(point.onRpc("SyncProgressRPC", {10}, kMaster));
     EXPECT_EQ(point.Progress(), 10);
+    EXPECT_TRUE(battle.points->onRpc("SetPlayerScoreRPC", {std::vector<std::int32_t>{0, 250}}, kMaster));
+    EXPECT_EQ(battle.points->playerScores(), (std::array<std::int32_t, 2>{0, 250}));
     EXPECT_TRUE(mode.onRpc("RemoveGameInfoRPC", {-1}, kMaster));
     EXPECT_EQ(mode.GetGameInfoById(-1), nullptr);
 }
