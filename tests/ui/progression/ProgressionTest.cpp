@@ -245,6 +245,23 @@ TEST_F(Progression, TheDailyMissionPaysOnceAndThenWaitsForTheNextDay) {
     EXPECT_FALSE(missions.IsMissionCompleteByGroup(1));
 }
 
+TEST_F(Progression, ADailyMissionPanelWithoutAMissionHidesItselfAndPaysNothing) {
+    auto* panel = find<DailyMissionController>();
+    ASSERT_NE(panel, nullptr);
+    data::UserMissionTable& missions = *user().userMissionTable;
+    const data::UserMissionRecord* record = missions.GetRecordByGroup(1);
+    ASSERT_NE(record, nullptr);
+    missions.RemoveRecord(record->id, record->idMission);
+    ASSERT_EQ(missions.GetMissionByGroup(1), nullptr);
+    panel->Init();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    player().BoxOpenRewardList.clear();
+    const int coins = player().Coins();
+    panel->GetReward();
+    EXPECT_EQ(player().Coins(), coins);
+    EXPECT_TRUE(player().BoxOpenRewardList.empty());
+}
+
 TEST_F(ProgressionWithRating, AClaimCutShortByTheEndOfTheGameIsNeitherPaidNorTaken) {
     const int coins = player().Coins();
     const data::DateTime freeChestTaken = user().user->Current().shopFreeChestOpenDate;
