@@ -204,24 +204,33 @@ TEST(StoreService, APurchasePaidBeforeAKillIsGrantedByTheNextBuyWithoutASecondCh
     EXPECT_TRUE(third.sandbox.pendingSheet()) << "a new purchase asks for payment again";
 }
 
-TEST(StoreService, AThrowingGrantStillCompletesThePurchaseOnce) {
+TEST(StoreService, AThrowingGrantLeavesThePurchaseWithTheStoreForTheNextBuyWithoutASecondCharge) {
     TempFolder folder;
-    GameRun run(folder.path());
-    run.start();
-    int calls = 0;
-    run.service->BuyProduct("gems_small",
-                            [&](const std::string&) {
-                                ++calls;
-                                throw std::runtime_error("grant failed");
-                            },
-                            {});
-    run.sandbox.confirm();
-    run.scene.frame();
-    EXPECT_EQ(calls, 1);
+    {
+        GameRun run(folder.path());
+        run.start();
+        int calls = 0;
+        run.service->BuyProduct("gems_small",
+                                [&](const std::string&) {
+                                    ++calls;
+                                    throw std::runtime_error("grant failed");
+                                },
+                                {});
+        run.sandbox.confirm();
+        run.scene.frame();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(run.totals.total, 0) << "nothing granted, nothing counted as paid";
+    }
     GameRun restarted(folder.path());
     restarted.start();
     restarted.buy("gems_small");
-    EXPECT_TRUE(restarted.sandbox.pendingSheet()) << "consumed, not delivered again";
+    EXPECT_FALSE(restarted.sandbox.pendingSheet()) << "paid once: no second sheet";
+    restarted.scene.frame();
+    EXPECT_EQ(restarted.completed, std::vector<std::string>{"gems_small"});
+    GameRun third(folder.path());
+    third.start();
+    third.buy("gems_small");
+    EXPECT_TRUE(third.sandbox.pendingSheet()) << "granted and consumed: a new purchase asks for payment";
 }
 
 }  // namespace

@@ -70,15 +70,19 @@ platform::PurchaseProcessing StoreService::onPurchaseFinished(const platform::St
     }
     Purchase purchase = std::move(*std::exchange(_purchase, std::nullopt));
     Log::info("Processing transaction: {}", product.transactionId);
-    bool completed = false;
+    AnalyticState::IapAnalyticState::productId = productId;
     try {
-        AnalyticState::IapAnalyticState::productId = productId;
-        completed = true;
         if (purchase.onComplete) purchase.onComplete(productId);
+    } catch (const std::exception& error) {
+        // A grant that failed was rolled back whole: the store keeps the purchase and hands it over at that
+        // product's next purchase, with no second charge.
+        Log::error("Processing transaction of '{}' failed: {}", productId, error.what());
+        return platform::PurchaseProcessing::Pending;
+    }
+    try {
         recordPayment(productId);
     } catch (const std::exception& error) {
-        Log::error("Processing transaction of '{}' failed: {}", productId, error.what());
-        if (!completed && purchase.onComplete) purchase.onComplete(productId);
+        Log::error("Recording the payment for '{}' failed: {}", productId, error.what());
     }
     return platform::PurchaseProcessing::Complete;
 }
