@@ -32,6 +32,8 @@ protected:
         PicturesGame::SetUp();
         if (IsSkipped()) return;
         data->user().userRaitingReward->CheckRaiting(35);
+        // The profile's row of tanks taken into battle lately.
+        data->user().userPreferredTank->ApplyTank(1);
     }
 
     static void ExpectFits(engine::GameObject& root, const std::string& where) { ExpectLabelsFit(root, where, false); }
