@@ -227,6 +227,28 @@ TEST_F(FlowTest, LeavingTheBattleLosesTheStakeOnceAndLeavesTheRoomOnce) {
     EXPECT_FLOAT_EQ(data.Me().playerBetRaiting, 0) << "the next versus screen has no stake left to settle";
 }
 
+TEST_F(FlowTest, TheKillFeedSkipsPlayersNoLongerInTheRoster) {
+    startMatch();
+    auto& screen =
+        open<GameScreen>(ViewName::GameScreen, {},
+                         framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+    frames(2);
+    engine::GameObject& feed = *screen.gameObject().find("UILayer/PointCaptureWidget/Feed");
+    const auto lines = [&feed] {
+        return std::ranges::count_if(feed.children(), [](const engine::GameObject* line) { return line->activeSelf(); });
+    };
+    const std::int32_t known = battle.mode->playerGameInfos()[0].id, gone = 9999;
+    for (const auto& ids : {std::vector<std::int32_t>{known, gone}, {gone, known}})
+        dispatch(framework::NotificationType::KillMessage, ids);
+    dispatch(framework::NotificationType::KillSeriesMessage, std::vector<std::int32_t>{gone, 2});
+    frames(1);
+    EXPECT_EQ(lines(), 0);
+    dispatch(framework::NotificationType::KillMessage, std::vector<std::int32_t>{known, known});
+    dispatch(framework::NotificationType::KillSeriesMessage, std::vector<std::int32_t>{known, 2});
+    frames(1);
+    EXPECT_EQ(lines(), 2);
+}
+
 TEST_F(FlowTest, OnlyTheFirstTutorialBattleLoadsBehindTheTutorialCover) {
     tutorial.running = true;
     for (auto [battles, covered] : {std::pair{0, true}, {1, false}}) {

@@ -146,6 +146,21 @@ TEST_F(MatchSettlementTest, EveryChestSlotFullKeepsTheChestOutAndPricesItsOpenin
     EXPECT_EQ(Wallet::Of(g.Me()).chests, (std::array<int, 4>{101, 101, 101, 101}));
 }
 
+TEST_F(MatchSettlementTest, ARankWithoutAChestShowsNoneAndStillPaysTheRest) {
+    // The rank the win leads to offers no chest.
+    const int rankAfter = g.game->playerRankTable->GetRecordByRaiting(kRating + std::lround(rank->formulaK * 0.5f))->id;
+    for (data::ChestPlayerRankRecord& row : g.game->chestPlayerRankTable->Rows())
+        if (row.idPlayerRank == rankAfter) row.idPlayerRank = -1;
+    ASSERT_TRUE(g.game->chestPlayerRankTable->GetChestsByPlayerRank(rankAfter).empty());
+    const Settlement s = Settle(true);
+    EXPECT_EQ(s.chest, nullptr);
+    EXPECT_EQ(s.chestSlot, -1);
+    EXPECT_TRUE(s.isMvp) << "the settlement goes on past the chest";
+    g.OpenPlayer();
+    EXPECT_EQ(Wallet::Of(g.Me()).chests, before.chests);
+    EXPECT_EQ(g.Me().gems, before.gems + g.settings.MVP_Goldreward);
+}
+
 TEST_F(MatchSettlementTest, ALeaveMidBattleSettlesTheStakeAsALossAndNothingElse) {
     // The in-battle screen's leave button settles the stake before it leaves the room.
     g.user->user->LiquidateBet(0);
