@@ -104,7 +104,10 @@ TEST_F(LobbyStart, MarksATabWhereASkillCanBeBoughtButNeverTheCurrentOne) {
     ASSERT_NE(mastery, nullptr);
     bar->CheckNotifyIcons();
     EXPECT_FALSE(mastery->NotifyIconShown()) << "no skill points yet";
-    EXPECT_FALSE(service<data::IPlayerDataService>()->AvailableSkillsList.empty()) << "read from the skill-tree template";
+    std::vector<std::string>& codes = service<data::IPlayerDataService>()->AvailableSkillsList;
+    EXPECT_FALSE(codes.empty()) << "read from the skill-tree template";
+    // A decorative node has no code, and so no tree to look up.
+    codes.insert(codes.begin(), {"", "NoSuchTree"});
     me().skillPoints = 50;
     bar->CheckNotifyIcons();
     EXPECT_TRUE(mastery->NotifyIconShown());
