@@ -163,6 +163,25 @@ TEST_F(LobbyDialogs, AFlightRaisesItsCounterByItsAmountButNeverPastTheRealBalanc
     EXPECT_EQ(panel->shownGems(), player().Gems()) << "a decrease runs down at once";
 }
 
+TEST_F(LobbyDialogs, ALevelsCoinsAreTakenOffTheRealBalanceUntilTheirFlightBringsThemBack) {
+    auto* panel = open<TopPanel>(ViewName::TopPanel);
+    ASSERT_NE(panel, nullptr);
+    me().playerLevel = 2;
+    const data::PlayerLevelRecord* level = data->game().playerLevelTable->GetRecordById(2);
+    ASSERT_TRUE(level && level->addCoins > 0);
+    // The level's coins came with an upgrade that cost less than they bring: the shown balance never held them.
+    const int shown = panel->shownCoins();
+    player().AddCoins(level->addCoins + 30, data::IncomeMoneyReasons::IapShop);
+    player().UpdatePlayerData(false);
+    frames(2);
+    ASSERT_EQ(panel->shownCoins(), shown);
+    dispatch(NotificationType::DecrementCoinsInTopPanelForLevel);
+    EXPECT_EQ(panel->shownCoins(), player().Coins() - level->addCoins);
+    dispatch(NotificationType::StartFlyCoins, FlyResourcesVO{{}, level->addCoins, 0});
+    seconds(3);
+    EXPECT_EQ(panel->shownCoins(), player().Coins()) << "the flight ends on the real balance";
+}
+
 TEST_F(LobbyDialogs, ClosingThePanelTakesItsFlyingIconsAndLeavesTheRestOfTheTopLayer) {
     dispatch(NotificationType::ShowDialog,
              ShowDialogNotificationParams::Get(ViewName::LoadingScreen, framework::DialogCreationOptions::NoShroud));
