@@ -170,6 +170,23 @@ TEST_F(LobbyStart, AStageThatWaitsForTheLobbyStartsTheTutorialUnlessItRunsAlread
     }
 }
 
+TEST_F(LobbyStart, AnEmptyFirstSlotShowsNoTankOnTheTurntable) {
+    auto* lobby = find<MainMenu>();
+    ASSERT_NE(lobby, nullptr);
+    auto* player = service<data::IPlayerDataService>();
+    player->SetPlayerTankToSlot(0, 0);
+    for (NotificationType redraw : {NotificationType::ChangePlayerTankForSlot, NotificationType::RedrawTankModels}) {
+        if (redraw == NotificationType::ChangePlayerTankForSlot)
+            dispatch(redraw, 0);
+        else
+            dispatch(redraw);
+        frames(1);
+        engine::GameObject* model = lobby->tankModel(0);
+        ASSERT_NE(model, nullptr) << engine::EnumName(redraw);
+        EXPECT_FALSE(model->activeSelf()) << "the placeholder stands hidden";
+    }
+}
+
 /// A player who has not yet named himself.
 class NamelessLobby : public LobbyGame {
 protected:
