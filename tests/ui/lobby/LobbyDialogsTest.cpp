@@ -2,6 +2,7 @@
 
 #include "data/gamedb/DBManager.h"
 #include "data/gamedb/ItemTables.h"
+#include "data/gamedb/TankTables.h"
 #include "data/services/PlayerDataService.h"
 #include "engine/canvas/Label.h"
 #include "framework/ui/NotificationParams.h"
@@ -9,6 +10,7 @@
 #include "ui/lobby/CrewInfoScreen.h"
 #include "ui/lobby/LevelUpScreen.h"
 #include "ui/lobby/TopPanel.h"
+#include "ui/shop/TankItemPurchaseItem.h"
 
 namespace ui::lobby::testing {
 namespace {
@@ -161,6 +163,39 @@ TEST_F(LobbyDialogs, AFlightRaisesItsCounterByItsAmountButNeverPastTheRealBalanc
     player().UpdatePlayerData(false);
     seconds(1);
     EXPECT_EQ(panel->shownGems(), player().Gems()) << "a decrease runs down at once";
+}
+
+TEST_F(LobbyDialogs, ALevelsCoinsAreTakenOffTheRealBalanceUntilTheirFlightBringsThemBack) {
+    auto* panel = open<TopPanel>(ViewName::TopPanel);
+    ASSERT_NE(panel, nullptr);
+    me().playerLevel = 2;
+    const data::PlayerLevelRecord* level = data->game().playerLevelTable->GetRecordById(2);
+    ASSERT_TRUE(level && level->addCoins > 0);
+    // The level's coins came with an upgrade that cost less than they bring: the shown balance never held them.
+    const int shown = panel->shownCoins();
+    player().AddCoins(level->addCoins + 30, data::IncomeMoneyReasons::IapShop);
+    player().UpdatePlayerData(false);
+    frames(2);
+    ASSERT_EQ(panel->shownCoins(), shown);
+    dispatch(NotificationType::DecrementCoinsInTopPanelForLevel);
+    EXPECT_EQ(panel->shownCoins(), player().Coins() - level->addCoins);
+    dispatch(NotificationType::StartFlyCoins, FlyResourcesVO{{}, level->addCoins, 0});
+    seconds(3);
+    EXPECT_EQ(panel->shownCoins(), player().Coins()) << "the flight ends on the real balance";
+}
+
+TEST_F(LobbyDialogs, CardsWithNoTabBarToLandOnAreTakenAway) {
+    ASSERT_NE(open<TopPanel>(ViewName::TopPanel), nullptr);
+    dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(ViewName::MainMenuPanel, true));
+    frames(2);
+    ASSERT_EQ(dialogs->GetOpenedDialogByName(ViewName::MainMenuPanel), nullptr);
+    const int cardId = data->game().tankTable->GetRecordByIndex(2)->idItem;
+    dispatch(NotificationType::StartFlyCards, FlyResourcesVO{{}, 3, cardId});
+    frames(1);
+    engine::GameObject& layer = *dialogs->getTopDialogsRootTransform();
+    EXPECT_EQ(layer.getComponentsInChildren<shop::TankItemPurchaseItem>().size(), 3u);
+    seconds(2);
+    EXPECT_TRUE(layer.getComponentsInChildren<shop::TankItemPurchaseItem>().empty()) << "no card is left standing";
 }
 
 TEST_F(LobbyDialogs, ClosingThePanelTakesItsFlyingIconsAndLeavesTheRestOfTheTopLayer) {

@@ -104,7 +104,10 @@ TEST_F(LobbyStart, MarksATabWhereASkillCanBeBoughtButNeverTheCurrentOne) {
     ASSERT_NE(mastery, nullptr);
     bar->CheckNotifyIcons();
     EXPECT_FALSE(mastery->NotifyIconShown()) << "no skill points yet";
-    EXPECT_FALSE(service<data::IPlayerDataService>()->AvailableSkillsList.empty()) << "read from the skill-tree template";
+    std::vector<std::string>& codes = service<data::IPlayerDataService>()->AvailableSkillsList;
+    EXPECT_FALSE(codes.empty()) << "read from the skill-tree template";
+    // A decorative node has no code, and so no tree to look up.
+    codes.insert(codes.begin(), {"", "NoSuchTree"});
     me().skillPoints = 50;
     bar->CheckNotifyIcons();
     EXPECT_TRUE(mastery->NotifyIconShown());
@@ -164,6 +167,23 @@ TEST_F(LobbyStart, AStageThatWaitsForTheLobbyStartsTheTutorialUnlessItRunsAlread
         tutorial->setIsTutorialRun(running);
         enterLobby();
         EXPECT_EQ(started.count, starts) << (running ? "while the tutorial runs" : "with no tutorial running");
+    }
+}
+
+TEST_F(LobbyStart, AnEmptyFirstSlotShowsNoTankOnTheTurntable) {
+    auto* lobby = find<MainMenu>();
+    ASSERT_NE(lobby, nullptr);
+    auto* player = service<data::IPlayerDataService>();
+    player->SetPlayerTankToSlot(0, 0);
+    for (NotificationType redraw : {NotificationType::ChangePlayerTankForSlot, NotificationType::RedrawTankModels}) {
+        if (redraw == NotificationType::ChangePlayerTankForSlot)
+            dispatch(redraw, 0);
+        else
+            dispatch(redraw);
+        frames(1);
+        engine::GameObject* model = lobby->tankModel(0);
+        ASSERT_NE(model, nullptr) << engine::EnumName(redraw);
+        EXPECT_FALSE(model->activeSelf()) << "the placeholder stands hidden";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/canvas/Label.h"
+#include "services/store/IAPProductsSettings.h"
 #include "ui/lobby/CardsProgressBar.h"
 #include "ui/lobby/TanksListItem.h"
 
@@ -100,6 +101,18 @@ TEST_F(TankCard, ATankSoldInTheStoreShowsTheStorePriceInPlaceOfCards) {
     // Filled again for a tank the store does not sell, the card forgets the price.
     item.InitData(*data->game().tankTable->GetRecordById(kStartTank));
     EXPECT_FALSE(item.gameObject().find("Price")->activeSelf());
+    EXPECT_EQ(item.gameObject().find("Price/Text")->getComponent<engine::Label>()->text(), "");
+
+    // A product that the store has not got, as with a store that is not ready, has no price to show.
+    data::TankRecord* hornet = data->game().tankTable->GetRecordByTankName("Hornet");
+    ASSERT_NE(hornet, nullptr);
+    auto* catalogue = service<services::IAPProductsSettings>();
+    ASSERT_NE(catalogue, nullptr);
+    const int firstLevel = data->game().tankUpgradeTable->GetTankUpgradeRecordByTankAndLevel(hornet->id, 0, false)->idItem;
+    catalogue->IAPTankProductsList.push_back({"treadline.tank.unknown", firstLevel});
+    item.InitData(*hornet);
+    catalogue->IAPTankProductsList.pop_back();
+    EXPECT_TRUE(item.gameObject().find("Price")->activeSelf());
     EXPECT_EQ(item.gameObject().find("Price/Text")->getComponent<engine::Label>()->text(), "");
 }
 

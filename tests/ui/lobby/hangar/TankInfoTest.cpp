@@ -2,6 +2,7 @@
 
 #include "data/gamedb/ItemTables.h"
 #include "data/gamedb/TankTables.h"
+#include "services/store/IAPProductsSettings.h"
 #include "ui/lobby/CardsProgressBar.h"
 #include "ui/lobby/hangar/HangarScreen.h"
 #include "ui/lobby/hangar/InfoUpgradeDialog.h"
@@ -212,6 +213,22 @@ TEST(TankInfo, TheDialogStepsRoundTheHangarsList) {
     EXPECT_EQ(dialog->view()->tank(), list.front()) << "next on the last shows the first";
     dialog->OnPrevButtonClick();
     EXPECT_EQ(dialog->view()->tank(), list.back()) << "previous on the first shows the last";
+}
+
+TEST(TankInfo, AStoreTankThatTheStoreHasNotGotShowsAnEmptyPrice) {
+    HangarGame game;
+    HangarScreen* hangar = OpenHangar(game);
+    ASSERT_NE(hangar, nullptr);
+    // As with a store that is not ready: the catalogue names the tank, the store has no such product.
+    auto* catalogue = game.injected<services::IAPProductsSettings>();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->IAPTankProductsList.push_back(
+        {"treadline.tank.unknown", game.db().GetCurrentTankUpgradeByTankId(kHornet)->idItem});
+    InfoUpgradePanel& panel = Show(game, *hangar, kHornet);
+    catalogue->IAPTankProductsList.pop_back();
+    engine::GameObject* buy = panel.gameObject().find("Foot/Actions/BuyTank");
+    ASSERT_TRUE(buy && buy->activeInHierarchy());
+    EXPECT_EQ(HangarGame::textAt(*buy, "Label"), "");
 }
 
 }  // namespace
