@@ -11,6 +11,7 @@
 #include "services/tutorial/TutorialType.h"
 #include "ui/lobby/BattleScreen.h"
 #include "ui/shop/chests/CaseShopItemNew.h"
+#include "ui/shop/chests/LobbyBoxItem.h"
 #include "ui/shop/chests/ShopCasePreviewScreen.h"
 #include "ui/tutorial/MainMenuTutorialDialog.h"
 
@@ -79,6 +80,8 @@ TEST_F(FirstChestStep, StartsTheLobbyAfreshAndLiftsTheFirstChestTileWhoseTapOpen
     };
     ASSERT_TRUE(until([&] { return lifted() != nullptr; }, 5)) << "the step points at a chest tile";
     EXPECT_EQ(me().idChestSlot0, kTutorialChest) << "the chest waits in the first slot";
+    auto* slot = tab->gameObject().find("ChestSlots/Slot0")->getComponent<chests::LobbyBoxItem>();
+    EXPECT_TRUE(until([&] { return slot->ChestId() == kTutorialChest; }, 1)) << "and shows there at once";
     ASSERT_FALSE(tab->CaseLobbyItems().empty());
     chests::CaseShopItemNew* tile = lifted();
     EXPECT_EQ(tile, tab->CaseLobbyItems().front().getOrNull()) << "the first tile, made after the slot was filled";
