@@ -37,6 +37,7 @@
 #include "ui/tutorial/MainMenuTutorialDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace ui::tutorial {
@@ -52,6 +53,9 @@ constexpr float kCrewCloseDelay = 3.5f;
 constexpr float kRanksWait = 1.5f;
 /// Metres within which an indicator's point is the point of the arena's scene.
 constexpr float kSamePoint = 0.5f;
+/// Where the hand stands off the preview's unlock-now button and the ranks screen's close button, in canvas units.
+constexpr engine::vec2 kPreviewHandOffset{0, 55};
+constexpr engine::vec2 kRanksHandOffset{-70, -60};
 
 }  // namespace
 
@@ -65,6 +69,16 @@ std::optional<engine::vec3> MainMenuTutorialDialog::ThirdPointCentre() const {
 template <class Screen>
 Screen* MainMenuTutorialDialog::Find(framework::ViewName view) const {
     return _dialogsService ? dynamic_cast<Screen*>(_dialogsService->GetOpenedDialogByName(view)) : nullptr;
+}
+
+void MainMenuTutorialDialog::OffsetHand(engine::vec2 offset) {
+    if (!_handCursor || !_handCursor->activeSelf()) return;
+    engine::RectTransform* hand = engine::RectOf(*_handCursor);
+    if (!hand) return;
+    hand->setAnchoredPosition(hand->anchoredPosition() + offset);
+    // Moved off the control's middle, the hand turns its fingertip, which is its pivot, back towards it.
+    const float clockwise = std::atan2(-offset.x, -offset.y);
+    _handCursor->transform().setLocalRotation(glm::angleAxis(-clockwise, engine::vec3(0, 0, 1)));
 }
 
 void MainMenuTutorialDialog::PlaySound() {
@@ -141,9 +155,7 @@ engine::Routine MainMenuTutorialDialog::WaitForCasePreview() {
         GiveBack();
         CheckOnly();
     });
-    if (_handCursor && _handCursor->activeSelf())
-        if (engine::RectTransform* hand = engine::RectOf(*_handCursor))
-            hand->setAnchoredPosition(hand->anchoredPosition() + engine::vec2(0, 55));
+    OffsetHand(kPreviewHandOffset);
 }
 
 // ---- the hangar and the upgrade ----
@@ -369,9 +381,7 @@ engine::Routine MainMenuTutorialDialog::WaitForRanksScreen() {
         GiveBack();
         CheckAndPost();
     });
-    if (_handCursor && _handCursor->activeSelf())
-        if (engine::RectTransform* hand = engine::RectOf(*_handCursor))
-            hand->setAnchoredPosition(hand->anchoredPosition() + engine::vec2(-70, -60));
+    OffsetHand(kRanksHandOffset);
 }
 
 void MainMenuTutorialDialog::ShowMainMenuTutorialStep11() {

@@ -154,6 +154,8 @@ private:
     std::optional<engine::vec3> ThirdPointCentre() const;
     static chests::CaseShopItemNew* FirstChestTile(lobby::BattleScreen& tab);
     void PlaySound();
+    /// Moves the hand off the control it points at by `offset`, turned to point back at it.
+    void OffsetHand(engine::vec2 offset);
     void ResetLobbyForFirstChest();
 
     // Template parts.
