@@ -88,6 +88,13 @@ void MainMenuTutorialDialog::HoldTank(bool held) {
     if (auto* drive = tank ? tank->getComponent<combat::PlayerPathTankController>() : nullptr) drive->tutorialBlock = held;
 }
 
+engine::GameObject* MainMenuTutorialDialog::SecondMarker() {
+    const engine::vec3 at = _tutorialSettings ? _tutorialSettings->target2PositionInFirstBattle : engine::vec3(0);
+    for (services::TutorialDestinationPoint* point : world().findObjectsOfType<services::TutorialDestinationPoint>())
+        if (!point->isTriggered && glm::distance(point->transform().position(), at) < 0.5f) return &point->gameObject();
+    return PlaceMarker(at, 1, false);
+}
+
 engine::GameObject* MainMenuTutorialDialog::PlaceMarker(engine::vec3 position, float scale, bool keep) {
     if (!_tutorialSettings || !_tutorialSettings->worldMoveToPrefab) return nullptr;
     engine::GameObject& marker = _tutorialSettings->worldMoveToPrefab->instantiate(world(), position, engine::quat(1, 0, 0, 0));
@@ -196,6 +203,9 @@ engine::Routine MainMenuTutorialDialog::ShowRotateTankWithDelay() {
     stick->disableLeft = stick->disableRight = false;
     engine::GameObject* base = stick->Base();
     ShowHand(_horizontalMoveHandCursor.getOrNull(), base ? base : &stick->gameObject());
+    // The marker to turn towards is there from the start of the turn, or the player has nothing to turn to; the
+    // next step drives into this same marker.
+    SecondMarker();
     if (_tutorialService) _tutorialService->setIsJoystickMoved(false);
     while (_tutorialService && !_tutorialService->IsJoystickMoved()) co_await engine::nextFrame();
     const engine::vec3 target = _tutorialSettings ? _tutorialSettings->target2PositionInFirstBattle : engine::vec3(0);
@@ -222,8 +232,7 @@ engine::Routine MainMenuTutorialDialog::MoveToSecondPointWithDelay() {
     ShowStepBubble();
     if (JoystickPositionController* stick = Joystick()) stick->disableInput = false;
     SetBackdropShown(false);
-    engine::Ref<engine::GameObject> marker(
-        PlaceMarker(_tutorialSettings ? _tutorialSettings->target2PositionInFirstBattle : engine::vec3(0), 1, false));
+    engine::Ref<engine::GameObject> marker(SecondMarker());
     if (_tutorialService) _tutorialService->setIsJoystickMoved(false);
     while (marker) co_await engine::nextFrame();
     CheckAndPost();

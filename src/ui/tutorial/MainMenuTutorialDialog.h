@@ -128,6 +128,8 @@ private:
     engine::Routine UseAbilityWithDelay();
     engine::Routine DestroyEnemyWithDelay();
     engine::GameObject* PlaceMarker(engine::vec3 position, float scale, bool keep);
+    /// The second destination of the first battle: the one already standing there, or a new one.
+    engine::GameObject* SecondMarker();
 
     // The lobby and the second battle.
     template <class Screen>
