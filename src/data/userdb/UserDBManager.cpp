@@ -212,7 +212,9 @@ engine::Routine UserDBManager::CheckUserProfileOnServer() {
         pending->response = std::move(response);
         pending->done = true;
     });
-    co_await engine::until([pending] { return pending->done; });
+    // Named first: this compiler destroys a capturing temporary inside a co_await expression once too often.
+    const engine::Wait answered = engine::until([pending] { return pending->done; });
+    co_await answered;
     const HttpResponse& response = pending->response;
     if (response.IsError()) {
         // The comparison stays pending: no upload happens in this run until it completes.
@@ -270,7 +272,9 @@ engine::Routine UserDBManager::SendUserProfileToServer() {
         pending->response = std::move(response);
         pending->done = true;
     });
-    co_await engine::until([pending] { return pending->done; });
+    // Named first: this compiler destroys a capturing temporary inside a co_await expression once too often.
+    const engine::Wait answered = engine::until([pending] { return pending->done; });
+    co_await answered;
     if (pending->response.IsError())
         engine::Log::info("Send profile error: {}", pending->response.ErrorText());
     else

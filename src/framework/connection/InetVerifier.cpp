@@ -114,7 +114,9 @@ engine::Routine InetVerifier::VerifierLoop() {
         platform::HttpRequest request;
         request.url = probeAddress(method);
         _http->send(request, [reply](const platform::HttpResponse& response) { *reply = response; });
-        co_await engine::until([reply] { return reply->has_value(); });
+        // Named first: this compiler destroys a capturing temporary inside a co_await expression once too often.
+        const engine::Wait answered = engine::until([reply] { return reply->has_value(); });
+        co_await answered;
         if (!(*reply)->ok()) {
             setStatus(InetVerifierStatus::Error);
         } else if (checkCaptivePortalDetectionResult(method, &**reply)) {
