@@ -45,7 +45,16 @@ void BaseGameMode::Init() {
     }
 }
 
-void BaseGameMode::update(float dt) { _steps.update(dt); }
+void BaseGameMode::update(float dt) {
+    for (const IMatchTank* tank : _damageHandlers)
+        _identities[tank] = {tank->pathIndex(), tank->playerGameInfoId(), tank->idTankUpgrade()};
+    _steps.update(dt);
+}
+
+BaseGameMode::TankIdentity BaseGameMode::IdentityOf(const IMatchTank& tank) const {
+    if (auto it = _identities.find(&tank); it != _identities.end()) return it->second;
+    return {tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade()};
+}
 
 void BaseGameMode::PlayerReady(std::int32_t ownerId) {
     if (!_playerReadyOwnerIds) _playerReadyOwnerIds.emplace();
@@ -57,6 +66,7 @@ void BaseGameMode::PlayerReady(std::int32_t ownerId) {
 void BaseGameMode::RegisterDamageHandler(IMatchTank& tank) {
     _hasDamageHandlers = true;
     _damageHandlers.push_back(&tank);
+    _identities[&tank] = {tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade()};
     if (tank.isOurPlayer()) _ourPlayerDamageHandler = &tank;
 }
 
@@ -64,6 +74,7 @@ void BaseGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     _hasDamageHandlers = true;
     if (_ourPlayerDamageHandler != &tank && !tank.isOurPlayer()) ++services::AnalyticState::GameAnalyticState::kills;
     std::erase(_damageHandlers, &tank);
+    _identities.erase(&tank);
     if (_ourPlayerDamageHandler == &tank) _ourPlayerDamageHandler = nullptr;
 }
 

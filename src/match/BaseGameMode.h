@@ -93,6 +93,16 @@ public:
     void onPlayerLeft(const platform::relay::RelayPlayer& player) override;
 
 protected:
+    /// Who a tank is, as it said while it lived: a tank being destroyed may have lost the parts that hold its side
+    /// and roster entry before it reports.
+    struct TankIdentity {
+        std::int32_t side = 0;
+        std::int32_t rosterId = 0;
+        std::int32_t idTankUpgrade = 0;
+    };
+    /// The identity last seen of a registered tank; what it says now for one never seen.
+    TankIdentity IdentityOf(const IMatchTank& tank) const;
+
     virtual void OnPlayerReady(std::int32_t ownerId) { (void)ownerId; }
     void RequestGameModeStates();
     void RemoveGameInfoRPC(std::int32_t id);
@@ -117,6 +127,7 @@ protected:
     std::int32_t _ourPlayerPathIndex = -1;
     std::vector<PlayerGameInfo> _playerGameInfos;
     std::vector<IMatchTank*> _damageHandlers;
+    std::map<const IMatchTank*, TankIdentity> _identities;
     bool _hasDamageHandlers = false;
     bool _stopScoreTracker = false;
     IMatchTank* _ourPlayerDamageHandler = nullptr;

@@ -345,13 +345,14 @@ void PointsCaptureTeamGameMode::RegisterDamageHandler(IMatchTank& tank) { BaseGa
 
 void PointsCaptureTeamGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     const bool own = &tank == _ourPlayerDamageHandler;
+    const TankIdentity who = IdentityOf(tank);
     BaseGameMode::UnRegisterDamageHandler(tank);
     // Only a tank that was destroyed scores: a bot's tank removed for a newcomer does not.
-    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(tank.pathIndex());
+    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(who.side);
     if (own)
         ReInitPlayer(localActor());
-    else if (tank.isBot() && GetGameInfoById(tank.playerGameInfoId()))
-        ReInitBot(tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade());
+    else if (tank.isBot() && GetGameInfoById(who.rosterId))
+        ReInitBot(who.side, who.rosterId, who.idTankUpgrade);
     CheckEndGameByKillsWithDelay();
 }
 
