@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+#include <vector>
+
 namespace match {
 namespace {
 
@@ -97,6 +101,77 @@ TEST(SenderChecks, MalformedCallsAreDropped) {
     entry[1] = 3;
     mode.onRpc("SyncGameInfoRPC", entry, kMaster);
     EXPECT_TRUE(mode.playerGameInfos().empty());
+}
+
+/// What a peer's match holds that another peer's calls could spoil.
+struct Snapshot {
+    GamePhase phase;
+    std::int32_t side;
+    std::array<std::int32_t, 2> scores;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::vector<std::int32_t>>> points;  ///< progress, owner, inside
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> roster;
+    std::int32_t state;
+    bool open;
+    bool operator==(const Snapshot&) const = default;
+
+    explicit Snapshot(const OfflineBattle& battle)
+        : phase(battle.controller->phase()),
+          side(battle.mode->OurPlayerPathIndex()),
+          scores(battle.points->playerScores()),
+          state(battle.mode->GetGameModeState(0)),
+          open(battle.relay.room() && battle.relay.room()->open) {
+        for (const auto* p : battle.points->capturePoints()) points.emplace_back(p->Progress(), p->OwnerId(), p->relayViewIds());
+        for (const auto& e : battle.mode->playerGameInfos())
+            roster.emplace_back(e.id, e.team, e.spawnIndex, e.lifeCount, e.deathCount);
+    }
+};
+
+TEST(SenderChecks, AHostilePeerSendingEveryCallWithAnyArgumentsChangesNothing) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    ASSERT_TRUE(battle.manager->ActivateGameMode(GameMode::TeamPointCapture));
+    ASSERT_TRUE(battle.runUntil([&] { return battle.spawner.tanks.size() == 6; }, 10));
+    auto* bot = battle.spawner.of(0, true).front();
+    bot->where = OfflineBattle::kPoints[0].centre;
+    battle.runUntil([&] { return battle.points->playerScores()[0] > 0; }, 30);
+    const Snapshot before(battle);
+    ASSERT_FALSE(std::get<2>(before.points[0]).empty()) << "a bot stands in point C";
+
+    // Phase and roster syncs are every peer's to send; here only their malformed forms are sent.
+    const std::vector<std::pair<platform::relay::RelayView*, std::vector<const char*>>> calls{
+        {battle.controller.get(), {"SetGamePhaseRPC", "PingMasterClientRPC", "ResponseMasterClientRPC"}},
+        {battle.manager.get(), {"RequestPlayerSpawnRPC"}},
+        {battle.mode.get(),
+         {"SendReadyRPC", "SendTeamRPC", "RemoveGameInfoRPC", "SetGameModeStateRPC", "RequestGameModeStatesRPC",
+          "SendKillSeriesMessageRPC"}},
+        {battle.points.get(), {"SetPlayerScoreRPC"}},
+        {battle.points->capturePoints()[0], {"AddCaptureIdRPC", "RemoveCaptureIdRPC", "SyncProgressRPC", "RequestProgressRPC"}},
+    };
+    const std::vector<protocol::ValueList> arguments{
+        {},
+        {0},
+        {-1},
+        {1},
+        {std::int32_t{1} << 30},
+        {"x"},
+        {1.5f},
+        {true},
+        {nullptr},
+        {std::vector<std::int32_t>{0, 9999}},
+        {std::vector<std::int32_t>{}},
+        {0, bot->view},
+        {1, bot->view},
+        {5, bot->view},
+        {0, -1},
+        {1, 2, 3},
+        {"a", "b", "c"},
+        {protocol::ObjectArray{{1, 2}}},
+    };
+    for (const auto& [view, methods] : calls)
+        for (const char* method : methods)
+            for (const auto& a : arguments) view->onRpc(method, a, kStranger);
+    battle.mode->onRpc("SyncGameInfoRPC", {1, 2, 3}, kStranger);
+    battle.mode->onRpc("SyncGameInfoRPC", {}, kStranger);
+    EXPECT_TRUE(Snapshot(battle) == before);
 }
 
 TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
