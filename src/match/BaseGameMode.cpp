@@ -335,6 +335,14 @@ void BaseGameMode::CheckEndByScore(const std::array<std::int32_t, 2>& scores, st
 
 // ---- Helpers ----
 
+void BaseGameMode::CloseRoomForOthers() {
+    auto& relay = *_context.relay;
+    const auto* room = relay.room();
+    if (!room || relay.offlineMode() || !isMaster()) return;
+    if (auto it = room->properties.find(keys::Closed); it != room->properties.end() && it->second == protocol::Value(1)) return;
+    relay.setRoomProperties({{keys::Closed, 1}});
+}
+
 std::int32_t BaseGameMode::maxPlayers() const {
     const auto* room = _context.relay->room();
     return room ? room->maxPlayers : 0;

@@ -76,6 +76,10 @@ public:
     /// nothing.
     void CheckEndByScore(const std::array<std::int32_t, 2>& scores, std::int32_t winScore);
 
+    /// On the master of an online room: no further player finds the room by searching ("C7" 1). A player who comes
+    /// back with the room's token still does.
+    void CloseRoomForOthers();
+
     /// The room's places, 0 outside a room.
     std::int32_t maxPlayers() const;
     bool isPlayerInRoom(std::int32_t actor) const;

@@ -91,7 +91,7 @@ void PointsCaptureGameMode::OnPlayerReady(std::int32_t ownerId) {
     const std::int32_t side = ownerId == localActor() ? _ourPlayerPathIndex : 1 - _ourPlayerPathIndex;
     if (!GetGameInfoById(ownerId)) AddPlayerGameInfo(*player, side, 0);
     if (_playerReadyOwnerIds && _playerReadyOwnerIds->size() >= 2) {
-        _context.relay->setRoomOpen(false);
+        CloseRoomForOthers();
         _context.relay->rpc(views::GameMode, "ChooseYourTankRPC", RpcTarget::AllBuffered,
                             {static_cast<float>(_context.relay->time())});
     }

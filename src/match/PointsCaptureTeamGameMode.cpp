@@ -63,9 +63,7 @@ void PointsCaptureTeamGameMode::OnPlayerReady(std::int32_t ownerId) {
     if (ownerId != localActor()) return;
     SpawnFirstBots();
     SendReady();
-    _steps.after(30, [this] {
-        if (isMaster()) _context.relay->setRoomOpen(false);
-    });
+    _steps.after(30, [this] { CloseRoomForOthers(); });
 }
 
 void PointsCaptureTeamGameMode::SendReady() {
@@ -122,9 +120,9 @@ void PointsCaptureTeamGameMode::SendReadyRPC(std::int32_t sender) {
         if (!returning) AddPlayerGameInfo(*player, team, spawnIndex);
         if (_capture) _capture->SendScoresTo(sender);
         const bool anyBot = std::ranges::any_of(_playerGameInfos, [](const auto& e) { return e.isBot; });
-        if (static_cast<std::int32_t>(_playerGameInfos.size()) >= maxPlayers() && !anyBot) _context.relay->setRoomOpen(false);
+        if (static_cast<std::int32_t>(_playerGameInfos.size()) >= maxPlayers() && !anyBot) CloseRoomForOthers();
     } else {
-        _context.relay->setRoomOpen(false);
+        CloseRoomForOthers();
     }
 }
 

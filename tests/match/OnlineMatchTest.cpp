@@ -349,7 +349,7 @@ TEST(OnlineMatch, WhenTheMasterStandsStillOrGoesTheOtherPlayerTakesOverAndEndsTh
     }
 }
 
-TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
+TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLivesAfterTheRoomClosed) {
     testing_support::ServerProcess server;
     OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
     Meet(alice, bob);
@@ -362,7 +362,14 @@ TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
     const PlayerGameInfo was = *own;
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.mode->GetGameInfoById(before)->killCount == 3; }, 10));
 
-    // The link goes; bob's game searches again with the room's token, and finds the match it left.
+    // Half a minute into the match the master closes the room to the search; the link goes; bob's game searches again
+    // with the room's token, and finds the match it left.
+    const auto closed = [&] {
+        const auto& properties = alice.relay().room()->properties;
+        const auto it = properties.find(keys::Closed);
+        return it != properties.end() && it->second == protocol::Value(1);
+    };
+    ASSERT_TRUE(RunUntil(alice, bob, closed, 40)) << "the room stays open to newcomers";
     bob.relay().disconnect();
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return !alice.relay().player(before); }, 30)) << "the relay never saw bob go";
     ASSERT_FALSE(bob.service.RoomToken().empty());
