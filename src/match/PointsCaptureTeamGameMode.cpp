@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "match/CapturePoints.h"
 #include "match/GameController.h"
+#include "match/TandemMultiplayerService.h"
 #include "platform/relay/RelayClient.h"
 
 #include <glm/geometric.hpp>
@@ -150,7 +151,11 @@ void PointsCaptureTeamGameMode::GenerateTeam(std::int32_t& team, std::int32_t& s
 
 void PointsCaptureTeamGameMode::SendTeamRPC(std::int32_t side) {
     if (side < 0) {
-        _context.relay->leaveRoom();
+        // The room is full: back to the lobby, and the next search does not look for this room again.
+        if (_context.multiplayer)
+            _context.multiplayer->LeaveRoom(true);
+        else
+            _context.relay->leaveRoom();
         return;
     }
     if (side == _ourPlayerPathIndex) return;

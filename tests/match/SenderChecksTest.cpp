@@ -1,4 +1,5 @@
 #include "match/MatchFixture.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <gtest/gtest.h>
 
@@ -174,9 +175,37 @@ TEST(SenderChecks, AHostilePeerSendingEveryCallWithAnyArgumentsChangesNothing) {
     EXPECT_TRUE(Snapshot(battle) == before);
 }
 
+/// The service as far as a match leaves its room through it.
+class LeavingService final : public ITandemMultiplayerService {
+public:
+    explicit LeavingService(platform::relay::RelayClient& relay) : _relay(relay) {}
+    platform::relay::RelayClient& relay() override { return _relay; }
+    int TargetGameLevel() const override { return -1; }
+    const std::string& RoomToken() const override { return _token; }
+    void Connect() override {}
+    void SwitchToOffline() override {}
+    void Disconnect() override {}
+    void LeaveRoom(bool clearToken) override {
+        leaves.push_back(clearToken);
+        _relay.leaveRoom();
+    }
+    void JoinRandomRoom(int, GameMode, int) override {}
+    void StopRandomJoinCycle() override {}
+    void CloseCurrentRoomForOtherPlayers() override {}
+    bool searching() const override { return false; }
+    bool retryPending() const override { return false; }
+    std::vector<bool> leaves;
+
+private:
+    platform::relay::RelayClient& _relay;
+    std::string _token;
+};
+
 TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
     // Seven places after a departure: three a side are full, and the seventh has no slot.
     OfflineBattle battle(GameMode::TeamPointCapture, 7);
+    LeavingService service(battle.relay);
+    battle.context.multiplayer = &service;
     auto& mode = *battle.mode;
     for (std::int32_t slot = 0; slot < 3; ++slot) {
         mode.AddBotGameInfo("a" + std::to_string(slot), 0, slot);
@@ -184,6 +213,7 @@ TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
     }
     EXPECT_TRUE(mode.onRpc("SendReadyRPC", {}, kMaster));
     EXPECT_EQ(battle.relay.room(), nullptr) << "answered side -1, the player leaves";
+    EXPECT_EQ(service.leaves, std::vector<bool>{true}) << "and forgets the room's token";
 }
 
 TEST(SideAssignment, AReturningPlayerGetsItsEntryBack) {
