@@ -52,7 +52,16 @@ std::string BaseGameMode::VersusBotName() const {
     return _context.data ? _context.data->GetRandomBotName() : "Bot";
 }
 
-void BaseGameMode::update(float dt) { _steps.update(dt); }
+void BaseGameMode::update(float dt) {
+    for (const IMatchTank* tank : _damageHandlers)
+        _identities[tank] = {tank->pathIndex(), tank->playerGameInfoId(), tank->idTankUpgrade()};
+    _steps.update(dt);
+}
+
+BaseGameMode::TankIdentity BaseGameMode::IdentityOf(const IMatchTank& tank) const {
+    if (auto it = _identities.find(&tank); it != _identities.end()) return it->second;
+    return {tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade()};
+}
 
 void BaseGameMode::PlayerReady(std::int32_t ownerId) {
     if (!_playerReadyOwnerIds) _playerReadyOwnerIds.emplace();
@@ -64,6 +73,7 @@ void BaseGameMode::PlayerReady(std::int32_t ownerId) {
 void BaseGameMode::RegisterDamageHandler(IMatchTank& tank) {
     _hasDamageHandlers = true;
     _damageHandlers.push_back(&tank);
+    _identities[&tank] = {tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade()};
     if (tank.isOurPlayer()) _ourPlayerDamageHandler = &tank;
 }
 
@@ -71,6 +81,7 @@ void BaseGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     _hasDamageHandlers = true;
     if (_ourPlayerDamageHandler != &tank && !tank.isOurPlayer()) ++services::AnalyticState::GameAnalyticState::kills;
     std::erase(_damageHandlers, &tank);
+    _identities.erase(&tank);
     if (_ourPlayerDamageHandler == &tank) _ourPlayerDamageHandler = nullptr;
 }
 
@@ -330,6 +341,14 @@ void BaseGameMode::CheckEndByScore(const std::array<std::int32_t, 2>& scores, st
 }
 
 // ---- Helpers ----
+
+void BaseGameMode::CloseRoomForOthers() {
+    auto& relay = *_context.relay;
+    const auto* room = relay.room();
+    if (!room || relay.offlineMode() || !isMaster()) return;
+    if (auto it = room->properties.find(keys::Closed); it != room->properties.end() && it->second == protocol::Value(1)) return;
+    relay.setRoomProperties({{keys::Closed, 1}});
+}
 
 std::int32_t BaseGameMode::maxPlayers() const {
     const auto* room = _context.relay->room();

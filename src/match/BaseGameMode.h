@@ -79,6 +79,10 @@ public:
     /// nothing.
     void CheckEndByScore(const std::array<std::int32_t, 2>& scores, std::int32_t winScore);
 
+    /// On the master of an online room: no further player finds the room by searching ("C7" 1). A player who comes
+    /// back with the room's token still does.
+    void CloseRoomForOthers();
+
     /// The room's places, 0 outside a room.
     std::int32_t maxPlayers() const;
     bool isPlayerInRoom(std::int32_t actor) const;
@@ -96,6 +100,16 @@ public:
     void onPlayerLeft(const platform::relay::RelayPlayer& player) override;
 
 protected:
+    /// Who a tank is, as it said while it lived: a tank being destroyed may have lost the parts that hold its side
+    /// and roster entry before it reports.
+    struct TankIdentity {
+        std::int32_t side = 0;
+        std::int32_t rosterId = 0;
+        std::int32_t idTankUpgrade = 0;
+    };
+    /// The identity last seen of a registered tank; what it says now for one never seen.
+    TankIdentity IdentityOf(const IMatchTank& tank) const;
+
     virtual void OnPlayerReady(std::int32_t ownerId) { (void)ownerId; }
     void RequestGameModeStates();
     void RemoveGameInfoRPC(std::int32_t id);
@@ -120,6 +134,7 @@ protected:
     std::int32_t _ourPlayerPathIndex = -1;
     std::vector<PlayerGameInfo> _playerGameInfos;
     std::vector<IMatchTank*> _damageHandlers;
+    std::map<const IMatchTank*, TankIdentity> _identities;
     bool _hasDamageHandlers = false;
     bool _stopScoreTracker = false;
     IMatchTank* _ourPlayerDamageHandler = nullptr;

@@ -137,6 +137,7 @@ void MatchArena::onAppInitialized() {
         }
     }
     _context.relay = &_multiplayer->relay();
+    _context.multiplayer = _multiplayer.get();
     _context.bus = &framework::App::SharedNotificationDispatcher();
     _context.screens = this;
     _context.data = _multiplayer->matchData();

@@ -18,6 +18,8 @@ class RelayClient;
 
 namespace match {
 
+class ITandemMultiplayerService;
+
 /// The capture points' tuning, held by the game settings.
 struct PointCaptureSettings {
     std::int32_t maxProgress = 20;
@@ -40,6 +42,8 @@ struct PointCaptureSettings {
 /// sides' paths (index = side, point 0 the base).
 struct MatchContext {
     platform::relay::RelayClient* relay = nullptr;
+    /// The game's gateway to the relay, through which a match leaves its room; none in a battle on a bare relay.
+    ITandemMultiplayerService* multiplayer = nullptr;
     framework::INotificationDispatcher* bus = nullptr;
     ITankSpawner* spawner = nullptr;
     IBattleScreens* screens = nullptr;

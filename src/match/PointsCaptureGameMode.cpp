@@ -91,7 +91,7 @@ void PointsCaptureGameMode::OnPlayerReady(std::int32_t ownerId) {
     const std::int32_t side = ownerId == localActor() ? _ourPlayerPathIndex : 1 - _ourPlayerPathIndex;
     if (!GetGameInfoById(ownerId)) AddPlayerGameInfo(*player, side, 0);
     if (_playerReadyOwnerIds && _playerReadyOwnerIds->size() >= 2) {
-        _context.relay->setRoomOpen(false);
+        CloseRoomForOthers();
         _context.relay->rpc(views::GameMode, "ChooseYourTankRPC", RpcTarget::AllBuffered,
                             {static_cast<float>(_context.relay->time())});
     }
@@ -221,8 +221,9 @@ std::int32_t PointsCaptureGameMode::InstantinateBot(std::int32_t intitPosition, 
 
 void PointsCaptureGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     const bool own = &tank == _ourPlayerDamageHandler;
+    const TankIdentity who = IdentityOf(tank);
     BaseGameMode::UnRegisterDamageHandler(tank);
-    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(tank.pathIndex());
+    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(who.side);
     if (own) {
         // Unlimited tanks: the choice opens again a frame later.
         const std::int32_t id = localActor();
@@ -236,7 +237,7 @@ void PointsCaptureGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
         // The tutorial's one enemy ends its battle, whatever lives it was given.
         if (isMaster()) EndGameWithDelay(_ourPlayerPathIndex);
     } else if (tank.isBot()) {
-        ReInitBot(tank.playerGameInfoId(), tank.idTankUpgrade());
+        ReInitBot(who.rosterId, who.idTankUpgrade);
     }
 }
 

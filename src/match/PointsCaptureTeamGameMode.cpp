@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "match/CapturePoints.h"
 #include "match/GameController.h"
+#include "match/TandemMultiplayerService.h"
 #include "platform/relay/RelayClient.h"
 
 #include <glm/geometric.hpp>
@@ -63,9 +64,7 @@ void PointsCaptureTeamGameMode::OnPlayerReady(std::int32_t ownerId) {
     if (ownerId != localActor()) return;
     SpawnFirstBots();
     SendReady();
-    _steps.after(30, [this] {
-        if (isMaster()) _context.relay->setRoomOpen(false);
-    });
+    _steps.after(30, [this] { CloseRoomForOthers(); });
 }
 
 void PointsCaptureTeamGameMode::SendReady() {
@@ -122,9 +121,9 @@ void PointsCaptureTeamGameMode::SendReadyRPC(std::int32_t sender) {
         if (!returning) AddPlayerGameInfo(*player, team, spawnIndex);
         if (_capture) _capture->SendScoresTo(sender);
         const bool anyBot = std::ranges::any_of(_playerGameInfos, [](const auto& e) { return e.isBot; });
-        if (static_cast<std::int32_t>(_playerGameInfos.size()) >= maxPlayers() && !anyBot) _context.relay->setRoomOpen(false);
+        if (static_cast<std::int32_t>(_playerGameInfos.size()) >= maxPlayers() && !anyBot) CloseRoomForOthers();
     } else {
-        _context.relay->setRoomOpen(false);
+        CloseRoomForOthers();
     }
 }
 
@@ -152,7 +151,11 @@ void PointsCaptureTeamGameMode::GenerateTeam(std::int32_t& team, std::int32_t& s
 
 void PointsCaptureTeamGameMode::SendTeamRPC(std::int32_t side) {
     if (side < 0) {
-        _context.relay->leaveRoom();
+        // The room is full: back to the lobby, and the next search does not look for this room again.
+        if (_context.multiplayer)
+            _context.multiplayer->LeaveRoom(true);
+        else
+            _context.relay->leaveRoom();
         return;
     }
     if (side == _ourPlayerPathIndex) return;
@@ -345,13 +348,14 @@ void PointsCaptureTeamGameMode::RegisterDamageHandler(IMatchTank& tank) { BaseGa
 
 void PointsCaptureTeamGameMode::UnRegisterDamageHandler(IMatchTank& tank) {
     const bool own = &tank == _ourPlayerDamageHandler;
+    const TankIdentity who = IdentityOf(tank);
     BaseGameMode::UnRegisterDamageHandler(tank);
     // Only a tank that was destroyed scores: a bot's tank removed for a newcomer does not.
-    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(tank.pathIndex());
+    if (_capture && tank.HitPoints() <= 0) _capture->OnTankDestroyed(who.side);
     if (own)
         ReInitPlayer(localActor());
-    else if (tank.isBot() && GetGameInfoById(tank.playerGameInfoId()))
-        ReInitBot(tank.pathIndex(), tank.playerGameInfoId(), tank.idTankUpgrade());
+    else if (tank.isBot() && GetGameInfoById(who.rosterId))
+        ReInitBot(who.side, who.rosterId, who.idTankUpgrade);
     CheckEndGameByKillsWithDelay();
 }
 

@@ -388,8 +388,10 @@ void TandemMultiplayerService::LeaveRoom(bool clearToken) {
 }
 
 void TandemMultiplayerService::CloseCurrentRoomForOtherPlayers() {
-    if (!_relay.isMasterClient()) return;
-    _relay.setRoomOpen(false);
+    // Closed to the search only: a player who comes back with the room's token still finds it.
+    const auto* room = _relay.room();
+    if (!room || _relay.offlineMode() || !_relay.isMasterClient()) return;
+    if (IntProperty(room->properties, keys::Closed) == 1) return;
     _relay.setRoomProperties({{keys::Closed, 1}});
 }
 

@@ -217,5 +217,23 @@ TEST(TeamMatch, ANewMasterCountsTheDeathOfTheBotsCurrentTank) {
     EXPECT_NE(battle.spawner.tanks.at(entry->relayViewTankIds.back())->upgrade, dying) << "with its other tank";
 }
 
+TEST(TeamMatch, ATankThatCanNoLongerSayWhoItIsAsItGoesStillCountsItsDeathAndScoresForTheOtherSide) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6, 2);
+    startTeamMatch(battle);
+    const std::int32_t enemy = 1 - battle.mode->OurPlayerPathIndex();
+    auto* tank = battle.spawner.of(enemy, true).front();
+    PlayerGameInfo* entry = battle.mode->GetGameInfoById(tank->rosterId);
+    ASSERT_NE(entry, nullptr);
+    const std::int32_t dying = tank->upgrade;
+    // As a destroyed tank is taken apart, the parts that hold its side and roster entry may go first.
+    tank->side = 1 - enemy;
+    tank->rosterId = 0;
+    battle.spawner.kill(tank->view);
+    EXPECT_EQ(entry->deathCount, 1);
+    EXPECT_FALSE(entry->IsTankAlive(dying));
+    EXPECT_EQ(battle.points->playerScores()[static_cast<std::size_t>(1 - enemy)], 50);
+    EXPECT_EQ(battle.points->playerScores()[static_cast<std::size_t>(enemy)], 0);
+}
+
 }  // namespace
 }  // namespace match

@@ -32,8 +32,7 @@ TEST(MultiplayerService, OfflineRoomsHoldOnePlaceForTheSoloMatchAndSixForATeamMa
     EXPECT_EQ(service.TargetGameLevel(), 5);
     EXPECT_TRUE(service.relay().isMasterClient());
     service.CloseCurrentRoomForOtherPlayers();
-    EXPECT_FALSE(service.relay().room()->open);
-    EXPECT_EQ(service.relay().room()->properties.at(keys::Closed), protocol::Value(1));
+    EXPECT_EQ(service.relay().room()->properties.at(keys::Closed), protocol::Value(0)) << "only an online room closes";
 }
 
 TEST(MultiplayerService, APlayerWithoutANameYetPlaysAsPlayerAndANamedOneUnderTheirName) {

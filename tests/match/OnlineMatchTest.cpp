@@ -30,11 +30,16 @@ public:
     explicit Marks(platform::relay::RelayClient& relay) : _relay(relay) { _relay.registerView(kView, this); }
     ~Marks() override { _relay.unregisterView(kView); }
     void send(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::Others, {mark}); }
-    std::int32_t heard = 0;
+    /// A mark to this peer itself by way of the server: back, it means the server has dealt with everything this
+    /// peer sent before it.
+    void echo(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::AllViaServer, {mark}); }
+    std::int32_t heard = 0;   ///< the last mark of the other peer
+    std::int32_t echoed = 0;  ///< the last own mark back from the server
 
-    bool onRpc(const std::string& method, const protocol::ValueList& a, const platform::relay::RpcInfo&) override {
+    bool onRpc(const std::string& method, const protocol::ValueList& a, const platform::relay::RpcInfo& info) override {
         if (method != "MarkRPC" || a.size() != 1 || !a[0].get<std::int32_t>()) return false;
-        heard = std::max(heard, *a[0].get<std::int32_t>());
+        auto& last = info.sender == _relay.localPlayer().actor ? echoed : heard;
+        last = std::max(last, *a[0].get<std::int32_t>());
         return true;
     }
 
@@ -131,8 +136,10 @@ bool ShareARoom(OnlinePeer& a, OnlinePeer& b) {
 
 /// Waits, on the wall clock with a generous limit, until each peer has heard the other's next mark; twice, so that
 /// the answers to calls that arrived before the first marks have arrived too.
+std::int32_t gMark = 0;
+
 void Settle(OnlinePeer& a, OnlinePeer& b) {
-    static std::int32_t mark = 0;
+    std::int32_t& mark = gMark;
     for (int round = 0; round < 2; ++round) {
         ++mark;
         a.marks.send(mark);
@@ -146,6 +153,17 @@ void Settle(OnlinePeer& a, OnlinePeer& b) {
     }
 }
 
+/// Waits, on the wall clock with a generous limit, until the server has answered everything `b` sent so far.
+void SettleAlone(OnlinePeer& b) {
+    const std::int32_t mark = ++gMark;
+    b.marks.echo(mark);
+    const auto limit = WallClock::now() + std::chrono::seconds(30);
+    while (b.marks.echoed < mark && WallClock::now() < limit && b.relay().room()) {
+        b.relay().poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 /// How the harness runs `a` while it waits: as `b`, with its match held, or not at all (a peer whose game stands still
 /// or has gone; then nothing waits for it).
 enum class Pace { Both, HoldFirstMatch, FreezeFirst };
@@ -153,7 +171,8 @@ enum class Pace { Both, HoldFirstMatch, FreezeFirst };
 /// Runs both peers, 50 ms of match time a step, until `done`; false after `seconds` of match time. Match time never
 /// runs ahead of the relay, however slow the machine: while the peers share a room, each second of it ends when both
 /// have heard each other (so the master's answers to the watchdog and every roster and score call have arrived);
-/// otherwise it keeps to the wall clock, as the connection's retry and the search's waits do in the game.
+/// with `a` frozen, when the server has answered `b`; otherwise it keeps to the wall clock, as the connection's retry
+/// and the search's waits do in the game.
 template <class F>
 bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = Pace::Both) {
     auto next = WallClock::now();
@@ -161,8 +180,8 @@ bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = P
     for (float t = 0; t < seconds; t += 0.05f) {
         if (done()) return true;
         if (pace == Pace::FreezeFirst) {
+            if (++steps % 20 == 0) SettleAlone(b);
             b.step(0.05f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         if (ShareARoom(a, b)) {
@@ -349,7 +368,7 @@ TEST(OnlineMatch, WhenTheMasterStandsStillOrGoesTheOtherPlayerTakesOverAndEndsTh
     }
 }
 
-TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
+TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLivesAfterTheRoomClosed) {
     testing_support::ServerProcess server;
     OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
     Meet(alice, bob);
@@ -362,7 +381,14 @@ TEST(OnlineMatch, APlayerWhoseLinkIsCutComesBackToItsSideKillsAndLives) {
     const PlayerGameInfo was = *own;
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.mode->GetGameInfoById(before)->killCount == 3; }, 10));
 
-    // The link goes; bob's game searches again with the room's token, and finds the match it left.
+    // Half a minute into the match the master closes the room to the search; the link goes; bob's game searches again
+    // with the room's token, and finds the match it left.
+    const auto closed = [&] {
+        const auto& properties = alice.relay().room()->properties;
+        const auto it = properties.find(keys::Closed);
+        return it != properties.end() && it->second == protocol::Value(1);
+    };
+    ASSERT_TRUE(RunUntil(alice, bob, closed, 40)) << "the room stays open to newcomers";
     bob.relay().disconnect();
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return !alice.relay().player(before); }, 30)) << "the relay never saw bob go";
     ASSERT_FALSE(bob.service.RoomToken().empty());

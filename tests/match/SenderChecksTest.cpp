@@ -1,6 +1,11 @@
 #include "match/MatchFixture.h"
+#include "match/TandemMultiplayerService.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <tuple>
+#include <vector>
 
 namespace match {
 namespace {
@@ -99,9 +104,108 @@ TEST(SenderChecks, MalformedCallsAreDropped) {
     EXPECT_TRUE(mode.playerGameInfos().empty());
 }
 
+/// What a peer's match holds that another peer's calls could spoil.
+struct Snapshot {
+    GamePhase phase;
+    std::int32_t side;
+    std::array<std::int32_t, 2> scores;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::vector<std::int32_t>>> points;  ///< progress, owner, inside
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> roster;
+    std::int32_t state;
+    bool open;
+    bool operator==(const Snapshot&) const = default;
+
+    explicit Snapshot(const OfflineBattle& battle)
+        : phase(battle.controller->phase()),
+          side(battle.mode->OurPlayerPathIndex()),
+          scores(battle.points->playerScores()),
+          state(battle.mode->GetGameModeState(0)),
+          open(battle.relay.room() && battle.relay.room()->open) {
+        for (const auto* p : battle.points->capturePoints()) points.emplace_back(p->Progress(), p->OwnerId(), p->relayViewIds());
+        for (const auto& e : battle.mode->playerGameInfos())
+            roster.emplace_back(e.id, e.team, e.spawnIndex, e.lifeCount, e.deathCount);
+    }
+};
+
+TEST(SenderChecks, AHostilePeerSendingEveryCallWithAnyArgumentsChangesNothing) {
+    OfflineBattle battle(GameMode::TeamPointCapture, 6);
+    ASSERT_TRUE(battle.manager->ActivateGameMode(GameMode::TeamPointCapture));
+    ASSERT_TRUE(battle.runUntil([&] { return battle.spawner.tanks.size() == 6; }, 10));
+    auto* bot = battle.spawner.of(0, true).front();
+    bot->where = OfflineBattle::kPoints[0].centre;
+    battle.runUntil([&] { return battle.points->playerScores()[0] > 0; }, 30);
+    const Snapshot before(battle);
+    ASSERT_FALSE(std::get<2>(before.points[0]).empty()) << "a bot stands in point C";
+
+    // Phase and roster syncs are every peer's to send; here only their malformed forms are sent.
+    const std::vector<std::pair<platform::relay::RelayView*, std::vector<const char*>>> calls{
+        {battle.controller.get(), {"SetGamePhaseRPC", "PingMasterClientRPC", "ResponseMasterClientRPC"}},
+        {battle.manager.get(), {"RequestPlayerSpawnRPC"}},
+        {battle.mode.get(),
+         {"SendReadyRPC", "SendTeamRPC", "RemoveGameInfoRPC", "SetGameModeStateRPC", "RequestGameModeStatesRPC",
+          "SendKillSeriesMessageRPC"}},
+        {battle.points.get(), {"SetPlayerScoreRPC"}},
+        {battle.points->capturePoints()[0], {"AddCaptureIdRPC", "RemoveCaptureIdRPC", "SyncProgressRPC", "RequestProgressRPC"}},
+    };
+    const std::vector<protocol::ValueList> arguments{
+        {},
+        {0},
+        {-1},
+        {1},
+        {std::int32_t{1} << 30},
+        {"x"},
+        {1.5f},
+        {true},
+        {nullptr},
+        {std::vector<std::int32_t>{0, 9999}},
+        {std::vector<std::int32_t>{}},
+        {0, bot->view},
+        {1, bot->view},
+        {5, bot->view},
+        {0, -1},
+        {1, 2, 3},
+        {"a", "b", "c"},
+        {protocol::ObjectArray{{1, 2}}},
+    };
+    for (const auto& [view, methods] : calls)
+        for (const char* method : methods)
+            for (const auto& a : arguments) view->onRpc(method, a, kStranger);
+    battle.mode->onRpc("SyncGameInfoRPC", {1, 2, 3}, kStranger);
+    battle.mode->onRpc("SyncGameInfoRPC", {}, kStranger);
+    EXPECT_TRUE(Snapshot(battle) == before);
+}
+
+/// The service as far as a match leaves its room through it.
+class LeavingService final : public ITandemMultiplayerService {
+public:
+    explicit LeavingService(platform::relay::RelayClient& relay) : _relay(relay) {}
+    platform::relay::RelayClient& relay() override { return _relay; }
+    int TargetGameLevel() const override { return -1; }
+    const std::string& RoomToken() const override { return _token; }
+    void Connect() override {}
+    void SwitchToOffline() override {}
+    void Disconnect() override {}
+    void LeaveRoom(bool clearToken) override {
+        leaves.push_back(clearToken);
+        _relay.leaveRoom();
+    }
+    void JoinRandomRoom(int, GameMode, int) override {}
+    void StopRandomJoinCycle() override {}
+    void CloseCurrentRoomForOtherPlayers() override {}
+    bool searching() const override { return false; }
+    bool retryPending() const override { return false; }
+    std::vector<bool> leaves;
+
+private:
+    platform::relay::RelayClient& _relay;
+    std::string _token;
+};
+
 TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
     // Seven places after a departure: three a side are full, and the seventh has no slot.
     OfflineBattle battle(GameMode::TeamPointCapture, 7);
+    LeavingService service(battle.relay);
+    battle.context.multiplayer = &service;
     auto& mode = *battle.mode;
     for (std::int32_t slot = 0; slot < 3; ++slot) {
         mode.AddBotGameInfo("a" + std::to_string(slot), 0, slot);
@@ -109,6 +213,7 @@ TEST(SideAssignment, WithNoFreeSlotTheNewcomerIsTurnedAway) {
     }
     EXPECT_TRUE(mode.onRpc("SendReadyRPC", {}, kMaster));
     EXPECT_EQ(battle.relay.room(), nullptr) << "answered side -1, the player leaves";
+    EXPECT_EQ(service.leaves, std::vector<bool>{true}) << "and forgets the room's token";
 }
 
 TEST(SideAssignment, AReturningPlayerGetsItsEntryBack) {

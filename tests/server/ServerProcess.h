@@ -36,39 +36,12 @@ public:
         if (_ownsData && !std::getenv("TREADLINE_KEEP_SERVER_DATA")) std::filesystem::remove_all(_data);
     }
 
+    /// Starts the server and returns once both the relay and the back-end listen. With port 0 the relay takes a free
+    /// UDP port and the back-end needs the same number in TCP; when another program holds that one the server cannot
+    /// run, and a fresh start draws another.
     void start(std::uint16_t port) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("no pipe");
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-server";
-            const std::string portText = std::to_string(port);
-            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1", "--port", portText.c_str(), "--data", _data.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        _output = fdopen(out[0], "r");
-        char line[512];
-        while (fgets(line, sizeof line, _output)) {
-            _log += line;
-            const std::string text = line;
-            const auto at = text.find("relay listening on 127.0.0.1:");
-            if (at != std::string::npos) {
-                _port = static_cast<std::uint16_t>(std::stoi(text.substr(at + 29)));
-                // Keep draining the log so that the server never blocks on a full pipe.
-                _reader = std::thread([file = _output, logPath = _data / "server.log"] {
-                    std::ofstream log(logPath, std::ios::app);
-                    char rest[512];
-                    while (fgets(rest, sizeof rest, file)) log << rest << std::flush;
-                });
-                return;
-            }
-        }
-        throw std::runtime_error("the server did not start: " + _log);
+        for (int attempt = 1; !launch(port); ++attempt)
+            if (port != 0 || attempt >= 20) throw std::runtime_error("the server did not start: " + _log);
     }
 
     /// Sends `signal` and waits for the process to end; returns its exit status.
@@ -97,6 +70,46 @@ public:
     }
 
 private:
+    /// One start; false when the server ended before both of its parts listened.
+    bool launch(std::uint16_t port) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("no pipe");
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-server";
+            const std::string portText = std::to_string(port);
+            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1", "--port", portText.c_str(), "--data", _data.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        _output = fdopen(out[0], "r");
+        char line[512];
+        while (fgets(line, sizeof line, _output)) {
+            _log += line;
+            const std::string text = line;
+            if (const auto at = text.find("relay listening on 127.0.0.1:"); at != std::string::npos)
+                _port = static_cast<std::uint16_t>(std::stoi(text.substr(at + 29)));
+            if (text.find("players connect to") != std::string::npos) {
+                // Keep draining the log so that the server never blocks on a full pipe.
+                _reader = std::thread([file = _output, logPath = _data / "server.log"] {
+                    std::ofstream log(logPath, std::ios::app);
+                    char rest[512];
+                    while (fgets(rest, sizeof rest, file)) log << rest << std::flush;
+                });
+                return true;
+            }
+        }
+        fclose(_output);
+        _output = nullptr;
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
+        return false;
+    }
+
     std::filesystem::path _data;
     bool _ownsData = false;
     pid_t _pid = -1;
