@@ -1,9 +1,12 @@
 #pragma once
 
 #include "combat/tank/PathTankController.h"
+#include "combat/tank/TutorialBattle.h"
 
+#include "data/DataContext.h"
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <array>
 
@@ -19,7 +22,8 @@ enum class SimpleTankAiStates { Moving = 0, Waiting = 1 };
 
 /// A bot's drive, on the client that owns the bot. It takes a route over the navigation mesh to a destination
 /// drawn from the scene's list, follows it forward, turns on the spot toward each new route, and alternates
-/// between driving and waiting on timers.
+/// between driving and waiting on timers. In the tutorial's battles it drives at three quarters of its speed on
+/// fixed timers and never stops to capture.
 class BotPathTankController final : public PathTankController {
 public:
     SimpleTankAiStates SimpleTankAiState() const { return _state; }
@@ -34,6 +38,7 @@ public:
     /// The bot entered the zone of a point held by `ownerId`: one of another side, or nobody's, may hold it there
     /// for `captureSeconds`, as often as its difficulty says.
     void StopToCapture(int ownerId, float captureSeconds);
+    TutorialBattle Tutorial() const;
 
 protected:
     void onAppInitialized() override;
@@ -69,6 +74,8 @@ private:
     std::int32_t _master = 0;  ///< the master client last seen, 0 before the first look
     framework::Inject<data::GameSettings> _gameSettings{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
+    framework::Inject<services::ITutorialService> _tutorialService{this};
+    framework::Inject<data::DataContext> _data{this};
 };
 
 }  // namespace combat
