@@ -21,6 +21,9 @@ TL_COMPONENT(BotPathTankGunController);
 namespace {
 constexpr float kAimAbove = 1;      // metres over the target's origin
 constexpr float kSwaySpeed = 0.5f;  // radians of the sway a second
+// Metres up and down about the aim height. Our tanks' origins lie on the ground and their hulls begin 0.45 m over
+// it: a sway of a whole metre spent a third of the time under the hull and put those shells into the ground.
+constexpr float kSwayHeight = 0.5f;
 constexpr float kDirectedSmoothing = 10;
 constexpr float kScatterShare = 0.7f;  // of the weapon's spread
 constexpr int kTutorialMisses = 3;
@@ -81,8 +84,8 @@ void BotPathTankGunController::InputAI() {
 }
 
 engine::vec3 BotPathTankGunController::AimPoint(const engine::Transform& target, double now, bool tutorial, int missOrder) {
-    engine::vec3 aim =
-        target.position() + engine::kUp * kAimAbove + engine::vec3(0, std::sin(static_cast<float>(now) * kSwaySpeed), 0);
+    const engine::vec3 aim =
+        target.position() + engine::kUp * (kAimAbove + kSwayHeight * std::sin(static_cast<float>(now) * kSwaySpeed));
     if (!tutorial) return aim;
     switch (missOrder) {
         case 0: return aim - engine::kUp * kTutorialMissLow;

@@ -13,7 +13,7 @@ namespace combat {
 class BotPathTankController;
 
 /// A bot's gun, on the client that owns the bot: it keeps to the nearest living enemy for ten seconds at a time,
-/// aims a little above it with a slow sway, and fires when its barrel's line comes near, standing or, a few times,
+/// aims at its hull with a slow sway up and down, and fires when its barrel's line comes near, standing or, a few times,
 /// on the move. Each shot leaves within seven tenths of the spread. In the tutorial it aims beside the target, low,
 /// in front and behind in turn.
 class BotPathTankGunController final : public PathTankGunController {
