@@ -41,6 +41,9 @@ constexpr float kTutorialSpeedShare = 0.75f;  // of the bot's top speed
 constexpr float kTutorialMoveSeconds = 15;
 constexpr float kTutorialExtraWait = 2;
 constexpr float kFirstTutorialBattleYaw = -39;  // degrees: the first battle's bot starts side-on to the player
+// A bot that drives this long without gaining this much ground is pinned, and takes a new route.
+constexpr float kStalledSeconds = 3;
+constexpr float kHeadwayMetres = 1.5f;
 
 float Lerp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -218,12 +221,14 @@ void BotPathTankController::Inputs() {
         gasInput = 0;
         brakeInput = 1;
         steerInput = 0;  // a held bot must not coast round in a curve
+        _stalledSeconds = 0;
         return;
     }
     if (_agentObject) _agentObject->transform().setLocalPosition(engine::vec3(0));
     steerInput = 0;
     const float dt = world().time().fixedDeltaTime();
     StateStep(dt);
+    WatchHeadway(dt);
     if (Speed() > 0) {
         if (actualSpeed > 0)
             UpdateMovingForward();
@@ -237,6 +242,22 @@ void BotPathTankController::Inputs() {
     }
     if ((!canMoveForward && actualSpeed > 0) || (!canMoveBackward && actualSpeed < 0))
         rigid->setVelocity(rigid->velocity() * (1 - Lerp01(kBlockedRate * dt)));
+}
+
+void BotPathTankController::WatchHeadway(float dt) {
+    if (_state != SimpleTankAiStates::Moving || _stopInputWhileRotate) {
+        _stalledSeconds = 0;
+        return;
+    }
+    if (_stalledSeconds == 0 || glm::distance(transform().position(), _headwayFrom) >= kHeadwayMetres) {
+        _headwayFrom = transform().position();
+        _stalledSeconds = dt;
+        return;
+    }
+    _stalledSeconds += dt;
+    if (_stalledSeconds < kStalledSeconds) return;
+    _stalledSeconds = 0;
+    ReInitPathController();
 }
 
 void BotPathTankController::StateStep(float dt) {
