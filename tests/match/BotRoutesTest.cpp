@@ -38,8 +38,8 @@ TEST(BotRoutes, ReachEveryDestinationOfEveryArenaFromBothBases) {
             ASSERT_TRUE(base);
             const engine::vec3 from = base->GetFirstPoint()->transform().position();
             for (const auto& destination : destinations->pathPoints) {
-                // The training ground's middle point stands in a pen of its two bunkers and their low walls, cut off
-                // from the rest of the ground at any clearance a tank needs: a fault of the arena's model.
+                // The training ground's middle point lies between its two bunkers and their low walls, where no route
+                // comes nearer than 13 m even at the agent's own 3.5 m clearance: a fault of the arena's model.
                 if (list->scenes[index] == "Scenes/Arenas/TrainingGround" && destination->name() == "PointB") continue;
                 const engine::vec3 to = destination->transform().position();
                 const auto route = mesh->findPath(from, to);
