@@ -7,6 +7,7 @@
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/BotPathTankController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InFlight.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -42,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 30;
+/// Real seconds that a frame waits at most for the answers on their way.
+constexpr double kSettleSeconds = 10;
 /// The calendar's start for a match on game time: a fixed day, so that two runs see the same date.
 constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
 /// Wall seconds within which the game must reach the lobby, and then the arena's first phase.
@@ -115,6 +118,13 @@ struct BotTrack {
     bool countedFall = false;
 };
 
+/// One frame of game time, once every request on its way has its answer, as the driver steps them: how long an
+/// answer takes must change neither how many frames the start-up takes nor anything after it.
+void Frame(engine::World& world) {
+    engine::InFlight::settle(kSettleSeconds);
+    world.frame(kFrame, false);
+}
+
 bool LobbyReached(engine::World& world) { return world.activeScene() == framework::Scenes::MainMenu; }
 
 match::GameController* Controller() {
@@ -145,19 +155,19 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     const auto since = [](auto from) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); };
     while (!LobbyReached(world)) {
         if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the game never reached the lobby");
-        world.frame(kFrame, false);
+        Frame(world);
     }
-    for (int i = 0; i < 30; ++i) world.frame(kFrame, false);
+    for (int i = 0; i < 30; ++i) Frame(world);
     auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
     auto* scenes = world.system<engine::SceneManager>();
     if (!multiplayer || !scenes) throw std::runtime_error("the game has no multiplayer service");
     multiplayer->SwitchToOffline();
     multiplayer->JoinRandomRoom(scene, match::GameMode::TeamPointCapture, 6);
-    world.frame(kFrame, false);
+    Frame(world);
     scenes->loadScene(scene);
     while (!Controller() || Controller()->phase() != match::GamePhase::Playing) {
         if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the match never began");
-        world.frame(kFrame, false);
+        Frame(world);
     }
 
     MatchOutcome outcome;
@@ -166,7 +176,7 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     std::map<const combat::TankDamageHandler*, std::int32_t> hitPoints;
     const auto start = std::chrono::steady_clock::now();
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
-        world.frame(kFrame, false);
+        Frame(world);
         outcome.simulated += kFrame;
         for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
             const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
