@@ -60,6 +60,25 @@ TEST_F(BotDriving, AtTheEndOfItsRouteItTurnsTowardANewOneBeforeDrivingOn) {
     EXPECT_GT(SpeedKmh(tank), 3) << "and drives on";
 }
 
+TEST_F(BotDriving, PinnedAgainstAWallItsRouteDoesNotKnowItTakesANewRouteWithinSeconds) {
+    BuildDestinations({{0, 0, 60}, {60, 0, 0}});
+    engine::GameObject& tank = SpawnBot();
+    Run(0.1);
+    ASSERT_TRUE(bot->HasRoute());
+    // Put up after the navigation mesh was cut, square across the bot's way.
+    engine::GameObject& wall = world.createObject("Wall");
+    wall.transform().setPositionAndRotation(
+        tank.transform().position() + tank.transform().forward() * 10.0f + engine::vec3(0, 2, 0), tank.transform().rotation());
+    wall.addComponent<engine::BoxCollider>().setSize({40, 4, 2});
+    double seconds = 0;
+    while (seconds < 12 && !bot->Turning()) {
+        Run(1.0 / fps);
+        seconds += 1.0 / fps;
+    }
+    EXPECT_TRUE(bot->Turning()) << "it drove into the wall and stays there";
+    EXPECT_GT(seconds, 3) << "not before it has pushed in vain for a while";
+}
+
 TEST_F(BotDriving, WithNowhereToGoItStandsAndTriesAgain) {
     BuildDestinations({});
     // On a slope of 8 degrees, where a tank without its brakes would roll away.

@@ -674,6 +674,10 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             const combat::BaseActiveAbility* first = abilities ? abilities->Ability(0) : nullptr;
             if (!first) throw CommandFailed("the player's tank has no ability");
             value = number(first->reloadTime);
+        } else if (field == "abilities") {
+            for (const auto& ability :
+                 abilities ? abilities->ActiveAbilities() : std::vector<engine::Ref<combat::BaseActiveAbility>>{})
+                if (ability) value += fmt::format("{}{}", value.empty() ? "" : ",", data::AbilityTypeName(ability->abilityType));
         } else if (field.starts_with("skill") && field != "skills") {
             int kind = -1;
             try {

@@ -6,13 +6,14 @@
 #include "app/Game.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/BotPathTankController.h"
-#include "combat/weapons/BaseBulletMotor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InFlight.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
+#include "framework/core/NotificationHandler.h"
 #include "framework/startup/ILevelLoaderService.h"
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
@@ -26,12 +27,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <any>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 30;
+/// Real seconds that a frame waits at most for the answers on their way.
+constexpr double kSettleSeconds = 10;
 /// The calendar's start for a match on game time: a fixed day, so that two runs see the same date.
 constexpr std::int64_t kVirtualStartMicros = 1799053200LL * 1000000;
 /// Wall seconds within which the game must reach the lobby, and then the arena's first phase.
@@ -67,9 +71,42 @@ struct MatchOutcome {
     int onItsBack = 0;
     int deaths = 0;
     int captures = 0;  ///< points held by a side at the end
-    int shots = 0;     ///< shells that flew
+    int shots = 0;     ///< shots aimed by the guns
+    int hits = 0;      ///< shells that struck a tank
+    int kills = 0;     ///< tanks whose hit points ran out
     int damage = 0;    ///< hit points taken from tanks
     char fingerprint[160] = {};
+};
+
+/// Counts the guns' shots (each aimed shot dispatches its scatter) and the shells that struck a tank. A shell
+/// that strikes near its muzzle lives less than a frame, so the bus is the only sure witness of both.
+class ShotCounter {
+public:
+    ShotCounter() {
+        framework::INotificationDispatcher& bus = framework::App::SharedNotificationDispatcher();
+        bus.subscribe(framework::NotificationType::SetTargetSpreadRandomRotation, {this, &ShotCounter::OnShot});
+        bus.subscribe(framework::NotificationType::DamageTarget, {this, &ShotCounter::OnHit});
+    }
+    ~ShotCounter() {
+        framework::INotificationDispatcher& bus = framework::App::SharedNotificationDispatcher();
+        bus.unsubscribe(framework::NotificationType::SetTargetSpreadRandomRotation, {this, &ShotCounter::OnShot});
+        bus.unsubscribe(framework::NotificationType::DamageTarget, {this, &ShotCounter::OnHit});
+    }
+    ShotCounter(const ShotCounter&) = delete;
+    ShotCounter& operator=(const ShotCounter&) = delete;
+
+    int shots = 0;
+    int hits = 0;
+
+private:
+    void OnShot(framework::NotificationType, const framework::NotificationParams&) { ++shots; }
+    // The shell's own report carries the hit point (four values or more); the damaged tank's report of its loss
+    // (three) would count the hit twice.
+    void OnHit(framework::NotificationType, const framework::NotificationParams& params) {
+        const auto* values = std::any_cast<std::vector<std::any>>(&params);
+        const auto* target = values && values->size() > 3 ? std::any_cast<engine::GameObject*>(&(*values)[1]) : nullptr;
+        if (target && *target && (*target)->getComponent<combat::TankDamageHandler>()) ++hits;
+    }
 };
 
 /// One bot's running window of driving time.
@@ -80,6 +117,13 @@ struct BotTrack {
     bool countedBack = false;
     bool countedFall = false;
 };
+
+/// One frame of game time, once every request on its way has its answer, as the driver steps them: how long an
+/// answer takes must change neither how many frames the start-up takes nor anything after it.
+void Frame(engine::World& world) {
+    engine::InFlight::settle(kSettleSeconds);
+    world.frame(kFrame, false);
+}
 
 bool LobbyReached(engine::World& world) { return world.activeScene() == framework::Scenes::MainMenu; }
 
@@ -111,34 +155,33 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     const auto since = [](auto from) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); };
     while (!LobbyReached(world)) {
         if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the game never reached the lobby");
-        world.frame(kFrame, false);
+        Frame(world);
     }
-    for (int i = 0; i < 30; ++i) world.frame(kFrame, false);
+    for (int i = 0; i < 30; ++i) Frame(world);
     auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
     auto* scenes = world.system<engine::SceneManager>();
     if (!multiplayer || !scenes) throw std::runtime_error("the game has no multiplayer service");
     multiplayer->SwitchToOffline();
     multiplayer->JoinRandomRoom(scene, match::GameMode::TeamPointCapture, 6);
-    world.frame(kFrame, false);
+    Frame(world);
     scenes->loadScene(scene);
     while (!Controller() || Controller()->phase() != match::GamePhase::Playing) {
         if (since(begin) > kSetUpGiveUp) throw std::runtime_error("the match never began");
-        world.frame(kFrame, false);
+        Frame(world);
     }
 
     MatchOutcome outcome;
     std::map<const combat::BotPathTankController*, BotTrack> tracks;
-    std::set<const combat::BaseBulletMotor*> shells;
+    const ShotCounter counter;
     std::map<const combat::TankDamageHandler*, std::int32_t> hitPoints;
     const auto start = std::chrono::steady_clock::now();
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
-        world.frame(kFrame, false);
+        Frame(world);
         outcome.simulated += kFrame;
-        for (const combat::BaseBulletMotor* shell : world.findObjectsOfType<combat::BaseBulletMotor>())
-            if (shells.insert(shell).second) ++outcome.shots;
         for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
             const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
             if (!added && tank->HitPoints() < known->second) outcome.damage += known->second - tank->HitPoints();
+            if (!added && known->second > 0 && tank->HitPoints() <= 0) ++outcome.kills;
             known->second = tank->HitPoints();
         }
         for (combat::BotPathTankController* bot : world.findObjectsOfType<combat::BotPathTankController>()) {
@@ -153,12 +196,15 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
                 track.countedBack = true;
                 ++outcome.onItsBack;
             }
-            const bool driving = bot->enabled() && bot->HasRoute() && !bot->Turning() && bot->BlockController() <= 0 &&
-                                 bot->SimpleTankAiState() == combat::SimpleTankAiStates::Moving;
-            if (!driving) {
+            const bool onTheMove = bot->enabled() && bot->HasRoute() && bot->BlockController() <= 0 &&
+                                   bot->SimpleTankAiState() == combat::SimpleTankAiStates::Moving;
+            if (!onTheMove) {
                 track.drove = 0;
                 continue;
             }
+            // A turn on the spot toward a new route is no driving time, but it does not start a new window either:
+            // a bot that keeps turning where it stands is stuck all the same.
+            if (bot->Turning()) continue;
             if (track.drove == 0) track.from = at.position();
             track.drove += kFrame;
             outcome.driving += kFrame;
@@ -168,6 +214,8 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
         }
     }
     outcome.wall = since(start);
+    outcome.shots = counter.shots;
+    outcome.hits = counter.hits;
     auto* service = framework::App::get<match::IGameService>();
     match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
     if (Controller() && Controller()->phase() == match::GamePhase::GameEnd && mode)
@@ -251,12 +299,14 @@ std::vector<figures::Reading> MeasureSim() {
 
 std::vector<figures::Reading> MeasureBots() {
     Headless();
-    double driving = 0, stuck = 0;
-    int wins[2] = {0, 0}, undecided = 0, fell = 0, onItsBack = 0, deaths = 0, captures = 0, matches = 0, shots = 0, damage = 0;
+    double driving = 0, stuck = 0, played = 0;
+    int wins[2] = {0, 0}, undecided = 0, fell = 0, onItsBack = 0, deaths = 0, captures = 0, matches = 0, shots = 0, hits = 0,
+        kills = 0, damage = 0;
     for (int arena = 0; arena < ArenaCount(); ++arena)
         for (int match = 0; match < MatchesPerArena(); ++match) {
             const MatchOutcome outcome = PlayInChild(kFirstArena + arena, static_cast<std::uint32_t>(100 + match), kLongestMatch);
             ++matches;
+            played += outcome.simulated;
             driving += outcome.driving;
             stuck += outcome.stuck;
             if (outcome.winner >= 0)
@@ -268,6 +318,8 @@ std::vector<figures::Reading> MeasureBots() {
             deaths += outcome.deaths;
             captures += outcome.captures;
             shots += outcome.shots;
+            hits += outcome.hits;
+            kills += outcome.kills;
             damage += outcome.damage;
         }
     return {{"bots_stuck_percent", driving > 0 ? 100 * stuck / driving : 0, "%"},
@@ -275,8 +327,11 @@ std::vector<figures::Reading> MeasureBots() {
             {"bots_side0_wins", static_cast<double>(wins[0]), "matches"},
             {"bots_side1_wins", static_cast<double>(wins[1]), "matches"},
             {"bots_undecided", static_cast<double>(undecided), "matches"},
+            {"bots_match_seconds", played / std::max(matches, 1), "s of play a match"},
             {"bots_deaths", static_cast<double>(deaths), "tanks"},
-            {"bots_shots", static_cast<double>(shots), "shells"},
+            {"bots_shots", static_cast<double>(shots), "shots"},
+            {"bots_hit_percent", shots > 0 ? 100.0 * hits / shots : 0, "% of shots on a tank"},
+            {"bots_kills_per_match", static_cast<double>(kills) / std::max(matches, 1), "tanks"},
             {"bots_damage", static_cast<double>(damage), "hit points"},
             {"bots_points_held_at_end", static_cast<double>(captures), "points"},
             {"bots_fell_through", static_cast<double>(fell), "tanks"},
@@ -302,7 +357,7 @@ TL_FIGURE("sim", "simulated seconds per second of an undrawn offline bot match o
           MeasureSim);
 TL_FIGURE("bots",
           "over seeded offline matches on every arena: the share of the bots' driving time in which a bot gains under 1 m "
-          "in 5 s, the winners, deaths, tanks fallen through or on their backs",
+          "in 5 s, the winners, the shots, their share on tanks and the kills, tanks fallen through or on their backs",
           MeasureBots);
 TL_FIGURE("replay", "whether the same seed gives the same first minute of a bot match twice, and another seed another",
           MeasureReplay);

@@ -16,6 +16,8 @@
 #include "combat/abilities/ThroughShotActiveAbility.h"
 #include "combat/abilities/XrayActiveAbility.h"
 
+#include "combat/tank/TutorialBattle.h"
+#include "data/gamedb/DBManager.h"
 #include "data/gamedb/TankTables.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -59,27 +61,40 @@ void AbilityController::onAppInitialized() {
     CreateAbilities(SettingsOfTank());
 }
 
+std::shared_ptr<ActiveAbilitySettings> AbilityController::SettingsOf(engine::Assets& assets, const data::AbilityAsset& asset) {
+    auto settings = LoadSettings(assets, asset.code);
+    if (!settings || static_cast<std::int32_t>(settings->abilityType) != asset.abilityType) {
+        engine::Log::error("No ability settings {}{} of kind {}", SettingsFolder, asset.code, asset.abilityType);
+        return nullptr;
+    }
+    // The database's numbers win over the file's, for every tank that shares the asset.
+    settings->reloadTime = asset.reloadTime;
+    settings->durationTime = asset.durationTime;
+    settings->code = asset.code;
+    return settings;
+}
+
 std::vector<std::shared_ptr<ActiveAbilitySettings>> AbilityController::SettingsOfTank() const {
     std::vector<std::shared_ptr<ActiveAbilitySettings>> found;
+    engine::Assets* assets = engine::Assets::current();
+    if (!assets) return found;
+    if (CurrentTutorialBattle(_tutorialService.getOrNull(), _data.getOrNull()) == TutorialBattle::First) {
+        const data::DataContext* context = _data.getOrNull();
+        const data::AbilityRecord* ability = context && context->game && context->game->abilityTable && _tutorialSettings
+                                                 ? context->game->abilityTable->GetRecordById(_tutorialSettings->idAbility)
+                                                 : nullptr;
+        if (ability && ability->activeAbilitySettings)
+            if (auto settings = SettingsOf(*assets, *ability->activeAbilitySettings)) found.push_back(std::move(settings));
+        return found;
+    }
     const protocol::ValueList* data = instantiationData();
     const std::int32_t* upgradeId = data && !data->empty() ? (*data)[0].get<std::int32_t>() : nullptr;
     const data::TankUpgradeRecord* record =
         upgradeId && _dbDataService ? _dbDataService->GetTankUpgradeRecordById(*upgradeId) : nullptr;
-    engine::Assets* assets = engine::Assets::current();
-    if (!record || !assets) return found;
-    for (const auto& asset : record->activeAbilitySettings) {
-        if (!asset) continue;
-        auto settings = LoadSettings(*assets, asset->code);
-        if (!settings || static_cast<std::int32_t>(settings->abilityType) != asset->abilityType) {
-            engine::Log::error("No ability settings {}{} of kind {}", SettingsFolder, asset->code, asset->abilityType);
-            continue;
-        }
-        // The database's numbers win over the file's, for every tank that shares the asset.
-        settings->reloadTime = asset->reloadTime;
-        settings->durationTime = asset->durationTime;
-        settings->code = asset->code;
-        found.push_back(std::move(settings));
-    }
+    if (!record) return found;
+    for (const auto& asset : record->activeAbilitySettings)
+        if (asset)
+            if (auto settings = SettingsOf(*assets, *asset)) found.push_back(std::move(settings));
     return found;
 }
 
@@ -91,6 +106,8 @@ void AbilityController::CreateAbilities(const std::vector<std::shared_ptr<Active
         holder.transform().setLocalPosition(engine::vec3(0));
         BaseActiveAbility& ability = AddAbility(holder, each->abilityType);
         ability.InitSettings(each);
+        if (_tutorialService && _tutorialService->IsTutorialRun() && _tutorialSettings)
+            ability.reloadTime = _tutorialSettings->abilityReloadTime;
         ability.index = static_cast<int>(_activeAbilities.size());
         _activeAbilities.emplace_back(&ability);
     }

@@ -21,8 +21,14 @@ TL_COMPONENT(BotPathTankGunController);
 namespace {
 constexpr float kAimAbove = 1;      // metres over the target's origin
 constexpr float kSwaySpeed = 0.5f;  // radians of the sway a second
+// Metres up and down about the aim height. Our tanks' origins lie on the ground and their hulls begin 0.45 m over
+// it: a sway of a whole metre spent a third of the time under the hull and put those shells into the ground.
+constexpr float kSwayHeight = 0.5f;
 constexpr float kDirectedSmoothing = 10;
 constexpr float kScatterShare = 0.7f;  // of the weapon's spread
+constexpr int kTutorialMisses = 3;
+constexpr float kTutorialMissLow = 1;     // metres under the aim point
+constexpr float kTutorialMissBeside = 3;  // metres ahead of or behind the target
 }  // namespace
 
 void BotPathTankGunController::onAppInitialized() {
@@ -63,15 +69,29 @@ void BotPathTankGunController::InputAI() {
     const bool waiting = _botPathTankController && (_botPathTankController->SimpleTankAiState() == SimpleTankAiStates::Waiting ||
                                                     !_botPathTankController->HasRoute());
     if (_targetTrackerTransform && locatedTarget && directedTarget) {
-        const engine::vec3 aim = _targetTrackerTransform->transform().position() + engine::kUp * kAimAbove +
-                                 engine::vec3(0, std::sin(static_cast<float>(now) * kSwaySpeed), 0);
+        const bool tutorial = _tutorialService && _tutorialService->IsTutorialRun();
+        const engine::vec3 aim = AimPoint(_targetTrackerTransform->transform(), now, tutorial, _missOrder);
         locatedTarget->transform().setPosition(aim);
         const float d = glm::distance(directedTarget->transform().position(), aim);
-        if (d <= FireDistance && (waiting || fireCountOnMoving > 0) && Fire() && fireCountOnMoving > 0) --fireCountOnMoving;
+        if (d <= FireDistance && (waiting || fireCountOnMoving > 0) && Fire() && fireCountOnMoving > 0) {
+            --fireCountOnMoving;
+            _missOrder = (_missOrder + 1) % kTutorialMisses;
+        }
     }
     if (waiting && gameSettings && _playerData)
         if (const data::BotDifficultSetting* bot = gameSettings->BotDifficultSettingFor(_playerData->Rank()))
             fireCountOnMoving = bot->shotsOnMoving;
+}
+
+engine::vec3 BotPathTankGunController::AimPoint(const engine::Transform& target, double now, bool tutorial, int missOrder) {
+    const engine::vec3 aim =
+        target.position() + engine::kUp * (kAimAbove + kSwayHeight * std::sin(static_cast<float>(now) * kSwaySpeed));
+    if (!tutorial) return aim;
+    switch (missOrder) {
+        case 0: return aim - engine::kUp * kTutorialMissLow;
+        case 1: return aim + target.forward() * kTutorialMissBeside;
+        default: return aim - target.forward() * kTutorialMissBeside;
+    }
 }
 
 engine::GameObject* BotPathTankGunController::FindNewTarget() const {

@@ -1,6 +1,7 @@
 #include "combat/damage/BotTankDamageHandler.h"
 
 #include "combat/tank/BotPathTankController.h"
+#include "combat/tank/TutorialBattle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -12,6 +13,18 @@ TL_COMPONENT(BotTankDamageHandler);
 void BotTankDamageHandler::onAppInitialized() {
     TankDamageHandler::onAppInitialized();
     subscribe(framework::NotificationType::KillEnemyTankCheat, &BotTankDamageHandler::OnKillEnemyTankCheat);
+}
+
+void BotTankDamageHandler::Init() {
+    TankDamageHandler::Init();
+    // After the record's hit points, which the set-up would otherwise overwrite.
+    switch (CurrentTutorialBattle(_tutorial.getOrNull(), _data.getOrNull())) {
+        case TutorialBattle::None: break;
+        case TutorialBattle::First:
+            if (_tutorialSettings) SetStartHitPoints(_tutorialSettings->botHipPointsOnFirstBattle);
+            break;
+        case TutorialBattle::Later: SetStartHitPoints(startHitPoints - TutorialHitPointsLess); break;
+    }
 }
 
 void BotTankDamageHandler::Die() {

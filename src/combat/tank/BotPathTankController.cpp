@@ -35,9 +35,15 @@ constexpr float kMoveSpread = 20;
 constexpr float kWaitSeconds = 4;
 constexpr float kWaitSpread = 3;
 constexpr float kBlockedRate = 10;
-constexpr float kFacing = 0.01f;
-constexpr float kCaptureStopChance =
-    0.5f;  // with no difficulty settings  // degrees from the route's heading that count as facing it
+constexpr float kFacing = 0.01f;              // degrees from the route's heading that count as facing it
+constexpr float kCaptureStopChance = 0.5f;    // with no difficulty settings
+constexpr float kTutorialSpeedShare = 0.75f;  // of the bot's top speed
+constexpr float kTutorialMoveSeconds = 15;
+constexpr float kTutorialExtraWait = 2;
+constexpr float kFirstTutorialBattleYaw = -39;  // degrees: the first battle's bot starts side-on to the player
+// A bot that drives this long without gaining this much ground is pinned, and takes a new route.
+constexpr float kStalledSeconds = 3;
+constexpr float kHeadwayMetres = 1.5f;
 
 float Lerp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -51,6 +57,14 @@ void BotPathTankController::onAppInitialized() {
     _navMeshAgent = &agent;
     _botNavPathController = world().findObjectOfType<BotNavPathController>();
     PathTankController::onAppInitialized();
+    if (Tutorial() != TutorialBattle::None) {
+        SetMaxSpeed(kTutorialSpeedShare * MaxSpeed());
+        EngineCurveInit();
+    }
+}
+
+TutorialBattle BotPathTankController::Tutorial() const {
+    return CurrentTutorialBattle(_tutorialService.getOrNull(), _data.getOrNull());
 }
 
 void BotPathTankController::start() {
@@ -94,9 +108,15 @@ void BotPathTankController::onDestroy() {
     PathTankController::onDestroy();
 }
 
-void BotPathTankController::SetMoveTimer() { _moveTimer = kMoveSeconds + kMoveSpread * framework::URandom::gameplay().value(); }
+void BotPathTankController::SetMoveTimer() {
+    _moveTimer = Tutorial() != TutorialBattle::None ? kTutorialMoveSeconds
+                                                    : kMoveSeconds + kMoveSpread * framework::URandom::gameplay().value();
+}
 
-void BotPathTankController::SetWaitTimer() { _waitTimer = kWaitSeconds + kWaitSpread * framework::URandom::gameplay().value(); }
+void BotPathTankController::SetWaitTimer() {
+    _waitTimer = kWaitSeconds + kWaitSpread * framework::URandom::gameplay().value();
+    if (Tutorial() != TutorialBattle::None) _waitTimer += kTutorialExtraWait;
+}
 
 bool BotPathTankController::TakeRoute() {
     if (!_navMeshAgent || !_botNavPathController) return false;
@@ -113,10 +133,13 @@ bool BotPathTankController::TakeRoute() {
 
 void BotPathTankController::InitPathController() {
     if (!IsMine()) return;
+    // The first tutorial battle's bot keeps its set heading instead of facing its route.
+    const bool firstTutorialBattle = Tutorial() == TutorialBattle::First;
+    if (firstTutorialBattle && !_routePending) transform().setEulerAngles({0, kFirstTutorialBattleYaw, 0});
     _hasRoute = TakeRoute();
     // No way to the destination drawn: hold, and draw another next frame.
     _routePending = !_hasRoute;
-    if (_hasRoute && !_disableInitRotation) FaceTarget();
+    if (_hasRoute && !_disableInitRotation && !firstTutorialBattle) FaceTarget();
 }
 
 void BotPathTankController::FaceTarget() {
@@ -157,7 +180,7 @@ engine::Routine BotPathTankController::RotateBotAfterPathRecalc() {
 }
 
 void BotPathTankController::StopToCapture(int ownerId, float captureSeconds) {
-    if (!IsMine() || ownerId == pathIndex) return;
+    if (!IsMine() || ownerId == pathIndex || Tutorial() != TutorialBattle::None) return;
     const data::BotDifficultSetting* difficulty =
         _gameSettings ? _gameSettings->BotDifficultSettingFor(_playerData ? _playerData->Rank() : 0) : nullptr;
     const float threshold = difficulty ? difficulty->capturePoint : kCaptureStopChance;
@@ -198,12 +221,14 @@ void BotPathTankController::Inputs() {
         gasInput = 0;
         brakeInput = 1;
         steerInput = 0;  // a held bot must not coast round in a curve
+        _stalledSeconds = 0;
         return;
     }
     if (_agentObject) _agentObject->transform().setLocalPosition(engine::vec3(0));
     steerInput = 0;
     const float dt = world().time().fixedDeltaTime();
     StateStep(dt);
+    WatchHeadway(dt);
     if (Speed() > 0) {
         if (actualSpeed > 0)
             UpdateMovingForward();
@@ -217,6 +242,22 @@ void BotPathTankController::Inputs() {
     }
     if ((!canMoveForward && actualSpeed > 0) || (!canMoveBackward && actualSpeed < 0))
         rigid->setVelocity(rigid->velocity() * (1 - Lerp01(kBlockedRate * dt)));
+}
+
+void BotPathTankController::WatchHeadway(float dt) {
+    if (_state != SimpleTankAiStates::Moving || _stopInputWhileRotate) {
+        _stalledSeconds = 0;
+        return;
+    }
+    if (_stalledSeconds == 0 || glm::distance(transform().position(), _headwayFrom) >= kHeadwayMetres) {
+        _headwayFrom = transform().position();
+        _stalledSeconds = dt;
+        return;
+    }
+    _stalledSeconds += dt;
+    if (_stalledSeconds < kStalledSeconds) return;
+    _stalledSeconds = 0;
+    ReInitPathController();
 }
 
 void BotPathTankController::StateStep(float dt) {

@@ -11,7 +11,8 @@ namespace engine {
 
 /// How a navigation mesh is cut for the one kind of agent that walks it.
 struct NavMeshSettings {
-    float agentRadius = 3.5f;  ///< Routes keep this far from walls.
+    /// Routes keep this far from walls: more than half an agent's length, so that one turning at a corner clears it.
+    float agentRadius = 5;
     float agentHeight = 3;
     float maxClimb = 0.9f;  ///< The highest step an agent takes.
     float maxSlope = 40;    ///< Degrees.

@@ -270,6 +270,31 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     EXPECT_TRUE(!target || target->getComponent<TankDamageHandler>()->HitPoints() < 1000);
 }
 
+TEST_F(BotGuns, ABotsAimSwaysOverTheHullOfItsTargetAndNeverUnderIt) {
+    engine::GameObject& target = Target(1, {10, 0, 40});
+    const float hullBottom = 0.45f;  // over the origin, on every tank
+    const double pi = std::acos(-1.0);
+    // The sway has a period of 4 pi seconds: middle, top, middle, bottom.
+    for (auto [now, height] : {std::pair{0.0, 1.0f}, {pi, 1.5f}, {2 * pi, 1.0f}, {3 * pi, 0.5f}}) {
+        const engine::vec3 aim = BotPathTankGunController::AimPoint(target.transform(), now, false, 0);
+        EXPECT_NEAR(aim.y - target.transform().position().y, height, 1e-4f) << now << " s";
+        EXPECT_GT(aim.y - target.transform().position().y, hullBottom) << now << " s";
+    }
+}
+
+TEST_F(BotGuns, InTheTutorialABotAimsLowThenInFrontThenBehindItsTarget) {
+    engine::GameObject& target = Target(1, {10, 0, 40});
+    target.transform().setEulerAngles({0, 90, 0});  // facing +x
+    const double now = 0;                           // the sway is at its middle: 1 m over the origin
+    const engine::vec3 over = target.transform().position() + engine::vec3(0, 1, 0);
+    EXPECT_EQ(BotPathTankGunController::AimPoint(target.transform(), now, false, 1), over) << "outside the tutorial";
+    for (auto [miss, expected] :
+         {std::pair{0, over - engine::vec3(0, 1, 0)}, {1, over + engine::vec3(3, 0, 0)}, {2, over - engine::vec3(3, 0, 0)}}) {
+        const engine::vec3 aim = BotPathTankGunController::AimPoint(target.transform(), now, true, miss);
+        EXPECT_NEAR(glm::distance(aim, expected), 0, 1e-4f) << "miss " << miss;
+    }
+}
+
 TEST_F(Weapons, TheBattleScreensFireButtonFiresWhileHeldAndItsZoomButtonZooms) {
     Run(16);
     engine::GameObject& controls = world.createObject("Controls");
