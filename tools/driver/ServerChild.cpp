@@ -1,5 +1,6 @@
 #include "ServerChild.h"
 
+#include "engine/core/Log.h"
 #include "framework/core/App.h"
 #include "match/TandemMultiplayerService.h"
 #include "platform/relay/RelayClient.h"
@@ -34,7 +35,20 @@ ServerChild::ServerChild(std::filesystem::path data) : _data(std::move(data)) {
     start();
 }
 
-ServerChild::~ServerChild() { stop(); }
+ServerChild::~ServerChild() {
+    if (_listener) engine::Log::removeListener(_listener);
+    stop();
+}
+
+void ServerChild::stopAt(std::string text) {
+    _stopAt = std::move(text);
+    if (_listener) return;
+    _listener = engine::Log::addListener([this](engine::LogLevel, std::string_view message) {
+        if (_stopAt.empty() || message.find(_stopAt) == std::string_view::npos) return;
+        _stopAt.clear();
+        stop();
+    });
+}
 
 void ServerChild::start() {
     // On port 0 the relay takes a free port and the back-end the same number, which another program may hold: then
@@ -115,14 +129,15 @@ void AddServerCommand(Driver& driver, ServerChild& server) {
         if (!d.waitFor([&relay] { return !relay.offlineMode() && relay.isConnected() && relay.room(); }, d.timeoutFrom(c, 1)))
             throw CommandFailed("the game is in no online room of the relay");
     });
-    driver.addCommand("server", "server stop|start", [&server](Driver& d, const Command& c) {
+    driver.addCommand("server", "server stop|start|stop-at TEXT", [&server](Driver& d, const Command& c) {
+        if (c.words.size() > 1 && c.words[0] == "stop-at") return server.stopAt(c.restAfter(1));
         Driver::require(c, 1, 1);
         if (c.words[0] == "stop")
             server.stop();
         else if (c.words[0] == "start")
             server.start();
         else
-            throw CommandFailed("server stop or server start");
+            throw CommandFailed("server stop, server start or server stop-at TEXT");
         d.step();
     });
 }

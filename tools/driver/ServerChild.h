@@ -28,6 +28,8 @@ public:
     void stop();
     /// Starts it again on the same port and data.
     void start();
+    /// Kills it the moment the game logs a line holding `text`: in the middle of a frame, between two requests.
+    void stopAt(std::string text);
 
 private:
     void startOnce();
@@ -36,9 +38,11 @@ private:
     std::uint16_t _port = 0;
     std::string _address;
     pid_t _pid = -1;
+    std::string _stopAt;
+    int _listener = 0;
 };
 
-/// `server stop|start`, and `relay room`, which waits for the game to be in an online room.
+/// `server stop|start|stop-at TEXT`, and `relay room`, which waits for the game to be in an online room.
 void AddServerCommand(Driver& driver, ServerChild& server);
 
 }  // namespace driver
