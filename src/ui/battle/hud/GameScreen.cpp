@@ -341,6 +341,7 @@ void GameScreen::OnAttachCapturePointIndicator(Type, const Params& params) {
     auto* indicator = badge ? badge->getComponent<PointIndicatorWidget>() : nullptr;
     if (!indicator) return;
     badge->setActive(true);
+    indicator->SetKeepClearOf(_miniMapContainer.getOrNull());
     PlayerAnimatedNotification* banner = _pointCaptureWidget ? _pointCaptureWidget->CaptureNotification() : nullptr;
     indicator->Init(*position + engine::vec3(0, kIndicatorHeight, 0), letter ? *letter : (*point)->letter(), *point,
                     banner ? banner->centerObject() : nullptr);

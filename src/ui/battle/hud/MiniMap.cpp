@@ -19,6 +19,8 @@ TL_COMPONENT(MiniMap);
 void MiniMap::describe(engine::Fields& fields) {
     fields.add("rotator", _rotator);
     fields.add("map", _map);
+    fields.add("ground", _ground);
+    fields.add("self", _self);
     fields.add("iconsRoot", _icons_root);
     fields.add("enemyIcon", _enemyIcon);
     fields.add("allyIcon", _allyIcon);
@@ -57,6 +59,7 @@ MiniMapIcon* MiniMap::AddItem(ItemKind kind, const MiniMapItemDescription& descr
     mapIcon->SetTarget(description.target);
     icon.setActive(true);
     _icons.emplace_back(mapIcon);
+    if (kind == ItemKind::Gun) _view = mapIcon;
     PlaceIcon(*mapIcon);
     return mapIcon;
 }
@@ -78,6 +81,12 @@ void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
     if (engine::GameObject* upright = icon.Upright()) upright->transform().setRotation(engine::quat(1, 0, 0, 0));
 }
 
+engine::GameObject* MiniMap::Followed() const {
+    if (engine::GameObject* target = _target.getOrNull()) return target;
+    MiniMapIcon* view = _view.getOrNull();
+    return view ? view->Target() : nullptr;
+}
+
 void MiniMap::lateUpdate() {
     std::erase_if(_icons, [](const engine::Ref<MiniMapIcon>& icon) {
         if (!icon) return true;
@@ -88,11 +97,13 @@ void MiniMap::lateUpdate() {
         return false;
     });
     // The map turns first, so that the icons' upright parts are levelled against this frame's turn.
-    engine::GameObject* target = _target.getOrNull();
+    if (_self && _self->activeSelf() != (_target.getOrNull() != nullptr)) _self->setActive(_target.getOrNull() != nullptr);
+    engine::GameObject* target = Followed();
     if (target && _map && _rotator) {
         _map->setAnchoredPosition(-MapPoint(target->transform().position()));
         _rotator->transform().setLocalEulerAngles({0, 0, 180 - target->transform().eulerAngles().y});
     }
+    if (_ground && _map) _ground->setAnchoredPosition(_map->anchoredPosition());
     for (const auto& icon : _icons) PlaceIcon(*icon);
 }
 

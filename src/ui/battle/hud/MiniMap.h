@@ -23,7 +23,9 @@ struct MiniMapItemDescription {
 };
 
 /// A top-down map of the arena, centred on its target and turning with it so that the target's forward is up. It
-/// shows an icon for every minimap item of the scene and for the tanks and the view it is given.
+/// shows an icon for every minimap item of the scene and for the tanks and the view it is given. Once the target is
+/// gone (the own tank destroyed, the player watching allies) it follows the view instead. The ground under the
+/// picture runs on in the arena's own colour, so that the window never shows a hole beyond the picture's edge.
 class MiniMap final : public engine::Component {
 public:
     enum class ItemKind { Enemy, Ally, Gun };
@@ -45,9 +47,13 @@ protected:
 private:
     void CreateSceneIcons();
     void PlaceIcon(MiniMapIcon& icon) const;
+    /// The target, or the view once the target is gone.
+    engine::GameObject* Followed() const;
 
     engine::Ref<engine::RectTransform> _rotator;  ///< turns with the target
     engine::Ref<engine::RectTransform> _map;      ///< the picture; moves so that the target is at the centre
+    engine::Ref<engine::RectTransform> _ground;   ///< under the picture, larger than it; moves with it
+    engine::Ref<engine::GameObject> _self;        ///< the target's arrow in the middle, shown while it is followed
     engine::Ref<engine::GameObject> _icons_root;
     engine::Ref<engine::GameObject> _enemyIcon, _allyIcon, _gunIcon;  ///< inactive templates
     engine::vec2 _worldCentre{0};                                     ///< scene x and z at the picture's centre
@@ -55,6 +61,7 @@ private:
     float _itemScale = 1;                                             ///< icon units per description unit
 
     engine::Ref<engine::GameObject> _target;
+    engine::Ref<MiniMapIcon> _view;  ///< the item that follows the battle camera
     std::vector<engine::Ref<MiniMapIcon>> _icons;
 };
 

@@ -202,6 +202,8 @@ void PointCaptureWidget::OnProgressChange(Type, const Params& params) {
                            std::abs(progressBar->GetValue()) >= 1;
     if (!*entered || fullyOurs) {
         _capturePoint = nullptr;
+        // Once the tank has left the zone, or died in it, a bar that no longer follows a point would stand still.
+        if (!*entered && body) body->setActive(false);
         return;
     }
     if (wasEmpty) UpdateCentralBar(true);

@@ -3,6 +3,7 @@
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -133,7 +134,16 @@ void PointIndicatorWidget::Place(combat::Bulwark_MainCamera& camera) {
             arrowTransform->transform().setLocalEulerAngles({0, 0, heading - toPoint + 180});
         }
     }
-    transform().setPosition(cam->viewportToScreenPoint(placed.viewport));
+    engine::vec3 screen = cam->viewportToScreenPoint(placed.viewport);
+    auto* area = _keepClearOf ? _keepClearOf->getComponent<engine::RectTransform>() : nullptr;
+    auto* own = gameObject().getComponent<engine::RectTransform>();
+    if (placed.offScreen && area && own && _keepClearOf->activeInHierarchy()) {
+        const engine::Rect badge = own->screenRect();
+        const engine::vec2 moved =
+            BelowArea(area->screenRect(), engine::vec2(screen), engine::vec2(badge.width, badge.height) / 2.0f);
+        screen = engine::vec3(moved, screen.z);
+    }
+    transform().setPosition(screen);
 }
 
 }  // namespace ui

@@ -34,6 +34,8 @@ public:
     void Init(engine::vec3 position, const std::string& pointName, const match::CapturePoint* capturePoint,
               engine::GameObject* fixPosition);
     void SetState(float progress, const std::string& action, int team);
+    /// What a badge held at the screen's edge keeps clear of (the minimap).
+    void SetKeepClearOf(engine::GameObject* area) { _keepClearOf = area; }
 
     const match::CapturePoint* CapturePoint() const { return _capturePoint; }
     bool FixedOnScreen() const { return _fixOnScreen; }
@@ -59,6 +61,7 @@ private:
     engine::Ref<engine::GameObject> _fixPosition;
     /// The layer the badge stands on over the point; in the banner it moves under the anchor, to be drawn over it.
     engine::Ref<engine::GameObject> _layer;
+    engine::Ref<engine::GameObject> _keepClearOf;
     bool _fixOnScreen = false;
     float _targetProgress = 0, _lastProgress = 0, _speed = 0;
     int _team = -1;

@@ -18,6 +18,13 @@ engine::vec3 FoldInFront(const engine::Camera& camera, engine::vec3 world) {
     return eye + d - 1.5f * glm::dot(forward, d) * forward;
 }
 
+engine::vec2 BelowArea(engine::Rect area, engine::vec2 badge, engine::vec2 halfSize) {
+    const bool overlaps = badge.x + halfSize.x > area.x && badge.x - halfSize.x < area.x + area.width &&
+                          badge.y + halfSize.y > area.y && badge.y - halfSize.y < area.y + area.height;
+    if (overlaps) badge.y = area.y - halfSize.y;
+    return badge;
+}
+
 ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges) {
     const bool behind = camera.worldToViewportPoint(world).z < 0;
     engine::vec3 v = camera.worldToViewportPoint(FoldInFront(camera, world));

@@ -19,6 +19,10 @@ struct ScreenEdgePlacement {
 /// the point inside the edges.
 ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges);
 
+/// A badge of the given half size, in screen pixels, held at the screen's edge: when it would lie on `area` (the
+/// minimap in the top left corner, say) it slides down the edge until it clears it.
+engine::vec2 BelowArea(engine::Rect area, engine::vec2 badge, engine::vec2 halfSize);
+
 /// The point mirrored in front of the camera at half its depth when it lies beside or behind it.
 engine::vec3 FoldInFront(const engine::Camera& camera, engine::vec3 world);
 

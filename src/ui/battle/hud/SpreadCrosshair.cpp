@@ -31,6 +31,8 @@ void SpreadCrosshair::CreatePoints() {
                             std::numbers::pi_v<float> / 2;
         engine::GameObject& dot = _spreadPoint->instantiate(world(), &gameObject());
         dot.setActive(true);
+        // A mark longer than it is wide lies along the ring, so that the marks draw a dashed circle.
+        dot.transform().setLocalEulerAngles({0, 0, angle * 180 / std::numbers::pi_v<float> + 90});
         _pointsList->push_back({engine::Ref<engine::GameObject>(&dot), {std::cos(angle) * _radius, std::sin(angle) * _radius}});
     }
 }

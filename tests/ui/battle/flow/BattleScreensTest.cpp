@@ -1,11 +1,14 @@
 #include "FlowFixture.h"
 
+#include "combat/aim/Bulwark_MainCamera.h"
 #include "data/gamedb/RankTables.h"
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/render/Camera.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/util/MyRandom.h"
+#include "match/CapturePoints.h"
 #include "ui/battle/flow/BattleScreens.h"
 #include "ui/battle/flow/ChooseSideScreen.h"
 #include "ui/battle/flow/LookingForOpponentScreen.h"
@@ -15,8 +18,10 @@
 #include "ui/battle/flow/TankChooseScreen.h"
 #include "ui/battle/flow/VersusScreen.h"
 #include "ui/battle/hud/GameScreen.h"
+#include "ui/battle/hud/PointCaptureWidget.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 namespace ui::battle::testing {
@@ -247,6 +252,36 @@ TEST_F(FlowTest, TheKillFeedSkipsPlayersNoLongerInTheRoster) {
     dispatch(framework::NotificationType::KillSeriesMessage, std::vector<std::int32_t>{known, 2});
     frames(1);
     EXPECT_EQ(lines(), 2);
+}
+
+TEST_F(FlowTest, TheCaptureBarGoesOnceTheTankLeavesThePointOrDiesOnIt) {
+    engine::GameObject& rig = world.createObject("MainCamera");
+    rig.createChild("pivot").addComponent<engine::Camera>();
+    rig.addComponent<combat::Bulwark_MainCamera>().SetTarget(world.createObject("Tank"));
+    startMatch();
+    auto& screen =
+        open<GameScreen>(ViewName::GameScreen, {},
+                         framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
+    frames(2);
+    ASSERT_TRUE(battle.points);
+    match::CapturePoint* point = battle.points->capturePoints()[1];
+    const std::int32_t team = battle.mode->GetGameInfoById(battle.mode->localActor())->team;
+    engine::GameObject& bar = *screen.gameObject().find("UILayer/PointCaptureWidget/Capture");
+    auto* countdown = bar.find("Time")->getComponent<engine::Label>();
+    const auto report = [&](bool entered, std::int32_t side) {
+        dispatch(framework::NotificationType::UpdateCapturePoint, std::vector<std::any>{point, entered, side});
+        frames(2);
+    };
+    report(true, team);
+    EXPECT_TRUE(bar.activeSelf());
+    EXPECT_EQ(countdown->text(), CaptureCountdown(team == 1 ? point->maxProgress() : -point->maxProgress()));
+    report(false, 1 - team);  // the other side's tank leaving says nothing of ours
+    EXPECT_TRUE(bar.activeSelf());
+    // The point reports a tank of ours that left its zone or was destroyed in it alike.
+    report(false, team);
+    EXPECT_FALSE(bar.activeSelf()) << "a bar that no longer follows its point would stand still with its countdown";
+    report(true, team);
+    EXPECT_TRUE(bar.activeSelf());
 }
 
 TEST_F(FlowTest, OnlyTheFirstTutorialBattleLoadsBehindTheTutorialCover) {

@@ -21,11 +21,20 @@ protected:
 name: MiniMapUI
 rect: {sizeDelta: [100, 100]}
 components:
-  MiniMap: {rotator: $Rotator, map: $Rotator/Map, iconsRoot: $Rotator/Map/Icons, enemyIcon: $Templates/Enemy, worldSize: 200}
+  MiniMap:
+    rotator: $Rotator
+    map: $Rotator/Map
+    ground: $Rotator/Ground
+    self: $Self
+    iconsRoot: $Rotator/Map/Icons
+    enemyIcon: $Templates/Enemy
+    gunIcon: $Templates/View
+    worldSize: 200
 children:
   - name: Rotator
     rect: {sizeDelta: [0, 0]}
     children:
+      - {name: Ground, rect: {sizeDelta: [600, 600]}}
       - name: Map
         rect: {sizeDelta: [200, 200]}
         children:
@@ -34,6 +43,8 @@ children:
     active: false
     children:
       - {name: Enemy, rect: {sizeDelta: [8, 8]}, components: {MiniMapIcon: {turnsWithTarget: true}}}
+      - {name: View, rect: {sizeDelta: [8, 8]}, components: {MiniMapIcon: {turnsWithTarget: true}}}
+  - {name: Self, rect: {sizeDelta: [8, 8]}}
 )");
         map = made.getComponent<MiniMap>();
         rotator = made.find("Rotator");
@@ -55,6 +66,31 @@ TEST_F(MiniMapTest, CentresOnItsTargetAndTurnsSoThatItDrivesUp) {
     EXPECT_NEAR(picture->anchoredPosition().y, 40, 1e-3);
     // A quarter turn anticlockwise brings the right of the picture up.
     EXPECT_NEAR(rotator->transform().localEulerAngles().z, 90, 1e-3);
+}
+
+TEST_F(MiniMapTest, OnceItsTankIsGoneItFollowsTheViewWithTheGroundUnderThePicture) {
+    engine::GameObject& tank = world.createObject("Tank");
+    tank.transform().setPosition({30, 0, 90});
+    engine::GameObject& view = world.createObject("View");
+    view.transform().setPosition({-20, 0, 10});
+    view.transform().setEulerAngles({0, 270, 0});
+    map->SetTarget(&tank);
+    ASSERT_NE(map->AddItem(MiniMap::ItemKind::Gun, {&view, 15, {1, 1, 1, 1}}), nullptr);
+    engine::GameObject* self = map->gameObject().find("Self");
+    auto* ground = map->gameObject().find("Rotator/Ground")->getComponent<engine::RectTransform>();
+    Run(1.0 / 60);
+    EXPECT_TRUE(self->activeSelf());
+    EXPECT_NEAR(picture->anchoredPosition().y, 90, 1e-3);
+    // Near the arena's edge the ground goes on where the picture ends.
+    EXPECT_EQ(ground->anchoredPosition(), picture->anchoredPosition());
+
+    tank.destroy();
+    Run(2.0 / 60);
+    EXPECT_FALSE(self->activeSelf());
+    EXPECT_NEAR(picture->anchoredPosition().x, 20, 1e-3);
+    EXPECT_NEAR(picture->anchoredPosition().y, 10, 1e-3);
+    EXPECT_NEAR(std::remainder(rotator->transform().localEulerAngles().z - (180 - 270), 360.0f), 0, 1e-3);
+    EXPECT_EQ(ground->anchoredPosition(), picture->anchoredPosition());
 }
 
 TEST_F(MiniMapTest, AnItemFollowsItsTankAndGoesWithIt) {

@@ -39,5 +39,22 @@ TEST_F(ScreenEdge, ACapturePointBehindTheCameraGoesToACorner) {
     EXPECT_FLOAT_EQ(right.viewport.x, 0.95f);
 }
 
+TEST(ScreenEdgeArea, ABadgeAtTheEdgeSlidesDownUntilItClearsTheMinimap) {
+    // The minimap of a 1280 x 720 screen, 240 pixels square in the top left corner; badges 48 pixels across.
+    const engine::Rect minimap{16, 464, 240, 240};
+    const engine::vec2 half{24, 24};
+    struct Case {
+        engine::vec2 badge, placed;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{{64, 684}, {64, 440}, "the top left corner"}, Case{{64, 500}, {64, 440}, "the left edge beside the minimap"},
+          Case{{64, 300}, {64, 300}, "the left edge below it"}, Case{{640, 684}, {640, 684}, "the top edge beside it"},
+          Case{{290, 684}, {290, 684}, "just clear to its right"}}) {
+        const engine::vec2 placed = BelowArea(minimap, c.badge, half);
+        EXPECT_EQ(placed, c.placed) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace ui::testing
