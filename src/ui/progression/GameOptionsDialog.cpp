@@ -112,9 +112,7 @@ void GameOptionsDialog::onAppInitialized() {
     SetAudioButtons();
     SetAimButton();
     if (_graphicsDropdown) {
-        std::vector<std::string> qualities;
-        for (const std::string& id : _qualityNameIds) qualities.push_back(_locale->GetString(id));
-        if (!qualities.empty()) _graphicsDropdown->setOptions(qualities);
+        ShowQualityNames();
         _graphicsDropdown->setValue(options.GraphicsQuality());
         _graphicsDropdown->onValueChanged.add(*this, [this](int i) { OnGraphicsQualityChanged(i); });
     }
@@ -155,6 +153,15 @@ void GameOptionsDialog::OnFramerateChanged(int index) { _gameOptions->SetFramera
 void GameOptionsDialog::OnLanguageChanged(int index) {
     if (index < 0 || index >= static_cast<int>(_languages.size())) return;
     _locale->SetLanguage(_languages[static_cast<std::size_t>(index)]);
+    // The dialog's own texts follow the language at once; the quality names are options, not texts of the template.
+    ShowQualityNames();
+}
+
+void GameOptionsDialog::ShowQualityNames() {
+    if (!_graphicsDropdown) return;
+    std::vector<std::string> qualities;
+    for (const std::string& id : _qualityNameIds) qualities.push_back(_locale->GetString(id));
+    if (!qualities.empty()) _graphicsDropdown->setOptions(qualities);
 }
 
 void GameOptionsDialog::OnMusicOn() {

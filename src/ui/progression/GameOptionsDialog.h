@@ -32,6 +32,7 @@ public:
     void OnGraphicsQualityChanged(int index);
     void OnFramerateChanged(int index);
     void OnLanguageChanged(int index);
+    void ShowQualityNames();
     void OnMusicOn();
     void OnMusicOff();
     void OnSoundOn();

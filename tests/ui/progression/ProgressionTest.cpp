@@ -9,6 +9,7 @@
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserMissionTables.h"
 #include "data/userdb/UserSmallTables.h"
+#include "engine/canvas/Dropdown.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
@@ -304,6 +305,18 @@ TEST_F(ProgressionWithRating, AClaimCutShortByTheEndOfTheGameIsNeitherPaidNorTak
     find<DailyMissionController>()->GetReward();
     EXPECT_GT(player().Coins(), coins);
     EXPECT_FALSE(user().userMissionTable->IsMissionCompleteByGroup(1));
+}
+
+TEST_F(Progression, TheQualityNamesFollowALanguageChosenInTheOpenOptions) {
+    auto& options = show<GameOptionsDialog>(ViewName::GameOptionsDialog);
+    auto* graphics = options.gameObject().find("Panel/Right/Graphics/Dropdown")->getComponent<engine::Dropdown>();
+    auto* languages = options.gameObject().find("Panel/Right/Language/Dropdown")->getComponent<engine::Dropdown>();
+    ASSERT_TRUE(graphics && languages);
+    const auto& names = languages->options();
+    const auto german = std::find(names.begin(), names.end(), "German");
+    ASSERT_NE(german, names.end());
+    options.OnLanguageChanged(static_cast<int>(german - names.begin()));
+    EXPECT_EQ(graphics->options(), (std::vector<std::string>{"Niedrig", "Mittel", "Hoch"}));
 }
 
 TEST_F(Progression, EveryOptionTakesEffectAndSurvivesARestart) {

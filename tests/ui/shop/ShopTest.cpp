@@ -113,7 +113,8 @@ TEST_F(Shop, TheShopTabDrawsEverySectionFromTheCatalogueTheStoreAndTheRank) {
     EXPECT_FALSE(slots[1]->gameObject().find("Info")->activeSelf());
     const std::string timer =
         shop->gameObject().find("Scroll/Content/TanksHeading/Timer/Text")->getComponent<engine::Label>()->text();
-    EXPECT_EQ(timer, "New tanks in 23:59:59") << "a fresh draw leaves the whole period";
+    // The clock is the wall clock, so a slow build may have let a few seconds of the period go by.
+    EXPECT_TRUE(timer.starts_with("New tanks in 23:59:")) << timer << ": a fresh draw leaves the whole period";
 }
 
 TEST_F(Shop, AGemPackIsGrantedOnceWhenPaidAndNothingWhenCancelled) {
