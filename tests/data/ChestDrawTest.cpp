@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -120,6 +122,22 @@ TEST_F(ChestDraws, ACapOnDifferentCardsKeepsEveryCard) {
     ApplyOneListToOther({{0, MoneyType::Coins, 10}, {5, MoneyType::None, 1}, {0, MoneyType::Coins, 5}, {0, MoneyType::Gems, 1}},
                         main);
     EXPECT_EQ(main, (std::vector<ItemData>{{5, MoneyType::None, 3}, {0, MoneyType::Coins, 15}, {0, MoneyType::Gems, 1}}));
+}
+
+TEST_F(ChestDraws, AChestWithoutCapsStillListsMoneyFirstAndDropsCardsNoStepCanUse) {
+    const int tutorial = g.settings.tutorialChestId;
+    ASSERT_EQ(db().chestTable->GetRecordById(tutorial)->maxDifferentCards, (std::array<int, 4>{0, 0, 0, 0}));
+    auto items = db().chestTable->GetChestItems(tutorial);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items.front().idItem, 0) << "money comes first";
+    for (std::size_t i = 1; i < items.size(); ++i) EXPECT_NE(items[i].idItem, 0);
+    // A tank whose next step takes no cards gets none from the chest.
+    const int card = items[1].idItem;
+    const TankRecord* tank = db().tankTable->GetRecordByItemId(card);
+    ASSERT_NE(tank, nullptr);
+    db().itemTable->GetRecordById(db().tankUpgradeTable->GetCurrentTankUpgradeRecord(tank->id)->idItem)->cardCost = 0;
+    items = db().chestTable->GetChestItems(tutorial);
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [&](const ItemData& d) { return d.idItem == card; }));
 }
 
 TEST_F(ChestDraws, OpeningAtOnceCostsTheShareOfTimeLeft) {
