@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -70,6 +72,41 @@ TEST_F(ChestDraws, PackRowsFollowTheirWeightsAndCountsSpanTheirRange) {
     for (int c : {2, 3, 4}) ExpectShare(counts[c], kDraws, 1.0 / 3, "count " + std::to_string(c));
 }
 
+TEST_F(ChestDraws, APackLeftEmptyOrLinkedToItselfGivesNothingAndDrawsAgainAfter) {
+    const PackRecord* pack = nullptr;
+    for (const PackRecord& p : db().packTable->Rows())
+        if (p.code == "CardsCommonR1_2_4") pack = &p;
+    ASSERT_NE(pack, nullptr);
+    auto rows = db().itemPackTable->GetAllRecordsFromPack(pack->id, false);
+    ASSERT_FALSE(rows.empty());
+    // Tanks whose next step takes no cards: the card filter leaves the pack without rows.
+    std::vector<std::pair<ItemRecord*, int>> prices;
+    for (const ItemPackRecord* row : rows) {
+        const TankRecord* tank = db().tankTable->GetRecordByItemId(row->idItem);
+        ASSERT_NE(tank, nullptr);
+        ItemRecord* level = db().itemTable->GetRecordById(db().tankUpgradeTable->GetCurrentTankUpgradeRecord(tank->id)->idItem);
+        prices.emplace_back(level, level->cardCost);
+        level->cardCost = 0;
+    }
+    EXPECT_TRUE(db().packTable->GetRandomItemData(pack->id).empty());
+    for (auto [level, price] : prices) level->cardCost = price;
+    EXPECT_EQ(db().packTable->GetRandomItemData(pack->id).size(), 1u) << "the pack is still drawable afterwards";
+    // A row that names the pack itself is refused as a cycle, and the pack is drawable once the row is mended.
+    LogLines log;
+    const int card = rows[0]->idItem;
+    const int weight = rows[0]->weight;
+    for (ItemPackRecord* row : rows) row->weight = 0;
+    rows[0]->weight = 1;
+    rows[0]->idItem = pack->idItem;
+    EXPECT_TRUE(db().packTable->GetRandomItemData(pack->id).empty());
+    EXPECT_TRUE(log.Has("Find cycle link in idPack = " + std::to_string(pack->id)));
+    rows[0]->idItem = card;
+    rows[0]->weight = weight;
+    const auto drawn = db().packTable->GetRandomItemData(pack->id);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].idItem, card);
+}
+
 TEST_F(ChestDraws, ACapOnDifferentCardsKeepsEveryCard) {
     std::vector<ItemData> cards;
     int id = 0;
@@ -85,6 +122,22 @@ TEST_F(ChestDraws, ACapOnDifferentCardsKeepsEveryCard) {
     ApplyOneListToOther({{0, MoneyType::Coins, 10}, {5, MoneyType::None, 1}, {0, MoneyType::Coins, 5}, {0, MoneyType::Gems, 1}},
                         main);
     EXPECT_EQ(main, (std::vector<ItemData>{{5, MoneyType::None, 3}, {0, MoneyType::Coins, 15}, {0, MoneyType::Gems, 1}}));
+}
+
+TEST_F(ChestDraws, AChestWithoutCapsStillListsMoneyFirstAndDropsCardsNoStepCanUse) {
+    const int tutorial = g.settings.tutorialChestId;
+    ASSERT_EQ(db().chestTable->GetRecordById(tutorial)->maxDifferentCards, (std::array<int, 4>{0, 0, 0, 0}));
+    auto items = db().chestTable->GetChestItems(tutorial);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items.front().idItem, 0) << "money comes first";
+    for (std::size_t i = 1; i < items.size(); ++i) EXPECT_NE(items[i].idItem, 0);
+    // A tank whose next step takes no cards gets none from the chest.
+    const int card = items[1].idItem;
+    const TankRecord* tank = db().tankTable->GetRecordByItemId(card);
+    ASSERT_NE(tank, nullptr);
+    db().itemTable->GetRecordById(db().tankUpgradeTable->GetCurrentTankUpgradeRecord(tank->id)->idItem)->cardCost = 0;
+    items = db().chestTable->GetChestItems(tutorial);
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [&](const ItemData& d) { return d.idItem == card; }));
 }
 
 TEST_F(ChestDraws, OpeningAtOnceCostsTheShareOfTimeLeft) {

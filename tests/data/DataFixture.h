@@ -8,14 +8,17 @@
 #include "data/userdb/UserDBManager.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace data::testing {
 
@@ -36,6 +39,18 @@ struct TempFolder {
     ~TempFolder() {
         std::error_code error;
         fs::remove_all(path, error);
+    }
+};
+
+/// Keeps the lines the log writes while it lives.
+struct LogLines {
+    std::vector<std::string> lines;
+    int handle;
+    LogLines()
+        : handle(engine::Log::addListener([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); })) {}
+    ~LogLines() { engine::Log::removeListener(handle); }
+    bool Has(const std::string& text) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 };
 

@@ -1,7 +1,5 @@
 #include "DataFixture.h"
 
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,18 +7,6 @@
 
 namespace data::testing {
 namespace {
-
-/// Keeps the lines the log writes while it lives.
-struct LogLines {
-    std::vector<std::string> lines;
-    int handle;
-    LogLines()
-        : handle(engine::Log::addListener([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); })) {}
-    ~LogLines() { engine::Log::removeListener(handle); }
-    bool Has(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-};
 
 /// A data context over a read-only data folder that a test writes.
 struct Folders {

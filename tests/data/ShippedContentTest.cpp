@@ -160,6 +160,8 @@ TEST_F(ShippedContent, RanksAreALadderFromZeroToTwelve) {
     }
     EXPECT_EQ(slotCounts, (std::set<int>{1, 2, 3}));
     for (int slot = 1; slot <= 5; ++slot) EXPECT_NE(ranks.GetRankWhenTankCardSlotOpen(slot), -1) << slot;
+    // No rank opens a sixth slot; the search passes the id after the last rank, which has no row.
+    EXPECT_EQ(ranks.GetRankWhenTankCardSlotOpen(6), -1);
 }
 
 TEST_F(ShippedContent, LevelsRiseFromOne) {

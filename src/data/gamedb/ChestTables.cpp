@@ -116,7 +116,8 @@ std::vector<ItemData> ChestTable::GetChestItems(int idChest) const {
 
 std::vector<ItemData> ChestTable::ApplyMaxDifferentCards(const std::vector<ItemData>& items,
                                                          const std::array<std::int32_t, 4>& limits) const {
-    if (std::all_of(limits.begin(), limits.end(), [](int l) { return l == 0; })) return items;
+    // Every chest row carries four limits, so the walk always runs: even without a cap it puts money first and
+    // drops cards that the tank's next step cannot use.
     DBManager& game = *_context.game;
     std::vector<ItemData> money;
     std::vector<std::pair<ItemRarity, std::vector<ItemData>>> byRarity;

@@ -145,7 +145,7 @@ engine::Routine DBManager::InitWithDelay(engine::Component& initScript) {
         path = LocateAndCopy();
         _database.Open(path.string(), false);
     } catch (const std::exception& e) {
-        // Every cause is logged and reported: start-up shows an alert instead of waiting for ever.
+        // Every cause is logged and handed to onLoadFailed, so the start-up need not wait for ever.
         _wasInit = false;
         Fail(e.what());
         co_return;
