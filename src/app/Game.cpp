@@ -89,6 +89,8 @@ struct Game::Parts {
     /// The HTTP requests on their way, as the scripted driver's virtual time waits for them.
     int inFlight = 0;
     bool quitRequested = false;
+    /// Why the start-up could not go on; empty while it can.
+    std::string fatalError;
 };
 
 namespace {
@@ -165,6 +167,10 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
         parts->quitRequested = true;
         if (parts->loop) parts->loop->stop();
     };
+    GameLoader::StopWithError = [parts = _parts.get()](const std::string& why) {
+        parts->fatalError = why;
+        if (parts->loop) parts->loop->stop();
+    };
 
     // Systems take part in each frame in the order they are added: drawing the scene comes before the interface.
     auto& pump = world.addSystem<PlatformPump>(_parts->http);
@@ -233,6 +239,7 @@ Game::~Game() {
     _parts->world.destroyAll();
     engine::InFlight::remove(_parts->inFlight);
     GameLoader::QuitApplication = nullptr;
+    GameLoader::StopWithError = nullptr;
     framework::App::setSettingsHolderFactory(nullptr);
     engine::Assets::setCurrent(nullptr);
     if (engine::World::current() == &_parts->world) engine::World::setCurrent(nullptr);
@@ -308,6 +315,7 @@ void Game::run() {
         }
     });
     if (!failure.empty()) throw std::runtime_error("the game's files are missing or damaged, reinstall it: " + failure);
+    if (!_parts->fatalError.empty()) throw std::runtime_error(_parts->fatalError);
 }
 
 }  // namespace app

@@ -95,6 +95,18 @@ engine::Routine GameLoader::load_co() {
     startRoutine(startUp_co(), "GameLoader.startUp_co");
 }
 
+namespace {
+
+std::string LoadFailure(const data::DBManager& game, const data::UserDBManager& user) {
+    if (!game.WasInited() && !game.LastError().empty())
+        return "the game's files are missing or damaged, reinstall it: " + game.LastError();
+    if (!user.WasInited() && !user.LastError().empty())
+        return "the player's progress cannot be read, and is left as it is: " + user.LastError();
+    return {};
+}
+
+}  // namespace
+
 engine::Routine GameLoader::startUp_co() {
     GameData& data = Data();
     data::DBManager& game = data.game();
@@ -108,6 +120,11 @@ engine::Routine GameLoader::startUp_co() {
     step(10);
     game.Init(data);
     for (int frame = 0; !game.WasInited() || !user.WasInited(); ++frame) {
+        // A database that cannot be read never finishes loading: say why and stop rather than wait for ever.
+        if (const std::string why = LoadFailure(game, user); !why.empty()) {
+            if (StopWithError) StopWithError(why);
+            co_return;
+        }
         progress(0.1f + 0.3f * (game.loadingProgress + user.loadingProgress) / 2);
         // A loading that stalls waits at the player's frame rate.
         if (frame == kUncappedLoadingFrames) restoreFrameRate();

@@ -77,6 +77,9 @@ public:
 
     /// Ends the application; the game sets it, and an update alert's answer calls it.
     static inline std::function<void()> QuitApplication;
+    /// Ends the application with a message for the player, for a start-up that cannot go on (the game's or the
+    /// player's database cannot be read); the game sets it.
+    static inline std::function<void(const std::string&)> StopWithError;
 
 private:
     engine::Routine load_co();

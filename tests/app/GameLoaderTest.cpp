@@ -153,6 +153,28 @@ TEST_F(GameLoaderTest, AFreshPlayerIsHandedToTheTutorialWithoutASceneOnceTheOffl
     framework::App::Instance()->unsubscribe(framework::NotificationType::StartMainMenuTutorial, handler);
 }
 
+TEST_F(GameLoaderTest, APlayerDatabaseThatCannotBeReadStopsTheStartUpWithWhyAndLeavesTheFileAsItIs) {
+    start();
+    ASSERT_TRUE(
+        until([this] { return framework::App::Instance()->gameObject().getComponent<GameData>()->user().WasInited(); }, 30));
+    game.reset();
+    fs::path file;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "user.db") file = entry.path();
+    ASSERT_FALSE(file.empty());
+    fs::resize_file(file, 3000);
+    const auto damaged = fs::file_size(file);
+
+    std::vector<std::string> stops;
+    start();
+    GameLoader::StopWithError = [&stops](const std::string& why) { stops.push_back(why); };
+    frames(5);
+    ASSERT_EQ(stops.size(), 1u) << "said once, not every frame";
+    EXPECT_NE(stops[0].find("player's progress cannot be read"), std::string::npos) << stops[0];
+    game.reset();
+    EXPECT_EQ(fs::file_size(file), damaged) << "nothing is written over progress that could not be read";
+}
+
 TEST_F(GameLoaderTest, AVersionThatIsNotAcceptedEndsBehindTheUpdateAlertWhoseFirstAnswerQuits) {
     server::BackendConfig config;
     config.dataDir = folder / "server";
