@@ -155,8 +155,7 @@ TEST_F(GameLoaderTest, AFreshPlayerIsHandedToTheTutorialWithoutASceneOnceTheOffl
 
 TEST_F(GameLoaderTest, APlayerDatabaseThatCannotBeReadStopsTheStartUpWithWhyAndLeavesTheFileAsItIs) {
     start();
-    ASSERT_TRUE(
-        until([this] { return framework::App::Instance()->gameObject().getComponent<GameData>()->user().WasInited(); }, 30));
+    ASSERT_TRUE(until([] { return framework::App::Instance()->gameObject().getComponent<GameData>()->user().WasInited(); }, 30));
     game.reset();
     fs::path file;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
