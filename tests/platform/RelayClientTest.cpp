@@ -241,7 +241,9 @@ TEST_F(RelayOnline, TheMasterLeavingHandsTheRoleToTheLowestActorBeforePlayerLeft
     check.client = &third.client;
     third.client.addListener(&check);
     first.client.leaveRoom();
-    ASSERT_TRUE(PollUntil({&first, &second, &third}, [&] { return third.journal.has("player-left 1"); }));
+    // Each peer hears of the leave in its own time.
+    ASSERT_TRUE(PollUntil({&first, &second, &third},
+                          [&] { return third.journal.has("player-left 1") && second.journal.has("player-left 1"); }));
     EXPECT_EQ(check.masterSeen, 2);
     EXPECT_FALSE(check.leaverListed);
     EXPECT_TRUE(second.client.isMasterClient());
@@ -356,7 +358,8 @@ TEST_F(RelayOnline, TheServerStampsTheSenderAndDropsOnlyAHostilePeer) {
     EXPECT_EQ(guest.journal.rpcInfos.back().sender, 3) << "the sender is the server's word, not the peer's";
     // An object in the host's range of view ids, a destruction of the host's tank, a kick: the forger goes, nobody else.
     const auto tank = host.client.instantiate("Tank", {}, {}, 0, {});
-    PollFor({&host, &guest}, 0.1);
+    ASSERT_TRUE(tank);
+    ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.client.object(tank->viewId) != nullptr; }));
     forger->send(wire::Encode(wire::ClientMessage(wire::DestroyObject{tank->viewId})), wire::kReliableChannel);
     forger->send(wire::Encode(wire::ClientMessage(wire::KickPlayer{1})), wire::kReliableChannel);
     forger->send(wire::Encode(wire::ClientMessage(wire::CreateObject{1999, "Tank", {}, {}, 0, {}, false})),
