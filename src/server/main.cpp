@@ -1,5 +1,5 @@
-// treadline-server [--listen HOST] [--port N] [--data DIR] [--database URL]: the relay that players meet on, and the
-// back-end that keeps their accounts, ratings and backups.
+// treadline-server [--listen HOST] [--port N] [--data DIR] [--database URL] [--certificate FILE --key FILE]: the relay
+// that players meet on, and the back-end that keeps their accounts, ratings and backups.
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     std::string data;
     std::string database;
     std::string versions = TREADLINE_VERSION;
+    std::string certificate;
+    std::string privateKey;
     app.add_option("--listen", listen, "Address to listen on");
     app.add_option("--port", port, "Port of the relay (UDP) and of the back-end (TCP); 0 takes free ones")
         ->check(CLI::Range(0, 65535));
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
     app.add_option("--database", database,
                    "postgresql://... to share one store between servers (default: SQLite in the data folder)");
     app.add_option("--accept-versions", versions, "Game versions that may play, joined by ';'");
+    auto* certificateOption =
+        app.add_option("--certificate", certificate,
+                       "PEM certificate of the back-end's TLS, on loopback too (default: off loopback, one made at first start "
+                       "and pinned by the address)")
+            ->check(CLI::ExistingFile);
+    auto* keyOption = app.add_option("--key", privateKey, "PEM private key of that certificate")->check(CLI::ExistingFile);
+    certificateOption->needs(keyOption);
+    keyOption->needs(certificateOption);
     CLI11_PARSE(app, argc, argv);
     const std::filesystem::path folder = data.empty() ? DefaultDataFolder() : std::filesystem::path(data);
 
@@ -81,6 +91,10 @@ int main(int argc, char** argv) {
         config.dataDir = folder;
         config.databaseUrl = database;
         config.appVersions = versions;
+        // A given certificate is checked as any other by the players' machines, so the address carries no pin.
+        config.tlsCertificate = certificate;
+        config.tlsPrivateKey = privateKey;
+        config.forceTls = !certificate.empty();
         server::BackendServer backend(config);
         backend.start();
         LogLine(fmt::format("back-end listening on {}:{}", listen, backend.port()));
