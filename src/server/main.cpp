@@ -1,5 +1,5 @@
-// treadline-server [--listen HOST] [--port N] [--data DIR] [--database URL]: the relay that players meet on, and the
-// back-end that keeps their accounts, ratings and backups.
+// treadline-server [--listen HOST] [--port N] [--data DIR] [--database URL] [--certificate FILE --key FILE]: the relay
+// that players meet on, and the back-end that keeps their accounts, ratings and backups.
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     std::string data;
     std::string database;
     std::string versions = TREADLINE_VERSION;
+    std::string certificate;
+    std::string privateKey;
     app.add_option("--listen", listen, "Address to listen on");
     app.add_option("--port", port, "Port of the relay (UDP) and of the back-end (TCP); 0 takes free ones")
         ->check(CLI::Range(0, 65535));
@@ -59,6 +62,14 @@ int main(int argc, char** argv) {
     app.add_option("--database", database,
                    "postgresql://... to share one store between servers (default: SQLite in the data folder)");
     app.add_option("--accept-versions", versions, "Game versions that may play, joined by ';'");
+    auto* certificateOption =
+        app.add_option("--certificate", certificate,
+                       "PEM certificate of the back-end's TLS, on loopback too (default: off loopback, one made at first start "
+                       "and pinned by the address)")
+            ->check(CLI::ExistingFile);
+    auto* keyOption = app.add_option("--key", privateKey, "PEM private key of that certificate")->check(CLI::ExistingFile);
+    certificateOption->needs(keyOption);
+    keyOption->needs(certificateOption);
     CLI11_PARSE(app, argc, argv);
     const std::filesystem::path folder = data.empty() ? DefaultDataFolder() : std::filesystem::path(data);
 
@@ -70,24 +81,42 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        server::relay::RelayServer relay(
-            {listen, static_cast<std::uint16_t>(port), server::relay::LoadOrCreateTicketKey(folder), "EU", 10'000, LogLine});
-        relay.start();
-        LogLine(fmt::format("relay listening on {}:{}, data in {}", listen, relay.port(), folder.string()));
-
+        const auto ticketKey = server::relay::LoadOrCreateTicketKey(folder);
         server::BackendConfig config;
         config.host = listen;
-        config.port = relay.port();
         config.dataDir = folder;
         config.databaseUrl = database;
         config.appVersions = versions;
-        server::BackendServer backend(config);
-        backend.start();
-        LogLine(fmt::format("back-end listening on {}:{}", listen, backend.port()));
+        // A given certificate is checked as any other by the players' machines, so the address carries no pin.
+        config.tlsCertificate = certificate;
+        config.tlsPrivateKey = privateKey;
+        config.forceTls = !certificate.empty();
+        // The back-end listens on the TCP port of the relay's UDP port. With --port 0 the relay takes a free UDP
+        // port, whose TCP twin another program may hold: then both try again on another.
+        constexpr int kPortAttempts = 20;
+        std::unique_ptr<server::relay::RelayServer> relay;
+        std::unique_ptr<server::BackendServer> backend;
+        for (int attempt = 1;; ++attempt) {
+            relay = std::make_unique<server::relay::RelayServer>(
+                server::relay::RelayServer::Options{listen, static_cast<std::uint16_t>(port), ticketKey, "EU", 10'000, LogLine});
+            relay->start();
+            config.port = relay->port();
+            backend = std::make_unique<server::BackendServer>(config);
+            try {
+                backend->start();
+                break;
+            } catch (const std::exception&) {
+                if (port != 0 || attempt == kPortAttempts) throw;
+                backend.reset();
+                relay->stop();
+            }
+        }
+        LogLine(fmt::format("relay listening on {}:{}, data in {}", listen, relay->port(), folder.string()));
+        LogLine(fmt::format("back-end listening on {}:{}", listen, backend->port()));
         // The back-end's own address (with the certificate's pin off loopback), on the host that players can reach;
         // the relay listens on the same host and port.
-        std::string address = backend.address();
-        const std::string hostPort = AddressForPlayers(listen, relay.port());
+        std::string address = backend->address();
+        const std::string hostPort = AddressForPlayers(listen, relay->port());
         const auto hostStart = address.find("//") + 2;
         address.replace(hostStart, address.find(':', hostStart) - hostStart, hostPort.substr(0, hostPort.rfind(':')));
         LogLine(fmt::format("players connect to {}", address));
@@ -95,8 +124,8 @@ int main(int argc, char** argv) {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         LogLine(fmt::format("stopping on signal {}", signal));
-        backend.stop();
-        relay.stop();
+        backend->stop();
+        relay->stop();
         LogLine("stopped");
     } catch (const std::exception& error) {
         LogLine(fmt::format("cannot run: {}", error.what()));

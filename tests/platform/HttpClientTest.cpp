@@ -1,6 +1,8 @@
 #include "PlatformFixture.h"
 
 #include "platform/http/HttpClient.h"
+#include "server/ServerProcess.h"
+#include "server/backend/ServerSecrets.h"
 
 namespace platform::testing {
 namespace {
@@ -105,6 +107,27 @@ TEST(HttpClient, ASelfSignedServerPassesOnlyWithItsPinnedKey) {
         if (response.ok()) {
             EXPECT_EQ(response.status, 204);
         }
+}
+
+TEST(HttpClient, AServerGivenACertificateServesItOverTlsWithoutAPin) {
+    // The operator's own certificate; this one signs itself, so only its pin lets the client trust it here.
+    TempFolder given;
+    const server::TlsIdentity identity = server::LoadOrMakeTlsIdentity(given.path(), "127.0.0.1");
+    testing_support::ServerProcess process({}, 0, {"--certificate", identity.certificate, "--key", identity.privateKey});
+    const std::string address = process.address();
+    EXPECT_EQ(address.rfind("https://127.0.0.1:", 0), 0u) << "TLS on loopback too: " << address;
+    EXPECT_EQ(address.find('#'), std::string::npos) << "a given certificate is not pinned: " << address;
+    EXPECT_FALSE(std::filesystem::exists(process.data() / "tls-key.pem")) << "no identity of its own is made";
+
+    HttpClient http;
+    Answers pinned, unpinned;
+    http.send({"GET", HttpClient::JoinAddress(address + "#" + identity.publicKeyPin, "/connectivity")}, pinned.collect());
+    http.send({"GET", address + "/connectivity"}, unpinned.collect());
+    ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return pinned.responses.size() + unpinned.responses.size() == 2; }));
+    ASSERT_EQ(pinned.responses.size(), 1u);
+    EXPECT_EQ(pinned.responses[0].status, 204) << "the server presents the given certificate";
+    ASSERT_EQ(unpinned.responses.size(), 1u);
+    EXPECT_FALSE(unpinned.responses[0].ok()) << "a certificate that nobody vouches for is refused";
 }
 
 TEST(HttpClient, AddressesKeepTheirPinLastAndQueryValuesAreEncoded) {

@@ -241,7 +241,9 @@ TEST_F(RelayOnline, TheMasterLeavingHandsTheRoleToTheLowestActorBeforePlayerLeft
     check.client = &third.client;
     third.client.addListener(&check);
     first.client.leaveRoom();
-    ASSERT_TRUE(PollUntil({&first, &second, &third}, [&] { return third.journal.has("player-left 1"); }));
+    // Each peer hears of the leave in its own time.
+    ASSERT_TRUE(PollUntil({&first, &second, &third},
+                          [&] { return third.journal.has("player-left 1") && second.journal.has("player-left 1"); }));
     EXPECT_EQ(check.masterSeen, 2);
     EXPECT_FALSE(check.leaverListed);
     EXPECT_TRUE(second.client.isMasterClient());
@@ -327,6 +329,46 @@ TEST_F(RelayOnline, TheControllerStreamsFifteenTimesASecondAndOthersRead) {
     EXPECT_EQ(receiving.written, 0) << "only the controller writes";
 }
 
+TEST_F(RelayOnline, StreamsKeepFifteenASecondAtEveryFrameRateAndStartAfreshAfterAStall) {
+    struct Counting : RelayView {
+        int written = 0;
+        bool onRpc(const std::string&, const ValueList&, const RpcInfo&) override { return false; }
+        bool writeStream(ValueList& values) override {
+            values = {static_cast<std::int32_t>(++written)};
+            return true;
+        }
+        void readStream(const ValueList&, const StreamInfo&) override {}
+    };
+    for (const double fps : {30.0, 50.0, 60.0, 144.0}) {
+        // The host's frames run on a clock of the test's own: uneven frames of the given rate.
+        double now = 0;
+        TestPeer host([&] { return now; });
+        connect(host, "host", /*lobby=*/false);
+        create(host, "rate-" + std::to_string(static_cast<int>(fps)), {});
+        Counting view;
+        const auto tank = host.client.instantiate("Tank", {}, {}, 0, {});
+        ASSERT_TRUE(tank);
+        host.client.registerView(tank->viewId, &view);
+        constexpr double kUneven[] = {0.9, 1.1, 1.05, 0.95};
+        for (int frame = 0; now < 2.0; ++frame) {
+            now += kUneven[frame % 4] / fps;
+            host.client.poll();
+        }
+        EXPECT_NEAR(view.written, 30, 1) << "2 s at " << fps << " frames a second";
+
+        // A frame of a second: one write, then the schedule goes on from there.
+        now += 1.0;
+        host.client.poll();
+        const int afterStall = view.written;
+        now += 0.001;
+        host.client.poll();
+        EXPECT_EQ(view.written, afterStall) << "no burst to catch up";
+        now += 1.0 / 15;
+        host.client.poll();
+        EXPECT_EQ(view.written, afterStall + 1);
+    }
+}
+
 TEST_F(RelayOnline, TheServerStampsTheSenderAndDropsOnlyAHostilePeer) {
     TestPeer host, guest;
     connect(host, "host");
@@ -356,7 +398,8 @@ TEST_F(RelayOnline, TheServerStampsTheSenderAndDropsOnlyAHostilePeer) {
     EXPECT_EQ(guest.journal.rpcInfos.back().sender, 3) << "the sender is the server's word, not the peer's";
     // An object in the host's range of view ids, a destruction of the host's tank, a kick: the forger goes, nobody else.
     const auto tank = host.client.instantiate("Tank", {}, {}, 0, {});
-    PollFor({&host, &guest}, 0.1);
+    ASSERT_TRUE(tank);
+    ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.client.object(tank->viewId) != nullptr; }));
     forger->send(wire::Encode(wire::ClientMessage(wire::DestroyObject{tank->viewId})), wire::kReliableChannel);
     forger->send(wire::Encode(wire::ClientMessage(wire::KickPlayer{1})), wire::kReliableChannel);
     forger->send(wire::Encode(wire::ClientMessage(wire::CreateObject{1999, "Tank", {}, {}, 0, {}, false})),

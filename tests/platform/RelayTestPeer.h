@@ -71,7 +71,7 @@ struct Journal : RelayListener, RelayView, RelayObjectFactory {
 struct TestPeer {
     RelayClient client;
     Journal journal;
-    TestPeer() {
+    explicit TestPeer(RelayClient::LocalClock clock = {}) : client(std::move(clock)) {
         client.addListener(&journal);
         client.setObjectFactory(&journal);
     }

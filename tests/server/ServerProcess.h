@@ -12,7 +12,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "protocol/Ticket.h"
 
@@ -21,7 +23,9 @@ namespace testing_support {
 /// A real treadline-server on loopback, with a data folder of its own, for as long as the object lives.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::filesystem::path data = {}, std::uint16_t port = 0) {
+    /// `arguments` follow the listening address, port and data folder on the command line.
+    explicit ServerProcess(std::filesystem::path data = {}, std::uint16_t port = 0, std::vector<std::string> arguments = {})
+        : _arguments(std::move(arguments)) {
         if (data.empty()) {
             char pattern[] = "/tmp/treadline-relay-XXXXXX";
             if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
@@ -58,6 +62,8 @@ public:
     }
 
     std::uint16_t port() const { return _port; }
+    /// The address that the server prints for players.
+    const std::string& address() const { return _address; }
     const std::filesystem::path& data() const { return _data; }
 
     protocol::TicketKey key() const {
@@ -80,9 +86,12 @@ private:
             close(out[0]);
             close(out[1]);
             const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-server";
-            const std::string portText = std::to_string(port);
-            execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1", "--port", portText.c_str(), "--data", _data.c_str(),
-                  static_cast<char*>(nullptr));
+            std::vector<std::string> words = {binary, "--listen", "127.0.0.1", "--port", std::to_string(port), "--data", _data};
+            words.insert(words.end(), _arguments.begin(), _arguments.end());
+            std::vector<char*> argv;
+            for (auto& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -93,7 +102,11 @@ private:
             const std::string text = line;
             if (const auto at = text.find("relay listening on 127.0.0.1:"); at != std::string::npos)
                 _port = static_cast<std::uint16_t>(std::stoi(text.substr(at + 29)));
-            if (text.find("players connect to") != std::string::npos) {
+            // The address comes once both the relay and the back-end serve.
+            constexpr std::string_view kAddress = "players connect to ";
+            if (const auto at = text.find(kAddress); at != std::string::npos && _port != 0) {
+                _address = text.substr(at + kAddress.size());
+                while (!_address.empty() && (_address.back() == '\n' || _address.back() == '\r')) _address.pop_back();
                 // Keep draining the log so that the server never blocks on a full pipe.
                 _reader = std::thread([file = _output, logPath = _data / "server.log"] {
                     std::ofstream log(logPath, std::ios::app);
@@ -111,6 +124,8 @@ private:
     }
 
     std::filesystem::path _data;
+    std::vector<std::string> _arguments;
+    std::string _address;
     bool _ownsData = false;
     pid_t _pid = -1;
     FILE* _output = nullptr;

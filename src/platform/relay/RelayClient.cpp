@@ -37,7 +37,7 @@ const char* ClientStateName(ClientState state) {
     return "Unknown";
 }
 
-RelayClient::RelayClient() = default;
+RelayClient::RelayClient(LocalClock localClock) : _localClock(std::move(localClock)) {}
 RelayClient::~RelayClient() = default;
 
 void RelayClient::addListener(RelayListener* listener) {
@@ -54,7 +54,10 @@ void RelayClient::raise(F&& call) {
         if (std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end()) call(*listener);
 }
 
-double RelayClient::localSeconds() const { return std::chrono::duration<double>(Clock::now() - _started).count(); }
+double RelayClient::localSeconds() const {
+    if (_localClock) return _localClock();
+    return std::chrono::duration<double>(Clock::now() - _started).count();
+}
 
 double RelayClient::time() const {
     const double local = localSeconds();
@@ -580,8 +583,10 @@ void RelayClient::deliverRpc(std::int32_t viewId, const std::string& method, con
 
 void RelayClient::writeStreams() {
     const double now = localSeconds();
-    if (now - _lastStream < _streamInterval) return;
-    _lastStream = now;
+    if (now < _nextStream) return;
+    // The writes keep to their own schedule, so that frames that do not divide it still give the full rate; after a
+    // stall they start afresh instead of catching up in a burst.
+    _nextStream = now - _nextStream < _streamInterval ? _nextStream + _streamInterval : now + _streamInterval;
     for (const auto& [viewId, view] : _views) {
         if (!isMine(viewId)) continue;
         ValueList values;

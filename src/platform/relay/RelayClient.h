@@ -22,7 +22,10 @@ class RelayConnection;
 /// reaches the listeners, the views and the object factory when the game calls poll() between frames.
 class RelayClient {
 public:
-    RelayClient();
+    /// Seconds on this machine's steady clock since some start; empty: the real one. Tests give one of their own.
+    using LocalClock = std::function<double()>;
+
+    explicit RelayClient(LocalClock localClock = {});
     ~RelayClient();
     RelayClient(const RelayClient&) = delete;
     RelayClient& operator=(const RelayClient&) = delete;
@@ -168,8 +171,9 @@ private:
     std::int32_t _streamSequence = 0;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> _lastStreamSequence;  ///< by view and sender
     double _streamInterval = 1.0 / 15;
-    double _lastStream = 0;
+    double _nextStream = 0;  ///< when the views are written next, on the local clock
 
+    LocalClock _localClock;
     Clock::time_point _started = Clock::now();
     double _clockOffset = 0;
     double _bestRoundTrip = 1e9;
