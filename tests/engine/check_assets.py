@@ -178,12 +178,12 @@ UNLOADED_KEYS = ['"botTankBehavior"']
 class Sounds(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # every clip that ships is measured, also those that templates name rather than the code
         cls.clips = {}
-        for folder, names in (("Music", MUSIC), ("Sounds", SOUNDS)):
-            for name in names:
-                path = os.path.join(ASSETS, "Audio", folder, name + ".ogg")
-                if os.path.exists(path):
-                    cls.clips[name] = (folder,) + read_sound(path)
+        for folder in ("Music", "Sounds"):
+            for file in sorted(os.listdir(os.path.join(ASSETS, "Audio", folder))):
+                if file.endswith(".ogg"):
+                    cls.clips[file[:-4]] = (folder,) + read_sound(os.path.join(ASSETS, "Audio", folder, file))
 
     def test_every_clip_the_game_plays_is_there(self):
         missing = [n for n in MUSIC + SOUNDS if n not in self.clips]
