@@ -6,6 +6,7 @@ music runs a minute or more and clips of one kind sit at about the same loudness
 Tanks: every tank of the roster has its model with the named nodes, three levels of detail inside the
 triangle budget, vertex colours on every part, scrolling UVs on the tracks, and a card picture with a
 transparent background.
+References: every asset path that a template, scene or settings file names is a file in the folder.
 
 Run: check_assets.py ASSETS_DIR ROSTER_YAML
 """
@@ -149,18 +150,40 @@ def roster_prefabs():
         return re.findall(r"prefab:\s*(\w+)", f.read())
 
 
+def named_paths(assets):
+    """Yields (file, line number, path) for every value of a YAML file that names a file of the asset folder."""
+    tops = sorted(d for d in os.listdir(assets) if os.path.isdir(os.path.join(assets, d)))
+    # a value that starts with a top folder of the assets; `path:` is an animation's object path, not a file
+    value = re.compile(r"""(?<![\w$/])(?<!path: )((?:%s)/[\w ./()-]*[\w)])""" % "|".join(map(re.escape, tops)))
+    for root, _, files in os.walk(assets):
+        for name in sorted(files):
+            if not name.endswith(".yaml"):
+                continue
+            path = os.path.join(root, name)
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    if any(key in line for key in UNLOADED_KEYS):
+                        continue
+                    for found in value.findall(line.split(" #")[0]):
+                        yield os.path.relpath(path, assets), number, found
+
+
+# Settings fields that the game keeps but never loads as a file.
+UNLOADED_KEYS = ['"botTankBehavior"']
+
+
 # ------------------------------------------------------------------ tests
 
 
 class Sounds(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # every clip that ships is measured, also those that templates name rather than the code
         cls.clips = {}
-        for folder, names in (("Music", MUSIC), ("Sounds", SOUNDS)):
-            for name in names:
-                path = os.path.join(ASSETS, "Audio", folder, name + ".ogg")
-                if os.path.exists(path):
-                    cls.clips[name] = (folder,) + read_sound(path)
+        for folder in ("Music", "Sounds"):
+            for file in sorted(os.listdir(os.path.join(ASSETS, "Audio", folder))):
+                if file.endswith(".ogg"):
+                    cls.clips[file[:-4]] = (folder,) + read_sound(os.path.join(ASSETS, "Audio", folder, file))
 
     def test_every_clip_the_game_plays_is_there(self):
         missing = [n for n in MUSIC + SOUNDS if n not in self.clips]
@@ -245,6 +268,21 @@ class Tanks(unittest.TestCase):
                 self.assertEqual(colour, 6, "RGBA")
                 self.assertGreaterEqual(w, 256)
                 self.assertEqual(first_pixel_alpha(idat, depth), 0)
+
+
+class References(unittest.TestCase):
+    def test_every_file_that_a_template_scene_or_setting_names_is_there(self):
+        present = set()
+        for root, _, files in os.walk(ASSETS):
+            for name in files:
+                relative = os.path.relpath(os.path.join(root, name), ASSETS)
+                present.update((relative, os.path.splitext(relative)[0]))
+        checked = 0
+        for file, number, named in named_paths(ASSETS):
+            checked += 1
+            with self.subTest(file=file, line=number):
+                self.assertIn(named, present)
+        self.assertGreater(checked, 1000, "the references were found at all")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "engine/assets/Assets.h"
+#include "engine/canvas/FontLibrary.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/TextLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "framework/core/App.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -206,6 +209,25 @@ TEST_F(Tables, AllTenHoldTheSameIdsAndPlaceholdersAndEveryIdTheGameNames) {
             ASSERT_NE(it, texts.end()) << code << " lacks " << id;
             EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << code << " " << id;
             EXPECT_FALSE(it->second.empty()) << code << " " << id;
+        }
+    }
+}
+
+TEST_F(Tables, EveryTextOfEveryLanguageIsDrawnWithTheShippedFonts) {
+    engine::FontLibrary::shared().addSearchFolder(std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets/Fonts");
+    for (const char* code : {"EN", "RU", "DE", "ES", "FR", "ES(LATAM)", "PT", "PT(BR)", "TR", "TH"}) {
+        for (const auto& [id, text] : Read(code)) {
+            // as a body text and as a heading or a button: bold capitals
+            for (const bool heading : {false, true}) {
+                engine::TextSettings settings;
+                settings.text = text;
+                settings.bold = heading;
+                settings.capitals = heading;
+                const engine::TextBlock block = engine::LayOutText(settings);
+                const auto missing = std::count_if(block.glyphs.begin(), block.glyphs.end(),
+                                                   [](const engine::PlacedGlyph& g) { return g.index == 0; });
+                EXPECT_EQ(missing, 0) << code << " " << id << (heading ? " (heading)" : "") << ": " << text;
+            }
         }
     }
 }
