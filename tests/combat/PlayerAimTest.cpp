@@ -3,7 +3,9 @@
 #include "combat/aim/PlayerPathTankGunController.h"
 #include "framework/core/DIBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace combat::testing {
 namespace {
@@ -52,6 +54,51 @@ TEST_F(PlayerAim, TheBarrelStaysWithinItsLimits) {
     EXPECT_GE(up, -gun->maximumElevationLimit - 0.01f);
     EXPECT_LT(up, -1) << "raised";
 }
+
+/// The same proving ground started at a chosen frame rate: a slow window packs many physics steps into each frame,
+/// while the gun reads its aim once a frame.
+class PlayerAimAtFrameRate : public PlayerAim, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        fps = GetParam();
+        PlayerAim::SetUp();
+    }
+    /// Degrees the barrel must still pitch (about its own right axis) to point at the aim.
+    float PitchToAim() const {
+        const engine::vec3 b = gun->Barrel()->transform().inverseTransformPoint(gun->LocatedTarget()->transform().position());
+        return glm::degrees(std::atan2(-b.y, b.z));
+    }
+    /// Degrees the turret must still turn to face the aim.
+    float YawToAim() const {
+        const engine::vec3 g = gun->MainGun()->transform().inverseTransformPoint(gun->LocatedTarget()->transform().position());
+        return glm::degrees(std::atan2(g.x, g.z));
+    }
+};
+
+TEST_P(PlayerAimAtFrameRate, TheGunSettlesOnTheAim) {
+    ASSERT_TRUE(gun->Barrel() && gun->LocatedTarget());
+    EXPECT_NEAR(PitchToAim(), 0, 0.5f) << "at the start of the battle";
+    EXPECT_NEAR(YawToAim(), 0, 0.5f);
+    // A view a little down at the ground, then up over the horizon and round to the side: each within the barrel's
+    // limits, so the barrel reaches it.
+    for (const auto& [across, up] : {std::pair{0.0f, 15.0f}, std::pair{60.0f, -2.0f}, std::pair{-30.0f, 5.0f}}) {
+        camera->orbitX = across;
+        camera->orbitY = up;
+        Run(4);
+        EXPECT_NEAR(PitchToAim(), 0, 0.5f) << "view " << across << ", " << up;
+        EXPECT_NEAR(YawToAim(), 0, 0.5f) << "view " << across << ", " << up;
+        // Held there, it stays there rather than swinging about the aim.
+        float worst = 0;
+        for (int frame = 0; frame < 10; ++frame) {
+            Run(1 / fps);
+            worst = std::max({worst, std::abs(PitchToAim()), std::abs(YawToAim())});
+        }
+        EXPECT_LT(worst, 0.5f) << "view " << across << ", " << up;
+    }
+}
+
+// From a smooth window down to the slowest frame the engine steps (a third of a second, many physics steps).
+INSTANTIATE_TEST_SUITE_P(FrameRates, PlayerAimAtFrameRate, ::testing::Values(60.0, 25.0, 8.0, 3.0));
 
 TEST_F(PlayerAim, DraggingTheMouseTurnsTheView) {
     const float before = camera->orbitX;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace combat {
 
@@ -31,6 +32,14 @@ constexpr float kBarrelDegreesAStep = 12;  // at full elevator input
 constexpr float kMobileSteerDamping = 3;
 constexpr float kMinimumSteer = 0.01f;
 constexpr float kBarrelCone = 0.35f;  // cos of about 69.5 degrees
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+/// `step` cut short so that it goes no further than `left` and never the other way; `left` keeps what remains.
+float StepToward(float step, float& left) {
+    step = std::clamp(step, std::min(0.0f, left), std::max(0.0f, left));
+    left -= step;
+    return step;
+}
 
 engine::GameObject* FindDescendant(engine::GameObject& root, const std::string& name) {
     for (engine::GameObject* child : root.children()) {
@@ -83,17 +92,29 @@ void Bulwark_TankGunController::Inputs() {
     const float bLength = glm::length(b);
     const Bulwark_Settings& settings = *BulwarkSettings();
     const float dt = world().time().deltaTime();
+    // The inputs are read once a frame, but the barrel steps on every physics step and a slow frame holds many of
+    // them: what each reading of the aim may still move the turret and barrel, so that they stop on it.
+    _yawToAim = kUnbounded;
+    _pitchToAim = kUnbounded;
+    const float yawToAim = glm::degrees(std::atan2(g.x, g.z));
+    const float pitchToAim = glm::degrees(std::atan2(-b.y, b.z));
     if (aimType == AimType::Orbit) {
         if (settings.controllerType == ControllerType::Mobile) {
             steerInput = gLength > 0 ? g.x / (kMobileSteerDamping * gLength) : 0;
             if (std::abs(steerInput * kSteerGain) < kMinimumSteer) steerInput = 0;
+            if (gLength > 0) _yawToAim = yawToAim;
             const engine::vec3 toTarget = target - barrel->transform().position();
             const bool ahead =
                 glm::length(toTarget) > 0 && glm::dot(glm::normalize(toTarget), barrel->transform().forward()) > kBarrelCone;
-            if (ahead && bLength > 0) elevatorInput = -b.y / bLength;
+            if (ahead && bLength > 0) {
+                elevatorInput = -b.y / bLength;
+                _pitchToAim = pitchToAim;
+            }
         } else if (settings.controllerType == ControllerType::Keyboard) {
             steerInput = gLength > 0 ? g.x / gLength : 0;
             elevatorInput = bLength > 0 ? -b.y / bLength : 0;
+            if (gLength > 0) _yawToAim = yawToAim;
+            if (bLength > 0) _pitchToAim = pitchToAim;
         }
     } else if (settings.controllerType != ControllerType::Custom) {
         Bulwark_UIMobileButtons* merger = Bulwark_UIMobileButtons::Instance();
@@ -108,13 +129,15 @@ void Bulwark_TankGunController::UpdateTowerRotation(float dt) {
     if (!mainGun) return;
     const float s = std::clamp(steerInput * kSteerGain, -1.0f, 1.0f);
     engine::Transform& turret = mainGun->transform();
-    turret.setLocalRotation(turret.localRotation() * engine::HeadingRotation(s * rotationTorque * dt));
+    turret.setLocalRotation(turret.localRotation() * engine::HeadingRotation(StepToward(s * rotationTorque * dt, _yawToAim)));
 }
 
 void Bulwark_TankGunController::fixedUpdate() {
     if (!tank || !tank->canControl || !canControl || !barrel) return;
     engine::Transform& t = barrel->transform();
-    t.setLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(elevatorInput * kBarrelDegreesAStep), engine::kRight));
+    t.setLocalRotation(
+        t.localRotation() *
+        glm::angleAxis(glm::radians(StepToward(elevatorInput * kBarrelDegreesAStep, _pitchToAim)), engine::kRight));
     const float x = t.localEulerAngles().x;
     if (x > 0 && x < 180)
         t.setLocalEulerAngles({std::min(x, minimumElevationLimit), 0, 0});

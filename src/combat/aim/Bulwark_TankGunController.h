@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "framework/core/DIRelayBehaviour.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,10 @@ protected:
 
 private:
     std::shared_ptr<Bulwark_Settings> _settings;
+    /// Degrees the turret and barrel may still turn toward the aim as the inputs last read it; unbounded while the
+    /// inputs do not come from the aim (the aiming axes, or a touch aim outside the barrel's cone that keeps its input).
+    float _yawToAim = std::numeric_limits<float>::infinity();
+    float _pitchToAim = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace combat
