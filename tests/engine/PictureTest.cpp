@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,18 @@ TEST(Pictures, APngComesBackAsItWasWritten) {
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.rgba, image.rgba) << "rows from the top down, RGBA";
+}
+
+TEST(Pictures, AShippedJpegDecodesToItsPixels) {
+    // The arenas' loading pictures are the game's JPEG files.
+    const auto path = std::filesystem::path(TREADLINE_SOURCE_DIR) / "assets/Arenas/RiverVillageLoading.jpg";
+    const Picture image = Picture::Load(path);
+    ASSERT_GT(image.width, 0);
+    ASSERT_GT(image.height, 0);
+    ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width) * image.height * 4);
+    EXPECT_NE(std::memcmp(image.pixel(0, 0), image.pixel(image.width / 2, image.height / 2), 3), 0)
+        << "a picture, not one flat colour";
+    EXPECT_EQ(image.pixel(image.width / 2, image.height / 2)[3], 255) << "opaque";
 }
 
 TEST(Pictures, AnSvgIsDrawnAtTheAskedSize) {
