@@ -68,10 +68,11 @@ TEST_F(BattleChestTiles, ATapOpensTheChestsPreviewThatSellsItFromTheLobby) {
     ASSERT_NE(preview->UnlockNowButton(), nullptr);
     // Bought from the battle tab, the chest opens with the battle tab behind it.
     const int keys = service<data::IPlayerDataService>()->Keys();
+    // Read before buying: the payment redraws the tab's tiles, and this one goes.
+    const int cost = data->game().itemTable->GetRecordById(tile.ChestRecord()->idItem)->cost;
     press(preview->UnlockNowButton()->gameObject());
     frames(2);
-    EXPECT_EQ(service<data::IPlayerDataService>()->Keys(),
-              keys - data->game().itemTable->GetRecordById(tile.ChestRecord()->idItem)->cost);
+    EXPECT_EQ(service<data::IPlayerDataService>()->Keys(), keys - cost);
     EXPECT_EQ(service<data::IPlayerDataService>()->mainMenuTab, data::MainMenuTab::Lobby);
 }
 

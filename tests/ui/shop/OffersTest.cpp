@@ -142,13 +142,14 @@ TEST_F(Offers, APurchaseGrantsEachPartAndFliesWhatNoChestOpeningWillShow) {
 }
 
 TEST_F(Offers, AGrantCutShortByTheEndOfTheGameKeepsNoneOfIt) {
-    data::TankRecord& tank = *data->game().tankTable->GetRecordByIndex(0);
+    // Kept by value: the restart below makes the tables anew.
+    const int cardId = data->game().tankTable->GetRecordByIndex(0)->idItem;
     services::OfferInfo offer;
     offer.moneyCount = 700;
-    offer.cardId = tank.idItem;
+    offer.cardId = cardId;
     offer.cardCount = 3;
     const int coinsBefore = me().coins;
-    const int cardsBefore = data->user().userInventory->GetItemCount(tank.idItem);
+    const int cardsBefore = data->user().userInventory->GetItemCount(cardId);
     // The game ends the moment the coins are saved, before the cards.
     const int handle = data::UserTable::onAddUserCoins.Add(
         [](int, data::IncomeMoneyReasons) { throw std::runtime_error("the game ends here"); });
@@ -156,7 +157,7 @@ TEST_F(Offers, AGrantCutShortByTheEndOfTheGameKeepsNoneOfIt) {
     data::UserTable::onAddUserCoins.Remove(handle);
     restart();
     EXPECT_EQ(me().coins, coinsBefore) << "half an offer is not kept; the store hands the purchase over again";
-    EXPECT_EQ(data->user().userInventory->GetItemCount(tank.idItem), cardsBefore);
+    EXPECT_EQ(data->user().userInventory->GetItemCount(cardId), cardsBefore);
 }
 
 TEST_F(Offers, AnAnswerAfterTheDialogIsGoneStillGrantsOnceUnblocksAndEndsTheOffer) {

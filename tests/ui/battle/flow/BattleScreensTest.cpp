@@ -227,9 +227,12 @@ TEST_F(FlowTest, LeavingTheBattleLosesTheStakeOnceAndLeavesTheRoomOnce) {
     leave->onClick.invoke();
     EXPECT_EQ(multiplayer.leftRoom, 1);
     const int lost = 300 + static_cast<int>(std::lround(-rank.formulaKDown * 0.5f));
-    data.OpenPlayer();  // what the player's file holds
-    EXPECT_EQ(data.Me().playerRating, lost);
-    EXPECT_FLOAT_EQ(data.Me().playerBetRaiting, 0) << "the next versus screen has no stake left to settle";
+    // What the player's file holds, read beside the open database that the screens' services still use.
+    data::UserDBManager file(data.context, data.folder.path / "persistent", [this] { return data.deviceId; });
+    file.LoadNow();
+    EXPECT_EQ(file.user->Current().playerRating, lost);
+    EXPECT_FLOAT_EQ(file.user->Current().playerBetRaiting, 0) << "the next versus screen has no stake left to settle";
+    file.Shutdown();
 }
 
 TEST_F(FlowTest, TheKillFeedSkipsPlayersNoLongerInTheRoster) {
