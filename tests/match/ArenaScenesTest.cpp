@@ -1,3 +1,4 @@
+#include "ArenaWorlds.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
@@ -22,14 +23,7 @@ TEST(ArenaScenes, HoldPathsFromTheBasesThreePointsInOrderCBAAndGroundForTheBots)
     const auto list = assets.load<engine::SceneList>("Scenes/SceneList");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->scenes.size(), 8u) << "boot, lobby, loader and the five arenas";
-    for (int index = 3; index < 8; ++index) {
-        SCOPED_TRACE(list->scenes[static_cast<std::size_t>(index)]);
-        engine::World world;
-        auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
-        scenes.setBuildList(list->scenes);
-        scenes.loadScene(index);
-        world.frame(1.0 / 30);
-        world.frame(1.0 / 30);
+    testing::ForEachArena([](engine::World& world, const std::string&, int index) {
         ASSERT_EQ(world.activeScene(), index);
 
         auto* arena = world.findObjectOfType<MatchArena>();
@@ -76,7 +70,7 @@ TEST(ArenaScenes, HoldPathsFromTheBasesThreePointsInOrderCBAAndGroundForTheBots)
         ASSERT_EQ(route.status, engine::NavPath::Status::Complete);
         ASSERT_GE(route.corners.size(), 2u);
         EXPECT_LT(glm::distance(route.corners.back(), arena->pathControllers[1]->GetFirstPoint()->transform().position()), 4.0f);
-    }
+    });
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "ArenaWorlds.h"
 #include "combat/tank/BotNavPathController.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -18,17 +19,7 @@ namespace {
 // The routes keep the bots' wide clearance from walls, and still every destination of every arena can be reached
 // from both bases: a destination cut off by the clearance would only send bots to its edge.
 TEST(BotRoutes, ReachEveryDestinationOfEveryArenaFromBothBases) {
-    engine::Assets assets{TREADLINE_SOURCE_DIR "/assets"};
-    const auto list = assets.load<engine::SceneList>("Scenes/SceneList");
-    ASSERT_NE(list, nullptr);
-    for (std::size_t index = 3; index < list->scenes.size(); ++index) {
-        SCOPED_TRACE(list->scenes[index]);
-        engine::World world;
-        auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
-        scenes.setBuildList(list->scenes);
-        scenes.loadScene(static_cast<int>(index));
-        world.frame(1.0 / 30);
-        world.frame(1.0 / 30);
+    testing::ForEachArena([](engine::World& world, const std::string& scene, int) {
         const auto* arena = world.findObjectOfType<MatchArena>();
         const auto* destinations = world.findObjectOfType<combat::BotNavPathController>();
         const auto* mesh = engine::Navigation::Of(world).mesh();
@@ -40,7 +31,7 @@ TEST(BotRoutes, ReachEveryDestinationOfEveryArenaFromBothBases) {
             for (const auto& destination : destinations->pathPoints) {
                 // The training ground's middle point lies between its two bunkers and their low walls, where no route
                 // comes nearer than 13 m even at the agent's own 3.5 m clearance: a fault of the arena's model.
-                if (list->scenes[index] == "Scenes/Arenas/TrainingGround" && destination->name() == "PointB") continue;
+                if (scene == "Scenes/Arenas/TrainingGround" && destination->name() == "PointB") continue;
                 const engine::vec3 to = destination->transform().position();
                 const auto route = mesh->findPath(from, to);
                 EXPECT_EQ(route.status, engine::NavPath::Status::Complete) << destination->name();
@@ -48,7 +39,7 @@ TEST(BotRoutes, ReachEveryDestinationOfEveryArenaFromBothBases) {
                 EXPECT_LT(glm::distance(route.corners.back(), to), 4.0f) << destination->name();
             }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -197,6 +197,15 @@ bool RunUntil(OnlinePeer& a, OnlinePeer& b, F done, float seconds, Pace pace = P
     return done();
 }
 
+/// Puts the tanks of `peer`'s side, the master's bots with it, on the three points, and returns that side.
+std::int32_t SendSideToThePoints(OnlinePeer& peer) {
+    const std::int32_t side = peer.mode->OurPlayerPathIndex();
+    std::size_t i = 0;
+    for (auto& [view, tank] : peer.spawner.tanks)
+        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    return side;
+}
+
 TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAndWinner) {
     testing_support::ServerProcess server;
     OnlinePeer alice("alice", 1000, server), bob("bob", 1150, server);
@@ -248,10 +257,7 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     }
 
     // Alice's side takes all three points with the master's bots; both peers see the same scores and the same end.
-    const std::int32_t side = alice.mode->OurPlayerPathIndex();
-    std::size_t i = 0;
-    for (auto& [view, tank] : alice.spawner.tanks)
-        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    const std::int32_t side = SendSideToThePoints(alice);
     ASSERT_TRUE(RunUntil(
         alice, bob,
         [&] { return alice.controller->phase() == GamePhase::GameEnd && bob.controller->phase() == GamePhase::GameEnd; }, 120))
@@ -328,10 +334,7 @@ void Meet(OnlinePeer& alice, OnlinePeer& bob) {
 void MeetAndTakeThePoints(OnlinePeer& alice, OnlinePeer& bob) {
     Meet(alice, bob);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::int32_t side = alice.mode->OurPlayerPathIndex();
-    std::size_t i = 0;
-    for (auto& [view, tank] : alice.spawner.tanks)
-        if (tank->side == side) tank->where = testing::OfflineBattle::kPoints[i++ % 3].centre;
+    const std::int32_t side = SendSideToThePoints(alice);
     ASSERT_TRUE(RunUntil(
         alice, bob,
         [&] { return std::ranges::all_of(bob.points->capturePoints(), [&](const auto* p) { return p->OwnerId() == side; }); },
