@@ -12,6 +12,7 @@ TL_COMPONENT(PlayerRecordAdapters);
 void PlayerRecordAdapters::registerInjection(framework::InjectionMap& map) {
     map.bind<services::IRegionalAnalyticsPlayer>(this);
     map.bind<services::IPurchaseTotals>(this);
+    map.bind<services::IPurchaseLedger>(this);
 }
 
 data::UserRecord* PlayerRecordAdapters::record() const {
@@ -44,6 +45,16 @@ void PlayerRecordAdapters::setPaidCurrency(const std::string& isoCode) {
 }
 void PlayerRecordAdapters::SavePlayerRecord() {
     if (data::UserRecord* r = record()) r->Save();
+}
+
+bool PlayerRecordAdapters::WasGranted(const std::string& transactionId) const {
+    return record() && _context->user->WasStoreTransactionGranted(transactionId);
+}
+
+void PlayerRecordAdapters::Grant(const std::string& transactionId, const std::string& productId,
+                                 const std::function<void()>& grant) {
+    if (!record()) return grant();
+    _context->user->GrantStoreTransaction(transactionId, productId, grant);
 }
 
 }  // namespace app

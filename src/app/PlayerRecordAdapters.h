@@ -14,7 +14,8 @@ namespace app {
 /// The player record as the analytics and the store read and write it, over the player database.
 class PlayerRecordAdapters final : public framework::Service,
                                    public services::IRegionalAnalyticsPlayer,
-                                   public services::IPurchaseTotals {
+                                   public services::IPurchaseTotals,
+                                   public services::IPurchaseLedger {
 public:
     void registerInjection(framework::InjectionMap& map) override;
     void attach(data::DataContext& context) { _context = &context; }
@@ -35,6 +36,9 @@ public:
     void setPaidTotal(float total) override;
     void setPaidCurrency(const std::string& isoCode) override;
     void SavePlayerRecord() override;
+
+    bool WasGranted(const std::string& transactionId) const override;
+    void Grant(const std::string& transactionId, const std::string& productId, const std::function<void()>& grant) override;
 
 private:
     /// The current record once the player database has loaded it; null before.

@@ -1,7 +1,11 @@
 #include "DataFixture.h"
 
+#include "data/services/DBDataService.h"
+#include "data/services/PlayerDataService.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -158,6 +162,48 @@ TEST_F(Backup, AnAnswerThatIsNotAnObjectIsKeptForTheStartUpToRefuse) {
     ASSERT_TRUE(g.user->jsonClass);
     EXPECT_TRUE(g.user->jsonClass->is_array()) << "kept as it came, not taken for \"no server copy\"";
     EXPECT_FALSE(g.user->ApplyUserProfile());
+}
+
+TEST_F(Backup, AfterAnAccountChangeOnlyAnAnswerWithoutACopyLetsTheLocalProgressGoUp) {
+    DBDataService dbData{g.context};
+    PlayerDataService player{g.context, dbData, nullptr, nullptr};
+    player.Run(host);
+    g.Me().backendId = "first";
+    g.Me().profileWasCheckedOnServer = true;
+    g.Me().Save();
+    g.user->checkingUserProfileOnServer = false;
+    g.user->AllowSendProfileToServer();
+    Frames(60, 0.1);
+    http.sent.clear();
+    while (!http.pending.empty()) http.Answer(200, "{}");
+    auto uploads = [&] {
+        return std::count_if(http.sent.begin(), http.sent.end(), [](const HttpRequest& r) { return r.method == "POST"; });
+    };
+    struct Case {
+        const char* account;
+        const char* answer;
+        bool goesUp;
+    };
+    const Case cases[] = {
+        {"second", "[1, 2]", false},                         // valid JSON, not an object
+        {"third", R"({"profile":"gone"})", false},           // a copy that is not one
+        {"fourth", R"({"status":"unknown player"})", true},  // no copy: the local progress becomes it
+    };
+    for (const Case& c : cases) {
+        http.sent.clear();
+        player.SetBackendId(c.account);
+        Frames(2);
+        ASSERT_FALSE(http.pending.empty()) << c.account;
+        while (!http.pending.empty()) http.Answer(200, c.answer);
+        Frames(3);
+        EXPECT_EQ(g.Me().profileWasCheckedOnServer, c.goesUp) << c.account;
+        g.user->user->AddCoins(1, IncomeMoneyReasons::MatchEnd);
+        Frames(60, 0.1);
+        while (!http.pending.empty()) http.Answer(200, c.answer);
+        Frames(60, 0.1);
+        EXPECT_EQ(uploads() > 0, c.goesUp) << c.account;
+        while (!http.pending.empty()) http.Answer(200, "{}");
+    }
 }
 
 TEST_F(Backup, SavesWithinFourSecondsGoUpInOneUploadOnceCompared) {

@@ -85,7 +85,7 @@ TEST(PlayerDatabase, ExportImportExportGivesTheSameProfile) {
     g.Me().playerBetRaiting = 0.25f;
     g.Me().Save();
     g.user->userInventory->AddItem(5, 3, IncomeItemReasons::Cheat);
-    const nlohmann::json first = g.user->ExportToJSON();
+    const ProfileJson first = g.user->ExportToJSON();
     EXPECT_EQ(first["User"][0]["id"], "1");
     EXPECT_EQ(first["User"][0]["firstInitDone"], "true");
     EXPECT_FALSE(first.contains("UserPlayersRaiting"));
@@ -94,28 +94,73 @@ TEST(PlayerDatabase, ExportImportExportGivesTheSameProfile) {
     EXPECT_EQ(g.user->ExportToJSON(), first);
     g.Me().playerBetRaiting = 0;  // an open stake is settled as a loss at the next start
     g.Me().Save();
-    const nlohmann::json settled = g.user->ExportToJSON();
+    const ProfileJson settled = g.user->ExportToJSON();
     g.OpenPlayer();
     EXPECT_EQ(g.user->ExportToJSON().dump(), settled.dump()) << "and so after the next start";
+}
+
+TEST(PlayerDatabase, TheProfileIsWrittenInCreationAndColumnOrderAndOneInNameOrderStillReads) {
+    ShippedGame g;
+    // As a writer that sorts by name leaves it: tables and members by name.
+    const std::string byName = R"({"UserDevice":[{"deviceId":"elsewhere","id":"1"}],)"
+                               R"("UserInventory":[{"id":"7","itemCount":"3","itemId":"12"}],"UserMission":[]})";
+    ASSERT_EQ(g.user->ImportFromJSON(ProfileJson::parse(byName)), std::nullopt);
+    const ProfileJson profile = g.user->ExportToJSON();
+    std::vector<std::string> tables;
+    for (const auto& [name, table] : profile.items()) tables.push_back(name);
+    EXPECT_EQ(tables, (std::vector<std::string>{"UserDevice", "UserMission", "UserMissionTarget", "UserRaitingReward", "User",
+                                                "UserInventory", "UserTankShopSlot"}));
+    EXPECT_EQ(profile["UserInventory"].dump(), R"([{"id":"7","itemId":"12","itemCount":"3"}])");
+    EXPECT_EQ(profile["UserDevice"][0]["deviceId"], "device-A") << "never imported";
+    std::vector<std::string> members, columns;
+    for (const auto& [name, value] : profile["User"][0].items()) members.push_back(name);
+    for (const ColumnDef& column : g.user->user->Columns())
+        if (profile["User"][0].contains(column.name)) columns.push_back(column.name);
+    EXPECT_EQ(members, columns);
+    EXPECT_EQ(members.front(), "id");
+    // The text that goes up reads back to the same text.
+    const std::string text = profile.dump();
+    ASSERT_EQ(g.user->ImportFromJSON(ProfileJson::parse(text)), std::nullopt);
+    EXPECT_EQ(g.user->ExportToJSON().dump(), text);
+}
+
+TEST(PlayerDatabase, AStoreTransactionIsKeptWithItsGrantOrNotAtAll) {
+    ShippedGame g;
+    const int coins = g.Me().coins;
+    EXPECT_THROW(g.user->GrantStoreTransaction("t-1", "pack",
+                                               [&] {
+                                                   g.user->user->AddCoins(100, IncomeMoneyReasons::IapShop);
+                                                   throw std::runtime_error("the game ends here");
+                                               }),
+                 std::runtime_error);
+    EXPECT_FALSE(g.user->WasStoreTransactionGranted("t-1"));
+    g.OpenPlayer();
+    EXPECT_EQ(g.Me().coins, coins) << "the grant went with its transaction";
+    g.user->GrantStoreTransaction("t-2", "pack", [&] { g.user->user->AddCoins(100, IncomeMoneyReasons::IapShop); });
+    g.OpenPlayer();
+    EXPECT_EQ(g.Me().coins, coins + 100);
+    EXPECT_TRUE(g.user->WasStoreTransactionGranted("t-2"));
+    EXPECT_FALSE(g.user->WasStoreTransactionGranted("t-1"));
+    EXPECT_FALSE(g.user->ExportToJSON().contains("StoreTransaction")) << "the store's record stays on this device";
 }
 
 TEST(PlayerDatabase, AHostileProfileIsRefusedAndChangesNothing) {
     ShippedGame g;
     g.user->user->AddCoins(77, IncomeMoneyReasons::IapShop);
-    const nlohmann::json good = g.user->ExportToJSON();
+    const ProfileJson good = g.user->ExportToJSON();
     const auto fileBefore = FileRows(g.PlayerFile(), "User");
-    auto withUser = [&](nlohmann::json user) {
-        nlohmann::json profile = good;
-        profile["User"] = nlohmann::json::array({user});
+    auto withUser = [&](ProfileJson user) {
+        ProfileJson profile = good;
+        profile["User"] = ProfileJson::array({user});
         return profile;
     };
-    const nlohmann::json user = good["User"][0];
-    auto changed = [&](const char* key, nlohmann::json value) {
-        nlohmann::json copy = user;
+    const ProfileJson user = good["User"][0];
+    auto changed = [&](const char* key, ProfileJson value) {
+        ProfileJson copy = user;
         copy[key] = std::move(value);
         return withUser(copy);
     };
-    const std::vector<std::pair<const char*, nlohmann::json>> cases = {
+    const std::vector<std::pair<const char*, ProfileJson>> cases = {
         {"id that is not a number", changed("id", "1; DROP TABLE User")},
         {"id 0, the check rows' id", changed("id", "0")},
         {"coins that are not a number", changed("coins", "lots")},
@@ -124,11 +169,11 @@ TEST(PlayerDatabase, AHostileProfileIsRefusedAndChangesNothing) {
         {"an endless name", changed("playerName", std::string(1 << 20, 'a'))},
         {"two records with one id",
          [&] {
-             nlohmann::json p = good;
+             ProfileJson p = good;
              p["User"].push_back(user);
              return p;
          }()},
-        {"not an object", nlohmann::json::array()},
+        {"not an object", ProfileJson::array()},
     };
     for (const auto& [what, profile] : cases) {
         EXPECT_NE(g.user->ImportFromJSON(profile), std::nullopt) << what;
@@ -140,8 +185,8 @@ TEST(PlayerDatabase, AHostileProfileIsRefusedAndChangesNothing) {
 
 TEST(PlayerDatabase, AProfileWithoutAPlayerRowGivesRecordOne) {
     ShippedGame g;
-    nlohmann::json profile = g.user->ExportToJSON();
-    profile["User"] = nlohmann::json::array();
+    ProfileJson profile = g.user->ExportToJSON();
+    profile["User"] = ProfileJson::array();
     ASSERT_EQ(g.user->ImportFromJSON(profile), std::nullopt);
     EXPECT_EQ(g.Me().id, 1);
     g.OpenPlayer();

@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <set>
+
 namespace services::testing {
 namespace {
 
@@ -74,9 +77,21 @@ public:
 #undef TL_IGNORED
 };
 
+/// The granted transactions as the player's save keeps them, across runs; unreadable until the save has loaded.
+class Ledger final : public IPurchaseLedger {
+public:
+    bool WasGranted(const std::string& transactionId) const override { return loaded && granted.count(transactionId) > 0; }
+    void Grant(const std::string& transactionId, const std::string&, const std::function<void()>& grant) override {
+        grant();
+        granted.insert(transactionId);
+    }
+    std::set<std::string> granted;
+    bool loaded = true;
+};
+
 /// One run of the game: a store on the sandbox whose paid-and-unconsumed purchases live in `folder`.
 struct GameRun {
-    explicit GameRun(const std::filesystem::path& folder)
+    explicit GameRun(const std::filesystem::path& folder, Ledger* ledger = nullptr)
         : sandbox(folder / "store.json",
                   {{"gems_small", {0.99, "USD"}}, {"gems_big", {4.99, "EUR"}}, {"starter_pack", {2.49, "USD"}}}) {
         auto& map = scene.injections;
@@ -84,6 +99,7 @@ struct GameRun {
         map.bind<IStoreCatalogue>(&catalogue);
         map.bind<IPurchaseTotals>(&totals);
         map.bind<IAnalyticsService>(&analytics);
+        if (ledger) map.bind<IPurchaseLedger>(ledger);
         service = &scene.object.addComponent<StoreService>();
         service->injectFrom(map);
         service->initialize(&scene.bus);
@@ -231,6 +247,40 @@ TEST(StoreService, AThrowingGrantLeavesThePurchaseWithTheStoreForTheNextBuyWitho
     third.start();
     third.buy("gems_small");
     EXPECT_TRUE(third.sandbox.pendingSheet()) << "granted and consumed: a new purchase asks for payment";
+}
+
+TEST(StoreService, APurchaseGrantedJustBeforeAKillIsConsumedWhenHandedOverAgainAndNeverGrantedTwice) {
+    // Whether the player's save has loaded when the store hands the purchase over again, or only later.
+    for (const bool loadedAtTheStart : {true, false}) {
+        TempFolder folder;
+        const std::filesystem::path storeFile = folder.path() / "store.json";
+        Ledger save;
+        std::string storeAtTheKill;
+        {
+            GameRun run(folder.path(), &save);
+            run.start();
+            run.buy("gems_small");
+            run.sandbox.confirm();
+            std::ifstream in(storeFile);
+            storeAtTheKill.assign(std::istreambuf_iterator<char>(in), {});
+            run.scene.frame();
+            ASSERT_EQ(run.completed, std::vector<std::string>{"gems_small"});
+        }
+        // The game was killed after the grant was saved and before the store heard that it was consumed.
+        std::ofstream(storeFile, std::ios::trunc) << storeAtTheKill;
+        GameRun next(folder.path(), &save);
+        save.loaded = loadedAtTheStart;
+        next.start();
+        for (int i = 0; i < 3; ++i) next.scene.frame();
+        save.loaded = true;
+        next.buy("gems_small");
+        EXPECT_TRUE(next.sandbox.pendingSheet()) << loadedAtTheStart << ": the next purchase is paid for anew";
+        next.sandbox.confirm();
+        next.scene.frame();
+        EXPECT_EQ(next.completed, std::vector<std::string>{"gems_small"}) << loadedAtTheStart;
+        EXPECT_TRUE(next.failed.empty()) << loadedAtTheStart;
+        EXPECT_EQ(save.granted.size(), 2u) << loadedAtTheStart << ": one grant for each payment";
+    }
 }
 
 }  // namespace

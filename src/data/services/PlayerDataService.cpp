@@ -4,6 +4,7 @@
 #include "data/userdb/UserDBManager.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 #include <limits>
@@ -186,13 +187,20 @@ engine::Routine PlayerDataService::CheckUserProfile() {
     manager.jsonClass.reset();
     if (_host) _host->startRoutine(manager.CheckUserProfileOnServer(), "UserDBManager.CheckUserProfileOnServer");
     while (manager.checkingUserProfileOnServer) co_await engine::nextFrame();
-    const nlohmann::json* profile = nullptr;
-    if (manager.jsonClass && manager.jsonClass->is_object()) {
-        auto it = manager.jsonClass->find("profile");
-        if (it != manager.jsonClass->end() && it->is_object()) {
-            auto users = it->find("User");
-            if (users != it->end() && users->is_array()) profile = &*it;
-        }
+    // An answer that is not an object, or whose copy is not one, says nothing about the new account's progress: the
+    // comparison failed, as at start-up. It stays pending, so nothing goes up in this run and the next start asks
+    // again.
+    const bool readable = manager.jsonClass && manager.jsonClass->is_object() &&
+                          (!manager.jsonClass->contains("profile") || manager.jsonClass->at("profile").is_object());
+    if (!readable) {
+        engine::Log::info("The new account's copy cannot be read: the comparison stays pending");
+        manager.checkingUserProfileOnServer = true;
+        co_return;
+    }
+    const ProfileJson* profile = nullptr;
+    if (auto it = manager.jsonClass->find("profile"); it != manager.jsonClass->end()) {
+        auto users = it->find("User");
+        if (users != it->end() && users->is_array()) profile = &*it;
     }
     if (!profile) {
         // The new account has no copy yet: the local progress becomes its copy.

@@ -5,6 +5,13 @@
 
 namespace data {
 
+namespace {
+
+/// The store transactions already granted; kept beside the player tables and never part of the profile.
+constexpr const char* kStoreTransactionTable = "StoreTransaction";
+
+}  // namespace
+
 UserDBManager::UserDBManager(DataContext& context, std::filesystem::path persistentFolder,
                              std::function<std::string()> deviceIdentifier)
     : _context(context), _folder(std::move(persistentFolder)), _deviceIdentifier(std::move(deviceIdentifier)) {
@@ -44,6 +51,8 @@ void UserDBManager::Open() {
     // stays well inside a frame.
     _database->Exec("PRAGMA journal_mode = WAL;");
     _database->Exec("PRAGMA synchronous = FULL;");
+    _database->Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kStoreTransactionTable +
+                    " (transactionId TEXT PRIMARY KEY, productId TEXT);");
     _wasOpened = true;
     _loadingTableCount = 0;
     loadingProgress = 0;
@@ -132,14 +141,48 @@ void UserDBManager::OnSaveFailed(const std::string& table) {
     _lastError = message;
 }
 
-nlohmann::json UserDBManager::ExportToJSON() const {
-    nlohmann::json profile = nlohmann::json::object();
+bool UserDBManager::WasStoreTransactionGranted(const std::string& transactionId) const {
+    if (transactionId.empty() || !_database || !_database->IsOpen()) return false;
+    auto query = _database->PrepareQuery(
+        std::string("SELECT COUNT(*) AS granted FROM ") + kStoreTransactionTable + " WHERE transactionId = ?1;", {},
+        {transactionId});
+    const bool granted = query->Step() && query->GetInt("granted") > 0;
+    query->Release();
+    return granted;
+}
+
+void UserDBManager::GrantStoreTransaction(const std::string& transactionId, const std::string& productId,
+                                          const std::function<void()>& grant) {
+    if (transactionId.empty() || !_database || !_database->IsOpen()) {
+        grant();
+        return;
+    }
+    try {
+        _database->BeginTransaction();
+        grant();
+        if (_database->TransactionDepth() == 0) throw DBError("the grant's own save failed and was undone");
+        _database->Exec(std::string("INSERT INTO ") + kStoreTransactionTable + " (transactionId, productId) VALUES (?1, ?2);", {},
+                        {transactionId, productId});
+        _database->EndTransaction();
+    } catch (...) {
+        if (_database->TransactionDepth() > 0) {
+            try {
+                _database->RollbackTransaction();
+            } catch (const DBError&) {
+            }
+        }
+        throw;
+    }
+}
+
+ProfileJson UserDBManager::ExportToJSON() const {
+    ProfileJson profile = ProfileJson::object();
     for (const WriteableDBTable2* table : initedTables)
         if (!table->notStoreOnServer) profile[table->TableName()] = table->ExportToJSON();
     return profile;
 }
 
-std::optional<std::string> UserDBManager::ImportFromJSON(const nlohmann::json& all) {
+std::optional<std::string> UserDBManager::ImportFromJSON(const ProfileJson& all) {
     auto refuse = [&](std::string reason) {
         engine::Log::error("Profile import refused: {}", reason);
         _uploadsBlocked = true;
@@ -221,7 +264,7 @@ engine::Routine UserDBManager::CheckUserProfileOnServer() {
         engine::Log::info("Get profile error: {}", response.ErrorText());
         co_return;
     }
-    nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);
+    ProfileJson answer = ProfileJson::parse(response.body, nullptr, false);
     if (answer.is_discarded()) {
         // An answer that cannot be read is no evidence that the server has no copy: stay pending.
         engine::Log::info("Get profile parse error");

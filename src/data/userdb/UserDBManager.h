@@ -57,15 +57,24 @@ public:
     /// The object that runs the upload routines (the application object).
     void SetApplicationHost(engine::Component* host) { _applicationHost = host; }
     engine::Component* ApplicationHost() const { return _applicationHost; }
-    nlohmann::json ExportToJSON() const;
+    /// The profile: one member per exported table, in creation order.
+    ProfileJson ExportToJSON() const;
     /// Checks the whole profile, then replaces the tables in one transaction. On failure nothing changes, the
     /// reason is logged and returned, and nothing is uploaded for the rest of the run.
-    std::optional<std::string> ImportFromJSON(const nlohmann::json& allTableNode);
+    std::optional<std::string> ImportFromJSON(const ProfileJson& allTableNode);
     engine::Routine CheckUserProfileOnServer();
     /// Imports the downloaded server copy; false when there is none or it was refused.
     bool ApplyUserProfile();
     void AllowSendProfileToServer();
     void SaveUserProfileToServer();
+    /// Store purchases are granted once per store transaction: the id is kept in the player database in the same
+    /// commit as what the purchase gives, so a purchase that the store hands over again after the game was killed
+    /// between that commit and the store's own record is recognised.
+    bool WasStoreTransactionGranted(const std::string& transactionId) const;
+    /// Runs `grant` and records the transaction with it in one commit. When the grant or the commit fails, neither
+    /// is kept on disk and the exception goes on to the caller.
+    void GrantStoreTransaction(const std::string& transactionId, const std::string& productId,
+                               const std::function<void()>& grant);
     /// A save failed (a full disk): said once in the log, and the start-up may show it.
     void OnSaveFailed(const std::string& table);
     bool UploadsBlocked() const { return _uploadsBlocked; }
@@ -73,7 +82,7 @@ public:
     int uploadCount = 0;
 
     bool checkingUserProfileOnServer = false;
-    std::optional<nlohmann::json> jsonClass;
+    std::optional<ProfileJson> jsonClass;
 
     std::vector<WriteableDBTable2*> initedTables;
     std::unique_ptr<UserDeviceTable> userDevice;

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxImportedText = 64 * 1024;
 constexpr std::size_t kMaxImportedRecords = 100000;
 
 /// A profile member's text: the writer quotes every value, but numbers and booleans are taken as they are too.
-std::optional<std::string> MemberText(const nlohmann::json& value) {
+std::optional<std::string> MemberText(const ProfileJson& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
@@ -233,10 +233,10 @@ void WriteableDBTable2::DeleteAll() {
     _lastSavedRecordFields.clear();
 }
 
-nlohmann::json WriteableDBTable2::ExportToJSON() const {
-    nlohmann::json array = nlohmann::json::array();
+ProfileJson WriteableDBTable2::ExportToJSON() const {
+    ProfileJson array = ProfileJson::array();
     for (const auto& record : Records()) {
-        nlohmann::json object = nlohmann::json::object();
+        ProfileJson object = ProfileJson::object();
         for (const ColumnDef& column : Columns()) {
             const ColumnValue value = column.get(*record);
             auto textForm = ColumnText(value);
@@ -249,7 +249,7 @@ nlohmann::json WriteableDBTable2::ExportToJSON() const {
     return array;
 }
 
-std::optional<std::string> WriteableDBTable2::CheckJSON(const nlohmann::json* tableNode) const {
+std::optional<std::string> WriteableDBTable2::CheckJSON(const ProfileJson* tableNode) const {
     if (!tableNode || !tableNode->is_array()) return std::nullopt;  // empties the table
     if (tableNode->size() > kMaxImportedRecords) return TableName() + ": too many records";
     std::set<int> ids;
@@ -280,7 +280,7 @@ std::optional<std::string> WriteableDBTable2::CheckJSON(const nlohmann::json* ta
     return std::nullopt;
 }
 
-void WriteableDBTable2::ImportFromJSON(const nlohmann::json* tableNode) {
+void WriteableDBTable2::ImportFromJSON(const ProfileJson* tableNode) {
     DeleteAll();
     if (!tableNode || !tableNode->is_array()) return;
     for (const auto& element : *tableNode) {

@@ -13,6 +13,10 @@
 
 namespace data {
 
+/// The profile's JSON: tables, records and members stay in the order they were written (tables in creation order,
+/// members in column order), and a profile written in any other order still reads the same.
+using ProfileJson = nlohmann::ordered_json;
+
 class UserDBManager;
 class WriteableDBTable2;
 
@@ -50,11 +54,12 @@ public:
     virtual void DeleteAll();
     /// Removes every check row and value row of this table and forgets the records; used by a profile import.
 
-    nlohmann::json ExportToJSON() const;
+    /// One object per record in list order, one member per non-null column in column order.
+    ProfileJson ExportToJSON() const;
     /// Checks a table's JSON array without touching anything; returns the reason it is refused, or nothing.
-    std::optional<std::string> CheckJSON(const nlohmann::json* tableNode) const;
+    std::optional<std::string> CheckJSON(const ProfileJson* tableNode) const;
     /// Replaces the table with the array's records. Run inside the caller's transaction after CheckJSON passed.
-    void ImportFromJSON(const nlohmann::json* tableNode);
+    void ImportFromJSON(const ProfileJson* tableNode);
 
     /// Sets a column from its text form; throws DBError when the text does not parse.
     static void SetFieldValue(DBRecord& record, const ColumnDef& column, const std::string& text);

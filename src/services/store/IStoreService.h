@@ -51,4 +51,15 @@ public:
     virtual void SavePlayerRecord() = 0;
 };
 
+/// The purchases already granted, by the store's transaction id, kept in the player's own save. The store keeps a
+/// purchase until the game says it was consumed; a game killed after the grant and before that word gets the same
+/// purchase handed over again, and this is how it knows not to grant it twice.
+class IPurchaseLedger {
+public:
+    virtual ~IPurchaseLedger() = default;
+    virtual bool WasGranted(const std::string& transactionId) const = 0;
+    /// Runs `grant` and keeps the transaction id with it in one commit; throws, keeping neither, when either fails.
+    virtual void Grant(const std::string& transactionId, const std::string& productId, const std::function<void()>& grant) = 0;
+};
+
 }  // namespace services

@@ -54,6 +54,15 @@ void StoreService::buy(Purchase purchase) {
         if (onError) onError(productId);
         return;
     }
+    if (const auto kept = _kept.find(productId); kept != _kept.end()) {
+        // Handed over before the player's save could be read; if that save holds its grant, it is consumed now
+        // and this purchase is paid for anew.
+        if (_ledger && _ledger->WasGranted(kept->second)) {
+            Log::info("Transaction {} of '{}' was granted already: consumed", kept->second, productId);
+            _store->confirmPendingPurchase(productId);
+        }
+        _kept.erase(kept);
+    }
     _purchase = std::move(purchase);
     Log::info("Purchasing product asychronously: '{}'", productId);
     // A product paid for earlier and never granted comes back from the store without a second charge.
@@ -62,17 +71,34 @@ void StoreService::buy(Purchase purchase) {
 
 platform::PurchaseProcessing StoreService::onPurchaseFinished(const platform::StoreProduct& product) {
     const std::string& productId = product.id;
+    if (_ledger && _ledger->WasGranted(product.transactionId)) {
+        // Granted before the game could tell the store: consumed now, and granted no second time.
+        Log::info("Transaction {} of '{}' was granted already: consumed", product.transactionId, productId);
+        if (_purchase && _purchase->productId == productId) {
+            Purchase purchase = std::move(*std::exchange(_purchase, std::nullopt));
+            if (purchase.onError && !purchase.ownerGone()) purchase.onError(productId);
+        }
+        return platform::PurchaseProcessing::Complete;
+    }
     if (!_purchase || _purchase->productId != productId || _purchase->ownerGone()) {
         if (_purchase && _purchase->productId == productId) _purchase.reset();
         // Paid in an earlier run, or for nobody waiting now: kept until the player buys that product again.
         Log::info("Purchase of '{}' kept for its next purchase", productId);
+        _kept[productId] = product.transactionId;
         return platform::PurchaseProcessing::Pending;
     }
     Purchase purchase = std::move(*std::exchange(_purchase, std::nullopt));
+    _kept.erase(productId);
     Log::info("Processing transaction: {}", product.transactionId);
     AnalyticState::IapAnalyticState::productId = productId;
     try {
-        if (purchase.onComplete) purchase.onComplete(productId);
+        auto grant = [&] {
+            if (purchase.onComplete) purchase.onComplete(productId);
+        };
+        if (_ledger && !product.transactionId.empty())
+            _ledger->Grant(product.transactionId, productId, grant);
+        else
+            grant();
     } catch (const std::exception& error) {
         // A grant that failed was rolled back whole: the store keeps the purchase and hands it over at that
         // product's next purchase, with no second charge.

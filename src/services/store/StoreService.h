@@ -4,6 +4,9 @@
 #include "services/analytics/IAnalyticsService.h"
 #include "services/store/IStoreService.h"
 
+#include <map>
+#include <string>
+
 namespace services {
 
 class StoreService final : public framework::Service, public IStoreService, public platform::StoreListener {
@@ -43,10 +46,14 @@ private:
     framework::Inject<IStoreCatalogue> _catalogue{this};
     framework::Inject<IPurchaseTotals> _totals{this};
     framework::Inject<IAnalyticsService> _analyticsService{this};
+    /// Last: a game without a player database leaves it unfilled and grants as before.
+    framework::Inject<IPurchaseLedger> _ledger{this};
 
     bool _initialized = false;
     bool _initializing = false;
     std::optional<Purchase> _purchase;
+    /// Purchases the store handed over with nobody waiting, by product: their transaction ids.
+    std::map<std::string, std::string> _kept;
 };
 
 }  // namespace services

@@ -165,6 +165,43 @@ TEST_F(Shop, APackPaidAsTheGameEndsIsGivenAtItsNextPurchaseWithoutASecondPayment
     EXPECT_EQ(player().Gems(), 1500);
 }
 
+TEST_F(Shop, APackGrantedAsTheGameEndsIsNotGivenAgainWhenTheStoreHandsItOverAgain) {
+    ShopScreen* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    const std::filesystem::path storeFile = folder / "store.json";
+    auto readStore = [&] {
+        std::ifstream in(storeFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    press(tiles<IAPShopItem>(*shop, "Bank")[1]->BuyButton()->gameObject());
+    frames(2);
+    ASSERT_TRUE(sheet().pendingSheet());
+    sheet().confirm();
+    // What the store has on disk until it hears that the purchase was consumed.
+    const std::string paidNotConsumed = readStore();
+    ASSERT_NE(paidNotConsumed.find("treadline.gems"), std::string::npos) << paidNotConsumed;
+    frames(5);
+    EXPECT_EQ(player().Gems(), 1500);
+    // The game ends between the grant's commit and the store's own record: the store's file stays as it was.
+    std::ofstream(storeFile, std::ios::trunc) << paidNotConsumed;
+    restart();
+    frames(5);
+    EXPECT_EQ(player().Gems(), 1500) << "handed over again at the start, and not granted again";
+
+    shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    press(tiles<IAPShopItem>(*shop, "Bank")[1]->BuyButton()->gameObject());
+    frames(2);
+    EXPECT_EQ(player().Gems(), 1500);
+    ASSERT_TRUE(sheet().pendingSheet()) << "the old purchase is consumed, and a new one is paid for anew";
+    EXPECT_EQ(readStore().find("treadline.gems"), std::string::npos) << readStore();
+    sheet().confirm();
+    frames(5);
+    EXPECT_EQ(player().Gems(), 2000);
+    restart();
+    EXPECT_EQ(player().Gems(), 2000);
+}
+
 TEST_F(Shop, AnExchangeTradesGemsForCoinsAndTooFewGemsLeadToTheGemPacks) {
     ShopScreen* shop = openShop();
     ASSERT_NE(shop, nullptr);
