@@ -52,6 +52,13 @@ TEST(PlayerDatabase, ASaveWithoutChangesDoesNotTouchTheFile) {
     EXPECT_EQ(sqlite3_total_changes(connection), before);
     g.user->user->AddCoins(5, IncomeMoneyReasons::MatchEnd);
     EXPECT_EQ(sqlite3_total_changes(connection), before + 4) << "the balance, the total and their check rows";
+    // Nor the first save of the next run, whose records were read from the file.
+    g.OpenPlayer();
+    sqlite3* reopened = g.user->database()->Connection();
+    const int loaded = sqlite3_total_changes(reopened);
+    g.Me().Save();
+    g.user->userDevice->Current().Save();
+    EXPECT_EQ(sqlite3_total_changes(reopened), loaded);
 }
 
 TEST(PlayerDatabase, AnEditedProtectedValueFallsBackAndAnUnprotectedOneStays) {

@@ -117,6 +117,9 @@ void WriteableDBTable2::LoadDataFromDisk() {
         auto record = MakeRecord();
         record->id = id;
         auto& saved = _lastSavedRecordFields[id];
+        // The id's own row is in the file too: the first save of the run need not write it again.
+        if (auto idRow = fields.find("id"); idRow != fields.end() && idRow->second == std::to_string(id))
+            saved["id"] = idRow->second;
         for (const auto& [field, stored] : fields) {
             if (field.starts_with(HASH_PREFIX) || field == PFC_HASH_FIELD_NAME || field == "id") continue;
             const ColumnDef* column = FindColumn(field);
