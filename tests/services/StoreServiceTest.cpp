@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <set>
+#include <stdexcept>
 
 namespace services::testing {
 namespace {
@@ -80,13 +81,17 @@ public:
 /// The granted transactions as the player's save keeps them, across runs; unreadable until the save has loaded.
 class Ledger final : public IPurchaseLedger {
 public:
-    bool WasGranted(const std::string& transactionId) const override { return loaded && granted.count(transactionId) > 0; }
+    bool WasGranted(const std::string& transactionId) const override {
+        if (unreadable) throw std::runtime_error("disk I/O error");
+        return loaded && granted.count(transactionId) > 0;
+    }
     void Grant(const std::string& transactionId, const std::string&, const std::function<void()>& grant) override {
         grant();
         granted.insert(transactionId);
     }
     std::set<std::string> granted;
     bool loaded = true;
+    bool unreadable = false;
 };
 
 /// One run of the game: a store on the sandbox whose paid-and-unconsumed purchases live in `folder`.
@@ -281,6 +286,25 @@ TEST(StoreService, APurchaseGrantedJustBeforeAKillIsConsumedWhenHandedOverAgainA
         EXPECT_TRUE(next.failed.empty()) << loadedAtTheStart;
         EXPECT_EQ(save.granted.size(), 2u) << loadedAtTheStart << ": one grant for each payment";
     }
+}
+
+TEST(StoreService, AnUnreadableSaveGrantsNothingAndTheStoreKeepsThePurchase) {
+    TempFolder folder;
+    Ledger save;
+    GameRun run(folder.path(), &save);
+    run.start();
+    save.unreadable = true;
+    run.buy("gems_small");
+    run.sandbox.confirm();
+    run.scene.frame();
+    EXPECT_TRUE(run.completed.empty());
+    EXPECT_EQ(run.failed, std::vector<std::string>{"gems_small"}) << "the buyer hears of it";
+    save.unreadable = false;
+    run.buy("gems_small");
+    EXPECT_FALSE(run.sandbox.pendingSheet()) << "paid once: no second payment";
+    run.scene.frame();
+    EXPECT_EQ(run.completed, std::vector<std::string>{"gems_small"});
+    EXPECT_EQ(save.granted.size(), 1u);
 }
 
 }  // namespace

@@ -51,8 +51,6 @@ void UserDBManager::Open() {
     // stays well inside a frame.
     _database->Exec("PRAGMA journal_mode = WAL;");
     _database->Exec("PRAGMA synchronous = FULL;");
-    _database->Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kStoreTransactionTable +
-                    " (transactionId TEXT PRIMARY KEY, productId TEXT);");
     _wasOpened = true;
     _loadingTableCount = 0;
     loadingProgress = 0;
@@ -143,6 +141,12 @@ void UserDBManager::OnSaveFailed(const std::string& table) {
 
 bool UserDBManager::WasStoreTransactionGranted(const std::string& transactionId) const {
     if (transactionId.empty() || !_database || !_database->IsOpen()) return false;
+    // Made with the first grant, so that opening the file writes nothing.
+    auto table = _database->PrepareQuery("SELECT COUNT(*) AS tables FROM sqlite_master WHERE type = 'table' AND name = ?1;", {},
+                                         {std::string(kStoreTransactionTable)});
+    const bool made = table->Step() && table->GetInt("tables") > 0;
+    table->Release();
+    if (!made) return false;
     auto query = _database->PrepareQuery(
         std::string("SELECT COUNT(*) AS granted FROM ") + kStoreTransactionTable + " WHERE transactionId = ?1;", {},
         {transactionId});
@@ -159,6 +163,8 @@ void UserDBManager::GrantStoreTransaction(const std::string& transactionId, cons
     }
     try {
         _database->BeginTransaction();
+        _database->Exec(std::string("CREATE TABLE IF NOT EXISTS ") + kStoreTransactionTable +
+                        " (transactionId TEXT PRIMARY KEY, productId TEXT);");
         grant();
         if (_database->TransactionDepth() == 0) throw DBError("the grant's own save failed and was undone");
         _database->Exec(std::string("INSERT INTO ") + kStoreTransactionTable + " (transactionId, productId) VALUES (?1, ?2);", {},

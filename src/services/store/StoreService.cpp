@@ -57,7 +57,7 @@ void StoreService::buy(Purchase purchase) {
     if (const auto kept = _kept.find(productId); kept != _kept.end()) {
         // Handed over before the player's save could be read; if that save holds its grant, it is consumed now
         // and this purchase is paid for anew.
-        if (_ledger && _ledger->WasGranted(kept->second)) {
+        if (WasGranted(kept->second).value_or(false)) {
             Log::info("Transaction {} of '{}' was granted already: consumed", kept->second, productId);
             _store->confirmPendingPurchase(productId);
         }
@@ -71,7 +71,16 @@ void StoreService::buy(Purchase purchase) {
 
 platform::PurchaseProcessing StoreService::onPurchaseFinished(const platform::StoreProduct& product) {
     const std::string& productId = product.id;
-    if (_ledger && _ledger->WasGranted(product.transactionId)) {
+    const std::optional<bool> granted = WasGranted(product.transactionId);
+    if (!granted) {
+        // Without the player's save there is no telling: the store keeps the purchase, and nothing is granted.
+        if (_purchase && _purchase->productId == productId) {
+            Purchase purchase = std::move(*std::exchange(_purchase, std::nullopt));
+            if (purchase.onError && !purchase.ownerGone()) purchase.onError(productId);
+        }
+        return platform::PurchaseProcessing::Pending;
+    }
+    if (*granted) {
         // Granted before the game could tell the store: consumed now, and granted no second time.
         Log::info("Transaction {} of '{}' was granted already: consumed", product.transactionId, productId);
         if (_purchase && _purchase->productId == productId) {
@@ -111,6 +120,16 @@ platform::PurchaseProcessing StoreService::onPurchaseFinished(const platform::St
         Log::error("Recording the payment for '{}' failed: {}", productId, error.what());
     }
     return platform::PurchaseProcessing::Complete;
+}
+
+std::optional<bool> StoreService::WasGranted(const std::string& transactionId) const {
+    if (!_ledger) return false;
+    try {
+        return _ledger->WasGranted(transactionId);
+    } catch (const std::exception& error) {
+        Log::error("Reading the granted transactions failed: {}", error.what());
+        return std::nullopt;
+    }
 }
 
 void StoreService::recordPayment(const std::string& productId) {

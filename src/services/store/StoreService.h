@@ -5,6 +5,7 @@
 #include "services/store/IStoreService.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -41,6 +42,8 @@ private:
 
     void buy(Purchase purchase);
     void recordPayment(const std::string& productId);
+    /// Whether the player's save holds the transaction's grant; nothing when it cannot be read.
+    std::optional<bool> WasGranted(const std::string& transactionId) const;
 
     framework::Inject<platform::StoreClient> _store{this};
     framework::Inject<IStoreCatalogue> _catalogue{this};
