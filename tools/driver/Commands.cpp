@@ -482,7 +482,8 @@ void AddGameCommands(Driver& driver, app::Game& game) {
                                   running ? "step " + std::to_string(tutorial->TutorialStep()) : std::string("no step"), step));
     });
 
-    // With `side N`, every tank of that side, the player's own among them: a side that loses them all loses.
+    // Destroys one tank by its name in the scene, or with `side N` every tank of that side, the player's own among
+    // them: a side that loses them all loses the battle.
     driver.addCommand("kill", "kill NAME | kill side N", [handlerOf, &game](Driver& d, const Command& c) {
         Driver::require(c, 1, 2);
         if (c.words.size() == 1) {
