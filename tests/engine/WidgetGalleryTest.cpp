@@ -328,5 +328,43 @@ TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
     Capture(large, folder / "widgets-1080.png");
 }
 
+// The glyph atlas is the process's, the renderer the window's: a canvas made again, as when the game starts again
+// in the same process, still draws the glyphs that an earlier canvas had already uploaded.
+TEST_F(WidgetGallery, LabelsDrawOnACanvasMadeAgain) {
+    const vec2 screen{1280, 720};
+    OffscreenContext& gl = OffscreenContext::Shared({1920, 1080});
+    if (!gl.ready()) GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
+    const std::filesystem::path folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "gallery";
+    const auto inkIn = [&](const Label& label, const std::filesystem::path& file) {
+        const auto pixels = Capture(screen, file);
+        const Rect rect = RectOf(label.gameObject())->screenRect();
+        int ink = 0;
+        for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
+            for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x)
+                if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(screen.x) + static_cast<size_t>(x)) * 4] > 128) ++ink;
+        return ink;
+    };
+    const auto draw = [&](World& w, GameObject& canvas, const std::filesystem::path& file) {
+        GameObject& holder = element(canvas, "Holder", {0, 0}, {600, 120});
+        Label& label = text(holder, "Play again", 64, true, Hex("#FFFFFF"));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        w.frame(0.01, true);
+        return inkIn(label, file);
+    };
+    const int first = draw(world, *root, folder / "label-first.png");
+    EXPECT_GT(first, 500);
+
+    World again;
+    CanvasSystem& canvas = again.addSystem<CanvasSystem>(again);
+    World::setCurrent(&again);
+    canvas.setScreenSize(screen);
+    GameObject& secondRoot = again.createObject("Canvas");
+    secondRoot.addComponent<Canvas>();
+    const int second = draw(again, secondRoot, folder / "label-again.png");
+    World::setCurrent(&world);
+    EXPECT_EQ(second, first) << "the same label draws the same ink on the new canvas";
+}
+
 }  // namespace
 }  // namespace engine

@@ -45,6 +45,9 @@
 #include "match/TandemMultiplayerService.h"
 #include "platform/store/StoreClient.h"
 #include "services/offers/IOffersService.h"
+#include "services/tutorial/ITutorialService.h"
+#include "services/tutorial/TutorialType.h"
+#include "ui/tutorial/MainMenuTutorialDialog.h"
 
 #include <fmt/format.h>
 
@@ -332,10 +335,16 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         d.step();
     });
 
-    driver.addCommand("key", "key KEY S", [](Driver& d, const Command& c) {
+    // Held for S seconds; `down` and `up` hold it across the commands between them.
+    driver.addCommand("key", "key KEY S|down|up", [](Driver& d, const Command& c) {
         Driver::require(c, 1, 2);
         const auto key = engine::ParseKey(c.words[0]);
         if (!key) throw CommandFailed("no key named " + c.words[0]);
+        if (c.words.size() > 1 && (c.words[1] == "down" || c.words[1] == "up")) {
+            engine::Input::feedKey(*key, c.words[1] == "down");
+            d.step();
+            return;
+        }
         engine::Input::feedKey(*key, true);
         d.step();
         d.advance(c.words.size() > 1 ? d.parseSeconds(c.words[1]) : 0.0);
@@ -435,11 +444,65 @@ void AddGameCommands(Driver& driver, app::Game& game) {
             throw CommandFailed(fmt::format("{} has {} hit points, not {}", c.words[0], hitPoints, c.words[1]));
     });
 
-    driver.addCommand("kill", "kill NAME", [handlerOf](Driver&, const Command& c) {
-        Driver::require(c, 1, 1);
-        combat::BaseDamageHandler* handler = handlerOf(c.words[0]);
-        handler->SetInvulnerabilty(0, 0);
-        handler->DestroySelf();
+    // Waits until the tutorial stands at step N of its list, with that step's overlay open and the interface free;
+    // with `off`, until no tutorial runs.
+    driver.addCommand("tutorial", "tutorial STEP|off [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        const auto service = [] { return framework::App::get<services::ITutorialService>(); };
+        const bool off = c.words[0] == "off";
+        int step = -1;
+        if (!off) {
+            try {
+                step = std::stoi(c.words[0]);
+            } catch (const std::exception&) {
+                throw CommandFailed("not a tutorial step: " + c.words[0]);
+            }
+            if (step < 0 || step >= static_cast<int>(services::TutorialList.size()))
+                throw CommandFailed("no tutorial step " + c.words[0]);
+        }
+        const auto at = [&] {
+            const services::ITutorialService* tutorial = service();
+            if (off) return !tutorial || !tutorial->IsTutorialRun();
+            if (!tutorial || !tutorial->IsTutorialRun() || tutorial->TutorialStep() != step) return false;
+            if (game.world().findObjectOfType<framework::UILocker>()) return false;
+            for (const auto* overlay : game.world().findObjectsOfType<ui::tutorial::MainMenuTutorialDialog>())
+                if (overlay->type() == services::TutorialList[static_cast<std::size_t>(step)] && !overlay->closing()) return true;
+            return false;
+        };
+        const bool reached = d.waitFor(at, d.timeoutFrom(c, 1));
+        const services::ITutorialService* tutorial = service();
+        const bool running = tutorial && tutorial->IsTutorialRun();
+        fmt::print("tutorial {}\n", running ? std::to_string(tutorial->TutorialStep()) : std::string("off"));
+        std::fflush(stdout);
+        if (!reached)
+            throw CommandFailed(
+                off ? std::string("the tutorial still runs")
+                    : fmt::format("the tutorial is at {}, not at step {} with its overlay open and the "
+                                  "interface free",
+                                  running ? "step " + std::to_string(tutorial->TutorialStep()) : std::string("no step"), step));
+    });
+
+    // Destroys one tank by its name in the scene, or with `side N` every tank of that side, the player's own among
+    // them: a side that loses them all loses the battle.
+    driver.addCommand("kill", "kill NAME | kill side N", [handlerOf, &game](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        if (c.words.size() == 1) {
+            combat::BaseDamageHandler* handler = handlerOf(c.words[0]);
+            handler->SetInvulnerabilty(0, 0);
+            handler->DestroySelf();
+            return;
+        }
+        if (c.words[0] != "side" || (c.words[1] != "0" && c.words[1] != "1")) throw CommandFailed("kill side wants 0 or 1");
+        const std::int32_t side = c.words[1] == "0" ? 0 : 1;
+        int killed = 0;
+        for (combat::TankDamageHandler* tank : game.world().findObjectsOfType<combat::TankDamageHandler>())
+            if (tank->pathIndex() == side && tank->HitPoints() > 0) {
+                tank->SetInvulnerabilty(0, 0);
+                tank->DestroySelf();
+                ++killed;
+            }
+        if (killed == 0) throw CommandFailed("side " + c.words[1] + " has no tank in the field");
+        d.step();
     });
 
     driver.addCommand("ability", "ability NAME CODE", [&game](Driver&, const Command& c) {
@@ -603,6 +666,22 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!data.game().itemTable->GetRecordById(item)) throw CommandFailed("no item " + c.words[0]);
         data.user().userInventory->AddItem(item, count, data::IncomeItemReasons::LobbyChestOpen);
         d.step();
+    });
+
+    // How many of an item the player holds; with COUNT, it must be that many.
+    driver.addCommand("inventory", "inventory ITEM [COUNT]", [](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        int item = 0;
+        try {
+            item = std::stoi(c.words[0]);
+        } catch (const std::exception&) {
+            throw CommandFailed("not an item id: " + c.words[0]);
+        }
+        const int held = LoadedData(d).user().userInventory->GetItemCount(item);
+        fmt::print("inventory {} {}\n", item, held);
+        std::fflush(stdout);
+        if (c.words.size() == 2 && std::to_string(held) != c.words[1])
+            throw CommandFailed(fmt::format("the player holds {} of item {}, not {}", held, item, c.words[1]));
     });
 
     // Sends a notification without a parameter on the game's bus, as the match does (ShowGameScreen, SpectatorMode).

@@ -198,11 +198,12 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
                         sprites.pixels().data());
         sprites.markUploaded();
     }
-    if (fonts.atlasDirty()) {
+    if (fonts.atlasDirty() || !_glyphsUploaded) {
         glBindTexture(GL_TEXTURE_2D, _glyphs);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
                         fonts.atlasPixels().data());
         fonts.markAtlasUploaded();
+        _glyphsUploaded = true;
     }
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glDisable(GL_DEPTH_TEST);

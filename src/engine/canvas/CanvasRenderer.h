@@ -24,6 +24,8 @@ private:
     bool init();
 
     unsigned _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _sprites = 0, _glyphs = 0;
+    /// The glyph atlas outlives a renderer; a new renderer's texture takes it whole at its first draw.
+    bool _glyphsUploaded = false;
     int _screenUniform = -1;
     bool _failed = false;
     int _drawCalls = 0;

@@ -6,7 +6,6 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/SpriteAtlas.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "framework/core/App.h"
@@ -128,7 +127,6 @@ void LeaderboardListItem::LoadAvatar(const std::string& accountId) {
 }
 
 void LeaderboardListItem::ShowAvatar(const std::string& accountId, const std::string& bytes) {
-    engine::Log::info("waiting{}", bytes.size());
     std::optional<engine::DecodedPicture> picture = engine::DecodePicture(bytes);
     if (!picture || picture->width < kAvatarSize || picture->height < kAvatarSize || !_avatar) return;
     engine::CanvasSystem* canvas = world().system<engine::CanvasSystem>();

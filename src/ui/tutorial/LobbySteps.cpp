@@ -403,6 +403,11 @@ engine::Routine MainMenuTutorialDialog::WaitForCrewsShow() {
     engine::Button* button = crew ? crew->BuyButton() : nullptr;
     if (!button || !button->gameObject().activeInHierarchy()) co_return CloseWithoutPost();
     Highlight(button->gameObject(), *button, [this] {
+        // The hire is paid for: a restart from here goes on at what comes next, not at a second hire.
+        if (_data && _data->user && _tutorialService) {
+            _data->user->user->Current().lastTutorialStep = _tutorialService->TutorialStep();
+            Save();
+        }
         Raise();
         GiveBack();
         if (_content) _content->setActive(false);

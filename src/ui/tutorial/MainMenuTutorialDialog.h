@@ -63,6 +63,9 @@ public:
     engine::Routine DelayedSelfClosing();
 
     engine::GameObject* ClickItemHolder() const { return _clickItemHolder.getOrNull(); }
+    /// The step this overlay shows, and whether it is already on its way out.
+    services::TutorialType type() const { return _type; }
+    bool closing() const { return _closing; }
     combat::Bulwark_MainCamera* MainCamera();
 
     /// The first battle's enemy; shared by the steps that spawn it and wait for its end, which are two dialogs.
