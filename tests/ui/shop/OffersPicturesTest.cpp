@@ -51,7 +51,7 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     offers->StartRankOffer(4);
     offers->StartDoubleStarterPackOffer();
     seconds(1);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
@@ -65,7 +65,7 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     auto* settings = service<services::OffersSettings>();
     settings->BegginerStarterPackOfferInfo.buyedCount = settings->SuperStarterPackOfferInfo.buyedCount = 1;
     offers->StartRankOffer(6);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.5);
         showOffer("rank_offer", locale->CurrentLanguage());
@@ -73,9 +73,8 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfferPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, OfferPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::shop::testing
