@@ -1,5 +1,5 @@
 """Surface textures of the arenas: snow, grass, sand and concrete under the tanks, rippled water, and corrugated siding
-on sheds, wagons and containers. Each texture is a seamless tile that multiplies the vertex colours (which keep the
+or cast concrete on sheds, wagons, containers and bunkers. Each texture is a seamless tile that multiplies the vertex colours (which keep the
 palette and the baked occlusion), mapped by the mesh's own metres: the ground from above, boxes from their faces.
 
     surfaces.py ASSETS       paints every arena model in ASSETS/Arenas/Meshes in place
@@ -149,6 +149,23 @@ def siding(u, v):
     return (255 * shade, 255 * shade, 255 * shade)
 
 
+def concrete(u, v):
+    """Cast concrete: the marks of its formwork boards, mottling, and rain streaks running down from the top."""
+    boards = 4  # boards up the tile
+    bv = v * boards
+    joint = min(bv - math.floor(bv), 1 - (bv - math.floor(bv)))
+    tone = 0.9 + 0.05 * _hash(int(math.floor(bv)), 5, 71)
+    mottle = fbm(u, v, 6, 4, 72)
+    streak = fbm(u * 6, v * 0.5, 8, 2, 73) * _smooth(0.3, 1.0, v)
+    pits = _hash(int(u * 256), int(v * 256), 74)
+    shade = tone + 0.1 * (mottle - 0.5) - 0.12 * _smooth(0.5, 0.8, streak)
+    if joint < 0.02:
+        shade *= 0.82
+    if pits > 0.992:
+        shade *= 0.8
+    return (255 * shade, 255 * shade, 255 * shade * 0.98)
+
+
 TILES = {
     # name: (painter, width, height)
     "Snow": (snow, 512, 512),
@@ -157,21 +174,30 @@ TILES = {
     "Slabs": (slabs, 256, 256),
     "Water": (water, 256, 256),
     "Siding": (siding, 64, 256),
+    "Concrete": (concrete, 256, 256),
 }
 
-# The ground's tile, and its size in metres; the water's tile size; the meshes clad in siding (by name prefix).
+# The claddings: a material of the props' paint with a tile, and the tile's size in metres across and up.
+CLADDINGS = {"Siding": (2.0, 8.0), "Concrete": (4.0, 4.0)}
+
+# The ground's tile and its size in metres, the water's tile size, and the meshes of each cladding (by name prefix).
 ARENAS = {
-    "TrainingGround": {"ground": ("Grain", 12.0), "siding": []},
-    "DesertRefinery": {"ground": ("Sand", 14.0), "siding": ["Proto_container", "Proto_silo", "Landmark."]},
-    "SnowRailYard": {"ground": ("Snow", 40.0), "siding": ["Proto_container", "Proto_wagon", "Landmark."]},
-    "RiverVillage": {"ground": ("Grain", 12.0), "water": 14.0, "siding": []},
+    "TrainingGround": {"ground": ("Grain", 12.0), "clad": {"Concrete": ["Landmark."]}},
+    "DesertRefinery": {
+        "ground": ("Sand", 14.0),
+        "clad": {"Siding": ["Proto_container", "Proto_silo", "Landmark."], "Concrete": ["Proto_concrete"]},
+    },
+    "SnowRailYard": {
+        "ground": ("Snow", 40.0),
+        "clad": {"Siding": ["Proto_container", "Proto_wagon", "Landmark."], "Concrete": ["Proto_concrete"]},
+    },
+    "RiverVillage": {"ground": ("Grain", 12.0), "water": 14.0, "clad": {}},
     "HarbourDusk": {
         "ground": ("Slabs", 8.0),
         "water": 16.0,
-        "siding": ["Proto_container", "Proto_building_", "Landmark."],
+        "clad": {"Siding": ["Proto_container", "Proto_building_", "Landmark."], "Concrete": ["Proto_concrete"]},
     },
 }
-SIDING_SIZE = (2.0, 8.0)  # metres across the ridges (U) and up the wall (V)
 
 
 def tile_png(name):
@@ -347,17 +373,17 @@ def paint(path, arena, tiles):
             glb.set_uvs(primitive, planar_uvs(glb.read(primitive["attributes"]["POSITION"]), settings["water"]))
         textured(glb.material("Water"), "Water")
 
-    if settings["siding"]:
-        clad = glb.material("Siding", like="Paint")
+    for cladding, prefixes in settings["clad"].items():
+        clad = glb.material(cladding, like="Paint")
         paint_index = glb.material("Paint")
-        for primitive in primitives(lambda n: any(n.startswith(prefix) for prefix in settings["siding"])):
+        for primitive in primitives(lambda n: any(n.startswith(prefix) for prefix in prefixes)):
             if primitive.get("material") not in (paint_index, clad):
                 continue
             attributes = primitive["attributes"]
             positions, normals = glb.read(attributes["POSITION"]), glb.read(attributes["NORMAL"])
-            glb.set_uvs(primitive, box_uvs(positions, normals, *SIDING_SIZE))
+            glb.set_uvs(primitive, box_uvs(positions, normals, *CLADDINGS[cladding]))
             primitive["material"] = clad
-        textured(clad, "Siding")
+        textured(clad, cladding)
     glb.save(path)
 
 
