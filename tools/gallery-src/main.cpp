@@ -356,7 +356,7 @@ Staging StagingOf(combat::EffectTypes kind) {
     switch (kind) {
         case E::StandartShot: return {P::Muzzle, 0.08};
         case E::StandartTrail:
-        case E::SuperTrail: return {P::Flight, 0.35};
+        case E::SuperTrail: return {P::Flight, 0.22};
         case E::Smoke: return {P::Ground, 1.5};
         case E::ArteliryMark: return {P::Ground, 1.0, true};
         case E::Napalm: return {P::Ground, 1.2};
@@ -376,6 +376,7 @@ Staging StagingOf(combat::EffectTypes kind) {
 
 /// Every effect template of the battle, shown by the battle's own effects manager as the battle plays it.
 void Effects(Gallery& gallery) {
+    constexpr float kShellSpeed = 45;
     for (int index = 0; index < combat::kEffectTypeCount; ++index) {
         const auto kind = static_cast<combat::EffectTypes>(index);
         const std::string name = fmt::format("Effect_{}", engine::EnumName(kind));
@@ -409,13 +410,19 @@ void Effects(Gallery& gallery) {
                     break;
                 }
                 case Staging::Place::Flight:
-                    at = {-9, 1.8f, -3};
-                    angles = {0, 75, 0};
+                    at = {-8, 1.6f, 1};
+                    angles = {0, 85, 0};
                     break;
             }
             const int shown = manager->PlayEffect(kind, at, angles, 0, true, staging.lasting);
-            if (staging.place == Staging::Place::Flight)
-                if (GameObject* shell = manager->EffectObject(shown)) shell->addComponent<Flight>().speed = 45;
+            if (staging.place == Staging::Place::Flight) {
+                // The trail and the shell it follows fly together.
+                if (GameObject* trail = manager->EffectObject(shown)) trail->addComponent<Flight>().speed = kShellSpeed;
+                GameObject& shell = world.adoptRoot(gallery.model("Bullets/Shell/Shell")->instantiate(world));
+                shell.transform().setPosition(at);
+                shell.transform().setEulerAngles(angles);
+                shell.addComponent<Flight>().speed = kShellSpeed;
+            }
             AddCamera(world, camera, {0, 1.4f, 0}, 50);
         });
     }
