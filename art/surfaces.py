@@ -190,6 +190,9 @@ ARENAS = {
     "SnowRailYard": {
         "ground": ("Snow", 40.0),
         "clad": {"Siding": ["Proto_container", "Proto_wagon", "Landmark."], "Concrete": ["Proto_concrete"]},
+        # the meshes that snow lies on, on the faces that look up
+        "snow": ["Proto_container", "Proto_wagon", "Landmark.", "Proto_concrete", "Proto_rock", "Proto_barrels",
+                 "Proto_crate"],
     },
     "RiverVillage": {"ground": ("Grain", 12.0), "water": 14.0, "clad": {}},
     "HarbourDusk": {
@@ -235,16 +238,34 @@ class Glb:
         # Every view's bytes on their own, so that views can be replaced and the buffer packed again.
         self.views = [binary[v.get("byteOffset", 0) : v.get("byteOffset", 0) + v["byteLength"]] for v in self.json["bufferViews"]]
 
-    def read(self, accessor_index):
-        """The accessor's elements as tuples of floats."""
+    # component type: (struct code, bytes, the largest value of a normalised integer)
+    COMPONENTS = {5126: ("f", 4, None), 5123: ("H", 2, 65535.0), 5121: ("B", 1, 255.0)}
+
+    def _layout(self, accessor_index):
         accessor = self.json["accessors"][accessor_index]
         view = self.json["bufferViews"][accessor["bufferView"]]
         size = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[accessor["type"]]
-        if accessor["componentType"] != 5126:
-            raise ValueError("only float accessors are read here")
-        stride = view.get("byteStride", 4 * size)
+        code, width, top = self.COMPONENTS[accessor["componentType"]]
+        if top is not None and not accessor.get("normalized"):
+            raise ValueError("integer accessors are read here only when normalised")
+        stride = view.get("byteStride", width * size)
+        return accessor, size, code, top, stride
+
+    def read(self, accessor_index):
+        """The accessor's elements as tuples of floats."""
+        accessor, size, code, top, stride = self._layout(accessor_index)
         data, start = self.views[accessor["bufferView"]], accessor.get("byteOffset", 0)
-        return [struct.unpack_from(f"<{size}f", data, start + i * stride) for i in range(accessor["count"])]
+        values = [struct.unpack_from(f"<{size}{code}", data, start + i * stride) for i in range(accessor["count"])]
+        return values if top is None else [tuple(c / top for c in v) for v in values]
+
+    def write(self, accessor_index, values):
+        """Overwrites the accessor's elements in place, in its own layout."""
+        accessor, size, code, top, stride = self._layout(accessor_index)
+        data, start = bytearray(self.views[accessor["bufferView"]]), accessor.get("byteOffset", 0)
+        for i, v in enumerate(values):
+            v = v if top is None else [round(max(0.0, min(1.0, c)) * top) for c in v]
+            struct.pack_into(f"<{size}{code}", data, start + i * stride, *v)
+        self.views[accessor["bufferView"]] = bytes(data)
 
     def view(self, data, target=None, existing=None):
         """Puts `data` in a view: the existing one when given, else a new one. Returns the view's index."""
@@ -350,6 +371,25 @@ def box_uvs(positions, normals, width, height):
     return uvs
 
 
+SNOW = (0.64, 0.68, 0.75)  # linear, as the snowy ground's vertex colours
+SNOW_SLOPE = 0.6  # faces looking up at least this much (the normal's y) hold snow
+
+
+def snowcap(glb, primitive, uvs=None):
+    """Lays snow on the faces of the primitive that look up: their vertices take the snow's colour, and their texture
+    coordinates (if any) a flat spot of the tile, so that the snow is smooth. Returns the coordinates."""
+    attributes = primitive["attributes"]
+    normals = glb.read(attributes["NORMAL"])
+    colours = glb.read(attributes["COLOR_0"])
+    for i, n in enumerate(normals):
+        if n[1] >= SNOW_SLOPE:
+            colours[i] = SNOW + tuple(colours[i][3:])
+            if uvs is not None:
+                uvs[i] = (0.0, 0.5)
+    glb.write(attributes["COLOR_0"], colours)
+    return uvs
+
+
 def paint(path, arena, tiles):
     glb = Glb(path)
     settings = ARENAS[arena]
@@ -362,6 +402,12 @@ def paint(path, arena, tiles):
 
     def textured(material, picture):
         glb.json["materials"][material]["pbrMetallicRoughness"]["baseColorTexture"] = {"index": glb.texture(picture, tiles[picture])}
+
+    snowy_names = settings.get("snow", [])
+    snowy = {id(p) for p in primitives(lambda n: any(n.startswith(prefix) for prefix in snowy_names))}
+
+    def is_snowy(primitive):
+        return id(primitive) in snowy
 
     picture, size = settings["ground"]
     for primitive in primitives(lambda n: n == "Ground" or n.startswith("Ground_")):
@@ -381,9 +427,17 @@ def paint(path, arena, tiles):
                 continue
             attributes = primitive["attributes"]
             positions, normals = glb.read(attributes["POSITION"]), glb.read(attributes["NORMAL"])
-            glb.set_uvs(primitive, box_uvs(positions, normals, *CLADDINGS[cladding]))
+            uvs = box_uvs(positions, normals, *CLADDINGS[cladding])
+            if is_snowy(primitive):
+                uvs = snowcap(glb, primitive, uvs)
+            glb.set_uvs(primitive, uvs)
             primitive["material"] = clad
         textured(clad, cladding)
+
+    # Snow on everything else that carries it.
+    for primitive in primitives(lambda n: any(n.startswith(prefix) for prefix in snowy_names)):
+        if primitive.get("material") == glb.material("Paint"):
+            snowcap(glb, primitive)
     glb.save(path)
 
 
