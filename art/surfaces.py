@@ -4,8 +4,9 @@ palette and the baked occlusion), mapped by the mesh's own metres: the ground fr
 
     surfaces.py ASSETS       paints every arena model in ASSETS/Arenas/Meshes in place
 
-The models' geometry is left as it is; only texture coordinates, pictures and materials are added. Running it
-again replaces what an earlier run added, so the files stay the same size and the result the same.
+The models' geometry is left as it is: texture coordinates, pictures and materials are added, and in the rail
+yard the vertex colours of faces that look up are set to snow. Running it again replaces what an earlier run
+added, so the files stay the same size and the result the same.
 """
 
 import json
