@@ -365,8 +365,9 @@ Staging StagingOf(combat::EffectTypes kind) {
         case E::XRay:
         case E::Repair:
         case E::SiegeMode:
-        case E::StunShot:
-        case E::InvulnerabilityShield: return {P::Tank, 0.8, true};
+        case E::StunShot: return {P::Tank, 0.8, true};
+        // Played once as a tank arrives, it loops by itself until it is stopped.
+        case E::InvulnerabilityShield: return {P::Tank, 0.8};
         case E::TankBurn: return {P::Tank, 1.2, true};
         case E::HitTank: return {P::Armour, 0.1};
         case E::BigExplosion: return {P::Tank, 0.3};
