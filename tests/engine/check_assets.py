@@ -270,6 +270,29 @@ class Tanks(unittest.TestCase):
                 self.assertEqual(first_pixel_alpha(idat, depth), 0)
 
 
+class Arenas(unittest.TestCase):
+    ARENAS = ["TrainingGround", "DesertRefinery", "SnowRailYard", "RiverVillage", "HarbourDusk"]
+
+    def test_every_textured_surface_has_coordinates_and_the_ground_and_water_are_textured(self):
+        # A texture on a primitive without coordinates samples one texel: the surface would look flat again.
+        for arena in self.ARENAS:
+            with self.subTest(arena):
+                gltf = read_glb(os.path.join(ASSETS, "Arenas", "Meshes", arena + ".glb"))
+                materials = gltf["materials"]
+                textured = {i for i, m in enumerate(materials) if "baseColorTexture" in m["pbrMetallicRoughness"]}
+                names = {m["name"] for i, m in enumerate(materials) if i in textured}
+                self.assertIn("Ground", names)
+                if any(m["name"] == "Water" for m in materials):
+                    self.assertIn("Water", names)
+                for mesh in gltf["meshes"]:
+                    for prim in mesh["primitives"]:
+                        if prim.get("material") in textured:
+                            self.assertIn("TEXCOORD_0", prim["attributes"], mesh["name"])
+                for texture in gltf.get("textures", []):
+                    image = gltf["images"][texture["source"]]
+                    self.assertEqual(image.get("mimeType"), "image/png")
+
+
 class References(unittest.TestCase):
     def test_every_file_that_a_template_scene_or_setting_names_is_there(self):
         present = set()

@@ -10,7 +10,8 @@ env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
 failures = []
 
 with tempfile.TemporaryDirectory() as out:
-    wanted = ["Tank_Hornet", "Arena_TrainingGround_Middle", "Arena_TrainingGround_Top", "Effect_Fire", "Effect_BlobShadow"]
+    wanted = ["Tank_Hornet", "Arena_TrainingGround_Middle", "Arena_TrainingGround_Top", "Effect_StandartExplosion",
+              "Effect_HitTank", "Effect_BlobShadow"]
     args = [gallery, out, "--size", "320x180", "--language", "de"]
     for name in wanted:
         args += ["--only", name]
@@ -18,7 +19,7 @@ with tempfile.TemporaryDirectory() as out:
     if run.returncode != 0:
         failures.append(f"gallery failed ({run.returncode}): {run.stderr.strip()}")
     expected = ["Tank_Hornet", "Tank_Hornet_100m", "Arena_TrainingGround_Middle", "Arena_TrainingGround_Middle_Low",
-                "Arena_TrainingGround_Top", "Effect_Fire", "Effect_BlobShadow"]
+                "Arena_TrainingGround_Top", "Effect_StandartExplosion", "Effect_HitTank", "Effect_BlobShadow"]
     for name in expected:
         path = os.path.join(out, name + ".png")
         if not os.path.exists(path):
@@ -38,8 +39,8 @@ with tempfile.TemporaryDirectory() as out:
     elif not all(int(v) > 0 for v in rows[0][2:]) or int(rows[0][2]) > int(rows[0][5]):
         failures.append(f"the lowest quality draws no fewer triangles than the highest: {rows[0]}")
 
-# Bad sizes and a stray argument are refused with the usage line.
-for args in (["--size", "big"], ["--size", "4x4"], ["--colour"]):
+# Bad sizes, an unknown language and a stray argument are refused with the usage line.
+for args in (["--size", "big"], ["--size", "4x4"], ["--language", "xx"], ["--colour"]):
     run = subprocess.run([gallery, "unused"] + args, env=env, capture_output=True, text=True, timeout=30)
     if run.returncode != 2 or "usage" not in run.stderr:
         failures.append(f"{args} gave {run.returncode}: {run.stderr.strip()}")

@@ -1,3 +1,4 @@
+#include "PictureOptions.h"
 #include "PictureWindow.h"
 #include "UIFixture.h"
 
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace framework {
 namespace {
@@ -24,6 +27,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<PictureWindow>();
         if (!window->failure().empty()) GTEST_SKIP() << window->failure();
+        canvasSystem.setScreenSize(glm::vec2(testing::PictureSize()));
         engine::GameObject& app = world.createObject("Locale");
         world.dontDestroyOnLoad(app);
         locale = &app.addComponent<LocaleService>();
@@ -47,7 +51,7 @@ protected:
     }
     void picture(const std::string& name) {
         world.frame(1.0 / 30, true);
-        window->save(std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / (name + ".png"));
+        window->save(testing::PictureFolder() / (name + ".png"));
     }
     AlertDialog& alert(AlertDialogType type, const char* title, const char* body, const char* yes, const char* no) {
         ShowAlertNotificationParams params;
@@ -65,23 +69,23 @@ protected:
     LocaleService* locale = nullptr;
 };
 
-const char* const kLanguages[] = {"English",        "Russian",    "German",         "Spanish", "French",
-                                  "Spanish(LATAM)", "Portuguese", "Portuguese(BR)", "Turkish", "Thai"};
+const std::vector<std::string> kLanguages = testing::PictureLanguages(
+    {"English", "Russian", "German", "Spanish", "French", "Spanish(LATAM)", "Portuguese", "Portuguese(BR)", "Turkish", "Thai"});
 
 TEST_F(InterfacePictures, AlertsFitInEveryLanguage) {
-    for (const char* language : kLanguages) {
+    for (const std::string& language : kLanguages) {
         locale->SetLanguage(language);
         AlertDialog& confirm = alert(AlertDialogType::YesNo, "ids_are_you_sure", "ids_the_other_progress", "ids_yes", "ids_no");
         frames(10);
-        ExpectFits(confirm.gameObject(), std::string(language) + " yes-no");
-        picture(std::string("alert-yesno-") + language);
+        ExpectFits(confirm.gameObject(), language + " yes-no");
+        picture("alert-yesno-" + language);
         dispatch(NotificationType::CloseDialog, CloseDialogNotificationParams::Get(ViewName::Alert, true));
 
         AlertDialog& update = alert(AlertDialogType::Ok, "ids_connection_error_title", "ids_connection_error_message",
                                     "ids_update_button", nullptr);
         frames(10);
-        ExpectFits(update.gameObject(), std::string(language) + " ok");
-        if (std::string(language) == "Thai" || std::string(language) == "German") picture(std::string("alert-ok-") + language);
+        ExpectFits(update.gameObject(), language + " ok");
+        if (kLanguages.size() == 1 || language == "Thai" || language == "German") picture("alert-ok-" + language);
         dispatch(NotificationType::CloseDialog, CloseDialogNotificationParams::Get(ViewName::Alert, true));
         frames(1);
     }
@@ -96,28 +100,29 @@ TEST_F(InterfacePictures, TheLoadingLogoAndScreenFitEveryTipInEveryLanguage) {
     logo.getComponent<LoadingLogo>()->SetLoadingProgress(0.62f);
     engine::Label& tip = *logo.find("Bottom/Tip")->getComponent<engine::Label>();
     const auto tips = assets.load<TipsSettings>("Settings/TipsSettings");
-    for (const char* language : kLanguages) {
+    for (const std::string& language : kLanguages) {
         locale->SetLanguage(language);
         for (const Tip& t : tips->TipsList) {
             tip.setText(locale->GetString(t.Text));
-            ExpectFits(logo, std::string(language) + " " + t.Text);
+            ExpectFits(logo, language + " " + t.Text);
         }
     }
     frames(40);
-    locale->SetLanguage("Russian");
+    const std::string logoLanguage = testing::PictureLanguages({"Russian"}).front();
+    locale->SetLanguage(logoLanguage);
     tip.setText(locale->GetString("ids_tip_contested"));
-    picture("logo-Russian");
+    picture("logo-" + logoLanguage);
     logo.destroy();
 
-    for (const char* language : {"English", "Thai", "Portuguese(BR)"}) {
+    for (const std::string& language : testing::PictureLanguages({"English", "Thai", "Portuguese(BR)"})) {
         locale->SetLanguage(language);
         dispatch(NotificationType::ShowDialog, ShowDialogNotificationParams::Get(ViewName::LoadingScreen));
         BaseDialogController& screen = *dialogs->GetLastDialog();
         translate(screen.gameObject());
         frames(12);
         EXPECT_TRUE(screen.gameObject().find("NoConnection")->activeSelf()) << "no relay here";
-        ExpectFits(screen.gameObject(), std::string("loading screen ") + language);
-        picture(std::string("loading-") + language);
+        ExpectFits(screen.gameObject(), "loading screen " + language);
+        picture("loading-" + language);
         dispatch(NotificationType::CloseDialog, CloseDialogNotificationParams::Get(ViewName::LoadingScreen, true));
         frames(1);
     }

@@ -1,11 +1,13 @@
 #include "PictureWindow.h"
+#include "PictureOptions.h"
 
 #include "engine/render/Display.h"
 
 namespace framework {
 
 struct PictureWindow::Window {
-    engine::Display display{engine::DisplayOptions{.width = 1280, .height = 720, .samples = 0}};
+    engine::Display display{
+        engine::DisplayOptions{.width = testing::PictureSize().x, .height = testing::PictureSize().y, .samples = 0}};
 };
 
 PictureWindow::PictureWindow() {

@@ -6,8 +6,8 @@
 
 namespace framework {
 
-/// A hidden window of 1280 x 720 with the game's drawing context; its own file keeps the window's headers away
-/// from the interface's, which share class names.
+/// A hidden window of 1280 x 720 (or the size that the picture options ask for) with the game's drawing context; its own file
+/// keeps the window's headers away from the interface's, which share class names.
 class PictureWindow {
 public:
     PictureWindow();

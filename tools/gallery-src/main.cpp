@@ -2,6 +2,14 @@
 //
 // Draws every tank, every arena and every effect with the game's renderer and writes one PNG a picture into DIR,
 // with triangles.txt: the triangles of each battle view at each quality level, from the renderer's statistics.
+// Then every screen into DIR/Screens, in the window size and the language asked for, built by the interface's
+// picture tests, which check as they go that every label fits.
+#include "combat/effects/EffectTypes.h"
+#include "combat/effects/GamePoolManager.h"
+#include "combat/effects/ManagerFX.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
@@ -13,17 +21,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/StaticBatchRoot.h"
 #include "engine/render/Sun.h"
-#include "engine/render/Texture.h"
-#include "engine/render/TrailRenderer.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +42,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -46,7 +55,7 @@ struct Options {
     fs::path out;
     int width = 1280;
     int height = 720;
-    std::string language = "en";
+    std::string language = "English";  ///< The screens' language, by the game's name of it.
     fs::path assets = TREADLINE_ASSET_DIR;
     std::vector<std::string> only;  ///< Prefixes of picture names; empty for all.
 };
@@ -69,8 +78,11 @@ bool Uniform(const Picture& image) {
 class Gallery {
 public:
     explicit Gallery(Options options)
-        : _options(std::move(options)), _display({.width = _options.width, .height = _options.height, .resizable = false}) {
+        : _options(std::move(options)),
+          _display({.width = _options.width, .height = _options.height, .resizable = false}),
+          _assets(_options.assets) {
         Screen::setSize(_options.width, _options.height);
+        Assets::setCurrent(&_assets);
         fs::create_directories(_options.out);
     }
 
@@ -99,6 +111,8 @@ public:
             std::printf("%s.png  %d triangles, %d draws\n", name.c_str(), triangles, renderer.lastFrame().drawCalls);
             _written.push_back(name);
         }
+        // The effects' pools outlive a world; empty them while their objects are still there.
+        combat::GamePoolManager::ClearAll();
         world.destroyAll();
         World::setCurrent(nullptr);
         return triangles;
@@ -110,18 +124,14 @@ public:
         if (!cached) cached = Model::Load(_options.assets / (resource + ".glb"));
         return cached;
     }
-    TexturePtr sprite(const std::string& name) {
-        auto& cached = _sprites[name];
-        if (!cached) cached = Texture::Load(_options.assets / "Media/Effects" / (name + ".png"));
-        return cached;
-    }
     std::size_t written() const { return _written.size(); }
+    Assets& assets() { return _assets; }
 
 private:
     Options _options;
     Display _display;
+    Assets _assets;
     std::map<std::string, std::shared_ptr<Model>> _models;
-    std::map<std::string, TexturePtr> _sprites;
     std::vector<std::string> _written;
 };
 
@@ -326,199 +336,95 @@ protected:
     void update() override { transform().translate(transform().forward() * speed * gameObject().world().time().deltaTime()); }
 };
 
-/// One particle system pointing along `angles` at `at`.
-ParticleSystem& Emitter(Gallery& gallery, World& world, const std::string& sprite, vec3 at, vec3 angles) {
-    GameObject& o = world.createObject(sprite);
-    o.transform().setPosition(at);
-    o.transform().setEulerAngles(angles);
-    auto& p = o.addComponent<ParticleSystem>();
-    p.texture = gallery.sprite(sprite);
-    p.looping = true;
-    return p;
+/// Where and how the battle shows one kind of effect, and how long after its start the picture is taken.
+struct Staging {
+    enum class Place {
+        Ground,  ///< On the ground, as a hit or a blast.
+        Tank,    ///< On a tank, as an ability or a burning wreck.
+        Armour,  ///< On a tank's side, facing the camera, as a hit.
+        Muzzle,  ///< At a tank's muzzle, along its gun.
+        Flight,  ///< Behind a shell that flies across the view.
+    };
+    Place place;
+    double seconds;
+    bool lasting = false;  ///< Played as the battle plays its lasting effects, looping until stopped.
+};
+
+Staging StagingOf(combat::EffectTypes kind) {
+    using E = combat::EffectTypes;
+    using P = Staging::Place;
+    switch (kind) {
+        case E::StandartShot: return {P::Muzzle, 0.08};
+        case E::StandartTrail:
+        case E::SuperTrail: return {P::Flight, 0.22};
+        case E::Smoke: return {P::Ground, 1.5};
+        case E::ArteliryMark: return {P::Ground, 1.0, true};
+        case E::Napalm: return {P::Ground, 1.2};
+        case E::ActiveShield:
+        case E::Forsage:
+        case E::XRay:
+        case E::Repair:
+        case E::SiegeMode:
+        case E::StunShot: return {P::Tank, 0.8, true};
+        // Played once as a tank arrives, it loops by itself until it is stopped.
+        case E::InvulnerabilityShield: return {P::Tank, 0.8};
+        case E::TankBurn: return {P::Tank, 1.2, true};
+        case E::HitTank: return {P::Armour, 0.1};
+        case E::BigExplosion: return {P::Tank, 0.3};
+        default: return {P::Ground, 0.25};
+    }
 }
 
-/// Each sprite as the game's particle effect: what it looks like a moment after it starts.
+/// Every effect template of the battle, shown by the battle's own effects manager as the battle plays it.
 void Effects(Gallery& gallery) {
-    const vec3 up{-90, 0, 0};
-    struct Effect {
-        std::string name;
-        double seconds;
-        std::function<void(World&)> build;
-    };
-    const std::vector<Effect> effects = {
-        {"Smoke", 3.0,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Smoke", {0, 0.3f, 0}, up);
-             p.rateOverTime = 14;
-             p.startLifetime = {2.5f, 3.5f};
-             p.startSpeed = {1.2f, 2.0f};
-             p.startSize = {1.0f, 1.6f};
-             p.endSize = 3;
-             p.coneAngle = 12;
-             p.drag = 0.3f;
-             p.startColor = Color(0.45f, 0.45f, 0.46f, 0.85f);
-             p.endColor = Color(0.75f, 0.75f, 0.76f, 0);
-         }},
-        {"Dust", 2.0,
-         [&](World& w) {
-             for (float x : {-1.4f, 1.4f}) {
-                 auto& p = Emitter(gallery, w, "Dust", {x, 0.2f, -2}, {-20, 180, 0});
-                 p.rateOverTime = 30;
-                 p.startLifetime = {1.5f, 2.2f};
-                 p.startSpeed = {1.5f, 3.0f};
-                 p.startSize = {1.0f, 1.6f};
-                 p.endSize = 3.2f;
-                 p.coneAngle = 35;
-                 p.drag = 0.8f;
-                 p.startColor = Color::FromHex("#B59C78");
-                 p.endColor = Color(0.8f, 0.72f, 0.58f, 0);
-             }
-         }},
-        {"Fire", 1.5,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Fire", {0, 0.2f, 0}, up);
-             p.additive = true;
-             p.rateOverTime = 40;
-             p.startLifetime = {0.6f, 1.0f};
-             p.startSpeed = {1.5f, 3.0f};
-             p.startSize = {0.9f, 1.5f};
-             p.endSize = 0.4f;
-             p.coneAngle = 15;
-             p.radius = 0.5f;
-             p.startColor = Color(1, 0.75f, 0.35f, 1);
-             p.endColor = Color(0.9f, 0.25f, 0.05f, 0);
-         }},
-        {"Flash", 0.05,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Flash", {0, 1.5f, 0}, {0, 90, 0});
-             p.additive = true;
-             p.looping = false;
-             p.rateOverTime = 0;
-             p.burst = 4;
-             p.startLifetime = {0.15f, 0.2f};
-             p.startSpeed = {2, 6};
-             p.startSize = {1.4f, 2.0f};
-             p.coneAngle = 10;
-             p.startColor = Color(1, 0.9f, 0.6f, 1);
-             p.endColor = Color(1, 0.5f, 0.1f, 0);
-         }},
-        {"Spark", 0.15,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Spark", {0, 1.2f, 0}, {0, 180, 0});
-             p.additive = true;
-             p.looping = false;
-             p.rateOverTime = 0;
-             p.burst = 40;
-             p.startLifetime = {0.3f, 0.7f};
-             p.startSpeed = {5, 11};
-             p.startSize = {0.12f, 0.25f};
-             p.gravity = 1;
-             p.coneAngle = 70;
-             p.startColor = Color(1, 0.85f, 0.5f, 1);
-             p.endColor = Color(1, 0.4f, 0.1f, 0);
-         }},
-        // A shell in flight: a ribbon behind it and a hot head.
-        {"Tracer", 0.3,
-         [&](World& w) {
-             GameObject& shell = w.createObject("Shell");
-             shell.transform().setPosition({-9, 1.8f, -3});
-             shell.transform().setEulerAngles({0, 75, 0});
-             shell.addComponent<Flight>().speed = 45;
-             auto& trail = shell.addComponent<TrailRenderer>();
-             trail.additive = true;
-             trail.time = 0.12f;
-             trail.startWidth = 0.18f;
-             trail.endWidth = 0.02f;
-             trail.minVertexDistance = 0.3f;
-             trail.startColor = Color(1, 0.85f, 0.45f, 1);
-             trail.endColor = Color(1, 0.45f, 0.1f, 0);
-             auto& head = shell.addComponent<ParticleSystem>();
-             head.texture = gallery.sprite("Tracer");
-             head.additive = true;
-             head.looping = true;
-             head.rateOverTime = 60;
-             head.startLifetime = {0.04f, 0.04f};
-             head.startSpeed = {0, 0};
-             head.startSize = {0.7f, 0.7f};
-             head.startColor = Color(1, 0.9f, 0.6f, 1);
-         }},
-        {"Shockwave", 0.25,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Shockwave", {0, 1.5f, 0}, up);
-             p.additive = true;
-             p.looping = false;
-             p.rateOverTime = 0;
-             p.burst = 1;
-             p.startLifetime = {0.6f, 0.6f};
-             p.startSpeed = {0, 0};
-             p.startSize = {1, 1};
-             p.endSize = 9;
-             p.startColor = Color(1, 0.9f, 0.75f, 0.9f);
-             p.endColor = Color(1, 0.8f, 0.6f, 0);
-         }},
-        {"Debris", 0.45,
-         [&](World& w) {
-             auto& p = Emitter(gallery, w, "Debris", {0, 0.5f, 0}, up);
-             p.looping = false;
-             p.rateOverTime = 0;
-             p.burst = 24;
-             p.startLifetime = {1.2f, 1.6f};
-             p.startSpeed = {5, 9};
-             p.startSize = {0.25f, 0.55f};
-             p.gravity = 1;
-             p.coneAngle = 40;
-             p.startColor = Color::FromHex("#8A7762");
-             p.endColor = Color(0.45f, 0.39f, 0.32f, 1);
-         }},
-        // A fireball: fire, smoke, debris and a shockwave at once, as when a tank is destroyed.
-        {"Explosion", 0.35,
-         [&](World& w) {
-             auto& fire = Emitter(gallery, w, "Fire", {0, 0.8f, 0}, up);
-             fire.additive = true;
-             fire.looping = false;
-             fire.rateOverTime = 0;
-             fire.burst = 30;
-             fire.startLifetime = {0.7f, 1.1f};
-             fire.startSpeed = {2, 5};
-             fire.startSize = {1.5f, 2.6f};
-             fire.endSize = 1.6f;
-             fire.coneAngle = 60;
-             fire.drag = 2;
-             fire.startColor = Color(1, 0.8f, 0.4f, 1);
-             fire.endColor = Color(0.8f, 0.2f, 0.05f, 0);
-             auto& smoke = Emitter(gallery, w, "Smoke", {0, 1, 0}, up);
-             smoke.looping = false;
-             smoke.rateOverTime = 0;
-             smoke.burst = 10;
-             smoke.startLifetime = {2, 3};
-             smoke.startSpeed = {1, 3};
-             smoke.startSize = {2, 3};
-             smoke.endSize = 2;
-             smoke.coneAngle = 50;
-             smoke.drag = 1;
-             smoke.startColor = Color(0.5f, 0.47f, 0.44f, 0.4f);
-             smoke.startDelay = 0.1f;
-             smoke.endColor = Color(0.5f, 0.5f, 0.5f, 0);
-             auto& ring = Emitter(gallery, w, "Shockwave", {0, 1, 0}, up);
-             ring.additive = true;
-             ring.looping = false;
-             ring.rateOverTime = 0;
-             ring.burst = 1;
-             ring.startLifetime = {0.7f, 0.7f};
-             ring.startSpeed = {0, 0};
-             ring.endSize = 12;
-             ring.startColor = Color(1, 0.85f, 0.6f, 0.8f);
-             ring.endColor = Color(1, 0.8f, 0.6f, 0);
-         }},
-    };
-    for (const auto& effect : effects) {
-        const std::string name = "Effect_" + effect.name;
+    constexpr float kShellSpeed = 45;
+    for (int index = 0; index < combat::kEffectTypeCount; ++index) {
+        const auto kind = static_cast<combat::EffectTypes>(index);
+        const std::string name = fmt::format("Effect_{}", engine::EnumName(kind));
         if (!gallery.wanted(name)) continue;
-        gallery.picture(name, RenderQuality::High, effect.seconds, [&](World& world) {
+        const Staging staging = StagingOf(kind);
+        gallery.picture(name, RenderQuality::High, staging.seconds, [&](World& world) {
             AddLight(world);
             AddGround(world);
-            AddCamera(world, {0, 2.6f, 8}, {0, 1.8f, 0}, 50);
-            effect.build(world);
+            auto* manager =
+                gallery.assets().load<Template>("Effects/ManagerFX")->instantiate(world).getComponent<combat::ManagerFX>();
+            if (!manager) throw std::runtime_error("Effects/ManagerFX has no effects manager");
+            const vec3 camera = ThreeQuarter(11, 3.4f) + vec3(0, 0, 0.5f);
+            vec3 at{0, 0, 0};
+            vec3 angles{0, 0, 0};
+            switch (staging.place) {
+                case Staging::Place::Ground: break;
+                case Staging::Place::Tank:
+                    AddTank(gallery, world, "BulwarkTank", {0, 0, 0}, 90);
+                    angles = {0, 90, 0};
+                    break;
+                case Staging::Place::Armour:
+                    AddTank(gallery, world, "BulwarkTank", {0, 0, 0}, 90);
+                    at = {0.4f, 1.3f, 1.7f};
+                    angles = {0, glm::degrees(std::atan2(camera.x, camera.z)), 0};
+                    break;
+                case Staging::Place::Muzzle: {
+                    GameObject& tank = AddTank(gallery, world, "BulwarkTank", {-3, 0, 0}, 90);
+                    GameObject* muzzle = FindDeep(tank, "Muzzle");
+                    at = muzzle ? muzzle->transform().position() : vec3(1.8f, 2, 0);
+                    angles = {0, 90, 0};
+                    break;
+                }
+                case Staging::Place::Flight:
+                    at = {-8, 1.6f, 1};
+                    angles = {0, 85, 0};
+                    break;
+            }
+            const int shown = manager->PlayEffect(kind, at, angles, 0, true, staging.lasting);
+            if (staging.place == Staging::Place::Flight) {
+                // The trail and the shell it follows fly together.
+                if (GameObject* trail = manager->EffectObject(shown)) trail->addComponent<Flight>().speed = kShellSpeed;
+                GameObject& shell = world.adoptRoot(gallery.model("Bullets/Shell/Shell")->instantiate(world));
+                shell.transform().setPosition(at);
+                shell.transform().setEulerAngles(angles);
+                shell.addComponent<Flight>().speed = kShellSpeed;
+            }
+            AddCamera(world, camera, {0, 1.4f, 0}, 50);
         });
     }
     // The soft blob that stands in for shadows at the lowest quality.
@@ -529,6 +435,64 @@ void Effects(Gallery& gallery) {
             AddTank(gallery, world, "BulwarkTank", {0, 0, 0}, 0);
             AddCamera(world, ThreeQuarter(14, 4.2f) + vec3(0, 0, 1.5f), {0, 1.1f, 1.5f}, 42);
         });
+}
+
+/// The language names of the game, by the codes of its text tables.
+const std::pair<const char*, const char*> kLanguages[] = {
+    {"EN", "English"},    {"RU", "Russian"},
+    {"DE", "German"},     {"ES", "Spanish"},
+    {"FR", "French"},     {"ES(LATAM)", "Spanish(LATAM)"},
+    {"PT", "Portuguese"}, {"PT(BR)", "Portuguese(BR)"},
+    {"TR", "Turkish"},    {"TH", "Thai"},
+};
+
+/// The game's name of a language given by its code ("de", "pt(br)") or by its name; empty when there is none.
+std::string LanguageName(const std::string& given) {
+    auto same = [](const std::string& a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               });
+    };
+    for (const auto& [code, name] : kLanguages)
+        if (same(given, code) || same(given, name)) return name;
+    return {};
+}
+
+/// The text as one word for the shell.
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// Every screen of the game, built as the interface's picture tests build them, in one window size and one
+/// language, into DIR/Screens. Returns whether every screen's labels fitted.
+bool Screens(Gallery& gallery, const fs::path& programs) {
+    const Options& options = gallery.options();
+    const fs::path folder = fs::absolute(options.out / "Screens");
+    fs::create_directories(folder);
+    setenv("TREADLINE_PICTURE_DIR", folder.c_str(), 1);
+    setenv("TREADLINE_PICTURE_SIZE", fmt::format("{}x{}", options.width, options.height).c_str(), 1);
+    setenv("TREADLINE_PICTURE_LANGUAGE", options.language.c_str(), 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::pair<const char*, const char*> suites[] = {{"tests_framework", "InterfacePictures.*"}, {"tests_ui", "*Pictures*"}};
+    const fs::path log = folder / "screens.log";
+    fs::remove(log);
+    bool fitted = true;
+    for (const auto& [program, filter] : suites) {
+        const fs::path binary = programs / program;
+        if (!fs::exists(binary)) throw std::runtime_error(binary.string() + " is not built");
+        const std::string command =
+            fmt::format("{} --gtest_filter={} >>{} 2>&1", Quoted(binary.string()), Quoted(filter), Quoted(log.string()));
+        if (std::system(command.c_str()) != 0) fitted = false;
+    }
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".png") ++pictures;
+    std::printf("Screens: %d pictures in %s, %s\n", pictures, folder.c_str(),
+                fitted ? "every label fits" : "some checks failed (see screens.log)");
+    if (pictures == 0) throw std::runtime_error("no screen was drawn (see " + log.string() + ")");
+    return fitted;
 }
 
 int Usage() {
@@ -553,7 +517,9 @@ int main(int argc, char** argv) {
                     options.height < 16 || options.width > 8192 || options.height > 8192)
                     throw std::invalid_argument("--size wants WIDTHxHEIGHT, not " + size);
             } else if (arg == "--language") {
-                options.language = value();
+                const std::string given = value();
+                options.language = LanguageName(given);
+                if (options.language.empty()) throw std::invalid_argument("--language wants a code such as de, not " + given);
             } else if (arg == "--assets") {
                 options.assets = value();
             } else if (arg == "--only") {
@@ -577,7 +543,16 @@ int main(int argc, char** argv) {
         Arenas(gallery, figures);
         Effects(gallery);
         std::printf("%zu pictures in %s\n", gallery.written(), options.out.c_str());
-        return gallery.written() > 0 ? 0 : 1;
+        bool fitted = true;
+        if (gallery.wanted("Screens")) {
+            std::error_code error;
+            fs::path programs = fs::read_symlink("/proc/self/exe", error).parent_path();
+            if (error) programs = fs::absolute(argv[0]).parent_path();
+            fitted = Screens(gallery, programs);
+        } else if (gallery.written() == 0) {
+            return 1;
+        }
+        return fitted ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "treadline-gallery: %s\n", error.what());
         return 1;

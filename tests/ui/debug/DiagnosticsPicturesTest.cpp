@@ -1,3 +1,4 @@
+#include "framework/PictureOptions.h"
 #include "framework/PictureWindow.h"
 #include "framework/UIFixture.h"
 
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<framework::PictureWindow>();
         if (!window->failure().empty()) GTEST_SKIP() << window->failure();
+        canvasSystem.setScreenSize(glm::vec2(framework::testing::PictureSize()));
         engine::GameObject& app = world.createObject("Locale");
         world.dontDestroyOnLoad(app);
         locale = &app.addComponent<framework::LocaleService>();
@@ -57,7 +59,7 @@ protected:
     }
     void picture(const std::string& name) {
         world.frame(1.0 / 30, true);
-        window->save(std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / (name + ".png"));
+        window->save(framework::testing::PictureFolder() / (name + ".png"));
     }
 
     std::unique_ptr<framework::PictureWindow> window;
@@ -65,16 +67,18 @@ protected:
 };
 
 TEST_F(DiagnosticsPictures, TheRateUsDialogFitsInEveryLanguage) {
-    for (const char* language : {"English", "Russian", "German", "Spanish", "French", "Spanish(LATAM)", "Portuguese",
-                                 "Portuguese(BR)", "Turkish", "Thai"}) {
+    const auto languages =
+        framework::testing::PictureLanguages({"English", "Russian", "German", "Spanish", "French", "Spanish(LATAM)", "Portuguese",
+                                              "Portuguese(BR)", "Turkish", "Thai"});
+    for (const std::string& language : languages) {
         locale->SetLanguage(language);
         dispatch(framework::NotificationType::ShowDialog,
                  framework::ShowDialogNotificationParams::Get(framework::ViewName::RateUsDialog));
         framework::BaseDialogController& dialog = *dialogs->GetLastDialog();
         translate(dialog.gameObject());
         frames(12);
-        ExpectFits(dialog.gameObject(), std::string("rate us ") + language);
-        if (std::string(language) == "English" || std::string(language) == "Thai") picture(std::string("rate-us-") + language);
+        ExpectFits(dialog.gameObject(), "rate us " + language);
+        if (languages.size() == 1 || language == "English" || language == "Thai") picture("rate-us-" + language);
         dispatch(framework::NotificationType::CloseDialog,
                  framework::CloseDialogNotificationParams::Get(framework::ViewName::RateUsDialog, true));
         frames(1);

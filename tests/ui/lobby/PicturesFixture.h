@@ -2,6 +2,7 @@
 
 #include "LobbyFixture.h"
 #include "framework/LabelFit.h"
+#include "framework/PictureOptions.h"
 
 #include "engine/canvas/Label.h"
 #include "engine/render/Display.h"
@@ -42,8 +43,8 @@ protected:
 
     void picture(const std::string& name) {
         world().draw();
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" /
-                          fmt::format("{}_{}_{}x{}.png", _prefix, name, GetParam().x, GetParam().y);
+        const auto file =
+            framework::testing::PictureFolder() / fmt::format("{}_{}_{}x{}.png", _prefix, name, GetParam().x, GetParam().y);
         std::filesystem::create_directories(file.parent_path());
         game->display()->capture().savePng(file.string());
     }

@@ -58,7 +58,7 @@ TEST_P(ProgressionPictures, EveryProgressionScreenFitsInEveryLanguage) {
     ASSERT_NE(locale, nullptr);
     auto* player = service<data::IPlayerDataService>();
     seconds(2);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
@@ -80,9 +80,8 @@ TEST_P(ProgressionPictures, EveryProgressionScreenFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgressionPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::progression

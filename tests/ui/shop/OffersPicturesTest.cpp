@@ -18,7 +18,7 @@ using framework::NotificationType;
 using framework::ViewName;
 
 /// The battle tab with the offer icon, a single offer's dialog and the two starter packs side by side, at three
-/// window sizes in four languages: the pictures land in the build folder, and every label must fit its rectangle.
+/// window sizes in five languages: the pictures land in the build folder, and every label must fit its rectangle.
 class OfferPictures : public lobby::testing::PicturesGame {
 protected:
     OfferPictures() : PicturesGame("offers") {}
@@ -44,6 +44,8 @@ protected:
 };
 
 TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
+    // French too: its word for the badge's "more value" is the longest.
+    const auto languages = framework::testing::PictureLanguages({"English", "German", "Russian", "Thai", "French"});
     auto* locale = framework::App::get<framework::LocaleService>();
     ASSERT_NE(locale, nullptr);
     auto* offers = service<services::IOffersService>();
@@ -51,7 +53,7 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     offers->StartRankOffer(4);
     offers->StartDoubleStarterPackOffer();
     seconds(1);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : languages) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
@@ -65,7 +67,7 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     auto* settings = service<services::OffersSettings>();
     settings->BegginerStarterPackOfferInfo.buyedCount = settings->SuperStarterPackOfferInfo.buyedCount = 1;
     offers->StartRankOffer(6);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : languages) {
         locale->SetLanguage(language);
         seconds(0.5);
         showOffer("rank_offer", locale->CurrentLanguage());
@@ -73,9 +75,8 @@ TEST_P(OfferPictures, EveryOfferScreenFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OfferPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, OfferPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::shop::testing

@@ -51,7 +51,7 @@ TEST_P(ShopPictures, EveryShopScreenFitsInEveryLanguage) {
     auto* locale = framework::App::get<framework::LocaleService>();
     ASSERT_NE(locale, nullptr);
     auto& player = *service<data::IPlayerDataService>();
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
@@ -91,9 +91,8 @@ TEST_P(ShopPictures, EveryShopScreenFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShopPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ShopPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::shop::testing

@@ -1,5 +1,6 @@
 #include "FlowFixture.h"
 #include "framework/LabelFit.h"
+#include "framework/PictureOptions.h"
 
 #include "data/gamedb/TankTables.h"
 #include "engine/canvas/Image.h"
@@ -19,16 +20,11 @@ namespace {
 
 using framework::ViewName;
 
-struct Size {
-    int width, height;
-    const char* name;
-};
-constexpr Size kSizes[] = {{1280, 720, "1280x720"}, {1024, 768, "1024x768"}, {2340, 1080, "2340x1080"}};
-const char* const kLanguages[] = {"English", "German", "Russian", "Thai"};
+using framework::testing::SizeName;
 
 /// The battle screens drawn at three window shapes in four languages: every picture goes to the build folder, and
 /// every label must fit its rectangle, shrunk or wrapped.
-class FlowPictures : public FlowTest, public ::testing::WithParamInterface<Size> {
+class FlowPictures : public FlowTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
         engine::GameObject& ground = world.createObject("Ground");
@@ -43,21 +39,20 @@ protected:
     void TearDown() override { display.reset(); }
 
     /// One window a test: the interface's GL objects belong to its context.
-    bool window(const Size& size) {
+    bool window(glm::ivec2 size) {
         if (display) return true;
         try {
-            display = std::make_unique<engine::Display>(
-                engine::DisplayOptions{.width = size.width, .height = size.height, .samples = 0});
+            display = std::make_unique<engine::Display>(engine::DisplayOptions{.width = size.x, .height = size.y, .samples = 0});
         } catch (const std::exception& error) {
             failure = error.what();
             return false;
         }
-        canvasSystem.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        canvasSystem.setScreenSize(glm::vec2(size));
         return true;
     }
     void picture(const std::string& name) {
         world.frame(1.0 / 30, true);
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / "battle" / (name + ".png");
+        const auto file = framework::testing::PictureFolder() / "battle" / (name + ".png");
         std::filesystem::create_directories(file.parent_path());
         display->capture().savePng(file);
     }
@@ -83,12 +78,12 @@ protected:
     }
     template <class F>
     void everywhere(const std::string& name, F show) {
-        const Size& size = GetParam();
+        const glm::ivec2 size = GetParam();
         if (!window(size)) GTEST_SKIP() << failure;
-        for (const char* language : kLanguages) {
+        for (const std::string& language : framework::testing::PictureLanguages()) {
             locale->SetLanguage(language);
             engine::GameObject& shown = show();
-            const std::string where = name + "-" + language + "-" + size.name;
+            const std::string where = name + "-" + language + "-" + SizeName(size);
             expectFits(shown, where);
             picture(where);
             for (ViewName view :
@@ -182,8 +177,8 @@ TEST_P(FlowPictures, TheResult) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FlowPictures, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<Size>& info) { return std::string("s") + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, FlowPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return "s" + SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::battle::testing

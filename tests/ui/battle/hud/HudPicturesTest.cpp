@@ -1,4 +1,5 @@
 #include "framework/LabelFit.h"
+#include "framework/PictureOptions.h"
 #include "ui/battle/flow/FlowFixture.h"
 
 #include "combat/aim/Bulwark_MainCamera.h"
@@ -19,16 +20,11 @@ namespace {
 using framework::NotificationType;
 using framework::ViewName;
 
-struct Size {
-    int width, height;
-    const char* name;
-};
-constexpr Size kSizes[] = {{1280, 720, "1280x720"}, {1024, 768, "1024x768"}, {2340, 1080, "2340x1080"}};
-const char* const kLanguages[] = {"English", "German", "Russian", "Thai"};
+using framework::testing::SizeName;
 
 /// The battle screen over a real match's roster, with the score, the feed, both banners and a message shown, at
 /// three window shapes in four languages: every picture goes to the build folder and every label must fit.
-class HudPictures : public battle::testing::FlowTest, public ::testing::WithParamInterface<Size> {
+class HudPictures : public battle::testing::FlowTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
         engine::GameObject& ground = world.createObject("Ground");
@@ -47,21 +43,20 @@ protected:
     }
     void TearDown() override { display.reset(); }
 
-    bool window(const Size& size) {
+    bool window(glm::ivec2 size) {
         if (display) return true;
         try {
-            display = std::make_unique<engine::Display>(
-                engine::DisplayOptions{.width = size.width, .height = size.height, .samples = 0});
+            display = std::make_unique<engine::Display>(engine::DisplayOptions{.width = size.x, .height = size.y, .samples = 0});
         } catch (const std::exception& error) {
             failure = error.what();
             return false;
         }
-        canvasSystem.setScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        canvasSystem.setScreenSize(glm::vec2(size));
         return true;
     }
     void picture(const std::string& name) {
         world.frame(1.0 / 30, true);
-        const auto file = std::filesystem::path(TREADLINE_BINARY_DIR) / "interface" / "battle" / (name + ".png");
+        const auto file = framework::testing::PictureFolder() / "battle" / (name + ".png");
         std::filesystem::create_directories(file.parent_path());
         display->capture().savePng(file);
     }
@@ -100,16 +95,16 @@ protected:
 };
 
 TEST_P(HudPictures, ABusyMomentOfTheBattleFitsInEveryLanguage) {
-    const Size& size = GetParam();
+    const glm::ivec2 size = GetParam();
     if (!window(size)) GTEST_SKIP() << failure;
-    for (const char* language : kLanguages) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         auto& screen = open<GameScreen>(
             ViewName::GameScreen, {},
             framework::DialogCreationOptions::DisplayWithoutAnimation | framework::DialogCreationOptions::NoShroud);
         frames(3);
         busyMoment();
-        const std::string where = std::string("hud-") + language + "-" + size.name;
+        const std::string where = "hud-" + language + "-" + SizeName(size);
         expectFits(screen.gameObject(), where);
         picture(where);
         // The names the players chose are shown as typed, mark-up and all.
@@ -121,8 +116,8 @@ TEST_P(HudPictures, ABusyMomentOfTheBattleFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudPictures, ::testing::ValuesIn(kSizes),
-                         [](const auto& info) { return std::string(info.param.name).replace(4, 1, "by"); });
+INSTANTIATE_TEST_SUITE_P(Sizes, HudPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return fmt::format("{}by{}", info.param.x, info.param.y); });
 
 }  // namespace
 }  // namespace ui::testing

@@ -84,7 +84,7 @@ TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
     ASSERT_NE(level1, nullptr);
     data->user().userInventory->AddItem(bulwark->idItem, 30, data::IncomeItemReasons::LobbyChestOpen);
     ASSERT_TRUE(data->user().user->BuyItem(level1->idItem, data::OutcomeMoneyReasons::TankUpgrade));
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
@@ -107,9 +107,8 @@ TEST_P(HangarPictures, EveryHangarScreenFitsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HangarPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, HangarPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::hangar::testing

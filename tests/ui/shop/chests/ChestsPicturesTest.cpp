@@ -71,7 +71,7 @@ TEST_P(ChestsPictures, EveryChestScreenFitsInEveryLanguage) {
     seconds(1.5);
     std::shared_ptr<engine::Template> tilePrefab = engine::Assets::current()->load<engine::Template>(CaseShopItemNew::kTemplate);
     ASSERT_NE(tilePrefab, nullptr);
-    for (const char* language : {"English", "German", "Russian", "Thai"}) {
+    for (const std::string& language : framework::testing::PictureLanguages()) {
         locale->SetLanguage(language);
         seconds(0.3);
         const std::string lang = locale->CurrentLanguage();
@@ -128,9 +128,8 @@ TEST_P(ChestsPictures, EveryChestScreenFitsInEveryLanguage) {
     picture("opening_haul");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ChestsPictures,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ChestsPictures, ::testing::ValuesIn(framework::testing::PictureSizes()),
+                         [](const auto& info) { return framework::testing::SizeName(info.param); });
 
 }  // namespace
 }  // namespace ui::chests
