@@ -13,8 +13,8 @@ class Camera;
 /// tank instead of shadow maps.
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
-/// Draws the world's cameras in order of depth: sky, solid meshes, blob shadows, blended surfaces, particles and
-/// trails, outlines. It also moves the particles and trails on every frame, drawn or not.
+/// Draws the world's cameras in order of depth: solid meshes, the sky behind them, blob shadows, blended surfaces,
+/// particles and trails, outlines. It also moves the particles and trails on every frame, drawn or not.
 ///
 /// Whatever draws after it (the interface) is a WorldSystem added after this one: the world draws its systems in
 /// the order they were added. When render() returns, framebuffer 0 is bound with the viewport over the whole window
