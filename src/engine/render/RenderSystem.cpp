@@ -56,6 +56,13 @@ struct Frustum {
 
 vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+/// Whether a renderer is background scenery beyond `distance` of `eye` (a distance of 0 keeps all scenery).
+bool BeyondSceneryDistance(const MeshRenderer& r, vec3 eye, float distance) {
+    if (!r.scenery || distance <= 0) return false;
+    const Bounds box = r.worldBounds();
+    return glm::distance(glm::clamp(eye, box.min, box.max), eye) > distance;
+}
+
 bool InWorld(const Component& c, const World& world) { return &c.world() == &world; }
 
 /// The surfaces that the lit programs tell apart: vertex colours alone, textured, and textured with holes.
@@ -246,7 +253,8 @@ void RenderSystem::renderShadowMap(Camera& camera) {
         if (InWorld(*lod, _world)) lod->apply(camera, lodBias());
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
-        if (!frustum.sees(r->worldBounds())) continue;
+        if (!frustum.sees(r->worldBounds()) || BeyondSceneryDistance(*r, camera.transform().position(), sceneryDistance()))
+            continue;
         g.depth->set("uModel", r->transform().localToWorld());
         r->mesh->bind();
         for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
@@ -419,7 +427,8 @@ private:
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (!InWorld(*r, _system._world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
             if (!SeesLayer(_view.camera, r->gameObject())) continue;
-            if (!_view.frustum.sees(r->worldBounds())) {
+            if (!_view.frustum.sees(r->worldBounds()) ||
+                BeyondSceneryDistance(*r, _view.eye, _view.camera.orthographic ? 0.0f : _system.sceneryDistance())) {
                 ++_system._stats.culled;
                 continue;
             }

@@ -29,6 +29,10 @@ public:
     /// How much smaller than it is a model counts when its level of detail is chosen: the lowest quality takes
     /// every model for half its size, so that the coarser levels come at half the distance.
     float lodBias() const { return _quality == RenderQuality::Low ? 0.5f : 1.0f; }
+    /// How far from the camera background scenery (MeshRenderer::scenery) is drawn: the lowest quality leaves out
+    /// what stands deep in the fog; 0 draws it at any distance.
+    float sceneryDistance() const { return _quality == RenderQuality::Low ? kLowSceneryDistance : 0.0f; }
+    static constexpr float kLowSceneryDistance = 150;
 
     struct Stats {
         int drawCalls = 0;
