@@ -68,6 +68,9 @@ bool InWorld(const Component& c, const World& world) { return &c.world() == &wor
 /// The surfaces that the lit programs tell apart: vertex colours alone, textured, and textured with holes.
 enum LitKind : std::size_t { kPlain = 0, kTextured = 1, kCutout = 2, kSurfaceKinds = 3 };
 
+/// How the lit programs light: by corner (the lowest quality), by pixel, and by pixel with the sun's shadow map.
+enum Lighting : std::size_t { kByCorner = 0, kByPixel = 1, kShadowed = 2, kLightings = 3 };
+
 LitKind KindOf(const Material& m) { return !m.texture ? kPlain : m.texture->hasHoles() ? kCutout : kTextured; }
 
 struct Blended {
@@ -86,8 +89,8 @@ struct Solid {
 }  // namespace
 
 struct RenderSystem::Gpu {
-    /// By [with shadows][surface kind].
-    std::array<std::array<std::unique_ptr<ShaderProgram>, kSurfaceKinds>, 2> lit;
+    /// By [lighting][surface kind].
+    std::array<std::array<std::unique_ptr<ShaderProgram>, kSurfaceKinds>, kLightings> lit;
     std::unique_ptr<ShaderProgram> depth, flat, sky, effect;
     unsigned emptyVao = 0;
     unsigned shadowFramebuffer = 0, shadowTexture = 0;
@@ -149,16 +152,19 @@ void RenderSystem::render() {
     if (!_gpu) {
         _gpu = std::make_unique<Gpu>();
         try {
-            for (std::size_t shadows = 0; shadows < 2; ++shadows)
+            for (std::size_t lighting = 0; lighting < kLightings; ++lighting)
                 for (std::size_t kind = 0; kind < kSurfaceKinds; ++kind) {
-                    std::string defines = shadows ? shaders::kLitShadowsDefine : "";
+                    std::string defines = lighting == kShadowed ? shaders::kLitShadowsDefine : "";
                     if (kind != kPlain) defines += shaders::kLitTexturedDefine;
                     if (kind == kCutout) defines += shaders::kLitCutoutDefine;
                     const auto withDefines = [&](std::string source) { return source.insert(source.find('\n') + 1, defines); };
-                    const char* names[] = {"lit", "lit textured", "lit cutout"};
-                    _gpu->lit[shadows][kind] =
-                        std::make_unique<ShaderProgram>(std::string(names[kind]) + (shadows ? " shadowed" : ""),
-                                                        withDefines(shaders::kLitVertex), withDefines(shaders::kLitFragment));
+                    const bool corners = lighting == kByCorner;
+                    const char* kinds[] = {"", " textured", " cutout"};
+                    const char* lightings[] = {"corner-lit", "lit", "shadowed"};
+                    _gpu->lit[lighting][kind] = std::make_unique<ShaderProgram>(
+                        std::string(lightings[lighting]) + kinds[kind],
+                        withDefines(corners ? shaders::kCornerLitVertex : shaders::kLitVertex),
+                        withDefines(corners ? shaders::kCornerLitFragment : shaders::kLitFragment));
                 }
             _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
             _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
@@ -362,9 +368,11 @@ private:
         glDepthMask(GL_TRUE);
     }
 
+    Lighting lighting() const { return _system._quality == RenderQuality::Low ? kByCorner : _withShadows ? kShadowed : kByPixel; }
+
     /// Makes the lit program for a kind of surface current, with this view's light, fog and shadow map.
     void useLit(LitKind kind) {
-        ShaderProgram& lit = *_g.lit[_withShadows ? 1 : 0][kind];
+        ShaderProgram& lit = *_g.lit[lighting()][kind];
         _lit = &lit;
         lit.use();
         if (_litReady[kind]) return;
@@ -448,7 +456,7 @@ private:
         });
         const MeshRenderer* prepared = nullptr;
         for (const Solid& solid : _solids) {
-            if (_lit != _g.lit[_withShadows ? 1 : 0][solid.kind].get()) {
+            if (_lit != _g.lit[lighting()][solid.kind].get()) {
                 useLit(solid.kind);
                 prepared = nullptr;
             }

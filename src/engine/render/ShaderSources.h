@@ -127,6 +127,77 @@ void main() {
 }
 )";
 
+// The lowest quality lights each corner rather than each pixel, and fogs it there too: on low-poly models with
+// flat faces the picture is the same, and a software rasteriser has two interpolated values a pixel to shade instead
+// of four. Faces seen from behind take the light of their front. TEXTURED and CUTOUT switch as above.
+inline constexpr const char* kCornerLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+uniform vec4 uTint;
+uniform float uUnlit;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFog;           // start, end; end <= start means no fog
+uniform vec3 uCameraPosition;
+out vec4 vLit;               // lit colour, alpha
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 base = uTint * aColor;
+    vec3 color = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        float facing = max(dot(n, uSunDirection), 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base.rgb * (ambient + uSunColor * facing);
+    }
+    vLit = vec4(color, base.a);
+    vFog = 0.0;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        vFog = f * (2.0 - f);
+    }
+#ifdef TEXTURED
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kCornerLitFragment = R"(#version 300 es
+precision highp float;
+in vec4 vLit;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 color = vLit;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
+#ifdef CUTOUT
+    if (color.a < 0.02) discard;
+#endif
+    fragColor = vec4(mix(color.rgb + uEmission, uFogColor, vFog), color.a);
+}
+)";
+
 inline constexpr const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
