@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/Sun.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -199,6 +200,40 @@ TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
     const vec3 beside = camera->worldToViewportPoint({1.95f, 0.0f, 2});
     const vec3 open = camera->worldToViewportPoint({3.5f, 0.0f, -2.5f});
     EXPECT_LT(Brightness(image, beside), Brightness(image, open) * 0.95f) << "no blob at the tank's edge";
+}
+
+// Far background scenery is left out at the lowest quality only, and batching keeps it apart from the cover
+// beside it, which is drawn at any distance.
+TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {
+    auto* render = world.system<RenderSystem>();
+    const auto triangles = [&](RenderQuality quality) {
+        render->setQuality(quality);
+        (void)loop->screenshot();
+        return render->lastFrame().triangles;
+    };
+    (void)settle();
+    const int lowBefore = triangles(RenderQuality::Low), highBefore = triangles(RenderQuality::High);
+
+    GameObject& yard = world.createObject("Yard");
+    const auto box = Primitives::Box({2, 2, 2});
+    const auto prop = [&](vec3 at, bool scenery) {
+        GameObject& o = yard.createChild("Prop");
+        o.transform().setPosition(at);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = box;
+        r.isStatic = true;
+        r.scenery = scenery;
+    };
+    const float far = RenderSystem::kLowSceneryDistance + 40;
+    prop({10, 1, 40}, true);    // near scenery
+    prop({10, 1, far}, true);   // far scenery
+    prop({14, 1, far}, true);   // far scenery
+    prop({18, 1, far}, false);  // far cover, in the same square of the ground
+    ASSERT_EQ(StaticBatching::Combine(yard), 3);
+
+    const int each = static_cast<int>(box->triangleCount());
+    EXPECT_EQ(triangles(RenderQuality::Low) - lowBefore, 2 * each) << "the near scenery and the far cover";
+    EXPECT_EQ(triangles(RenderQuality::High) - highBefore, 4 * each);
 }
 
 TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {

@@ -427,6 +427,14 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         game.display()->capture().savePng(c.words[0]);
     });
 
+    driver.addCommand("quality", "quality LEVEL", [](Driver&, const Command& c) {
+        Driver::require(c, 1, 1);
+        auto* service = framework::App::get<app::GameOptionsFrameworkService>();
+        data::GameOptionsService* options = service ? service->options() : nullptr;
+        if (!options) throw CommandFailed("no game options to set the graphics quality in");
+        options->SetGraphicsQuality(std::stoi(c.words[0]));
+    });
+
     // The damage handler of the scene's root object NAME.
     auto handlerOf = [&game](const std::string& name) {
         for (engine::GameObject* root : game.world().roots())

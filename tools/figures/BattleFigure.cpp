@@ -6,6 +6,7 @@
 //   worst_frame_ms  the longest drawn frame at the lowest quality after the battle has begun
 //   peak_rss_mib    the most memory the process held
 //   frame_cpu_*_ms  processor time of a drawn frame, all threads together, by arena
+//   triangles_*, draws_*  the most triangles and draws of a drawn frame's battle view, by arena, from the renderer
 // Each figure is the worst of the arenas; a line per arena follows.
 #include "Figure.h"
 
@@ -58,7 +59,7 @@ constexpr int kDrawnFrames = 150;
 
 struct Result {
     double load = -1, logicP99 = -1, fpsLow = -1, fpsHigh = -1, worst = -1, rss = -1, cpuLow = -1, cpuHigh = -1;
-    int tanks = 0;
+    int tanks = 0, trianglesLow = 0, trianglesHigh = 0, drawsLow = 0, drawsHigh = 0;
 };
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -101,7 +102,7 @@ public:
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
             return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
         };
-        const auto drawn = [&](engine::RenderQuality quality, double* worst, double* processorMs) {
+        const auto drawn = [&](engine::RenderQuality quality, double* worst, double* processorMs, int* triangles, int* draws) {
             render->setQuality(quality);
             timedFrame(true);  // the first frame at a quality builds its shaders
             double total = 0;
@@ -110,13 +111,15 @@ public:
                 const double seconds = timedFrame(true);
                 total += seconds;
                 if (worst) *worst = std::max(*worst, seconds * 1000);
+                *triangles = std::max(*triangles, render->lastFrame().triangles);
+                *draws = std::max(*draws, render->lastFrame().drawCalls);
             }
             *processorMs = (processorSeconds() - processorStart) * 1000 / kDrawnFrames;
             return kDrawnFrames / total;
         };
         result.worst = 0;
-        result.fpsLow = drawn(engine::RenderQuality::Low, &result.worst, &result.cpuLow);
-        result.fpsHigh = drawn(engine::RenderQuality::High, nullptr, &result.cpuHigh);
+        result.fpsLow = drawn(engine::RenderQuality::Low, &result.worst, &result.cpuLow, &result.trianglesLow, &result.drawsLow);
+        result.fpsHigh = drawn(engine::RenderQuality::High, nullptr, &result.cpuHigh, &result.trianglesHigh, &result.drawsHigh);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         result.rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -248,6 +251,10 @@ std::vector<figures::Reading> MeasureBattle() {
         perArena.push_back({"frame_cpu_low_ms" + at, r.cpuLow, "ms"});
         perArena.push_back({"frame_cpu_high_ms" + at, r.cpuHigh, "ms"});
         perArena.push_back({"worst_frame_ms" + at, r.worst, "ms"});
+        perArena.push_back({"triangles_low" + at, static_cast<double>(r.trianglesLow), "triangles"});
+        perArena.push_back({"triangles_high" + at, static_cast<double>(r.trianglesHigh), "triangles"});
+        perArena.push_back({"draws_low" + at, static_cast<double>(r.drawsLow), "draws"});
+        perArena.push_back({"draws_high" + at, static_cast<double>(r.drawsHigh), "draws"});
         perArena.push_back({"peak_rss_mib" + at, r.rss, "MiB"});
     }
     std::vector<figures::Reading> readings{{"arena_load_s", worst.load, "s"},     {"logic_p99_ms", worst.logicP99, "ms"},

@@ -40,6 +40,10 @@ void ModelView::awake() {
     if (model.empty()) return;
     LoadModel(model)->instantiate(gameObject());
     if (!solid.empty()) Visit(gameObject(), solid, false, [this](engine::GameObject& part) { MakeSolid(part); });
+    if (!scenery.empty())
+        Visit(gameObject(), scenery, false, [](engine::GameObject& part) {
+            if (auto* renderer = part.getComponent<engine::MeshRenderer>()) renderer->scenery = true;
+        });
 }
 
 void ModelView::MakeSolid(engine::GameObject& part) {

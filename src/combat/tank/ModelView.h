@@ -14,10 +14,13 @@ public:
     void describe(engine::Fields& fields) override {
         fields.add("model", model);
         fields.add("solid", solid);
+        fields.add("scenery", scenery);
     }
 
     std::string model;  ///< resource path of the .glb, without the extension
     std::vector<std::string> solid;
+    /// Parts (and everything below them) that are background scenery, which the lowest quality draws only near.
+    std::vector<std::string> scenery;
 
 protected:
     void awake() override;

@@ -42,7 +42,8 @@ void main() {
 )";
 
 // Kinds: 0 picture, 1 glyph, 2 kit panel, 3 soft shadow. Panels are measured as a distance from a rectangle
-// with cut corners, which gives smooth edges at any size.
+// with cut corners, which gives smooth edges at any size. A software rasteriser runs every branch for every pixel,
+// so what two kinds share is worked out once.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSprites;
@@ -70,6 +71,7 @@ void main() {
     if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z || vPosition.y > vClip.w) discard;
     int kind = int(vStyle.w + 0.5);
     vec4 c = vColor;
+    float d = kind >= 2 ? panelDistance(vShape.xy, vShape.zw, vStyle.x) : 0.0;
     if (kind == 0) {
         vec4 t = texture(uSprites, vUv);
         if (vExtra.x > 0.5) t.rgb = grey(t.rgb);
@@ -77,7 +79,6 @@ void main() {
     } else if (kind == 1) {
         c.a *= texture(uGlyphs, vUv).r;
     } else if (kind == 2) {
-        float d = panelDistance(vShape.xy, vShape.zw, vStyle.x);
         float height = clamp(vShape.y / max(vShape.w, 1.0), -1.0, 1.0);
         c.rgb *= 1.0 + vStyle.z * height * 0.5;
         if (vStyle.y > 0.0) {
@@ -87,7 +88,6 @@ void main() {
         if (vExtra.x > 0.5) c.rgb = grey(c.rgb);
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     } else {
-        float d = panelDistance(vShape.xy, vShape.zw, vStyle.x);
         float soft = max(vExtra.y, 1.0);
         c.a *= 1.0 - smoothstep(-soft, soft, d);
     }

@@ -19,6 +19,7 @@ std::vector<MeshRenderer*>& Enabled() {
 void MeshRenderer::describe(Fields& fields) {
     fields.add("castShadows", castShadows);
     fields.add("isStatic", isStatic);
+    fields.add("scenery", scenery);
 }
 
 void MeshRenderer::onEnable() { Enabled().push_back(this); }

@@ -19,6 +19,8 @@ public:
     bool castShadows = true;
     /// Never moves: static batching may merge it with its neighbours.
     bool isStatic = false;
+    /// Background scenery, which the lowest quality draws only near the camera (RenderSystem::sceneryDistance()).
+    bool scenery = false;
 
     /// The first material, made this renderer's own on first use so that changing it changes no other renderer.
     Material& material();

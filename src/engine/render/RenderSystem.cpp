@@ -56,7 +56,22 @@ struct Frustum {
 
 vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+/// Whether a renderer is background scenery beyond `distance` of `eye` (a distance of 0 keeps all scenery).
+bool BeyondSceneryDistance(const MeshRenderer& r, vec3 eye, float distance) {
+    if (!r.scenery || distance <= 0) return false;
+    const Bounds box = r.worldBounds();
+    return glm::distance(glm::clamp(eye, box.min, box.max), eye) > distance;
+}
+
 bool InWorld(const Component& c, const World& world) { return &c.world() == &world; }
+
+/// The surfaces that the lit programs tell apart: vertex colours alone, textured, and textured with holes.
+enum LitKind : std::size_t { kPlain = 0, kTextured = 1, kCutout = 2, kSurfaceKinds = 3 };
+
+/// How the lit programs light: by corner (the lowest quality), by pixel, and by pixel with the sun's shadow map.
+enum Lighting : std::size_t { kByCorner = 0, kByPixel = 1, kShadowed = 2, kLightings = 3 };
+
+LitKind KindOf(const Material& m) { return !m.texture ? kPlain : m.texture->hasHoles() ? kCutout : kTextured; }
 
 struct Blended {
     float distance;
@@ -68,13 +83,15 @@ struct Solid {
     float distance;
     MeshRenderer* renderer;
     std::size_t submesh;
-    bool cutout;
+    LitKind kind;
 };
 
 }  // namespace
 
 struct RenderSystem::Gpu {
-    std::unique_ptr<ShaderProgram> lit, litCutout, depth, flat, sky, effect;
+    /// By [lighting][surface kind].
+    std::array<std::array<std::unique_ptr<ShaderProgram>, kSurfaceKinds>, kLightings> lit;
+    std::unique_ptr<ShaderProgram> depth, flat, sky, effect;
     unsigned emptyVao = 0;
     unsigned shadowFramebuffer = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -135,10 +152,20 @@ void RenderSystem::render() {
     if (!_gpu) {
         _gpu = std::make_unique<Gpu>();
         try {
-            _gpu->lit = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
-            std::string cutout = shaders::kLitFragment;
-            cutout.insert(cutout.find('\n') + 1, shaders::kLitFragmentCutoutDefine);
-            _gpu->litCutout = std::make_unique<ShaderProgram>("lit cutout", shaders::kLitVertex, cutout);
+            for (std::size_t lighting = 0; lighting < kLightings; ++lighting)
+                for (std::size_t kind = 0; kind < kSurfaceKinds; ++kind) {
+                    std::string defines = lighting == kShadowed ? shaders::kLitShadowsDefine : "";
+                    if (kind != kPlain) defines += shaders::kLitTexturedDefine;
+                    if (kind == kCutout) defines += shaders::kLitCutoutDefine;
+                    const auto withDefines = [&](std::string source) { return source.insert(source.find('\n') + 1, defines); };
+                    const bool corners = lighting == kByCorner;
+                    const char* kinds[] = {"", " textured", " cutout"};
+                    const char* lightings[] = {"corner-lit", "lit", "shadowed"};
+                    _gpu->lit[lighting][kind] = std::make_unique<ShaderProgram>(
+                        std::string(lightings[lighting]) + kinds[kind],
+                        withDefines(corners ? shaders::kCornerLitVertex : shaders::kLitVertex),
+                        withDefines(corners ? shaders::kCornerLitFragment : shaders::kLitFragment));
+                }
             _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
             _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             _gpu->effect = std::make_unique<ShaderProgram>("effect", shaders::kEffectVertex, shaders::kEffectFragment);
@@ -232,7 +259,8 @@ void RenderSystem::renderShadowMap(Camera& camera) {
         if (InWorld(*lod, _world)) lod->apply(camera, lodBias());
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
-        if (!frustum.sees(r->worldBounds())) continue;
+        if (!frustum.sees(r->worldBounds()) || BeyondSceneryDistance(*r, camera.transform().position(), sceneryDistance()))
+            continue;
         g.depth->set("uModel", r->transform().localToWorld());
         r->mesh->bind();
         for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
@@ -292,10 +320,10 @@ public:
     void run(bool withShadows) {
         _withShadows = withShadows;
         clear();
-        sky();
         for (LodGroup* lod : LodGroup::all())
             if (InWorld(*lod, _system._world)) lod->apply(_view.camera, _system.lodBias());
         solids();
+        sky();
         if (_system._quality == RenderQuality::Low) blobs();
         blended();
         particles();
@@ -317,10 +345,12 @@ private:
         glFrontFace(GL_CW);  // see Mesh: front faces wind clockwise on screen in this left-handed world
     }
 
+    /// The sky on the far plane, after the solid surfaces, so that only the pixels they left open are shaded.
     void sky() {
         const Camera& camera = _view.camera;
         if (camera.clear != Camera::Clear::Sky || camera.orthographic) return;
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -338,11 +368,17 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void useLit(ShaderProgram& lit) {
+    Lighting lighting() const { return _system._quality == RenderQuality::Low ? kByCorner : _withShadows ? kShadowed : kByPixel; }
+
+    /// Makes the lit program for a kind of surface current, with this view's light, fog and shadow map.
+    void useLit(LitKind kind) {
+        ShaderProgram& lit = *_g.lit[lighting()][kind];
         _lit = &lit;
+        lit.use();
+        if (_litReady[kind]) return;
+        _litReady[kind] = true;
         const bool withShadows = _withShadows;
         const int level = static_cast<int>(_system._quality);
-        lit.use();
         lit.set("uViewProjection", _view.viewProjection);
         lit.set("uSunDirection", _view.toSun);
         lit.set("uSunColor", _view.sunColor);
@@ -399,7 +435,8 @@ private:
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (!InWorld(*r, _system._world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
             if (!SeesLayer(_view.camera, r->gameObject())) continue;
-            if (!_view.frustum.sees(r->worldBounds())) {
+            if (!_view.frustum.sees(r->worldBounds()) ||
+                BeyondSceneryDistance(*r, _view.eye, _view.camera.orthographic ? 0.0f : _system.sceneryDistance())) {
                 ++_system._stats.culled;
                 continue;
             }
@@ -409,16 +446,18 @@ private:
                 if (m.blended())
                     _blended.push_back({distance, r, s});
                 else
-                    _solids.push_back({distance, r, s, m.texture && m.texture->hasHoles()});
+                    _solids.push_back({distance, r, s, KindOf(m)});
             }
         }
-        std::sort(_solids.begin(), _solids.end(),
-                  [](const Solid& a, const Solid& b) { return a.cutout != b.cutout ? b.cutout : a.distance < b.distance; });
+        // Those with holes last, as their program shades before the depth test.
+        std::sort(_solids.begin(), _solids.end(), [](const Solid& a, const Solid& b) {
+            const bool aCutout = a.kind == kCutout, bCutout = b.kind == kCutout;
+            return aCutout != bCutout ? bCutout : a.distance < b.distance;
+        });
         const MeshRenderer* prepared = nullptr;
         for (const Solid& solid : _solids) {
-            ShaderProgram& program = solid.cutout ? *_g.litCutout : *_g.lit;
-            if (_lit != &program) {
-                useLit(program);
+            if (_lit != _g.lit[lighting()][solid.kind].get()) {
+                useLit(solid.kind);
                 prepared = nullptr;
             }
             if (prepared != solid.renderer) prepare(*solid.renderer);
@@ -448,11 +487,12 @@ private:
     void blended() {
         if (_blended.empty()) return;
         std::sort(_blended.begin(), _blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-        useLit(*_g.lit);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const auto& b : _blended) {
             const Material& m = MaterialOf(*b.renderer, b.submesh);
+            // Blended surfaces never discard: a hole is simply transparent.
+            useLit(m.texture ? kTextured : kPlain);
             if (m.shading == Material::Shading::Additive)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
@@ -623,6 +663,7 @@ private:
     std::vector<Blended> _blended;
     std::vector<Solid> _solids;
     ShaderProgram* _lit = nullptr;
+    std::array<bool, kSurfaceKinds> _litReady{};
     bool _withShadows = false;
 };
 

@@ -13,8 +13,8 @@ class Camera;
 /// tank instead of shadow maps.
 enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 
-/// Draws the world's cameras in order of depth: sky, solid meshes, blob shadows, blended surfaces, particles and
-/// trails, outlines. It also moves the particles and trails on every frame, drawn or not.
+/// Draws the world's cameras in order of depth: solid meshes, the sky behind them, blob shadows, blended surfaces,
+/// particles and trails, outlines. It also moves the particles and trails on every frame, drawn or not.
 ///
 /// Whatever draws after it (the interface) is a WorldSystem added after this one: the world draws its systems in
 /// the order they were added. When render() returns, framebuffer 0 is bound with the viewport over the whole window
@@ -29,6 +29,10 @@ public:
     /// How much smaller than it is a model counts when its level of detail is chosen: the lowest quality takes
     /// every model for half its size, so that the coarser levels come at half the distance.
     float lodBias() const { return _quality == RenderQuality::Low ? 0.5f : 1.0f; }
+    /// How far from the camera background scenery (MeshRenderer::scenery) is drawn: the lowest quality leaves out
+    /// what stands deep in the fog; 0 draws it at any distance.
+    float sceneryDistance() const { return _quality == RenderQuality::Low ? kLowSceneryDistance : 0.0f; }
+    static constexpr float kLowSceneryDistance = 150;
 
     struct Stats {
         int drawCalls = 0;

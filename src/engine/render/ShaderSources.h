@@ -3,6 +3,15 @@
 // The GLSL ES 3.00 sources of the renderer's programs.
 namespace engine::shaders {
 
+// The lit programs are built from these two sources with some of three switches defined after the version line:
+// SHADOWS samples the sun's shadow map, TEXTURED multiplies by the material's texture, and CUTOUT (with TEXTURED)
+// discards where the texture has holes. Only CUTOUT may discard, since a program that can discard makes a software
+// rasteriser shade every fragment before its depth test; and each switch left out is work and an interpolated value
+// less for every pixel.
+inline constexpr const char* kLitShadowsDefine = "#define SHADOWS\n";
+inline constexpr const char* kLitTexturedDefine = "#define TEXTURED\n";
+inline constexpr const char* kLitCutoutDefine = "#define CUTOUT\n";
+
 inline constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,32 +26,40 @@ uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef SHADOWS
 out vec4 vLight;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vColor = aColor;
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef SHADOWS
     // Pushing the lookup point out along the normal keeps lit faces free of shadow acne.
     vLight = uLightMatrix * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The lit fragment program comes in two kinds: solid surfaces, and with CUTOUT defined, surfaces whose texture has
-// holes. Only the second may discard, since a program that can discard makes a software rasteriser shade every
-// fragment before its depth test.
-inline constexpr const char* kLitFragmentCutoutDefine = "#define CUTOUT\n";
 inline constexpr const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
+#ifdef SHADOWS
 in vec4 vLight;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uTint;
@@ -60,6 +77,7 @@ uniform vec2 uFog;           // start, end; end <= start means no fog
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 
+#ifdef SHADOWS
 const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
                               vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
                               vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
@@ -77,9 +95,14 @@ float sunlight() {
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uTint * vColor * texture(uTexture, vUv);
+#else
+    vec4 base = uTint * vColor;
+#endif
 #ifdef CUTOUT
     if (base.a < 0.02) discard;
 #endif
@@ -87,7 +110,11 @@ void main() {
     if (uUnlit < 0.5) {
         vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
         float facing = max(dot(n, uSunDirection), 0.0);
+#ifdef SHADOWS
         float shadow = mix(1.0, sunlight(), uShadowStrength);
+#else
+        float shadow = 1.0;
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color = base.rgb * (ambient + uSunColor * facing * shadow);
     }
@@ -97,6 +124,77 @@ void main() {
         color = mix(color, uFogColor, f * (2.0 - f));
     }
     fragColor = vec4(color, base.a);
+}
+)";
+
+// The lowest quality lights each corner rather than each pixel, and fogs it there too: on low-poly models with
+// flat faces the picture is the same, and a software rasteriser has two interpolated values a pixel to shade instead
+// of four. Faces seen from behind take the light of their front. TEXTURED and CUTOUT switch as above.
+inline constexpr const char* kCornerLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+uniform vec4 uTint;
+uniform float uUnlit;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec2 uFog;           // start, end; end <= start means no fog
+uniform vec3 uCameraPosition;
+out vec4 vLit;               // lit colour, alpha
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 base = uTint * aColor;
+    vec3 color = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        float facing = max(dot(n, uSunDirection), 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base.rgb * (ambient + uSunColor * facing);
+    }
+    vLit = vec4(color, base.a);
+    vFog = 0.0;
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        vFog = f * (2.0 - f);
+    }
+#ifdef TEXTURED
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kCornerLitFragment = R"(#version 300 es
+precision highp float;
+in vec4 vLit;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 color = vLit;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
+#ifdef CUTOUT
+    if (color.a < 0.02) discard;
+#endif
+    fragColor = vec4(mix(color.rgb + uEmission, uFogColor, vFog), color.a);
 }
 )";
 

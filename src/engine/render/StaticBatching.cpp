@@ -14,12 +14,16 @@ int StaticBatching::Combine(GameObject& root) {
     struct Key {
         const Material* material;
         int cellX, cellZ;
-        bool operator<(const Key& o) const { return std::tie(material, cellX, cellZ) < std::tie(o.material, o.cellX, o.cellZ); }
+        bool scenery;  ///< Scenery batches apart, so that the lowest quality can leave them out far away.
+        bool operator<(const Key& o) const {
+            return std::tie(material, cellX, cellZ, scenery) < std::tie(o.material, o.cellX, o.cellZ, o.scenery);
+        }
     };
     struct Batch {
         MaterialPtr material;
         std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
         bool castShadows = false;
+        bool scenery = false;
     };
     std::map<Key, Batch> batches;
     const mat4 toRoot = root.transform().worldToLocal();
@@ -40,9 +44,10 @@ int StaticBatching::Combine(GameObject& root) {
                 const std::uint32_t* corners = &r->mesh->indices[i];
                 const vec3 centre = (placed[corners[0]] + placed[corners[1]] + placed[corners[2]]) / 3.0f;
                 const Key key{material.get(), static_cast<int>(std::floor(centre.x / kCellSize)),
-                              static_cast<int>(std::floor(centre.z / kCellSize))};
+                              static_cast<int>(std::floor(centre.z / kCellSize)), r->scenery};
                 Batch& batch = batches[key];
                 batch.material = material;
+                batch.scenery = r->scenery;
                 batch.castShadows = batch.castShadows || r->castShadows;
                 Mesh& out = *batch.mesh;
                 auto& remap = remaps[&batch];
@@ -70,6 +75,7 @@ int StaticBatching::Combine(GameObject& root) {
         renderer.mesh = batch.mesh;
         renderer.sharedMaterials = {batch.material ? batch.material : std::make_shared<Material>()};
         renderer.castShadows = batch.castShadows;
+        renderer.scenery = batch.scenery;
     }
     return made;
 }
