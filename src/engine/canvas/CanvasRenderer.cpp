@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kVertexShader = R"(#version 300 es
 uniform vec2 uScreen;
+uniform float uSpriteRows;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -32,6 +34,8 @@ out vec4 vExtra;
 void main() {
     vPosition = aPosition;
     vUv = aUv;
+    // Pictures are placed in the whole atlas's coordinates; its texture holds only the top rows in use.
+    if (int(aStyle.w + 0.5) == 0) vUv.y *= uSpriteRows;
     vColor = aColor;
     vShape = aShape;
     vStyle = aStyle;
@@ -111,16 +115,32 @@ unsigned Compile(GLenum type, const char* source) {
     return shader;
 }
 
-unsigned MakeTexture(GLint internalFormat, GLenum format, int size, const void* pixels) {
+unsigned MakeTexture(GLint internalFormat, GLenum format, int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
+}
+
+/// The sprite texture's rows for the atlas's used ones: a power of two from a quarter of the atlas up, so that a
+/// software renderer, which keeps textures in the process's memory, holds little more than the part in use.
+int SpriteTextureRows(int usedRows) {
+    int rows = SpriteAtlas::kSize / 4;
+    while (rows < usedRows && rows < SpriteAtlas::kSize) rows *= 2;
+    return rows;
+}
+
+/// Sends rows of an atlas `size` pixels wide to its texture.
+void UploadRows(unsigned texture, GLenum format, int size, int bytesPerPixel, const std::uint8_t* pixels, AtlasRows rows) {
+    if (rows.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, size, rows.end - rows.first, format, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<std::size_t>(rows.first) * size * bytesPerPixel);
 }
 
 }  // namespace
@@ -157,6 +177,7 @@ bool CanvasRenderer::init() {
     }
     _program = program;
     _screenUniform = glGetUniformLocation(program, "uScreen");
+    _spriteRowsUniform = glGetUniformLocation(program, "uSpriteRows");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uSprites"), 0);
     glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
@@ -182,8 +203,8 @@ bool CanvasRenderer::init() {
     glBindVertexArray(0);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    _sprites = MakeTexture(GL_RGBA8, GL_RGBA, SpriteAtlas::kSize, nullptr);
-    _glyphs = MakeTexture(GL_R8, GL_RED, FontLibrary::kAtlasSize, nullptr);
+    _glyphs = MakeTexture(GL_R8, GL_RED, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize);
+    _freshGlyphs = true;
     _failed = false;
     return true;
 }
@@ -192,19 +213,22 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
     _drawCalls = 0;
     if (mesh.indices.empty() || !init()) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (sprites.dirty()) {
-        glBindTexture(GL_TEXTURE_2D, _sprites);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SpriteAtlas::kSize, SpriteAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                        sprites.pixels().data());
-        sprites.markUploaded();
+    // A texture made here starts empty and takes every used row once; after that only new rows go.
+    AtlasRows spriteRows = sprites.dirtyRows(), glyphRows = fonts.atlasDirtyRows();
+    if (const int rows = SpriteTextureRows(sprites.usedRows()); rows > _spriteRows) {
+        glDeleteTextures(1, &_sprites);
+        _sprites = MakeTexture(GL_RGBA8, GL_RGBA, SpriteAtlas::kSize, rows);
+        _spriteRows = rows;
+        spriteRows.add(0, sprites.usedRows());
     }
-    if (fonts.atlasDirty() || !_glyphsUploaded) {
-        glBindTexture(GL_TEXTURE_2D, _glyphs);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                        fonts.atlasPixels().data());
-        fonts.markAtlasUploaded();
-        _glyphsUploaded = true;
+    if (_freshGlyphs) {
+        glyphRows.add(0, fonts.atlasUsedRows());
+        _freshGlyphs = false;
     }
+    UploadRows(_sprites, GL_RGBA, SpriteAtlas::kSize, 4, sprites.pixels(), spriteRows);
+    sprites.markUploaded();
+    UploadRows(_glyphs, GL_RED, FontLibrary::kAtlasSize, 1, fonts.atlasPixels().data(), glyphRows);
+    fonts.markAtlasUploaded();
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -213,6 +237,7 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_program);
     glUniform2f(_screenUniform, screenSize.x, screenSize.y);
+    glUniform1f(_spriteRowsUniform, static_cast<float>(SpriteAtlas::kSize) / static_cast<float>(_spriteRows));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _sprites);
     glActiveTexture(GL_TEXTURE1);

@@ -24,10 +24,10 @@ private:
     bool init();
 
     unsigned _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _sprites = 0, _glyphs = 0;
-    /// The glyph atlas outlives a renderer; a new renderer's texture takes it whole at its first draw.
-    bool _glyphsUploaded = false;
-    int _screenUniform = -1;
+    int _screenUniform = -1, _spriteRowsUniform = -1;
+    int _spriteRows = 0;  ///< Rows of the sprite texture, which grows with the atlas's pictures.
     bool _failed = false;
+    bool _freshGlyphs = false;  ///< The glyph texture holds nothing yet.
     int _drawCalls = 0;
 };
 

@@ -116,9 +116,9 @@ std::vector<ShapedGlyph> FontLibrary::shape(FontFaceId id, const std::u16string&
 void FontLibrary::clearAtlas() {
     std::fill(_atlas.begin(), _atlas.end(), 0);
     _glyphs.clear();
+    _dirty.add(0, atlasUsedRows());
     _shelfX = _shelfY = _shelfHeight = 0;
     ++_generation;
-    _dirty = true;
 }
 
 std::optional<GlyphImage> FontLibrary::glyph(FontFaceId id, std::uint32_t index, int pixelSize) {
@@ -153,7 +153,7 @@ std::optional<GlyphImage> FontLibrary::glyph(FontFaceId id, std::uint32_t index,
         {_shelfX * s, (_shelfY + h) * s, w * s, -h * s}, vec2(f->ft->glyph->bitmap_left, f->ft->glyph->bitmap_top), vec2(w, h)};
     _shelfX += w + kGlyphPadding;
     _shelfHeight = std::max(_shelfHeight, h + kGlyphPadding);
-    _dirty = true;
+    _dirty.add(_shelfY, _shelfY + h);
     return _glyphs[key] = image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/AtlasRows.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -58,9 +59,13 @@ public:
     /// The glyph drawn at `pixelSize`; empty for blank glyphs.
     std::optional<GlyphImage> glyph(FontFaceId face, std::uint32_t index, int pixelSize);
 
+    /// kAtlasSize x kAtlasSize alpha pixels, rows from the top.
     const std::vector<std::uint8_t>& atlasPixels() const { return _atlas; }
-    bool atlasDirty() const { return _dirty; }
-    void markAtlasUploaded() { _dirty = false; }
+    /// The rows that hold glyphs: all that a fresh texture needs.
+    int atlasUsedRows() const { return _shelfY + _shelfHeight; }
+    /// The rows written or emptied since markAtlasUploaded().
+    AtlasRows atlasDirtyRows() const { return _dirty; }
+    void markAtlasUploaded() { _dirty = {}; }
     /// Grows whenever the atlas was emptied to make room; glyph regions from before are void.
     int atlasGeneration() const { return _generation; }
 
@@ -77,7 +82,7 @@ private:
     std::vector<std::uint8_t> _atlas;
     std::map<std::tuple<int, std::uint32_t, int>, std::optional<GlyphImage>> _glyphs;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
-    bool _dirty = true;
+    AtlasRows _dirty;
     int _generation = 0;
 };
 

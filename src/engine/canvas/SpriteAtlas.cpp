@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <new>
 
 namespace engine {
 
@@ -14,7 +15,8 @@ constexpr int kPadding = 2;
 constexpr int kSvgOversample = 2;  ///< SVG pictures are drawn at twice their own size, to stay sharp when scaled.
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : _pixels(static_cast<size_t>(kSize) * kSize * 4, 0) {
+SpriteAtlas::SpriteAtlas() : _pixels(static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(kSize) * kSize, 4))) {
+    if (!_pixels) throw std::bad_alloc();
     const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
     add("#white", 8, 8, white.data());
     // Sample the middle of the white block, the atlas's first, so that filtering never reaches a neighbour.
@@ -42,7 +44,7 @@ std::optional<SpriteRegion> SpriteAtlas::add(const std::string& name, int width,
     SpriteRegion region{{_shelfX * s, (_shelfY + height) * s, width * s, -height * s}, {width, height}};
     _shelfX += width + kPadding;
     _shelfHeight = std::max(_shelfHeight, height + kPadding);
-    _dirty = true;
+    _dirty.add(_shelfY, _shelfY + height);
     _regions[name] = region;
     return region;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/canvas/AtlasRows.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,19 +55,28 @@ public:
     /// A white area for untextured drawing.
     SpriteRegion white() const { return _white; }
 
-    const std::vector<std::uint8_t>& pixels() const { return _pixels; }
-    bool dirty() const { return _dirty; }
-    void markUploaded() { _dirty = false; }
+    /// kSize x kSize RGBA pixels, rows from the top.
+    const std::uint8_t* pixels() const { return _pixels.get(); }
+    /// The rows that hold pictures: all that a fresh texture needs.
+    int usedRows() const { return _shelfY + _shelfHeight; }
+    /// The rows written since markUploaded().
+    AtlasRows dirtyRows() const { return _dirty; }
+    void markUploaded() { _dirty = {}; }
 
 private:
     std::optional<SpriteRegion> load(const std::string& path);
 
+    struct Free {
+        void operator()(std::uint8_t* pixels) const { std::free(pixels); }
+    };
+
     std::vector<std::filesystem::path> _folders;
-    std::vector<std::uint8_t> _pixels;
+    /// Zeroed by the system as pages are first written, so that the rows no picture reached take no memory.
+    std::unique_ptr<std::uint8_t[], Free> _pixels;
     std::map<std::string, std::optional<SpriteRegion>> _regions;
     SpriteRegion _white;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
-    bool _dirty = true;
+    AtlasRows _dirty;
 };
 
 }  // namespace engine
