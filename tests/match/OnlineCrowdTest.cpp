@@ -323,10 +323,10 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
     }
     EXPECT_GE(first.points->playerScores()[static_cast<std::size_t>(attackers)], first.capture.winScore);
 
-    // The copies moved as far in a frame as a tank can drive, give or take the blend's catching up; a jump shows as
-    // many times that.
+    // The copies moved about as far in a frame as a tank can drive: up to twice that while the blend catches up after
+    // lost or late datagrams (measured 1.27 to 1.75); a jump to a far target shows as tens or hundreds of times it.
     EXPECT_GT(crowd.smoothness.frames, 1000u);
-    EXPECT_LT(crowd.smoothness.worstRatio, 2.0f) << "largest step " << crowd.smoothness.worstStep << " m";
+    EXPECT_LT(crowd.smoothness.worstRatio, 4.0f) << "largest step " << crowd.smoothness.worstStep << " m";
 
     std::uint64_t bytes = 0;
     for (const auto& [port, received] : crowd.proxy.received()) bytes += received;

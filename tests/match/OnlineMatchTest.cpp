@@ -218,6 +218,34 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBotsAndSeesEvery
     EXPECT_FALSE(bobsEntry->isBot);
 }
 
+TEST(OnlineMatch, APlayerWaitingInTheLobbyKeepsTheCallsOfANewcomerForItsArena) {
+    constexpr int kLobbyScene = 1;
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+    alice.world.setActiveScene(kLobbyScene);
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
+    TandemMultiplayerService::lastIdScene().clear();  // both players share one process
+    bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().players().size() == 2; }, 30)) << "bob never came";
+    EXPECT_FALSE(alice.relay().isMessageQueueRunning()) << "alice leaves the lobby for the arena";
+
+    // Bob's arena is up well before alice's, and asks for his place and the mode's states at once; all of it waits.
+    bob.loadArena();
+    RunUntil(alice, bob, [] { return false; }, 3);
+    alice.world.setActiveScene(3);
+    alice.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->OurPlayerPathIndex() >= 0 && bob.mode->OurPlayerDamageHandler() &&
+                   bob.mode->playerGameInfos().size() == 8;
+        },
+        20))
+        << "bob was never placed: " << bob.mode->playerGameInfos().size() << " entries";
+    EXPECT_TRUE(alice.relay().isMasterClient()) << "bob's watchdog heard alice";
+}
+
 /// Alice makes the room and bob joins it; both have their side, the full roster and a tank.
 void Meet(OnlinePeer& alice, OnlinePeer& bob) {
     alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);

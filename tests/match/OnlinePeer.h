@@ -6,6 +6,8 @@
 #include "data/DataFixture.h"
 #include "data/gamedb/TankTables.h"
 #include "data/userdb/UserInventoryTable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "match/MatchFixture.h"
 #include "match/RoomSearch.h"
 #include "match/TandemMultiplayerService.h"
@@ -62,7 +64,9 @@ struct OnlinePeer {
     data::testing::ShippedGame game;
     data::RandomNamesSettings names = data::RandomNamesSettings::Load(game.assets);
     framework::NotificationDispatcher bus;
-    TandemMultiplayerService service;
+    /// The game keeps its multiplayer service on an object of the world, whose scene is the one the player is in.
+    engine::World world;
+    TandemMultiplayerService& service = world.createObject("App").addComponent<TandemMultiplayerService>();
     StandInSpawner spawner;
     StandInScreens screens;
     PointCaptureSettings capture;
