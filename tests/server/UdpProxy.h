@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -22,7 +23,8 @@ namespace testing_support {
 
 /// A bad line between players and a UDP server on loopback: every datagram, both ways, is held for a delay with some
 /// jitter (so that some overtake others) or lost. Each player that sends to the proxy gets a socket of its own towards
-/// the server, as it would behind its own router. Counts what reaches each player.
+/// the server, as it would behind its own router. Counts what reaches each player. For a server whose HTTP side
+/// shares its port number, the proxy can also pass TCP on its own port number, untouched and uncounted.
 class UdpProxy {
 public:
     struct Line {
@@ -33,20 +35,33 @@ public:
     /// The bytes of an IPv4 and UDP header, which each datagram carries besides its payload.
     static constexpr std::uint64_t kHeaderBytes = 28;
 
-    UdpProxy(std::uint16_t serverPort, Line line, std::uint32_t seed = 1) : _line(line), _random(seed) {
+    UdpProxy(std::uint16_t serverPort, Line line, std::uint32_t seed = 1, bool passTcp = false) : _line(line), _random(seed) {
         _server.sin_family = AF_INET;
         _server.sin_port = htons(serverPort);
         _server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        _front = Bind();
-        sockaddr_in bound{};
-        socklen_t size = sizeof bound;
-        getsockname(_front, reinterpret_cast<sockaddr*>(&bound), &size);
-        _port = ntohs(bound.sin_port);
+        for (int attempt = 0;; ++attempt) {
+            _front = Bind(SOCK_DGRAM, 0);
+            sockaddr_in bound{};
+            socklen_t size = sizeof bound;
+            getsockname(_front, reinterpret_cast<sockaddr*>(&bound), &size);
+            _port = ntohs(bound.sin_port);
+            if (!passTcp) break;
+            // The same number in TCP; when another program holds it, another draw.
+            _listener = Bind(SOCK_STREAM, _port, false);
+            if (_listener >= 0 && listen(_listener, 16) == 0) break;
+            if (_listener >= 0) close(_listener);
+            close(_front);
+            if (attempt >= 20) throw std::runtime_error("no port free in both UDP and TCP");
+        }
         _thread = std::thread([this] { run(); });
+        if (_listener >= 0) _tcpThread = std::thread([this] { passTcpConnections(); });
     }
     ~UdpProxy() {
         _stop = true;
         _thread.join();
+        if (_tcpThread.joinable()) _tcpThread.join();
+        for (auto& pump : _pumps) pump.join();
+        if (_listener >= 0) close(_listener);
         close(_front);
         for (auto& [port, player] : _players) close(player.socket);
     }
@@ -81,14 +96,59 @@ private:
         bool operator>(const Datagram& other) const { return due != other.due ? due > other.due : order > other.order; }
     };
 
-    static int Bind() {
-        const int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    /// A loopback socket of `type` on `port` (0: any); -1 when the port is taken and `orThrow` is false.
+    static int Bind(int type = SOCK_DGRAM, std::uint16_t port = 0, bool orThrow = true) {
+        const int s = socket(AF_INET, type | SOCK_NONBLOCK, 0);
         if (s < 0) throw std::runtime_error("no socket");
         sockaddr_in at{};
         at.sin_family = AF_INET;
+        at.sin_port = htons(port);
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) throw std::runtime_error("cannot bind");
-        return s;
+        if (bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return s;
+        close(s);
+        if (orThrow) throw std::runtime_error("cannot bind");
+        return -1;
+    }
+
+    void passTcpConnections() {
+        while (!_stop) {
+            pollfd waiting{_listener, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0) continue;
+            const int player = accept(_listener, nullptr, nullptr);
+            if (player < 0) continue;
+            const int server = socket(AF_INET, SOCK_STREAM, 0);
+            if (connect(server, reinterpret_cast<const sockaddr*>(&_server), sizeof _server) != 0) {
+                close(server);
+                close(player);
+                continue;
+            }
+            _pumps.emplace_back([this, player, server] { pump(player, server); });
+        }
+    }
+
+    /// Copies both ways until either side closes.
+    void pump(int a, int b) {
+        std::vector<char> buffer(65536);
+        bool open = true;
+        while (open && !_stop) {
+            pollfd ends[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+            if (poll(ends, 2, 20) <= 0) continue;
+            for (int i = 0; i < 2 && open; ++i) {
+                if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const auto got = recv(ends[i].fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                if (got <= 0) {
+                    open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+                    continue;
+                }
+                for (ssize_t sent = 0; sent < got && open;) {
+                    const auto n = send(ends[1 - i].fd, buffer.data() + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
+                    open = n > 0;
+                    sent += n > 0 ? n : 0;
+                }
+            }
+        }
+        close(a);
+        close(b);
     }
 
     /// Holds or drops one datagram.
@@ -170,6 +230,9 @@ private:
     std::uint64_t _order = 0;
     std::atomic<bool> _stop = false;
     std::thread _thread;
+    int _listener = -1;
+    std::thread _tcpThread;
+    std::vector<std::thread> _pumps;
 };
 
 }  // namespace testing_support
