@@ -295,6 +295,10 @@ void TandemMultiplayerService::CreateRoom(int gameMap, GameMode gameMode, int ma
 
 void TandemMultiplayerService::onPlayerEntered(const platform::relay::RelayPlayer& newcomer) {
     log("Player Connected: {}", newcomer.actor);
+    // A player who waits in the lobby for others now goes to the arena, and the newcomer's calls wait for it there:
+    // dropped on the way, its requests for the roster and the spawn would be lost and its watchdog would take this
+    // player for a master that has gone.
+    if (!_relay.offlineMode() && activeScene() == kLobbyScene) _relay.setMessageQueueRunning(false);
     const auto* room = _relay.room();
     if (!room || !_relay.isMasterClient()) return;
     const auto rating = IntProperty(room->properties, keys::Rating).value_or(0);

@@ -12,6 +12,7 @@
 #include "platform/relay/RelayClient.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -104,14 +105,13 @@ public:
     int opened = 0;
 };
 
-class StandInSpawner final : public ITankSpawner {
+/// Makes the peer's own tanks, and, as the relay's object factory, the copies of the tanks other peers create. A copy
+/// registers with the mode as a tank's damage handler does, once the mode is there.
+class StandInSpawner final : public ITankSpawner, public platform::relay::RelayObjectFactory {
 public:
     void SpawnTank(std::int32_t viewId, const std::string& path, glm::vec3, float, const protocol::ValueList& data) override {
         const bool bot = path.find("/Bot") != std::string::npos;
-        auto tank = std::make_unique<StandInTank>(viewId, data, bot, !bot);
-        StandInTank& made = *tank;
-        tanks[viewId] = std::move(tank);
-        mode->RegisterDamageHandler(made);
+        add(std::make_unique<StandInTank>(viewId, data, bot, !bot));
     }
     /// The object goes, and with it its damage handler, which unregisters as a tank's does when destroyed.
     void DestroyTank(std::int32_t viewId) override {
@@ -119,14 +119,25 @@ public:
         if (it == tanks.end()) return;
         auto tank = std::move(it->second);
         tanks.erase(it);
-        mode->UnRegisterDamageHandler(*tank);
+        if (gone) gone(*tank);
+        if (mode) mode->UnRegisterDamageHandler(*tank);
     }
+
+    void onObjectCreated(const platform::relay::NetworkObject& object) override {
+        if (object.path.rfind("Tanks/", 0) != 0 || object.data.size() < 6 || tanks.contains(object.viewId)) return;
+        for (std::size_t i : {0, 1, 5})
+            if (!object.data[i].get<std::int32_t>()) return;
+        if (!object.data[4].get<protocol::Vector3>()) return;
+        add(std::make_unique<StandInTank>(object.viewId, object.data, object.path.find("/Bot") != std::string::npos, false));
+    }
+    void onObjectDestroyed(std::int32_t viewId) override { DestroyTank(viewId); }
 
     /// Kills a tank as its damage handler would: the mode hears of it, then the object goes.
     void kill(std::int32_t viewId) {
         auto it = tanks.find(viewId);
         if (it == tanks.end()) return;
         it->second->hitPoints = 0;
+        if (gone) gone(*it->second);
         mode->UnRegisterDamageHandler(*it->second);
         relay->destroy(viewId);
         tanks.erase(it);
@@ -138,9 +149,20 @@ public:
         return out;
     }
 
+    /// Told of every tank made and of every tank about to go (a test's own view of it, say).
+    std::function<void(StandInTank&)> made, gone;
+
     BaseGameMode* mode = nullptr;
     platform::relay::RelayClient* relay = nullptr;
     std::map<std::int32_t, std::unique_ptr<StandInTank>> tanks;
+
+private:
+    void add(std::unique_ptr<StandInTank> tank) {
+        StandInTank& added = *tank;
+        tanks[added.view] = std::move(tank);
+        if (made) made(added);
+        if (mode) mode->RegisterDamageHandler(added);
+    }
 };
 
 /// An offline battle: the room, both paths, three capture points and the chosen mode.

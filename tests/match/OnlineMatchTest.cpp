@@ -1,131 +1,20 @@
 // Two players of one arena against the real server: the widening search puts them in one room, and their peers
 // agree on sides, roster, scores and the winner.
 
-#include "data/DataFixture.h"
-#include "data/gamedb/TankTables.h"
-#include "data/userdb/UserInventoryTable.h"
-#include "match/MatchFixture.h"
-#include "match/RoomSearch.h"
-#include "match/TandemMultiplayerService.h"
-#include "server/ServerProcess.h"
+#include "match/OnlinePeer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace match {
 namespace {
 
-using testing::StandInScreens;
-using testing::StandInSpawner;
+using testing::OnlinePeer;
 using WallClock = std::chrono::steady_clock;
-
-/// A test's own view on each peer: numbered marks that the harness sends to the other peer and waits for. The relay
-/// delivers one sender's calls in order, so a mark heard means that everything sent before it has arrived.
-class Marks final : public platform::relay::RelayView {
-public:
-    static constexpr std::int32_t kView = 990;  // no view of the game's
-    explicit Marks(platform::relay::RelayClient& relay) : _relay(relay) { _relay.registerView(kView, this); }
-    ~Marks() override { _relay.unregisterView(kView); }
-    void send(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::Others, {mark}); }
-    /// A mark to this peer itself by way of the server: back, it means the server has dealt with everything this
-    /// peer sent before it.
-    void echo(std::int32_t mark) { _relay.rpc(kView, "MarkRPC", platform::relay::RpcTarget::AllViaServer, {mark}); }
-    std::int32_t heard = 0;   ///< the last mark of the other peer
-    std::int32_t echoed = 0;  ///< the last own mark back from the server
-
-    bool onRpc(const std::string& method, const protocol::ValueList& a, const platform::relay::RpcInfo& info) override {
-        if (method != "MarkRPC" || a.size() != 1 || !a[0].get<std::int32_t>()) return false;
-        auto& last = info.sender == _relay.localPlayer().actor ? echoed : heard;
-        last = std::max(last, *a[0].get<std::int32_t>());
-        return true;
-    }
-
-private:
-    platform::relay::RelayClient& _relay;
-};
-
-/// One player's game: its own databases, the multiplayer service and, once in a room, the match of the arena.
-struct OnlinePeer {
-    data::testing::ShippedGame game;
-    data::RandomNamesSettings names = data::RandomNamesSettings::Load(game.assets);
-    framework::NotificationDispatcher bus;
-    TandemMultiplayerService service;
-    StandInSpawner spawner;
-    StandInScreens screens;
-    PointCaptureSettings capture;
-    framework::MyRandom gameplay{5}, global{9};
-    MatchContext context;
-    std::unique_ptr<GameController> controller;
-    std::unique_ptr<PointsCaptureTeamGameMode> mode;
-    std::unique_ptr<CapturePointController> points;
-    std::unique_ptr<GameModeManager> manager;
-    Marks marks{service.relay()};
-
-    OnlinePeer(const std::string& account, int rating, testing_support::ServerProcess& server) {
-        game.Me().playerRank = 2;  // above the bot-only ranks
-        game.Me().playerRating = rating;
-        game.Me().backendId = account;
-        game.Me().playerName = account;
-        game.Me().tankCrew = 2;
-        // Two tanks of the garage, one a life.
-        int given = 0;
-        for (const auto& tank : game.game->tankTable->Rows())
-            if (const auto* upgrade = game.game->tankUpgradeTable->GetCurrentTankUpgradeRecord(tank.id); upgrade && given < 2) {
-                game.user->userInventory->AddItem(upgrade->idItem, 1, data::IncomeItemReasons{});
-                ++given;
-            }
-        service.attach(game.context, names);
-        service.initialize(&bus);
-        service.connectSettings = {"127.0.0.1", server.port(), "1.0", server.ticket(account)};
-    }
-    platform::relay::RelayClient& relay() { return service.relay(); }
-
-    /// The arena has loaded: the match objects are made and the room's mode switched on. A peer that comes back to
-    /// the match loads it again, as the game does.
-    void loadArena() {
-        spawner.tanks.clear();
-        manager.reset();
-        points.reset();
-        mode.reset();
-        controller.reset();
-        for (auto& path : context.paths) path.clear();
-        context.relay = &relay();
-        context.bus = &bus;
-        context.spawner = &spawner;
-        context.screens = &screens;
-        context.data = service.matchData();
-        context.capture = &capture;
-        context.gameplay = &gameplay;
-        context.global = &global;
-        for (int i = 0; i < 5; ++i) {
-            context.paths[0].push_back({-60.0f + 25.0f * i, 0, -50});
-            context.paths[1].push_back({60.0f - 25.0f * i, 0, 50});
-        }
-        controller = std::make_unique<GameController>(context);
-        mode = std::make_unique<PointsCaptureTeamGameMode>(context, *controller);
-        points = std::make_unique<CapturePointController>(context, *mode, testing::OfflineBattle::kPoints);
-        manager = std::make_unique<GameModeManager>(
-            context, std::vector<GameModeManager::GameModeInfo>{{GameMode::TeamPointCapture, mode.get()}});
-        spawner.mode = screens.mode = mode.get();
-        spawner.relay = screens.relay = &relay();
-        ASSERT_TRUE(manager->ActivateGameMode(GameMode::TeamPointCapture));
-    }
-
-    /// One frame of `dt`; a held match (the arena's objects) sees no time pass, while the relay still runs.
-    void step(float dt, bool holdMatch = false) {
-        service.tick(dt);
-        if (!controller) return;
-        if (holdMatch) dt = 0;
-        context.realTime += dt;
-        controller->update(dt);
-        manager->update(dt);
-        mode->update(dt);
-        points->update(dt);
-    }
-};
 
 /// Both peers are in one room with the traffic flowing: their marks reach each other.
 bool ShareARoom(OnlinePeer& a, OnlinePeer& b) {
@@ -271,7 +160,7 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     for (auto* p : bob.points->capturePoints()) EXPECT_EQ(p->OwnerId(), side) << "bob learnt every point's owner";
 }
 
-TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
+TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBotsAndSeesEveryTank) {
     testing_support::ServerProcess server;
     OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
     alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
@@ -282,6 +171,8 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
     const std::int32_t aliceSide = alice.mode->OurPlayerPathIndex();
     ASSERT_EQ(alice.mode->GetBotCount(1 - aliceSide), 4);
     ASSERT_EQ(alice.spawner.tanks.size(), 8u);
+    std::vector<std::int32_t> before;
+    for (const auto& [view, tank] : alice.spawner.tanks) before.push_back(view);
 
     TandemMultiplayerService::lastIdScene().clear();  // both players share one process
     bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
@@ -300,7 +191,22 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
         << bob.mode->playerGameInfos().size() << " entries";
     EXPECT_EQ(bob.mode->OurPlayerPathIndex(), 1 - aliceSide) << "the side with more bots gives up one";
     EXPECT_EQ(alice.mode->GetBotCount(1 - aliceSide), 3);
-    EXPECT_EQ(alice.spawner.tanks.size(), 7u) << "the master removed the bot's tank";
+    // The master removed the bot's tank and copied bob's; bob copied every tank of the room as he came in.
+    const std::int32_t bobsTank = bob.mode->OurPlayerDamageHandler()->relayViewId();
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.spawner.tanks.contains(bobsTank); }, 10)) << "alice never saw bob";
+    EXPECT_EQ(alice.spawner.tanks.size(), 8u);
+    EXPECT_EQ(std::ranges::count_if(before, [&](std::int32_t view) { return !alice.spawner.tanks.contains(view); }), 1)
+        << "one bot's tank went";
+    EXPECT_EQ(bob.spawner.tanks.size(), 8u);
+    for (const auto& [view, tank] : alice.spawner.tanks) {
+        const auto copy = bob.spawner.tanks.find(view);
+        ASSERT_NE(copy, bob.spawner.tanks.end()) << "bob does not see tank " << view;
+        EXPECT_EQ(copy->second->side, tank->side);
+        EXPECT_EQ(copy->second->rosterId, tank->rosterId);
+        EXPECT_EQ(copy->second->bot, tank->bot);
+        EXPECT_EQ(copy->second->ours, view == bobsTank);
+    }
+    EXPECT_EQ(bob.mode->OurPlayerDamageHandler(), bob.spawner.tanks.at(bobsTank).get());
     for (const auto& entry : bob.mode->playerGameInfos()) {
         const auto* theirs = alice.mode->GetGameInfoById(entry.id);
         ASSERT_NE(theirs, nullptr) << entry.name;
@@ -310,6 +216,34 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBots) {
     const auto* bobsEntry = alice.mode->GetGameInfoById(bob.relay().localPlayer().actor);
     ASSERT_NE(bobsEntry, nullptr);
     EXPECT_FALSE(bobsEntry->isBot);
+}
+
+TEST(OnlineMatch, APlayerWaitingInTheLobbyKeepsTheCallsOfANewcomerForItsArena) {
+    constexpr int kLobbyScene = 1;
+    testing_support::ServerProcess server;
+    OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
+    alice.world.setActiveScene(kLobbyScene);
+    alice.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30));
+    TandemMultiplayerService::lastIdScene().clear();  // both players share one process
+    bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
+    ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().players().size() == 2; }, 30)) << "bob never came";
+    EXPECT_FALSE(alice.relay().isMessageQueueRunning()) << "alice leaves the lobby for the arena";
+
+    // Bob's arena is up well before alice's, and asks for his place and the mode's states at once; all of it waits.
+    bob.loadArena();
+    RunUntil(alice, bob, [] { return false; }, 3);
+    alice.world.setActiveScene(3);
+    alice.loadArena();
+    ASSERT_TRUE(RunUntil(
+        alice, bob,
+        [&] {
+            return bob.mode->OurPlayerPathIndex() >= 0 && bob.mode->OurPlayerDamageHandler() &&
+                   bob.mode->playerGameInfos().size() == 8;
+        },
+        20))
+        << "bob was never placed: " << bob.mode->playerGameInfos().size() << " entries";
+    EXPECT_TRUE(alice.relay().isMasterClient()) << "bob's watchdog heard alice";
 }
 
 /// Alice makes the room and bob joins it; both have their side, the full roster and a tank.

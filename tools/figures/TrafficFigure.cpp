@@ -1,0 +1,169 @@
+// What one player of a full room receives in a battle: two whole games, each played by the driver's autopilot, meet
+// on a real server by the search; the first starts its battle in a room of eight filled with bots, the second comes
+// in late in a bot's place and reaches the relay through a counting forwarder on loopback. Its bytes of the battle (every
+// datagram with its IP and UDP header) over the seconds they took are the figure.
+#include "Figure.h"
+#include "server/ServerProcess.h"
+#include "server/UdpProxy.h"
+
+#include <fmt/format.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace figures {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+/// Seconds of the battle that count, after the first ones in which the newcomer's copies are made.
+constexpr int kSettle = 5;
+constexpr int kMeasure = 40;
+
+/// A driver playing `script` against the server at `server`, its standard output read line by line.
+class DriverChild {
+public:
+    DriverChild(const fs::path& folder, const std::string& name, const std::string& server, const std::string& script) {
+        fs::create_directories(folder / name);
+        const fs::path scriptFile = folder / (name + ".play");
+        std::ofstream(scriptFile) << script;
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("no pipe");
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            if (FILE* log = fopen((folder / (name + ".log")).c_str(), "w")) dup2(fileno(log), STDERR_FILENO);
+            close(out[0]);
+            close(out[1]);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-driver";
+            const std::string data = (folder / name).string();
+            // A small picture, so that drawing holds the frames, and with them the streams, back as little as it can.
+            std::vector<std::string> words = {binary,
+                                              "--size",
+                                              "128x72",
+                                              "--data",
+                                              data,
+                                              "--server",
+                                              server,
+                                              "--player",
+                                              "completeTutorialStages=4",
+                                              "--player",
+                                              "playerRank=3",
+                                              "--player",
+                                              "playerRaiting=100",
+                                              "--player",
+                                              "playerName=" + name,
+                                              scriptFile.string()};
+            std::vector<char*> argv;
+            for (auto& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        _output = fdopen(out[0], "r");
+    }
+    ~DriverChild() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        if (_output) fclose(_output);
+    }
+    DriverChild(const DriverChild&) = delete;
+    DriverChild& operator=(const DriverChild&) = delete;
+
+    /// The next line of its output; none once it has ended.
+    std::optional<std::string> line() {
+        char text[512];
+        if (!_output || !fgets(text, sizeof text, _output)) return std::nullopt;
+        return std::string(text);
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _output = nullptr;
+};
+
+/// Both players start from the lobby and press Battle, on the real clock as the search answers on it, and let the
+/// autopilot fight.
+std::string Script(int battleSeconds) {
+    return fmt::format(
+        "until-scene Scenes/Lobby 60\n"
+        "gone UILocker 30\n"
+        "until BattleScreen/Battle 30\n"
+        "realtime on\n"
+        "tap BattleScreen/Battle\n"
+        "autopilot on\n"
+        "match Playing 240\n"
+        "wait {}\n"
+        "match Playing 5\n",
+        battleSeconds);
+}
+
+std::uint64_t Received(const testing_support::UdpProxy& proxy) {
+    std::uint64_t sum = 0;
+    for (const auto& [port, bytes] : proxy.received()) sum += bytes;
+    return sum;
+}
+
+std::vector<Reading> MeasureTraffic() {
+    testing_support::ServerProcess server;
+    testing_support::UdpProxy proxy(server.port(), {}, 1, true);
+    char pattern[] = "/tmp/treadline-traffic-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+    const fs::path folder = pattern;
+    std::optional<Reading> reading;
+    std::string seen;
+    {
+        // The first makes the room and starts its battle with bots; the second comes in late, in place of a bot, while
+        // the room is still open.
+        DriverChild first(folder, "Anvil", server.address(), Script(kSettle + kMeasure + 90));
+        while (const auto text = first.line()) {
+            seen += *text;
+            if (text->rfind("match Playing", 0) == 0) break;
+        }
+        DriverChild second(folder, "Bolt", fmt::format("127.0.0.1:{}", proxy.port()), Script(kSettle + kMeasure));
+        std::optional<Clock::time_point> from;
+        std::uint64_t bytesFrom = 0;
+        while (const auto text = second.line()) {
+            seen += *text;
+            if (text->rfind("match Playing", 0) != 0) continue;
+            if (!from) {
+                // The battle has begun for the newcomer: its first seconds go to making the copies.
+                std::this_thread::sleep_for(std::chrono::seconds(kSettle));
+                from = Clock::now();
+                bytesFrom = Received(proxy);
+                continue;
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - *from).count();
+            const double kbits = static_cast<double>(Received(proxy) - bytesFrom) * 8 / 1000 / seconds;
+            reading = Reading{"player_kbit_s", kbits, "kbit/s received by one player of a battle of eight"};
+            break;
+        }
+    }
+    if (!std::getenv("TREADLINE_KEEP_TRAFFIC")) fs::remove_all(folder);
+    if (!reading) throw std::runtime_error("the two players never fought one battle: " + seen);
+    fmt::print(stderr, "traffic: {}", seen);
+    return {*reading};
+}
+
+}  // namespace
+}  // namespace figures
+
+TL_FIGURE("traffic", "what one player of a full room of eight receives from the relay in a battle fought by the autopilot",
+          figures::MeasureTraffic);
