@@ -60,7 +60,8 @@ void BaseTankAnimation::onAppInitialized() {
 }
 
 void BaseTankAnimation::ChangeHideCount(int value) {
-    if (!relayView()) {
+    // A tank that is going takes its hiding with it on every client; a call now would reach a view already gone.
+    if (!relayView() || gameObject().destroyRequested()) {
         _hideCount += value;
         return;
     }
