@@ -1,14 +1,16 @@
 // Two peers in two processes over the real relay server: the master's tank uses the abilities whose work the other
-// peer must see (hiding, the shield, the repair, the hold of the repair and the siege, the turret), and the guest
-// watches each of them start and end on its own copy.
+// peer must see (hiding, the shield, the repair, the hold of the repair and the siege, the turret, the effects of the
+// boost and the x-ray), and the guest watches each of them start and end on its own copy.
 
 #include "../damage/DamageWorld.h"
 
 #include "combat/abilities/AutoTurretActiveAbility.h"
+#include "combat/abilities/ForsageActiveAbility.h"
 #include "combat/abilities/HideActiveAbility.h"
 #include "combat/abilities/RepairActiveAbility.h"
 #include "combat/abilities/ShieldActiveAbility.h"
 #include "combat/abilities/StationaryModeActiveAbility.h"
+#include "combat/abilities/XrayActiveAbility.h"
 #include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/TankDamageHandler.h"
 #include "combat/tank/PathTankController.h"
@@ -40,7 +42,23 @@ void WriteTemplates(const DamageWorld& scene) {
                                                              "  BaseTankAnimation: {}\n";
     std::filesystem::create_directories(scene.folder / "Modules" / "Turret");
     std::ofstream(scene.folder / "Modules" / "Turret" / "Turret.yaml") << "name: Turret\n";
+    // The battle's effects manager, with a plain effect for every kind but the boost's and the x-ray's.
+    std::filesystem::create_directories(scene.folder / "FX");
+    std::ofstream(scene.folder / "FX" / "Plain.yaml") << "name: Plain\n";
+    std::ofstream(scene.folder / "FX" / "Boost.yaml") << "name: Boost\n";
+    std::ofstream(scene.folder / "FX" / "Xray.yaml") << "name: Xray\n";
+    std::ofstream effects(scene.folder / "Targets" / "Effects.yaml");
+    effects << "name: Effects\ncomponents:\n  RelayNetworkView: {viewId: 600}\n  ManagerFX:\n    effectList:\n";
+    for (int kind = 0; kind < kEffectTypeCount; ++kind)
+        effects << "      - FX/"
+                << (kind == static_cast<int>(EffectTypes::Forsage) ? "Boost"
+                    : kind == static_cast<int>(EffectTypes::XRay)  ? "Xray"
+                                                                   : "Plain")
+                << "\n";
 }
+
+/// The scene's effects manager, placed as a scene loads it, the same on every peer.
+void PlaceEffects(DamageWorld& scene) { scene.assets.load<engine::Template>("Targets/Effects")->instantiate(scene.world); }
 
 /// Polls the relay and steps the world until `done` holds; false after `seconds` of real time.
 bool Until(RelayClient& relay, DamageWorld& scene, const std::function<bool()>& done, double seconds = 20) {
@@ -70,6 +88,7 @@ std::int32_t StepOf(const RelayClient& relay) {
 
 /// What the guest's copy of the tank shows now.
 struct Seen {
+    bool boost = false, xray = false;
     int hidden = 0;
     float armour = 1;
     bool held = false;
@@ -77,15 +96,25 @@ struct Seen {
     std::int32_t hitPoints = 0;
 };
 
+/// Whether an effect of that name is shown: an instance out of its pool and active.
+bool Shown(DamageWorld& scene, std::string_view name) {
+    const engine::GameObject* shown = RootNamed(scene, name);
+    return shown && shown->activeInHierarchy();
+}
+
 Seen Look(DamageWorld& scene, engine::GameObject& tank) {
-    return {tank.getComponent<BaseTankAnimation>()->HideCount(), tank.getComponent<TankDamageHandler>()->armorMod,
-            tank.getComponent<PathTankController>()->BlockController() > 0, RootNamed(scene, "Turret") != nullptr,
+    return {Shown(scene, "Boost"),
+            Shown(scene, "Xray"),
+            tank.getComponent<BaseTankAnimation>()->HideCount(),
+            tank.getComponent<TankDamageHandler>()->armorMod,
+            tank.getComponent<PathTankController>()->BlockController() > 0,
+            RootNamed(scene, "Turret") != nullptr,
             tank.getComponent<TankDamageHandler>()->HitPoints()};
 }
 
 std::string Describe(const Seen& seen) {
-    return fmt::format("hidden {} armour {} held {} turret {} hit points {}", seen.hidden, seen.armour, seen.held, seen.turret,
-                       seen.hitPoints);
+    return fmt::format("boost {} x-ray {} hidden {} armour {} held {} turret {} hit points {}", seen.boost, seen.xray,
+                       seen.hidden, seen.armour, seen.held, seen.turret, seen.hitPoints);
 }
 
 /// The guest's half, in the child process: what it saw while the abilities ran and after they ended.
@@ -93,6 +122,7 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     RelayClient relay;
     DamageWorld scene(relay);
     WriteTemplates(scene);
+    PlaceEffects(scene);
     relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
     if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
     if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
@@ -106,7 +136,8 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     std::string started = "nothing";
     if (Until(relay, scene, [&] {
             const Seen seen = Look(scene, *tank);
-            return seen.hidden == 1 && seen.armour == 0.5f && seen.held && seen.turret && seen.hitPoints > 700;
+            return seen.boost && seen.xray && seen.hidden == 1 && seen.armour == 0.5f && seen.held && seen.turret &&
+                   seen.hitPoints > 700;
         }))
         started = "all";
     else
@@ -115,7 +146,8 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     relay.setPlayerProperties({{kStep, 2}});
     const bool ended = Until(relay, scene, [&] {
         const Seen seen = Look(scene, *tank);
-        return seen.hidden == 0 && seen.armour == 1 && !seen.held && !seen.turret && seen.hitPoints == 1000;
+        return !seen.boost && !seen.xray && seen.hidden == 0 && seen.armour == 1 && !seen.held && !seen.turret &&
+               seen.hitPoints == 1000;
     });
     return fmt::format("started {}; ended {}", started, ended ? "all" : Describe(Look(scene, *tank)));
 }
@@ -147,6 +179,7 @@ TEST(OnlineAbilities, TheOtherPeerSeesEachAbilityOfTheOwnersTankStartAndEnd) {
     RelayClient relay;
     DamageWorld scene(relay);
     WriteTemplates(scene);
+    PlaceEffects(scene);
     ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
     ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
     platform::relay::RoomOptions options;
@@ -166,6 +199,10 @@ TEST(OnlineAbilities, TheOtherPeerSeesEachAbilityOfTheOwnersTankStartAndEnd) {
 
     constexpr float kSeconds = 8;
     std::vector<BaseActiveAbility*> abilities{
+        &AddAbility<ForsageActiveAbility, ForsageActiveSettings>(
+            *tank, kSeconds, [](ForsageActiveSettings& s) { s.effectType = EffectTypes::Forsage; }),
+        &AddAbility<XrayActiveAbility, XrayActiveSettings>(*tank, kSeconds,
+                                                           [](XrayActiveSettings& s) { s.effectType = EffectTypes::XRay; }),
         &AddAbility<HideActiveAbility>(*tank, kSeconds),
         &AddAbility<ShieldActiveAbility, ShieldActiveSettings>(*tank, kSeconds),
         &AddAbility<StationaryModeActiveAbility, StationaryModeActiveSettings>(*tank, kSeconds),
@@ -201,7 +238,8 @@ TEST(OnlineAbilities, TheOtherPeerSeesEachAbilityOfTheOwnersTankStartAndEnd) {
     int status = 0;
     waitpid(guest, &status, 0);
     EXPECT_EQ(line, "started all; ended all\n")
-        << "hidden, shielded, held, repairing and beside its turret on the guest too, and all of it over there when it ends";
+        << "boosting, x-raying, hidden, shielded, held, repairing and beside its turret on the guest too, and all of it over "
+           "when it ends";
     EXPECT_EQ(handler->HitPoints(), 1000);
 }
 
