@@ -39,6 +39,16 @@ TEST_F(TargetMarking, TheEnemyUnderTheCentreIsOutlinedUntilTheViewLeavesIt) {
     EXPECT_FALSE(Outlined(*enemy));
 }
 
+TEST_F(TargetMarking, AnAllyUnderTheCentreIsNeverMarkedEvenOnceThePlayersTankIsGone) {
+    enemy->getComponent<PathTankController>()->pathIndex = 0;  // on the player's side now
+    Run(0.2);
+    EXPECT_FALSE(Visuals(*enemy).Selected());
+    player->destroy();
+    Run(0.5);
+    EXPECT_FALSE(Visuals(*enemy).Selected()) << "watching allies";
+    EXPECT_FALSE(Outlined(*enemy));
+}
+
 TEST_F(TargetMarking, AWallHidesTheEnemyFromTheFinderAndFromTheEye) {
     EXPECT_TRUE(Visuals(*enemy).IsVisible());
     engine::GameObject& wall = world.createObject("Wall");

@@ -60,7 +60,8 @@ void BaseTankAnimation::onAppInitialized() {
 }
 
 void BaseTankAnimation::ChangeHideCount(int value) {
-    if (!relayView()) {
+    // A tank that is going takes its hiding with it on every client; a call now would reach a view already gone.
+    if (!relayView() || gameObject().destroyRequested()) {
         _hideCount += value;
         return;
     }
@@ -166,6 +167,9 @@ void BaseTankAnimation::SelectTank(engine::vec3 aimOffset) {
     _frameCount = _maxFrameCount;
     centerPosition = aimOffset;
     if (_tracker) return;
+    // In a match, a player with no tank of their own left (watching allies) outlines nothing.
+    const match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
+    if (mode && !mode->OurPlayerDamageHandler()) return;
     dispatch(framework::NotificationType::ObjectOutlined, &gameObject());
     if (auto* outline = gameObject().getComponent<engine::Outline>()) outline->show(0);
     _tracker = startRoutine(Unselect(), "Unselect");

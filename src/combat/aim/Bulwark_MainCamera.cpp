@@ -12,6 +12,7 @@
 #include "combat/tank/Bulwark_UIDragController.h"
 #include "combat/tank/Bulwark_UIMobileButtons.h"
 #include "combat/tank/PathTankController.h"
+#include "combat/tank/TutorialBattle.h"
 #include "data/DataContext.h"
 #include "data/userdb/UserDBManager.h"
 #include "data/userdb/UserTable.h"
@@ -222,6 +223,10 @@ void Bulwark_MainCamera::Inputs() {
                 const auto values = merger->GetValues();
                 h = values.aimingHorizontal;
                 v = values.aimingVertical;
+                // The first tutorial battle waits for the player to look around.
+                if ((h != 0 || v != 0) &&
+                    CurrentTutorialBattle(_tutorialService.getOrNull(), _data.getOrNull()) == TutorialBattle::First)
+                    _tutorialService->setIsCameraMoved(true);
             }
             break;
         case ControllerType::Keyboard:
@@ -387,8 +392,19 @@ engine::Routine Bulwark_MainCamera::Intro() {
     CloseVersusScreen();
     co_await engine::until([this] { return static_cast<bool>(currentTank); });
     const engine::Transform& tank = currentTank->transform();
-    transform().setPosition(tank.position() + engine::kUp * kIntroHeight);
-    transform().lookAt(tank.position() + tank.forward() + engine::kUp * kIntroHeight, engine::kUp);
+    engine::vec3 from = tank.position() + engine::kUp * kIntroHeight;
+    engine::vec3 look = tank.position() + tank.forward();
+    // The tutorial's battles open on the tank itself: the first looking back over it, a later one from inside it.
+    switch (CurrentTutorialBattle(_tutorialService.getOrNull(), _data.getOrNull())) {
+        case TutorialBattle::None: break;
+        case TutorialBattle::First: look = tank.position() - tank.forward(); break;
+        case TutorialBattle::Later:
+            from = tank.position();
+            look = tank.position() - 2.0f * tank.forward();
+            break;
+    }
+    transform().setPosition(from);
+    transform().lookAt(look + engine::kUp * kIntroHeight, engine::kUp);
     co_await engine::nextFrame();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/core/Injection.h"
+#include "services/tutorial/ITutorialService.h"
 
 #include <array>
 #include <cstdint>
@@ -111,6 +112,7 @@ private:
     bool MagnetAimDisabled() const;
 
     framework::Inject<data::DataContext> _data{this};
+    framework::Inject<services::ITutorialService> _tutorialService{this};
     std::shared_ptr<Bulwark_Settings> _settings;
     engine::Ref<engine::GameObject> currentTank;
     engine::Ref<engine::GameObject> allyTank;

@@ -25,9 +25,9 @@ void EnemyFinder::lateUpdate() {
     if (!gameCamera) return;
     if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
     engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
-    // The player's side is the side of the tank the camera follows, until the match says so itself.
-    const auto* ownDrive = own ? own->getComponent<PathTankController>() : nullptr;
-    const int ourSide = ownDrive ? ownDrive->pathIndex : -1;
+    // The player's side, as the camera keeps it: it stays after the player's last tank has gone, so that watching
+    // allies marks none of them.
+    const int ourSide = _battleCamera ? _battleCamera->Team() : -1;
 
     const engine::Ray ray = gameCamera->viewportPointToRay({0.5f, 0.5f, 0});
     auto hits = engine::PhysicsWorld::Of(world()).raycastAll(ray.origin, ray.direction, MaxRaycastDistance,

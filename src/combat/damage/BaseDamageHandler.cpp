@@ -290,7 +290,14 @@ bool BaseDamageHandler::IsInvulNerability() const {
     return now >= startInvulnerabilityTime && now < endInvulnerabilityTime;
 }
 
-void BaseDamageHandler::SetArmorMod(float value) { rpc("SetArmorModRPC", RpcTarget::All, {value}); }
+void BaseDamageHandler::SetArmorMod(float value) {
+    // An object that is going keeps its armour to itself: a call now would reach a view already gone.
+    if (gameObject().destroyRequested()) {
+        armorMod = value;
+        return;
+    }
+    rpc("SetArmorModRPC", RpcTarget::All, {value});
+}
 
 void BaseDamageHandler::SetArmorModRPC(const ValueList& arguments, const RpcInfo& info) {
     const std::optional<float> value = arguments.size() == 1 ? FloatArgument(arguments[0]) : std::nullopt;
@@ -404,15 +411,17 @@ void BaseDamageHandler::WaitForDestroy() {
 engine::Routine BaseDamageHandler::DestroyAfterDelay() {
     co_await engine::seconds(destroyDelay);
     InstantiateOnDestroy();
+    // The wreck and the farewell come while the object is still whole, on the owner as on every other client: once
+    // its destruction begins, the components it asks who it was may already be gone.
+    OnCustomDestroy();
     if (IsSceneObject()) {
         // The relay neither makes nor removes a scene's own objects: every client removes its copy.
         gameObject().destroy();
     } else if (IsMine()) {
         auto* objects = platform::relay::RelayObjects::Current();
         if (!objects || !objects->Destroy(ViewId())) gameObject().destroy();
-    } else {
-        OnCustomDestroy();
     }
+    // Another client's object waits for its owner to remove it.
 }
 
 bool BaseDamageHandler::IsSceneObject() const {

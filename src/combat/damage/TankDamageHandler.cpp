@@ -131,12 +131,19 @@ PathTankController* TankDamageHandler::Drive() const { return gameObject().getCo
 
 std::int32_t TankDamageHandler::pathIndex() const {
     const PathTankController* drive = Drive();
-    return drive ? drive->pathIndex : 0;
+    return drive ? drive->pathIndex : _side;
 }
 
 std::int32_t TankDamageHandler::playerGameInfoId() const {
     const PathTankController* drive = Drive();
-    return drive ? drive->playerGameInfoId : 0;
+    return drive ? drive->playerGameInfoId : _rosterId;
+}
+
+void TankDamageHandler::KeepIdentity() {
+    if (const PathTankController* drive = Drive()) {
+        _side = drive->pathIndex;
+        _rosterId = drive->playerGameInfoId;
+    }
 }
 
 glm::vec3 TankDamageHandler::position() const { return transform().position(); }
@@ -158,6 +165,7 @@ void TankDamageHandler::onAppInitialized() {
 }
 
 void TankDamageHandler::Init() {
+    KeepIdentity();
     match::BaseGameMode* mode = GameMode();
     if (mode) mode->RegisterDamageHandler(*this);
     if (const RelayNetworkView* view = relayView()) {
@@ -197,6 +205,7 @@ void TankDamageHandler::AddWheelZones() {
 }
 
 void TankDamageHandler::update() {
+    KeepIdentity();
     if (isSelfDestroy || transform().position().y > FallHeight) return;
     isSelfDestroy = true;
     DestroySelf();

@@ -78,12 +78,17 @@ protected:
     bool ApplyRecord();
     void AddWheelZones();
     PathTankController* Drive() const;
+    /// Keeps the drive's side and roster id, so that the tank can still say who it is once the drive has gone.
+    void KeepIdentity();
 
     framework::Inject<data::DataContext> _data{this};
     std::int32_t tankUpgradeId = 0;
     bool isSelfDestroy = false;
     bool destroyed = false;
     std::vector<SkillParam> _skills;
+    /// Who the tank is, as its drive last said.
+    std::int32_t _side = 0;
+    std::int32_t _rosterId = 0;
     /// The turret that the wreck flings away.
     engine::Ref<engine::GameObject> _tower;
 };

@@ -6,8 +6,11 @@
 #include "combat/abilities/IncendiaryShotActiveAbility.h"
 #include "combat/abilities/NapalmActiveAbility.h"
 #include "combat/abilities/RepairActiveAbility.h"
+#include "combat/abilities/ShieldActiveAbility.h"
 #include "combat/abilities/StunShotActiveAbility.h"
+#include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/BotTankDamageHandler.h"
+#include "engine/core/Log.h"
 
 #include <fstream>
 
@@ -76,6 +79,24 @@ TEST_F(Abilities, StoppedEarlyTheyReloadAsMuchEarlier) {
     hide.StopAbility();
     EXPECT_FLOAT_EQ(hide.GetRemainedTime(), 0);
     EXPECT_NEAR(hide.GetReloadingRemainedTime(), 20, 1e-3) << "ready 24 s after activation";
+}
+
+TEST_F(Abilities, ATankThatGoesWhileHiddenAndShieldedCallsNoViewAlreadyGone) {
+    auto& look = tank->addComponent<BaseTankAnimation>();
+    scene.Run(1, kStep);
+    auto& hide = Add<HideActiveAbility>(Timed(10, 30));
+    auto& shield = Add<ShieldActiveAbility>(Timed(10, 30));
+    ASSERT_TRUE(hide.ActivateAbility());
+    ASSERT_TRUE(shield.ActivateAbility());
+    ASSERT_EQ(look.HideCount(), 1);
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::addListener([&](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    ASSERT_TRUE(scene.objects.Destroy(platform::relay::RelayNetworkView::Of(*tank)->viewId()));
+    scene.Run(2, kStep);
+    engine::Log::removeListener(listener);
+    EXPECT_EQ(warnings, std::vector<std::string>{}) << "the abilities end with their tank, sending nothing";
 }
 
 TEST_F(Abilities, RepairFillsTheTankThenStops) {

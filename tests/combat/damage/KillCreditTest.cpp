@@ -5,7 +5,11 @@
 #include "../../match/MatchFixture.h"
 
 #include "combat/damage/TankDamageHandler.h"
+#include "combat/tank/PathTankController.h"
+#include "framework/core/App.h"
 
+#include <any>
+#include <array>
 #include <fstream>
 
 namespace combat {
@@ -18,15 +22,32 @@ class RosterTank final : public TankDamageHandler {
 public:
     static inline match::BaseGameMode* mode = nullptr;
     RosterTank() { startHitPoints = 1000; }
+    /// What each tank said of itself as it first took its leave, in order.
+    struct Farewell {
+        bool withDrive = false;
+        std::int32_t side = -1, rosterId = -1;
+        bool operator==(const Farewell&) const = default;
+    };
+    static inline std::vector<Farewell> farewells;
 
 protected:
     match::BaseGameMode* GameMode() const override { return mode; }
+    void OnCustomDestroy() override {
+        if (!_leftOnce)
+            farewells.push_back({gameObject().getComponent<PathTankController>() != nullptr, pathIndex(), playerGameInfoId()});
+        _leftOnce = true;
+        TankDamageHandler::OnCustomDestroy();
+    }
+
+private:
+    bool _leftOnce = false;
 };
 
 class KillCredit : public ::testing::Test {
 protected:
     KillCredit() : battle(match::GameMode::TeamPointCapture, 8) {
         RosterTank::mode = battle.mode.get();
+        RosterTank::farewells.clear();
         std::ofstream(scene.folder / "Targets" / "Plain.yaml") << "name: Plain\n";
     }
     ~KillCredit() override { RosterTank::mode = nullptr; }
@@ -97,6 +118,69 @@ TEST_F(KillCredit, KillingAnAllyOrItselfEarnsNothing) {
     second.DestroySelf();
     EXPECT_LE(second.HitPoints(), 0);
     EXPECT_EQ(Info(secondId).killCount, 0) << "self-destruction is no kill";
+}
+
+/// What the dying tanks announce on the bus: [side, roster id] of each kill message and the side of each destroyed tank.
+struct Farewells {
+    std::vector<std::vector<std::int32_t>> kills;
+    std::vector<std::int32_t> enemiesDestroyed, ownDestroyed;
+    static constexpr std::array kTypes{framework::NotificationType::KillMessage, framework::NotificationType::EnemyTankDestroyed,
+                                       framework::NotificationType::PlayerTankDestroyed};
+    Farewells() {
+        for (auto type : kTypes) Bus().subscribe(type, framework::NotificationHandler(this, &Farewells::On));
+    }
+    ~Farewells() {
+        for (auto type : kTypes) Bus().unsubscribe(type, framework::NotificationHandler(this, &Farewells::On));
+    }
+    static framework::INotificationDispatcher& Bus() { return framework::App::SharedNotificationDispatcher(); }
+    void On(framework::NotificationType type, const framework::NotificationParams& params) {
+        if (type == framework::NotificationType::KillMessage)
+            kills.push_back(std::any_cast<std::vector<std::int32_t>>(params));
+        else if (type == framework::NotificationType::EnemyTankDestroyed)
+            enemiesDestroyed.push_back(std::any_cast<std::int32_t>(std::any_cast<std::vector<std::any>>(params).at(0)));
+        else
+            ownDestroyed.push_back(std::any_cast<std::vector<std::int32_t>>(params).at(0));
+    }
+};
+
+TEST_F(KillCredit, ADestroyedTankStillSaysWhichSideAndEntryItWasAsItGoes) {
+    // Side 1 is the one a tank that had lost its drive would no longer name.
+    const std::int32_t ours = 0, theirs = 1;
+    const std::int32_t victimId = Entry(theirs), killerId = Entry(ours), leaverId = Entry(theirs);
+    auto withDrive = [&](std::int32_t side, std::int32_t roster) -> RosterTank& {
+        engine::GameObject& object = Spawn(side, roster);
+        object.addComponent<PathTankController>();
+        RosterTank& tank = object.addComponent<RosterTank>();
+        scene.Run();
+        tank.SetInvulnerabilty(0, 0);
+        EXPECT_EQ(tank.pathIndex(), side);
+        return tank;
+    };
+    RosterTank& victim = withDrive(theirs, victimId);
+    RosterTank& leaver = withDrive(theirs, leaverId);
+    const engine::GameObject& killer = Spawn(ours, killerId);
+    const std::size_t registered = battle.mode->DamageHandlers().size();
+
+    Farewells heard;
+    Hit(victim, killer, 1000);
+    const engine::Ref<RosterTank> dying(&victim);
+    Wait(2);  // past the destroy delay
+    EXPECT_FALSE(dying);
+    EXPECT_EQ(battle.mode->DamageHandlers().size(), registered - 1);
+    ASSERT_EQ(heard.kills.size(), 1U);
+    EXPECT_EQ(heard.kills[0], (std::vector<std::int32_t>{killerId, victimId}));
+    EXPECT_EQ(heard.enemiesDestroyed, std::vector<std::int32_t>{theirs}) << "by its own side";
+    EXPECT_TRUE(heard.ownDestroyed.empty());
+
+    // A tank taken away alive (its room object handed to a newcomer) has lost its drive by the time it leaves.
+    const std::int32_t view = platform::relay::RelayNetworkView::Of(leaver.gameObject())->viewId();
+    ASSERT_TRUE(scene.objects.Destroy(view));
+    scene.Run();
+    EXPECT_EQ(battle.mode->DamageHandlers().size(), registered - 2);
+    using Farewell = RosterTank::Farewell;
+    EXPECT_EQ(RosterTank::farewells, (std::vector<Farewell>{{true, theirs, victimId}, {false, theirs, leaverId}}))
+        << "the wreck and the farewell of a death come before the tank is taken apart; one taken apart alive still knows "
+           "who it was";
 }
 
 }  // namespace

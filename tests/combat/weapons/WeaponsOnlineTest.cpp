@@ -1,7 +1,11 @@
 // Two peers in two processes over the real relay server: the host's tank is already in the room when the guest
 // joins, so the guest's copy asks for its weapons; then the host fires and the guest plays the shot and sees the
-// host's shell, and the host's tank moves and the guest's copy follows it.
+// host's shell, and the host's tank moves and the guest's copy follows it; then the host's tank fires each special
+// shell of its abilities and the guest sees each one fly.
 
+#include "combat/abilities/AbilityController.h"
+#include "combat/abilities/BaseActiveAbility.h"
+#include "combat/abilities/WeaponActiveAbility.h"
 #include "combat/weapons/BaseBulletMotor.h"
 #include "combat/weapons/BaseWeaponController.h"
 #include "combat/weapons/BaseWeaponMotor.h"
@@ -99,6 +103,114 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
     const std::size_t shells = battle.world.findObjectsOfType<BaseBulletMotor>().size();
     const bool followed = battle.Until([&] { return tank->transform().position().x > 9; });
     return fmt::format("loaded {} mine {} shells {} followed {}", loaded, mine, shells, followed);
+}
+
+/// The abilities that fire a special shell, each with the shell template its shipped settings name.
+const std::vector<std::string>& ShellAbilities() {
+    static const std::vector<std::string> codes{"ThroughShot", "SmokeBullet", "AreaBullet",     "AutoAimBullet",
+                                                "Artillery",   "StunShot",    "IncendiaryShot", "Napalm"};
+    return codes;
+}
+
+std::string ShellOf(engine::Assets& assets, const std::string& code) {
+    const auto settings = std::dynamic_pointer_cast<SpecialShellSettings>(AbilityController::LoadSettings(assets, code));
+    return settings ? settings->specialBullet.bulletPrefab : std::string();
+}
+
+/// The guest's half of the shell test: each shell it saw fly, in the order the host fired them.
+std::string WatchShells(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    Battle battle(relay);
+    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
+    if (!battle.Until([&] { return relay.isConnected(); })) return "no link";
+    if (!battle.Until([&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    if (!battle.Until([&] { return battle.Tank() && battle.Tank()->WeaponLoadComplete(); })) return "no weapons on the copy";
+    relay.setPlayerProperties({{kStep, 1}});
+    std::string seen;
+    for (std::size_t i = 0; i < ShellAbilities().size(); ++i) {
+        const std::string shell = ShellOf(battle.assets, ShellAbilities()[i]);
+        const bool flew = battle.Until(
+            [&] {
+                for (const BaseBulletMotor* motor : battle.world.findObjectsOfType<BaseBulletMotor>())
+                    if (motor->gameObject().name() == shell) return true;
+                return false;
+            },
+            30);
+        seen += fmt::format("{}{} {}", i ? ", " : "", shell, flew ? "flew" : "never came");
+        // The host holds its game time until each shell has been seen here.
+        relay.setPlayerProperties({{kStep, static_cast<std::int32_t>(i) + 2}});
+    }
+    return seen;
+}
+
+TEST(OnlineWeapons, TheOtherPeerSeesEverySpecialShellOfTheOwnersAbilitiesFly) {
+    testing_support::ServerProcess server;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t guest = fork();
+    if (guest == 0) {
+        close(report[0]);
+        const std::string line = WatchShells(server) + "\n";
+        (void)!write(report[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(report[1]);
+    RelayClient relay;
+    Battle battle(relay);
+    ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
+    ASSERT_TRUE(battle.Until([&] { return relay.isConnected(); }));
+    platform::relay::RoomOptions options;
+    options.name = kRoom;
+    ASSERT_TRUE(relay.createRoom(options));
+    ASSERT_TRUE(battle.Until([&] { return relay.room() != nullptr; }));
+    const protocol::ValueList spawn{1, 0, 0, nullptr, protocol::Vector3{0, 0.05f, 0}, relay.localPlayer().actor};
+    ASSERT_TRUE(
+        battle.objects.Instantiate("Tanks/HornetTank/PlayerHornetTank", {0, 0.05f, 0}, engine::quat(1, 0, 0, 0), 0, spawn));
+    BaseWeaponController* tank = nullptr;
+    ASSERT_TRUE(battle.Until([&] { return (tank = battle.Tank()) && tank->CanControl(); }));
+    ASSERT_TRUE(battle.Until([&] { return battle.StepOfOther() >= 1; }, 30)) << "the guest loaded its copy's weapons";
+
+    std::string expected;
+    for (std::size_t i = 0; i < ShellAbilities().size(); ++i) {
+        const std::string& code = ShellAbilities()[i];
+        const auto settings = AbilityController::LoadSettings(battle.assets, code);
+        ASSERT_TRUE(settings) << code;
+        expected += fmt::format("{}{} flew", i ? ", " : "", ShellOf(battle.assets, code));
+        BaseActiveAbility& ability =
+            AbilityController::AddAbility(tank->gameObject().createChild("Ability" + code), settings->abilityType);
+        ability.InitSettings(settings);
+        // A shell that waits for the gun's reload fires once the gun is ready.
+        ASSERT_TRUE(battle.Until([&] { return ability.ActivateAbility(); }, 30)) << code;
+        // Only the relay is served until the guest has seen the shell, or has finished and is writing its report.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (battle.StepOfOther() < static_cast<std::int32_t>(i) + 2 && std::chrono::steady_clock::now() < until) {
+            relay.poll();
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(report[0], &ready);
+            timeval wait{0, 5000};
+            if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) break;
+        }
+    }
+
+    std::string line;
+    char buffer[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && !line.ends_with('\n')) {
+        relay.poll();
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(report[0], &ready);
+        timeval wait{0, 5000};
+        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
+            const ssize_t n = read(report[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    int status = 0;
+    waitpid(guest, &status, 0);
+    EXPECT_EQ(line, expected + "\n");
 }
 
 TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
