@@ -258,6 +258,7 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
         for (const auto& [port, bytes] : crowd.proxy.received()) sum += bytes;
         return sum;
     }();
+    const std::uint64_t datagramsBefore = crowd.proxy.datagramsReceived();
     const double battleStart = Now();
 
     // Every peer sees the same eight players in the same places.
@@ -331,8 +332,9 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
     std::uint64_t bytes = 0;
     for (const auto& [port, received] : crowd.proxy.received()) bytes += received;
     const double kbits = static_cast<double>(bytes - bytesBefore) * 8 / 1000 / kPlayers / battleSeconds;
-    std::printf("largest copy step %.3f m, %.2f of the drive in its frame; a player received %.1f kbit/s\n",
-                crowd.smoothness.worstStep, crowd.smoothness.worstRatio, kbits);
+    const double datagrams = static_cast<double>(crowd.proxy.datagramsReceived() - datagramsBefore) / kPlayers / battleSeconds;
+    std::printf("largest copy step %.3f m, %.2f of the drive in its frame; a player received %.1f kbit/s in %.0f datagrams/s\n",
+                crowd.smoothness.worstStep, crowd.smoothness.worstRatio, kbits, datagrams);
     RecordProperty("player_kbit_s", std::to_string(kbits));
 }
 

@@ -218,8 +218,20 @@ TEST(OnlineMatch, ALateJoinerTakesTheSlotOfABotOfTheSideWithMoreBotsAndSeesEvery
     EXPECT_FALSE(bobsEntry->isBot);
 }
 
+/// A view of the arena: it exists only once the arena has loaded, as the match's own do.
+class ArenaView final : public platform::relay::RelayView {
+public:
+    static constexpr std::int32_t kView = 991;  // no view of the game's
+    bool onRpc(const std::string& method, const protocol::ValueList&, const platform::relay::RpcInfo&) override {
+        calls += method == "HelloRPC";
+        return true;
+    }
+    int calls = 0;
+};
+
 TEST(OnlineMatch, APlayerWaitingInTheLobbyKeepsTheCallsOfANewcomerForItsArena) {
     constexpr int kLobbyScene = 1;
+    ArenaView view;
     testing_support::ServerProcess server;
     OnlinePeer alice("alice", 1000, server), bob("bob", 1000, server);
     alice.world.setActiveScene(kLobbyScene);
@@ -228,13 +240,15 @@ TEST(OnlineMatch, APlayerWaitingInTheLobbyKeepsTheCallsOfANewcomerForItsArena) {
     TandemMultiplayerService::lastIdScene().clear();  // both players share one process
     bob.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().players().size() == 2; }, 30)) << "bob never came";
-    EXPECT_FALSE(alice.relay().isMessageQueueRunning()) << "alice leaves the lobby for the arena";
 
-    // Bob's arena is up well before alice's, and asks for his place and the mode's states at once; all of it waits.
+    // Bob's arena is up well before alice's, and his first calls reach her while she is still on her way there.
     bob.loadArena();
+    bob.relay().rpc(ArenaView::kView, "HelloRPC", platform::relay::RpcTarget::Others, {});
     RunUntil(alice, bob, [] { return false; }, 3);
+    alice.relay().registerView(ArenaView::kView, &view);
     alice.world.setActiveScene(3);
     alice.loadArena();
+    EXPECT_TRUE(RunUntil(alice, bob, [&] { return view.calls == 1; }, 20)) << "bob's call was lost on the way";
     ASSERT_TRUE(RunUntil(
         alice, bob,
         [&] {

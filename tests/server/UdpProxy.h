@@ -78,6 +78,13 @@ public:
         for (const auto& [port, player] : _players) out[port] = player.received;
         return out;
     }
+    /// The datagrams delivered to all players so far.
+    std::uint64_t datagramsReceived() const {
+        std::lock_guard lock(_mutex);
+        std::uint64_t sum = 0;
+        for (const auto& [port, player] : _players) sum += player.datagrams;
+        return sum;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -85,6 +92,7 @@ private:
         int socket = -1;
         sockaddr_in address{};
         std::uint64_t received = 0;
+        std::uint64_t datagrams = 0;
     };
     struct Datagram {
         Clock::time_point due;
@@ -213,6 +221,7 @@ private:
                 if (d.player) {
                     std::lock_guard lock(_mutex);
                     _players[d.player].received += d.bytes.size() + kHeaderBytes;
+                    ++_players[d.player].datagrams;
                 }
                 _held.pop();
             }

@@ -127,7 +127,7 @@ std::vector<Reading> MeasureTraffic() {
     char pattern[] = "/tmp/treadline-traffic-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
     const fs::path folder = pattern;
-    std::optional<Reading> reading;
+    std::vector<Reading> readings;
     std::string seen;
     {
         // The first makes the room and starts its battle with bots; the second comes in late, in place of a bot, while
@@ -139,7 +139,7 @@ std::vector<Reading> MeasureTraffic() {
         }
         DriverChild second(folder, "Bolt", fmt::format("127.0.0.1:{}", proxy.port()), Script(kSettle + kMeasure));
         std::optional<Clock::time_point> from;
-        std::uint64_t bytesFrom = 0;
+        std::uint64_t bytesFrom = 0, datagramsFrom = 0;
         while (const auto text = second.line()) {
             seen += *text;
             if (text->rfind("match Playing", 0) != 0) continue;
@@ -148,18 +148,21 @@ std::vector<Reading> MeasureTraffic() {
                 std::this_thread::sleep_for(std::chrono::seconds(kSettle));
                 from = Clock::now();
                 bytesFrom = Received(proxy);
+                datagramsFrom = proxy.datagramsReceived();
                 continue;
             }
             const double seconds = std::chrono::duration<double>(Clock::now() - *from).count();
             const double kbits = static_cast<double>(Received(proxy) - bytesFrom) * 8 / 1000 / seconds;
-            reading = Reading{"player_kbit_s", kbits, "kbit/s received by one player of a battle of eight"};
+            readings = {{"player_kbit_s", kbits, "kbit/s received by one player of a battle of eight"},
+                        {"player_datagrams_s", static_cast<double>(proxy.datagramsReceived() - datagramsFrom) / seconds,
+                         "datagrams a second received by that player"}};
             break;
         }
     }
     if (!std::getenv("TREADLINE_KEEP_TRAFFIC")) fs::remove_all(folder);
-    if (!reading) throw std::runtime_error("the two players never fought one battle: " + seen);
+    if (readings.empty()) throw std::runtime_error("the two players never fought one battle: " + seen);
     fmt::print(stderr, "traffic: {}", seen);
-    return {*reading};
+    return readings;
 }
 
 }  // namespace
