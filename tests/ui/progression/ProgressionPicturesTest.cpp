@@ -18,7 +18,7 @@ namespace {
 using framework::NotificationType;
 using framework::ViewName;
 
-/// Every progression screen drawn at three window sizes in four languages: the pictures land in the build folder,
+/// Every progression screen drawn at three window sizes in five languages: the pictures land in the build folder,
 /// and every label must fit its rectangle, shrunk or wrapped.
 class ProgressionPictures : public lobby::testing::PicturesGame {
 protected:
@@ -58,7 +58,9 @@ TEST_P(ProgressionPictures, EveryProgressionScreenFitsInEveryLanguage) {
     ASSERT_NE(locale, nullptr);
     auto* player = service<data::IPlayerDataService>();
     seconds(2);
-    for (const std::string& language : framework::testing::PictureLanguages()) {
+    // Brazilian Portuguese too: its word for rank is the longest, on the small cards of what a rank opens.
+    for (const std::string& language :
+         framework::testing::PictureLanguages({"English", "German", "Russian", "Thai", "Portuguese(BR)"})) {
         locale->SetLanguage(language);
         seconds(0.5);
         const std::string lang = locale->CurrentLanguage();
