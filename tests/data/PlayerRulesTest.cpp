@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,26 @@ TEST_F(PlayerRules, BuyingPaysFirstAndGrantsAfter) {
     EXPECT_EQ(g.Me().coins, before + 3000);
     EXPECT_FALSE(inventory().HasItem(exchange.id));
     EXPECT_FALSE(users().BuyItem(exchange.id, -1, 0, MoneyType::Gems, 1, OutcomeMoneyReasons::None));
+}
+
+TEST_F(PlayerRules, APurchaseCutShortAfterThePaymentKeepsNeitherThePaymentNorTheItem) {
+    const ItemRecord& level1 = *db().itemTable->GetRecordById(Level(5, 1).idItem);
+    inventory().AddItem(5, 1 + level1.cardCost, IncomeItemReasons::Cheat);
+    g.Me().coins = level1.cost;
+    g.Me().Save();
+    // The game ends the moment the coins are paid and saved, before the cards are taken and the level granted.
+    const int handle =
+        UserTable::onSpentUserCoins.Add([](int, int, OutcomeMoneyReasons) { throw std::runtime_error("the game ends here"); });
+    EXPECT_THROW(users().BuyItem(level1.id, OutcomeMoneyReasons::TankUpgrade), std::runtime_error);
+    UserTable::onSpentUserCoins.Remove(handle);
+    g.OpenPlayer();
+    EXPECT_EQ(g.Me().coins, level1.cost);
+    EXPECT_EQ(inventory().GetItemCount(5), level1.cardCost);
+    EXPECT_FALSE(inventory().HasItem(level1.id));
+    EXPECT_TRUE(users().BuyItem(level1.id, OutcomeMoneyReasons::TankUpgrade)) << "and the next purchase goes through";
+    g.OpenPlayer();
+    EXPECT_EQ(g.Me().coins, 0);
+    EXPECT_TRUE(inventory().HasItem(level1.id));
 }
 
 TEST_F(PlayerRules, SkillPointsAreSpentOnlyWhenEarned) {

@@ -464,6 +464,28 @@ bool UserTable::TryAddItemToUser(int itemId, bool, int count, IncomeItemReasons 
 
 bool UserTable::BuyItem(int itemId, int customCost, int customCardCost, MoneyType moneyType, int count,
                         OutcomeMoneyReasons reason) {
+    SQLiteDB2* database = _manager.database();
+    if (!database || !database->IsOpen()) return PayAndGrant(itemId, customCost, customCardCost, moneyType, count, reason);
+    database->BeginTransaction();
+    bool bought = false;
+    try {
+        bought = PayAndGrant(itemId, customCost, customCardCost, moneyType, count, reason);
+        // A save inside that failed has undone the whole transaction already.
+        if (database->TransactionDepth() > 0) database->EndTransaction();
+    } catch (...) {
+        if (database->TransactionDepth() > 0) {
+            try {
+                database->RollbackTransaction();
+            } catch (const DBError&) {
+            }
+        }
+        throw;
+    }
+    return bought;
+}
+
+bool UserTable::PayAndGrant(int itemId, int customCost, int customCardCost, MoneyType moneyType, int count,
+                            OutcomeMoneyReasons reason) {
     if (customCost < 0 || customCardCost < 0) return false;
     onBuyItemRecorded.Raise(itemId, customCost, customCardCost, moneyType, count);
     const ItemRecord* item = _manager.context().game->itemTable->GetRecordById(itemId);

@@ -182,6 +182,7 @@ public:
 
     bool AddItemToUser(int itemId, int count, IncomeItemReasons reason);
     bool TryAddItemToUser(int itemId, bool isZeroCost, int count, IncomeItemReasons reason);
+    /// The payment and what it buys are saved in one commit: a game that ends between them keeps neither.
     bool BuyItem(int itemId, int customCost, int customCardCost, MoneyType moneyType, int count, OutcomeMoneyReasons reason);
     bool BuyItem(int itemId, OutcomeMoneyReasons reason);
     bool CanBuy(int itemId);
@@ -240,6 +241,7 @@ protected:
     void OnRecordsRestored() override { _currentUser = nullptr; }
 
 private:
+    bool PayAndGrant(int itemId, int customCost, int customCardCost, MoneyType moneyType, int count, OutcomeMoneyReasons reason);
     void OnReInit();
     void NotEnough(const char* what) const;
     bool SlotOk(int slot) const { return slot >= 0 && slot < 4; }
