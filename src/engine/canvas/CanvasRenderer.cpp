@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 
+// Everything but the place in the atlas and in the shape is the same at every corner of a shape, so it reaches the
+// pixels unblended ("flat"), which spares a software rasteriser most of its interpolation.
 constexpr const char* kVertexShader = R"(#version 300 es
 uniform vec2 uScreen;
 uniform float uSpriteRows;
@@ -24,20 +26,20 @@ layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aStyle;
 layout(location = 5) in vec4 aClip;
 layout(location = 6) in vec4 aExtra;
-out vec2 vPosition;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out vec4 vStyle;
-out vec4 vClip;
-out vec4 vExtra;
+out vec2 vOffset;
+flat out vec2 vHalf;
+flat out vec4 vColor;
+flat out vec4 vStyle;
+flat out vec4 vClip;
+flat out vec4 vExtra;
 void main() {
-    vPosition = aPosition;
     vUv = aUv;
     // Pictures are placed in the whole atlas's coordinates; its texture holds only the top rows in use.
     if (int(aStyle.w + 0.5) == 0) vUv.y *= uSpriteRows;
+    vOffset = aShape.xy;
+    vHalf = aShape.zw;
     vColor = aColor;
-    vShape = aShape;
     vStyle = aStyle;
     vClip = aClip;
     vExtra = aExtra;
@@ -47,18 +49,18 @@ void main() {
 
 // Kinds: 0 picture, 1 glyph, 2 kit panel, 3 soft shadow. Panels are measured as a distance from a rectangle
 // with cut corners, which gives smooth edges at any size. A software rasteriser runs every branch for every pixel,
-// so what two kinds share is worked out once.
+// so what two kinds share is worked out once. The mask's rectangle is in window pixels, as gl_FragCoord is.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
-in vec2 vPosition;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vStyle;
-in vec4 vClip;
-in vec4 vExtra;
+in vec2 vOffset;
+flat in vec2 vHalf;
+flat in vec4 vColor;
+flat in vec4 vStyle;
+flat in highp vec4 vClip;
+flat in vec4 vExtra;
 out vec4 fragColor;
 
 float panelDistance(vec2 p, vec2 halfSize, float cut) {
@@ -72,10 +74,11 @@ float panelDistance(vec2 p, vec2 halfSize, float cut) {
 vec3 grey(vec3 c) { return vec3(dot(c, vec3(0.299, 0.587, 0.114))); }
 
 void main() {
-    if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z || vPosition.y > vClip.w) discard;
+    highp vec2 at = gl_FragCoord.xy;
+    if (at.x < vClip.x || at.y < vClip.y || at.x > vClip.z || at.y > vClip.w) discard;
     int kind = int(vStyle.w + 0.5);
     vec4 c = vColor;
-    float d = kind >= 2 ? panelDistance(vShape.xy, vShape.zw, vStyle.x) : 0.0;
+    float d = kind >= 2 ? panelDistance(vOffset, vHalf, vStyle.x) : 0.0;
     if (kind == 0) {
         vec4 t = texture(uSprites, vUv);
         if (vExtra.x > 0.5) t.rgb = grey(t.rgb);
@@ -83,7 +86,7 @@ void main() {
     } else if (kind == 1) {
         c.a *= texture(uGlyphs, vUv).r;
     } else if (kind == 2) {
-        float height = clamp(vShape.y / max(vShape.w, 1.0), -1.0, 1.0);
+        float height = clamp(vOffset.y / max(vHalf.y, 1.0), -1.0, 1.0);
         c.rgb *= 1.0 + vStyle.z * height * 0.5;
         if (vStyle.y > 0.0) {
             float edge = clamp(d + vStyle.y + 0.5, 0.0, 1.0) * (0.55 + 0.45 * height);
