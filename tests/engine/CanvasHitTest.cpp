@@ -4,6 +4,9 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/ScrollView.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -123,6 +126,32 @@ TEST_F(CanvasTest, ScaleZeroAndReparentingKeepHitTestsSound) {
     EXPECT_EQ(vec2(b.transform().position()), kCentre + vec2(210, 120)) << "scene positions are screen pixels";
     tap(kCentre + vec2(210, 120));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CanvasTest, ShownRootCanvasesComeBySortingOrderThenSceneOrder) {
+    // Made in one order, placed in another: scene order is where they stand, not when they woke.
+    GameObject& holder = world.createObject("Holder");
+    GameObject& late = holder.createChild("Late");
+    GameObject& early = holder.createChild("Early");
+    late.addComponent<Canvas>();
+    early.addComponent<Canvas>();
+    early.setSiblingIndex(0);
+    GameObject& front = world.createObject("Front");
+    front.addComponent<Canvas>().setSortingOrder(5);
+    GameObject& back = world.createObject("Back");
+    back.addComponent<Canvas>().setSortingOrder(-5);
+    element(*root, "Nested", {0, 0}, {10, 10}).addComponent<Canvas>();
+    GameObject& hidden = world.createObject("Hidden");
+    hidden.addComponent<Canvas>();
+    hidden.setActive(false);
+    GameObject& gone = world.createObject("Gone");
+    gone.addComponent<Canvas>();
+    gone.destroy();
+    world.frame(1.0 / 30, false);
+
+    std::vector<std::string> names;
+    for (Canvas* canvas : canvasSystem.canvases()) names.push_back(canvas->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Canvas", "Early", "Late", "Front"}));
 }
 
 TEST_F(CanvasTest, TheCanvasScalesTheReferenceLayoutToTheWindow) {

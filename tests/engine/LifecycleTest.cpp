@@ -39,6 +39,24 @@ Recorder& AddRecorder(GameObject& o, std::string tag) {
     return static_cast<Recorder&>(o.addComponent(std::move(recorder)));
 }
 
+/// Two interfaces that components take on in different orders, so that each sits at its own offset.
+struct Named {
+    virtual ~Named() = default;
+    virtual std::string label() const = 0;
+};
+struct Sized {
+    virtual ~Sized() = default;
+    int size = 7;
+};
+class Plain final : public Component, public Named {
+public:
+    std::string label() const override { return "plain"; }
+};
+class Padded final : public Component, public Sized, public Named {
+public:
+    std::string label() const override { return "padded"; }
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { gSteps.clear(); }
@@ -159,6 +177,24 @@ TEST_F(Lifecycle, FindsByNameAndPathInHierarchyOrder) {
     EXPECT_EQ(a.find("Button"), &button);
     button.setActive(false);
     EXPECT_EQ(world.find("Button"), &b.child(0)) << "the world searches active objects only";
+}
+
+TEST_F(Lifecycle, ASearchByInterfaceGivesEachComponentsOwnPartAgainAndAgain) {
+    GameObject& o = world.createObject("Mixed");
+    Plain& plain = o.addComponent<Plain>();
+    Padded& padded = o.addComponent<Padded>();
+    AddRecorder(world.createObject("Other"), "other");
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<Named*> named = world.findObjectsOfType<Named>();
+        ASSERT_EQ(named.size(), 2u) << "round " << round;
+        EXPECT_EQ(named[0], static_cast<Named*>(&plain));
+        EXPECT_EQ(named[1], static_cast<Named*>(&padded));
+        EXPECT_EQ(named[0]->label() + named[1]->label(), "plainpadded");
+        ASSERT_EQ(o.getComponent<Sized>(), static_cast<Sized*>(&padded));
+        EXPECT_EQ(o.getComponent<Sized>()->size, 7);
+        EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+        EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 1u);
+    }
 }
 
 TEST_F(Lifecycle, SceneUnloadDestroysAllButPersistentObjects) {

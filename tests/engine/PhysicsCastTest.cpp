@@ -154,6 +154,36 @@ TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {
     EXPECT_TRUE(physics.raycast({20, 0, 0}, {0, 0, 1}, 100));
 }
 
+TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
+    GameObject& holder = world.createObject("holder");
+    GameObject& other = world.createObject("other");
+    other.transform().setPosition({40, 0, 0});
+    GameObject& wall = holder.createChild("wall");
+    wall.transform().setLocalPosition({0, 0, 5});
+    BoxCollider& collider = wall.addComponent<BoxCollider>();
+    const auto at = [&](float x) { return physics.raycast({x, 0, 0}, {0, 0, 1}, 100).has_value(); };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        float x;
+    };
+    const std::vector<Step> steps = {
+        {"the parent moves", [&] { holder.transform().setPosition({20, 0, 0}); }, 20},
+        {"it goes under another parent", [&] { wall.setParent(&other); }, 40},
+        {"its centre moves", [&] { collider.setCenter({10, 0, 0}); }, 50},
+        {"its parent goes under another", [&] { other.setParent(&holder); }, 70},
+    };
+    float was = 0;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(at(was)) << "before " << step.change;
+        ASSERT_TRUE(at(was)) << "cast again before " << step.change;
+        step.make();
+        EXPECT_FALSE(at(was)) << step.change;
+        EXPECT_TRUE(at(step.x)) << step.change;
+        was = step.x;
+    }
+}
+
 TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {
     box("far", {0, 0, 1.6f}, 0);       // overlaps the start sphere, its surface 1.1 away
     box("near", {0.9f, 0, 0}, 0);      // overlaps, its surface 0.4 away

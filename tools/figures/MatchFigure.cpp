@@ -132,8 +132,12 @@ match::GameController* Controller() {
     return service ? service->gameController() : nullptr;
 }
 
+/// Whether a match's figure follows the tanks frame by frame (the bots' figure), or only times the match: the
+/// following searches the scene twice a frame, which is no part of the match's own work.
+enum class Watch { Tanks, Nothing };
+
 /// Plays one offline team match against bots on arena `scene` with `seed`, for at most `seconds` of play.
-MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path& data) {
+MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path& data, Watch watch) {
     app::GameOptions options;
     options.dataFolder = data;
     options.sound = false;
@@ -178,6 +182,7 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
         Frame(world);
         outcome.simulated += kFrame;
+        if (watch == Watch::Nothing) continue;
         for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
             const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
             if (!added && tank->HitPoints() < known->second) outcome.damage += known->second - tank->HitPoints();
@@ -239,7 +244,7 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
 }
 
 /// Runs `Play` in a child process pinned to one core, so that nothing of one match is warm for the next.
-MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds) {
+MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds, Watch watch = Watch::Tanks) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for a match figure");
     const pid_t child = fork();
@@ -258,7 +263,7 @@ MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds) {
         MatchOutcome outcome;
         outcome.simulated = -1;
         try {
-            outcome = Play(scene, seed, seconds, data);
+            outcome = Play(scene, seed, seconds, data, watch);
         } catch (const std::exception&) {
         }
         fs::remove_all(data);
@@ -293,7 +298,7 @@ int MatchesPerArena() {
 
 std::vector<figures::Reading> MeasureSim() {
     Headless();
-    const MatchOutcome outcome = PlayInChild(kFirstArena, 11, 120);
+    const MatchOutcome outcome = PlayInChild(kFirstArena, 11, 120, Watch::Nothing);
     return {{"sim_speed", outcome.simulated / outcome.wall, "simulated s/s"}};
 }
 

@@ -69,13 +69,21 @@ std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_
 }
 
 std::shared_ptr<SettingsAsset> Assets::loadSettings(std::string_view path, const std::type_info& wanted) {
-    const std::filesystem::path file = _folder.find(path, loaderFor(typeid(SettingsAsset)).extensions);
-    if (file.empty()) return nullptr;
-    const std::string key = _folder.describe(file);
-    const bool fresh = !_cache.count({key, std::type_index(typeid(SettingsAsset))});
-    auto settings = std::static_pointer_cast<SettingsAsset>(loadErased(path, typeid(SettingsAsset)));
-    if (!settings) return nullptr;
-    if (fresh) applyOverrides(key, *settings);
+    std::shared_ptr<SettingsAsset> settings;
+    // Settings asked for before took their overrides when they were loaded; the file system is not asked again, as
+    // some settings are read every frame.
+    if (auto known = _known.find({std::string(path), std::type_index(typeid(SettingsAsset))}); known != _known.end())
+        if (auto it = _cache.find(known->second); it != _cache.end())
+            settings = std::static_pointer_cast<SettingsAsset>(it->second);
+    if (!settings) {
+        const std::filesystem::path file = _folder.find(path, loaderFor(typeid(SettingsAsset)).extensions);
+        if (file.empty()) return nullptr;
+        const std::string key = _folder.describe(file);
+        const bool fresh = !_cache.count({key, std::type_index(typeid(SettingsAsset))});
+        settings = std::static_pointer_cast<SettingsAsset>(loadErased(path, typeid(SettingsAsset)));
+        if (!settings) return nullptr;
+        if (fresh) applyOverrides(key, *settings);
+    }
     const SettingsAsset& held = *settings;
     if (wanted != typeid(SettingsAsset) && std::type_index(typeid(held)) != std::type_index(wanted))
         throw AssetError(std::string(path) + ": holds " + settings->typeName() + ", not " + DemangledName(wanted));

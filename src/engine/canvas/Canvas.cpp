@@ -25,7 +25,14 @@ bool Canvas::isRoot() const {
 
 void Canvas::awake() {
     if (!RectOf(gameObject())) gameObject().addComponent<RectTransform>();
-    if (auto* system = world().system<CanvasSystem>()) fitScreen(system->screenSize());
+    if (auto* system = world().system<CanvasSystem>()) {
+        system->add(*this);
+        fitScreen(system->screenSize());
+    }
+}
+
+void Canvas::onDestroy() {
+    if (auto* system = world().system<CanvasSystem>()) system->remove(*this);
 }
 
 void Canvas::fitScreen(vec2 pixels) {

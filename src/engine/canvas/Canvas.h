@@ -25,6 +25,7 @@ public:
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     int _sortingOrder = 0;

@@ -16,9 +16,19 @@
 
 namespace engine {
 
-CanvasSystem::CanvasSystem(World& world) : _world(world), _events(*this) {}
+CanvasSystem::CanvasSystem(World& world) : _world(world), _events(*this) {
+    // Canvases that woke before the system was there.
+    for (Canvas* canvas : world.findObjectsOfType<Canvas>(true))
+        if (canvas->awoken()) _awake.push_back(canvas);
+}
 
 CanvasSystem::~CanvasSystem() = default;
+
+void CanvasSystem::add(Canvas& canvas) {
+    if (std::find(_awake.begin(), _awake.end(), &canvas) == _awake.end()) _awake.push_back(&canvas);
+}
+
+void CanvasSystem::remove(Canvas& canvas) { std::erase(_awake, &canvas); }
 
 void CanvasSystem::setScreenSize(vec2 pixels) {
     _screen = pixels;
@@ -30,10 +40,30 @@ void CanvasSystem::addAssetFolder(const std::filesystem::path& folder) {
     FontLibrary::shared().addSearchFolder(folder / "Fonts");
 }
 
+namespace {
+
+/// Where a component stands in the scene: the sibling indices from its root down, then its index on the object.
+/// Sorted, these give the order in which a search of the scene meets the components.
+std::vector<std::size_t> ScenePlace(const Component& component) {
+    std::vector<std::size_t> place;
+    const auto& components = component.gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &component) place.push_back(i);
+    for (GameObject* o = &component.gameObject(); o; o = o->parent())
+        place.push_back(static_cast<std::size_t>(o->siblingIndex()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
 std::vector<Canvas*> CanvasSystem::canvases() const {
+    std::vector<std::pair<std::vector<std::size_t>, Canvas*>> placed;
+    for (Canvas* c : _awake)
+        if (c->isActiveAndEnabled() && c->gameObject().isAttached() && c->isRoot()) placed.emplace_back(ScenePlace(*c), c);
+    std::sort(placed.begin(), placed.end());
     std::vector<Canvas*> roots;
-    for (Canvas* c : _world.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRoot()) roots.push_back(c);
+    for (const auto& [place, c] : placed) roots.push_back(c);
     // Equal orders keep the order of the scene.
     std::vector<std::pair<int, std::size_t>> order;
     for (std::size_t i = 0; i < roots.size(); ++i) order.emplace_back(roots[i]->sortingOrder(), i);

@@ -36,6 +36,10 @@ public:
     EventSystem& events() { return _events; }
     SpriteAtlas& sprites() { return _sprites; }
 
+    /// Canvases tell the system when they wake and when they go.
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
+
     /// Lays out every canvas now: sizes, anchors and layout groups.
     void layout();
     /// The shown root canvases, in drawing order.
@@ -75,6 +79,9 @@ private:
     SpriteAtlas _sprites;
     CanvasMesh _mesh;
     std::unique_ptr<CanvasRenderer> _renderer;
+    /// Every awake canvas, in no order: the interface is laid out twice a frame, and a search of the whole scene
+    /// for its canvases would cost more than the layout.
+    std::vector<Canvas*> _awake;
 };
 
 }  // namespace engine

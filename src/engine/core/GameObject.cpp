@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MoveCount.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ void GameObject::setSiblingIndex(int index) {
 }
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
+    // The world pose of the subtree changes with the parent, though no transform moves.
+    CountMove();
     auto& list = siblings();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
@@ -115,6 +118,7 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     child->_parent = this;
     _children.push_back(std::move(child));
+    CountMove();
     ref.refreshActive(_activeInHierarchy);
     return ref;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 
 #include <any>
@@ -82,14 +83,14 @@ public:
     T* getComponent() const {
         for (const auto& c : _components)
             if (!c->_destroyed)
-                if (T* typed = dynamic_cast<T*>(c.get())) return typed;
+                if (T* typed = RememberedCast<T>(c.get())) return typed;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : _components)
-            if (T* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyed) found.push_back(typed);
+            if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) found.push_back(typed);
         return found;
     }
     template <class T>
@@ -129,7 +130,7 @@ private:
     void collect(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && isAttached()) return;
         for (const auto& c : _components)
-            if (T* typed = dynamic_cast<T*>(c.get()); typed && !c->_destroyed) found.push_back(typed);
+            if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) found.push_back(typed);
         for (const auto& child : _children) child->collect<T>(found, includeInactive);
     }
 

@@ -1,12 +1,16 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MoveCount.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
-void Transform::touch() { ++_version; }
+void Transform::touch() {
+    ++_version;
+    CountMove();
+}
 
 unsigned Transform::version() const {
     unsigned sum = _version;

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MoveCount.h"
 
 #include <algorithm>
 
@@ -47,6 +48,7 @@ GameObject& World::adoptRoot(std::unique_ptr<GameObject> object, int scene) {
     GameObject& ref = *object;
     ref._rootScene = scene == kActiveScene ? _activeScene : scene;
     _roots.push_back(std::move(object));
+    CountMove();
     ref.refreshActive(true);
     return ref;
 }

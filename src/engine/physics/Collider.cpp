@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MoveCount.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -48,6 +49,7 @@ void Collider::setCenter(vec3 center) {
     _center = center;
     // A moved centre is a moved pose: the next sync places it.
     _syncedVersion = ~0u;
+    CountMove();
     if (_physics && _body) _physics->changed(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MoveCount.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -204,6 +207,7 @@ struct PhysicsWorld::Impl {
     std::map<TouchKey, Touch> touching;
     bool interpolated = false;  ///< Drawn poses are in the transforms now.
     unsigned layersVersion = 0;
+    std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
@@ -465,7 +469,12 @@ void PhysicsWorld::syncTransforms() {
             if (collider->_body) collider->_body->_layoutDirty = true;
             _impl->bindingsDirty = true;
         }
-    if (_impl->bindingsDirty) PhysicsBinder{*this, *_impl}.run();
+    const bool bound = _impl->bindingsDirty;
+    if (bound) PhysicsBinder{*this, *_impl}.run();
+    // Casts come several in a row: unless something moved since the last sync, every pose is where it was.
+    const std::uint64_t moves = MoveCount();
+    if (!bound && moves == _impl->syncedMoves) return;
+    _impl->syncedMoves = moves;
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
         if (!b) continue;
@@ -482,14 +491,15 @@ void PhysicsWorld::syncTransforms() {
         }
         // Children may move on their own, as a turret does. Their place on the body is read from the transforms,
         // which agree with each other even while they show a drawn pose between steps.
-        const btTransform toBody = PhysicsBinder::BodyPose(*body).inverse();
+        std::optional<btTransform> toBody;  // worked out for the first child that moved
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
             const unsigned childVersion = child->transform().version();
             if (childVersion == child->_syncedVersion) continue;
             child->_syncedVersion = childVersion;
-            const btTransform local = toBody * PhysicsBinder::ShapePose(*child);
+            if (!toBody) toBody = PhysicsBinder::BodyPose(*body).inverse();
+            const btTransform local = *toBody * PhysicsBinder::ShapePose(*child);
             const btTransform& old = body->_compound->getChildTransform(static_cast<int>(i));
             if ((local.getOrigin() - old.getOrigin()).length2() < 1e-10 &&
                 local.getRotation().angleShortestPath(old.getRotation()) < 1e-5)

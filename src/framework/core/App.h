@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RememberedCast.h"
 #include "framework/core/Injection.h"
 #include "framework/core/NotificationDispatcher.h"
 #include "framework/core/Subsystem.h"
@@ -64,12 +65,12 @@ public:
     static T* get() {
         if (!_instance) return nullptr;
         for (ISubsystem* s : _instance->_subsystems)
-            if (T* found = dynamic_cast<T*>(s)) return found;
+            if (T* found = engine::RememberedCast<T>(s)) return found;
         for (IService* s : _instance->GetAllServices())
-            if (T* found = dynamic_cast<T*>(s)) return found;
+            if (T* found = engine::RememberedCast<T>(s)) return found;
         if (_instance->_settings)
             for (ISettings* s : _instance->_settings->ActiveSettings())
-                if (T* found = dynamic_cast<T*>(s)) return found;
+                if (T* found = engine::RememberedCast<T>(s)) return found;
         return nullptr;
     }
     /// The same search, matching only objects whose class is exactly T.

@@ -9,8 +9,25 @@
 
 namespace ui {
 
+namespace {
+
+/// The running match's arena. The HUD asks for it several times a frame and a search of the scene costs more than
+/// the rest of the HUD's work, so the last one found is kept while it lives and stays active.
+match::MatchArena* RunningArena(const engine::World& world) {
+    static const engine::World* keptWorld = nullptr;
+    static engine::Ref<match::MatchArena> kept;
+    match::MatchArena* arena = keptWorld == &world ? kept.getOrNull() : nullptr;
+    if (arena && arena->gameObject().activeInHierarchy()) return arena;
+    arena = world.findObjectOfType<match::MatchArena>();
+    keptWorld = &world;
+    kept.reset(arena);
+    return arena;
+}
+
+}  // namespace
+
 const match::PointCaptureSettings* CaptureTuning(const engine::World& world) {
-    match::MatchArena* arena = world.findObjectOfType<match::MatchArena>();
+    match::MatchArena* arena = RunningArena(world);
     return arena ? arena->context().capture : nullptr;
 }
 
@@ -21,7 +38,7 @@ float PointsPerSecond(const engine::World& world) {
 
 bool IsLivePoint(const engine::World& world, const match::CapturePoint* point) {
     if (!point) return false;
-    match::MatchArena* arena = world.findObjectOfType<match::MatchArena>();
+    match::MatchArena* arena = RunningArena(world);
     if (!arena || !arena->points()) return false;
     const auto points = arena->points()->capturePoints();
     return std::find(points.begin(), points.end(), point) != points.end();

@@ -170,8 +170,8 @@ void EnemyHealthWidget::lateUpdate() {
         aimIndicatorCanvasGroup->setAlpha(engine::MoveTowards(aimIndicatorCanvasGroup->alpha(), aimTarget, 2 * dt));
         aimIndicatorCanvasGroup->transform().setLocalScale(engine::vec3(camera->orbitCameraFOV / cam->fieldOfView));
     }
-    const bool visible = _baseTankAnimation ? _baseTankAnimation->IsVisible() : true;
-    const bool hidden = screen.z < 0 || !visible;
+    // Behind the camera the widget hides whether or not the tank is in sight, which costs a cast for each point.
+    const bool hidden = screen.z < 0 || (_baseTankAnimation && !_baseTankAnimation->IsVisible());
     if (bodyCanvasGroup)
         bodyCanvasGroup->setAlpha(
             engine::MoveTowards(bodyCanvasGroup->alpha(), hidden ? 0 : 1, (hidden ? hideSpeed : showSpeed) * dt));

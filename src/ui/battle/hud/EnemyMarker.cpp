@@ -80,11 +80,11 @@ void EnemyMarker::lateUpdate() {
     const ScreenEdgePlacement placed = PlaceOnScreenEdge(*cam, tankPosition, /*pushBehindToEdges=*/false);
     transform().setPosition(cam->viewportToScreenPoint(placed.viewport));
     if (tank) _lastPosition = folded;
-    const bool visible = !_baseTankAnimation || _baseTankAnimation->IsVisible();
     const bool onScreen = v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0;
     if (bodyCanvasGroup) {
         const float dt = world().time().deltaTime();
-        const bool hide = !visible || onScreen;
+        // Whether the tank is in sight matters only off screen, and its casts cost more than the rest of the marker.
+        const bool hide = onScreen || (_baseTankAnimation && !_baseTankAnimation->IsVisible());
         bodyCanvasGroup->setAlpha(
             engine::MoveTowards(bodyCanvasGroup->alpha(), hide ? 0 : 1, (hide ? hideSpeed : showSpeed) * dt));
     }
