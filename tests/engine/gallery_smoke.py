@@ -36,7 +36,7 @@ with tempfile.TemporaryDirectory() as out:
         rows = [line.split() for line in f.read().splitlines()[1:]]
     if len(rows) != 1 or rows[0][:2] != ["TrainingGround", "Middle"]:
         failures.append(f"triangle figures {rows}")
-    elif not all(int(v) > 0 for v in rows[0][2:]) or int(rows[0][2]) > int(rows[0][5]):
+    elif not all(int(v) > 0 for v in rows[0][2:]) or int(rows[0][2]) > int(rows[0][4]):
         failures.append(f"the lowest quality draws no fewer triangles than the highest: {rows[0]}")
 
 # Bad sizes, an unknown language and a stray argument are refused with the usage line.

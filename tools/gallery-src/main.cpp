@@ -244,15 +244,15 @@ Environment::Settings Air(const std::string& arena) {
     return air;
 }
 
-struct ArenaView {
-    std::string name;
-    RenderQuality quality;
-    bool scenery;  ///< Whether the scenery beyond the boundary is drawn.
-};
+/// Marks every renderer at and below `object` as background scenery.
+void MarkScenery(GameObject& object) {
+    if (auto* renderer = object.getComponent<MeshRenderer>()) renderer->scenery = true;
+    for (GameObject* child : object.children()) MarkScenery(*child);
+}
 
 /// An arena with a battle in it: five tanks of each side along the lanes, and the player's tank at `player`, seen
 /// from behind and above it. `top` looks straight down over the play area instead.
-void BuildArena(Gallery& gallery, World& world, const std::string& arena, const std::string& player, bool top, bool scenery) {
+void BuildArena(Gallery& gallery, World& world, const std::string& arena, const std::string& player, bool top) {
     const Environment::Settings air = Air(arena);
     GameObject& sun = world.createObject("Sun");
     sun.transform().setEulerAngles(arena == "HarbourDusk" ? vec3{22, 250, 0} : vec3{48, 215, 0});
@@ -261,10 +261,8 @@ void BuildArena(Gallery& gallery, World& world, const std::string& arena, const 
     world.createObject("Environment").addComponent<Environment>().settings = air;
 
     GameObject& root = world.adoptRoot(gallery.model("Arenas/Meshes/" + arena)->instantiate(world));
-    if (!scenery)
-        if (GameObject* far = FindDeep(root, "Scenery"))
-            for (GameObject* child : far->children())
-                if (child->name().starts_with("Scenery_")) child->setActive(false);
+    // Marked as the arena's scene marks it: the lowest quality draws the background scenery only near the camera.
+    if (GameObject* far = FindDeep(root, "Scenery")) MarkScenery(*far);
     root.addComponent<StaticBatchRoot>();
     auto marker = [&](const std::string& name) {
         GameObject* found = FindDeep(root, name);
@@ -304,26 +302,24 @@ void BuildArena(Gallery& gallery, World& world, const std::string& arena, const 
 
 void Arenas(Gallery& gallery, std::ofstream& figures) {
     const std::pair<const char*, const char*> places[] = {{"BaseA", "NearBaseA"}, {"PointB", "Middle"}, {"BaseB", "NearBaseB"}};
-    figures << "arena view low low+scenery medium high\n";
+    figures << "arena view low medium high\n";
     for (const auto& arena : kArenas) {
         for (const auto& [marker, label] : places) {
             const std::string name = fmt::format("Arena_{}_{}", arena, label);
             if (!gallery.wanted(name)) continue;
-            auto draw = [&](RenderQuality quality, bool scenery, bool save) {
+            auto draw = [&](RenderQuality quality, bool save) {
                 return gallery.picture(
                     save ? name + (quality == RenderQuality::Low ? "_Low" : "") : name, quality, 0.1,
-                    [&](World& world) { BuildArena(gallery, world, arena, marker, false, scenery); }, save);
+                    [&](World& world) { BuildArena(gallery, world, arena, marker, false); }, save);
             };
-            const int high = draw(RenderQuality::High, true, true);
-            const int low = draw(RenderQuality::Low, false, true);
-            const int lowScenery = draw(RenderQuality::Low, true, false);
-            const int medium = draw(RenderQuality::Medium, true, false);
-            figures << fmt::format("{} {} {} {} {} {}\n", arena, label, low, lowScenery, medium, high);
+            const int high = draw(RenderQuality::High, true);
+            const int low = draw(RenderQuality::Low, true);
+            const int medium = draw(RenderQuality::Medium, false);
+            figures << fmt::format("{} {} {} {} {}\n", arena, label, low, medium, high);
         }
         const std::string top = fmt::format("Arena_{}_Top", arena);
         if (gallery.wanted(top))
-            gallery.picture(top, RenderQuality::High, 0.1,
-                            [&](World& world) { BuildArena(gallery, world, arena, "", true, true); });
+            gallery.picture(top, RenderQuality::High, 0.1, [&](World& world) { BuildArena(gallery, world, arena, "", true); });
     }
 }
 

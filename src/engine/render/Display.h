@@ -15,8 +15,10 @@ struct DisplayOptions {
     int width = 1280;
     int height = 720;
     bool resizable = true;
-    /// Multisampling of the window's pixels; 0 for none. Falls back to none when the driver has no such mode.
-    int samples = 4;
+    /// Multisampling of the window's pixels; 0 for none. Falls back to none when the driver has no such mode. The
+    /// game's window has none: the 3D scene smooths its own edges at medium and high quality, and the interface's
+    /// shapes are smooth by themselves.
+    int samples = 0;
     bool vsync = false;
 };
 

@@ -100,6 +100,75 @@ struct RenderSystem::Gpu {
     Mesh dynamic;  ///< Particles, trails and blobs, rebuilt for each draw.
     bool failed = false;
 
+    /// The screen's cameras draw here at medium and high quality, four samples a pixel, and the picture is resolved
+    /// onto the window once they are done; the lowest quality draws straight onto the window, with none.
+    struct SceneTarget {
+        unsigned multisampled = 0, resolved = 0;           // framebuffers
+        unsigned color = 0, depth = 0, resolvedColor = 0;  // renderbuffers
+        int width = 0, height = 0;
+        bool broken = false;  ///< The driver refused it: every quality draws straight onto the window.
+
+        ~SceneTarget() { release(); }
+        void release() {
+            for (unsigned* f : {&multisampled, &resolved})
+                if (*f) glDeleteFramebuffers(1, f), *f = 0;
+            for (unsigned* r : {&color, &depth, &resolvedColor})
+                if (*r) glDeleteRenderbuffers(1, r), *r = 0;
+            width = height = 0;
+        }
+        /// Makes the buffers for a screen of this size; false when the driver cannot.
+        bool fit(int w, int h) {
+            if (broken) return false;
+            if (w == width && h == height && multisampled) return true;
+            release();
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            const int samples = std::min(4, static_cast<int>(most));
+            if (samples < 2) return fail("no multisampling");
+            const auto storage = [](unsigned& r, GLenum format, int n, int w, int h) {
+                glGenRenderbuffers(1, &r);
+                glBindRenderbuffer(GL_RENDERBUFFER, r);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+            };
+            storage(color, GL_RGBA8, samples, w, h);
+            storage(depth, GL_DEPTH24_STENCIL8, samples, w, h);
+            storage(resolvedColor, GL_RGBA8, 0, w, h);
+            glGenFramebuffers(1, &multisampled);
+            glBindFramebuffer(GL_FRAMEBUFFER, multisampled);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glGenFramebuffers(1, &resolved);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                return fail("incomplete framebuffer");
+            width = w;
+            height = h;
+            return true;
+        }
+        /// Resolves the samples of one camera's rectangle and copies it onto the window (two steps, because a
+        /// multisampled picture can only be resolved into a buffer of its own format).
+        void present(int x, int y, int w, int h) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+            glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (glGetError() != GL_NO_ERROR) fail("resolve refused");
+        }
+        bool fail(const char* why) {
+            Log::warn("RenderSystem: the scene is drawn without multisampling ({})", why);
+            release();
+            broken = true;
+            return false;
+        }
+    } scene;
+
     ~Gpu() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
         if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -201,7 +270,18 @@ void RenderSystem::render() {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (main) renderShadowMap(*main);
+    // The lowest quality spends nothing on smoothing edges: on a software rasteriser the samples cost twice the frame.
+    const bool multisampled = _quality != RenderQuality::Low && main && _gpu->scene.fit(Screen::width(), Screen::height());
+    if (!multisampled && _quality == RenderQuality::Low) _gpu->scene.release();
+    _sceneTarget = multisampled ? _gpu->scene.multisampled : 0;
     for (Camera* c : cameras) drawCamera(*c, c == main);
+    if (multisampled)
+        for (Camera* c : cameras)
+            if (!c->targetTexture) {
+                const Rect rect = c->pixelRect();
+                _gpu->scene.present(static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(1, static_cast<int>(rect.width)),
+                                    std::max(1, static_cast<int>(rect.height)));
+            }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
@@ -672,7 +752,7 @@ void RenderSystem::drawCamera(Camera& camera, bool isMain) {
     if (camera.targetTexture)
         camera.targetTexture->bindForDrawing();
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, _sceneTarget);
     const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
     const int w = std::max(1, static_cast<int>(rect.width)), h = std::max(1, static_cast<int>(rect.height));
     glViewport(x, y, w, h);
