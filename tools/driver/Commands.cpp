@@ -304,18 +304,31 @@ void AddGameCommands(Driver& driver, app::Game& game) {
     driver.setShownTest(
         [&game](const engine::GameObject& object) { return Shown(game.world().system<engine::CanvasSystem>(), object); });
 
-    driver.addCommand("tap", "tap NAME | tap X Y", [&game](Driver& d, const Command& c) {
-        Driver::require(c, 1, 2);
-        if (c.words.size() == 2) return Press(d, Point(d, c, 0));
-        engine::GameObject& target = Require(d, c.words[0]);
+    // Presses the centre of a shown interface object, as a finger would: refused when something else covers it.
+    const auto tapNamed = [&game](Driver& d, const std::string& name) {
+        engine::GameObject& target = Require(d, name);
         auto* rect = target.getComponent<engine::RectTransform>();
-        if (!rect) throw CommandFailed(c.words[0] + " is not part of the interface");
+        if (!rect) throw CommandFailed(name + " is not part of the interface");
         Canvas(game).layout();
         const engine::vec2 centre = rect->screenRect().center();
         engine::GameObject* top = Canvas(game).raycast(centre);
         if (top && !IsInside(top, target) && !IsInside(&target, *top))
-            throw CommandFailed(fmt::format("{} is covered by {}", c.words[0], top->name()));
+            throw CommandFailed(fmt::format("{} is covered by {}", name, top->name()));
         Press(d, centre);
+    };
+    driver.addCommand("tap", "tap NAME | tap X Y", [tapNamed](Driver& d, const Command& c) {
+        Driver::require(c, 1, 2);
+        if (c.words.size() == 2) return Press(d, Point(d, c, 0));
+        tapNamed(d, c.words[0]);
+    });
+    // For a way that can branch, as the game's own does after a battle won or lost: waits until NAME or OTHER is
+    // shown, and taps NAME when it is; when OTHER comes first, goes on without a tap.
+    driver.addCommand("tap-before", "tap-before NAME OTHER [S]", [tapNamed](Driver& d, const Command& c) {
+        Driver::require(c, 2, 3);
+        const std::string &name = c.words[0], &other = c.words[1];
+        if (!d.waitFor([&] { return d.findShown(name) || d.findShown(other); }, d.timeoutFrom(c, 2)))
+            throw CommandFailed(fmt::format("neither {} nor {} was shown in time", name, other));
+        if (d.findShown(name)) tapNamed(d, name);
     });
 
     driver.addCommand("drag", "drag X1 Y1 X2 Y2 S", [](Driver& d, const Command& c) {
