@@ -76,7 +76,7 @@ AlertDialog& AlertDialog::SetType(AlertDialogType type) {
         case AlertDialogType::YesNo: pair = true; break;
         case AlertDialogType::None: wheel = true; break;
         // A value outside the three kinds (a cast number) is kept but shows and hides nothing; the log names it.
-        default: engine::Log::error("Not implemented alert dialog type: {}", static_cast<int>(type)); return *this;
+        default: engine::Log::error("Unknown alert dialog type: {}", static_cast<int>(type)); return *this;
     }
     if (_positiveButtonContainer) _positiveButtonContainer->setActive(pair);
     if (_negativeButtonContainer) _negativeButtonContainer->setActive(pair);

@@ -2,6 +2,7 @@
 // peer must see (hiding, the shield, the repair, the hold of the repair and the siege, the turret, the effects of the
 // boost and the x-ray), and the guest watches each of them start and end on its own copy.
 
+#include "../GuestProcess.h"
 #include "../damage/DamageWorld.h"
 
 #include "combat/abilities/AutoTurretActiveAbility.h"
@@ -16,8 +17,6 @@
 #include "combat/tank/PathTankController.h"
 
 #include "server/ServerProcess.h"
-
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -165,16 +164,7 @@ Kind& AddAbility(engine::GameObject& tank, float duration, const std::function<v
 
 TEST(OnlineAbilities, TheOtherPeerSeesEachAbilityOfTheOwnersTankStartAndEnd) {
     testing_support::ServerProcess server;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t guest = fork();
-    if (guest == 0) {
-        close(report[0]);
-        const std::string line = RunGuest(server) + "\n";
-        (void)!write(report[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(report[1]);
+    combat_tests::GuestProcess guest([&] { return RunGuest(server); });
 
     RelayClient relay;
     DamageWorld scene(relay);
@@ -219,24 +209,10 @@ TEST(OnlineAbilities, TheOtherPeerSeesEachAbilityOfTheOwnersTankStartAndEnd) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    std::string line;
-    char buffer[256];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline && !line.ends_with('\n')) {
+    const std::string line = guest.report(90, [&] {
         relay.poll();
         scene.Run();
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(report[0], &ready);
-        timeval wait{0, 5000};
-        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
-            const ssize_t n = read(report[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    int status = 0;
-    waitpid(guest, &status, 0);
+    });
     EXPECT_EQ(line, "started all; ended all\n")
         << "boosting, x-raying, hidden, shielded, held, repairing and beside its turret on the guest too, and all of it over "
            "when it ends";

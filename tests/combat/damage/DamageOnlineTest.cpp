@@ -1,13 +1,12 @@
 // Two peers in two processes over the real relay server: the master owns a target, the other peer hits and heals
 // it, forges changes that must be dropped, and sees the owner's shield; both must end with the same hit points.
 
+#include "../GuestProcess.h"
 #include "DamageWorld.h"
 
 #include "combat/damage/BaseDamageZone.h"
 
 #include "server/ServerProcess.h"
-
-#include <sys/wait.h>
 
 #include <chrono>
 #include <functional>
@@ -111,25 +110,9 @@ std::string BreakCrate(const testing_support::ServerProcess& server) {
 std::string WithGuest(const testing_support::ServerProcess& server,
                       const std::function<std::string(const testing_support::ServerProcess&)>& guest,
                       const std::function<void()>& host) {
-    int report[2];
-    if (pipe(report) != 0) return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const std::string line = guest(server) + "\n";
-        (void)!write(report[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(report[1]);
+    combat_tests::GuestProcess child([&] { return guest(server); });
     host();
-    std::string line;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = read(report[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return line;
+    return child.report();
 }
 
 TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
@@ -153,16 +136,7 @@ TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
 
 TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
     testing_support::ServerProcess server;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t guest = fork();
-    if (guest == 0) {
-        close(report[0]);
-        const std::string line = RunGuest(server) + "\n";
-        (void)!write(report[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(report[1]);
+    combat_tests::GuestProcess guest([&] { return RunGuest(server); });
 
     RelayClient relay;
     DamageWorld scene(relay);
@@ -190,25 +164,10 @@ TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
         << "the guest's shielded hit reached the master: " << target->HitPoints();
     relay.setPlayerProperties({{kStep, 4}});
 
-    std::string line;
-    char buffer[256];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const std::string line = guest.report(60, [&] {
         relay.poll();
         scene.Run();
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(report[0], &ready);
-        timeval wait{0, 5000};
-        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
-            const ssize_t n = read(report[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-            if (line.ends_with('\n')) break;
-        }
-    }
-    int status = 0;
-    waitpid(guest, &status, 0);
+    });
     EXPECT_EQ(line, "predicted 920 before-heal 920 shielded 820 final 820\n")
         << "the guest predicts its own hits, waits for the heal, sees the shield, and ends where the master does";
     EXPECT_EQ(target->HitPoints(), 820);

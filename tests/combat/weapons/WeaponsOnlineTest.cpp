@@ -18,10 +18,10 @@
 #include "platform/relay/RelayObjects.h"
 #include "server/ServerProcess.h"
 
+#include "../GuestProcess.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -145,16 +145,7 @@ std::string WatchShells(const testing_support::ServerProcess& server) {
 
 TEST(OnlineWeapons, TheOtherPeerSeesEverySpecialShellOfTheOwnersAbilitiesFly) {
     testing_support::ServerProcess server;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t guest = fork();
-    if (guest == 0) {
-        close(report[0]);
-        const std::string line = WatchShells(server) + "\n";
-        (void)!write(report[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(report[1]);
+    combat_tests::GuestProcess guest([&] { return WatchShells(server); });
     RelayClient relay;
     Battle battle(relay);
     ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
@@ -185,38 +176,16 @@ TEST(OnlineWeapons, TheOtherPeerSeesEverySpecialShellOfTheOwnersAbilitiesFly) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (battle.StepOfOther() < static_cast<std::int32_t>(i) + 2 && std::chrono::steady_clock::now() < until) {
             relay.poll();
-            fd_set ready;
-            FD_ZERO(&ready);
-            FD_SET(report[0], &ready);
-            timeval wait{0, 5000};
-            if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) break;
+            if (guest.reporting()) break;
         }
     }
 
-    std::string line;
-    char buffer[512];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && !line.ends_with('\n')) {
-        relay.poll();
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(report[0], &ready);
-        timeval wait{0, 5000};
-        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
-            const ssize_t n = read(report[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    int status = 0;
-    waitpid(guest, &status, 0);
+    const std::string line = guest.report(60, [&] { relay.poll(); });
     EXPECT_EQ(line, expected + "\n");
 }
 
 TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
     testing_support::ServerProcess server;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
     RelayClient relay;
     Battle battle(relay);
     ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
@@ -231,37 +200,13 @@ TEST(OnlineWeapons, ALateCopyAsksForItsWeaponsAndPlaysTheOwnersShots) {
     BaseWeaponController* tank = nullptr;
     ASSERT_TRUE(battle.Until([&] { return (tank = battle.Tank()) && tank->CanControl(); }));
 
-    const pid_t guest = fork();
-    if (guest == 0) {
-        close(report[0]);
-        const std::string line = RunGuest(server) + "\n";
-        (void)!write(report[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(report[1]);
+    combat_tests::GuestProcess guest([&] { return RunGuest(server); });
     ASSERT_TRUE(battle.Until([&] { return battle.StepOfOther() >= 1; }, 30)) << "the guest loaded its copy's weapons";
     tank->Fire(WeaponActivationTypes::Primary);
     EXPECT_TRUE(battle.ShellFlies()) << "the owner's shell exists before the others play the shot";
     tank->transform().setPosition({10, 0.05f, 0});
 
-    std::string line;
-    char buffer[256];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        battle.Until([] { return true; });
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(report[0], &ready);
-        timeval wait{0, 5000};
-        if (select(report[0] + 1, &ready, nullptr, nullptr, &wait) > 0) {
-            const ssize_t n = read(report[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<std::size_t>(n));
-            if (line.ends_with('\n')) break;
-        }
-    }
-    int status = 0;
-    waitpid(guest, &status, 0);
+    const std::string line = guest.report(60, [&] { battle.Until([] { return true; }); });
     EXPECT_EQ(line, "loaded HornetTankGun mine false shells 1 followed true\n")
         << "the copy loads the owner's gun, plays its shot without a shell of its own, sees the owner's, and follows the "
            "tank where its owner moves it";
