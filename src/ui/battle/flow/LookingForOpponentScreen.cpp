@@ -115,10 +115,12 @@ engine::Routine LookingForOpponentScreen::StartLoadingScene() {
         OnExitButtonClick();
         co_return;
     }
+    // From here the hand-over is under way: once the lobby's panels close, a link lost before the arena loads is
+    // the arena's to handle, since ending here would leave the player on a lobby without its panels.
+    _ended = true;
     for (ViewName view : {ViewName::MainMenuPanel, ViewName::TopPanel, ViewName::BattleScreen})
         dispatch(NotificationType::CloseDialog, framework::CloseDialogNotificationParams::Get(view, false));
     co_await engine::nextFrame();
-    _ended = true;
     dispatch(NotificationType::ShowDialog,
              framework::ShowDialogNotificationParams::Get(
                  ViewName::LoadingScreen,

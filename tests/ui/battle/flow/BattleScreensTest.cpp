@@ -381,6 +381,29 @@ TEST_F(Search, ALostConnectionClosesTheScreenOnceWithoutAHandOver) {
     EXPECT_EQ(multiplayer.leftRoom, 0);
 }
 
+// The link can break in the frame between the lobby's panels closing for the arena and the arena's load: the hand-over
+// goes on (the arena's own loss of the link takes the player back), as nothing else would bring the lobby back.
+TEST_F(Search, ALinkLostAsTheLobbyClosesForTheArenaStillHandsOver) {
+    struct BreakOnLobbyClose {
+        platform::relay::RelayClient* relay = nullptr;
+        void On(framework::NotificationType, const framework::NotificationParams& p) {
+            const auto* params = std::any_cast<framework::CloseDialogNotificationParams>(&p);
+            if (params && params->viewName == ViewName::MainMenuPanel && relay->isConnected()) relay->setOfflineMode(false);
+        }
+    } breaker{&battle.relay};
+    framework::App::SharedNotificationDispatcher().subscribe(framework::NotificationType::CloseDialog,
+                                                             framework::NotificationHandler(&breaker, &BreakOnLobbyClose::On));
+    auto& screen = open<LookingForOpponentScreen>(ViewName::LookingForOpponentScreen, {}, framework::DialogCreationOptions::None);
+    frames(30 * 18);
+    framework::App::SharedNotificationDispatcher().unsubscribe(framework::NotificationType::CloseDialog,
+                                                               framework::NotificationHandler(&breaker, &BreakOnLobbyClose::On));
+    ASSERT_FALSE(battle.relay.isConnected()) << "the lobby closed for the arena";
+    EXPECT_TRUE(screen.ended());
+    EXPECT_TRUE(isOpen(ViewName::LoadingScreen));
+    EXPECT_EQ(levelLoader.loaded, std::vector<int>{multiplayer.targetGameLevel});
+    battle.relay.setMessageQueueRunning(true);
+}
+
 class Result : public FlowTest {
 protected:
     void SetUp() override {
