@@ -393,12 +393,12 @@ TEST_F(Search, ALinkLostAsTheLobbyClosesForTheArenaStillHandsOver) {
     } breaker{&battle.relay};
     framework::App::SharedNotificationDispatcher().subscribe(framework::NotificationType::CloseDialog,
                                                              framework::NotificationHandler(&breaker, &BreakOnLobbyClose::On));
-    auto& screen = open<LookingForOpponentScreen>(ViewName::LookingForOpponentScreen, {}, framework::DialogCreationOptions::None);
+    open<LookingForOpponentScreen>(ViewName::LookingForOpponentScreen, {}, framework::DialogCreationOptions::None);
     frames(30 * 18);
     framework::App::SharedNotificationDispatcher().unsubscribe(framework::NotificationType::CloseDialog,
                                                                framework::NotificationHandler(&breaker, &BreakOnLobbyClose::On));
     ASSERT_FALSE(battle.relay.isConnected()) << "the lobby closed for the arena";
-    EXPECT_TRUE(screen.ended());
+    EXPECT_FALSE(isOpen(ViewName::LookingForOpponentScreen));
     EXPECT_TRUE(isOpen(ViewName::LoadingScreen));
     EXPECT_EQ(levelLoader.loaded, std::vector<int>{multiplayer.targetGameLevel});
     battle.relay.setMessageQueueRunning(true);
