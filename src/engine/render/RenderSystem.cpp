@@ -30,7 +30,7 @@ namespace {
 /// Half the side of the square around the view that the sun's shadow map covers, scene units.
 constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
-constexpr int kShadowMapSize[] = {16, 1024, 2048};
+constexpr int kShadowMapSize[] = {16, 1024, 1536};
 constexpr int kShadowTaps[] = {0, 8, 4};
 
 /// The six planes of a view volume, each as (normal, distance) with the inside positive.
