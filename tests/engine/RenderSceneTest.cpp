@@ -236,6 +236,49 @@ TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {
     EXPECT_EQ(triangles(RenderQuality::High) - highBefore, 4 * each);
 }
 
+// A white square turned on a black ground, seen straight on: the higher qualities smooth its edges, the lowest
+// leaves them stepped, and neither changes what lies wholly inside or outside it.
+TEST_F(RenderScene, TheHigherQualitiesSmoothEdgesAndLeaveFlatPartsAsTheyAre) {
+    camera->orthographic = true;
+    camera->orthographicSize = 12;
+    camera->clear = Camera::Clear::Color;
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    camera->transform().setPosition({0, 100, 0});
+    camera->transform().setEulerAngles({-90, 0, 0});
+    GameObject& square = world.createObject("Square");
+    square.transform().setPosition({0, 110, 0});
+    square.transform().setEulerAngles({0, 20, 0});
+    addRenderer(square, Primitives::Box({8, 1, 8})).sharedMaterials = {
+        std::make_shared<Material>(Color(1, 1, 1, 1), Material::Shading::Unlit)};
+
+    struct Counts {
+        int between = 0, white = 0, black = 0;
+    };
+    const auto count = [&](RenderQuality quality) {
+        world.system<RenderSystem>()->setQuality(quality);
+        const Picture image = settle();
+        Counts c;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int v = image.pixel(x, y)[1];
+                (v >= 250 ? c.white : v <= 5 ? c.black : c.between)++;
+            }
+        return c;
+    };
+    const Counts low = count(RenderQuality::Low);
+    const Counts high = count(RenderQuality::High);
+    const Counts medium = count(RenderQuality::Medium);
+    EXPECT_GT(low.white, 20000) << "the square is drawn";
+    EXPECT_LT(low.between, 20) << "the lowest quality's edges are stepped";
+    // The square's edge is about 4 x 180 pixels long: most of the pixels it crosses take a share of both sides.
+    for (const Counts& smoothed : {high, medium}) {
+        EXPECT_GT(smoothed.between, 300) << "the edges are smoothed";
+        EXPECT_LT(smoothed.between, 3000) << "only the edges";
+        EXPECT_GT(smoothed.white, low.white - 3000) << "the inside stays white";
+        EXPECT_GT(smoothed.black, low.black - 3000) << "the ground stays black";
+    }
+}
+
 TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {
     auto& outline = tank->addComponent<Outline>();
     GameObject& wall = solid("Wall", Primitives::Box({8, 4, 0.5f}, Hex("#9A8F80").toVec4()), {6, 2, 8});

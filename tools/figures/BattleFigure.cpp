@@ -115,6 +115,7 @@ public:
                 *draws = std::max(*draws, render->lastFrame().drawCalls);
             }
             *processorMs = (processorSeconds() - processorStart) * 1000 / kDrawnFrames;
+            shoot(arena, quality);
             return kDrawnFrames / total;
         };
         result.worst = 0;
@@ -137,6 +138,18 @@ private:
     }
 
     engine::World& world() { return _game.world(); }
+
+    /// TREADLINE_BENCH_SHOTS=DIR keeps the last timed frame of each quality as DIR/arenaN-low.png and -high.png,
+    /// to look at what the figures were measured on.
+    void shoot(int arena, engine::RenderQuality quality) {
+        const char* folder = std::getenv("TREADLINE_BENCH_SHOTS");
+        if (!folder || !_game.display()) return;
+        world().draw();
+        const char* name = quality == engine::RenderQuality::Low    ? "low"
+                           : quality == engine::RenderQuality::High ? "high"
+                                                                    : "medium";
+        _game.display()->capture().savePng(fs::path(folder) / fmt::format("arena{}-{}.png", arena, name));
+    }
 
     void frame(bool draw) {
         engine::InFlight::settle(5);

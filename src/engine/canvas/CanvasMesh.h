@@ -71,8 +71,11 @@ public:
     }
     /// A quad over `mapper.area`.
     void quad(const QuadMapper& mapper);
-    /// A convex polygon of local points, as a fan.
+    /// A convex polygon of local points, as a fan, cut to the context's mask.
     void polygon(const QuadMapper& mapper, const std::vector<vec2>& points);
+
+private:
+    void emit(const QuadMapper& mapper, const std::vector<vec2>& points);
 };
 
 }  // namespace engine

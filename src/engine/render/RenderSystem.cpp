@@ -30,8 +30,8 @@ namespace {
 /// Half the side of the square around the view that the sun's shadow map covers, scene units.
 constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
-constexpr int kShadowMapSize[] = {16, 1024, 2048};
-constexpr int kShadowTaps[] = {0, 8, 12};
+constexpr int kShadowMapSize[] = {16, 1024, 1536};
+constexpr int kShadowTaps[] = {0, 8, 4};
 
 /// The six planes of a view volume, each as (normal, distance) with the inside positive.
 struct Frustum {
@@ -91,7 +91,7 @@ struct Solid {
 struct RenderSystem::Gpu {
     /// By [lighting][surface kind].
     std::array<std::array<std::unique_ptr<ShaderProgram>, kSurfaceKinds>, kLightings> lit;
-    std::unique_ptr<ShaderProgram> depth, flat, sky, effect;
+    std::unique_ptr<ShaderProgram> depth, flat, sky, effect, smooth;
     unsigned emptyVao = 0;
     unsigned shadowFramebuffer = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -100,69 +100,69 @@ struct RenderSystem::Gpu {
     Mesh dynamic;  ///< Particles, trails and blobs, rebuilt for each draw.
     bool failed = false;
 
-    /// The screen's cameras draw here at medium and high quality, four samples a pixel, and the picture is resolved
-    /// onto the window once they are done; the lowest quality draws straight onto the window, with none.
+    /// The screen's cameras draw here at medium and high quality, and the picture is drawn onto the window with its
+    /// edges smoothed once they are done; the lowest quality draws straight onto the window. Smoothing the finished
+    /// picture costs a software rasteriser a small part of what four samples a pixel did.
     struct SceneTarget {
-        unsigned multisampled = 0, resolved = 0;           // framebuffers
-        unsigned color = 0, depth = 0, resolvedColor = 0;  // renderbuffers
+        unsigned framebuffer = 0, color = 0, depth = 0;  // framebuffer, texture, renderbuffer
         int width = 0, height = 0;
         bool broken = false;  ///< The driver refused it: every quality draws straight onto the window.
 
         ~SceneTarget() { release(); }
         void release() {
-            for (unsigned* f : {&multisampled, &resolved})
-                if (*f) glDeleteFramebuffers(1, f), *f = 0;
-            for (unsigned* r : {&color, &depth, &resolvedColor})
-                if (*r) glDeleteRenderbuffers(1, r), *r = 0;
+            if (framebuffer) glDeleteFramebuffers(1, &framebuffer), framebuffer = 0;
+            if (color) glDeleteTextures(1, &color), color = 0;
+            if (depth) glDeleteRenderbuffers(1, &depth), depth = 0;
             width = height = 0;
         }
         /// Makes the buffers for a screen of this size; false when the driver cannot.
         bool fit(int w, int h) {
             if (broken) return false;
-            if (w == width && h == height && multisampled) return true;
+            if (w == width && h == height && framebuffer) return true;
             release();
-            GLint most = 0;
-            glGetIntegerv(GL_MAX_SAMPLES, &most);
-            const int samples = std::min(4, static_cast<int>(most));
-            if (samples < 2) return fail("no multisampling");
-            const auto storage = [](unsigned& r, GLenum format, int n, int w, int h) {
-                glGenRenderbuffers(1, &r);
-                glBindRenderbuffer(GL_RENDERBUFFER, r);
-                glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
-            };
-            storage(color, GL_RGBA8, samples, w, h);
-            storage(depth, GL_DEPTH24_STENCIL8, samples, w, h);
-            storage(resolvedColor, GL_RGBA8, 0, w, h);
-            glGenFramebuffers(1, &multisampled);
-            glBindFramebuffer(GL_FRAMEBUFFER, multisampled);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
             const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            glGenFramebuffers(1, &resolved);
-            glBindFramebuffer(GL_FRAMEBUFFER, resolved);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (!complete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-                return fail("incomplete framebuffer");
+            if (!complete) return fail("incomplete framebuffer");
             width = w;
             height = h;
             return true;
         }
-        /// Resolves the samples of one camera's rectangle and copies it onto the window (two steps, because a
-        /// multisampled picture can only be resolved into a buffer of its own format).
-        void present(int x, int y, int w, int h) {
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-            glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        /// Draws one camera's rectangle of the picture onto the window, its edges smoothed.
+        void present(ShaderProgram& smooth, unsigned emptyVao, int x, int y, int w, int h) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (glGetError() != GL_NO_ERROR) fail("resolve refused");
+            glViewport(0, 0, width, height);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            smooth.use();
+            smooth.set("uScene", 0);
+            smooth.set("uTexel", vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDisable(GL_SCISSOR_TEST);
+            if (glGetError() != GL_NO_ERROR) fail("smoothing refused");
         }
         bool fail(const char* why) {
-            Log::warn("RenderSystem: the scene is drawn without multisampling ({})", why);
+            Log::warn("RenderSystem: the scene is drawn without smoothed edges ({})", why);
             release();
             broken = true;
             return false;
@@ -238,6 +238,7 @@ void RenderSystem::render() {
             _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
             _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             _gpu->effect = std::make_unique<ShaderProgram>("effect", shaders::kEffectVertex, shaders::kEffectFragment);
+            _gpu->smooth = std::make_unique<ShaderProgram>("smooth", shaders::kFullScreenVertex, shaders::kSmoothFragment);
         } catch (const std::exception& error) {
             Log::error("RenderSystem: {}", error.what());
             _gpu->failed = true;
@@ -270,17 +271,17 @@ void RenderSystem::render() {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (main) renderShadowMap(*main);
-    // The lowest quality spends nothing on smoothing edges: on a software rasteriser the samples cost twice the frame.
-    const bool multisampled = _quality != RenderQuality::Low && main && _gpu->scene.fit(Screen::width(), Screen::height());
-    if (!multisampled && _quality == RenderQuality::Low) _gpu->scene.release();
-    _sceneTarget = multisampled ? _gpu->scene.multisampled : 0;
+    // The lowest quality spends nothing on smoothing edges.
+    const bool smoothed = _quality != RenderQuality::Low && main && _gpu->scene.fit(Screen::width(), Screen::height());
+    if (!smoothed && _quality == RenderQuality::Low) _gpu->scene.release();
+    _sceneTarget = smoothed ? _gpu->scene.framebuffer : 0;
     for (Camera* c : cameras) drawCamera(*c, c == main);
-    if (multisampled)
+    if (smoothed)
         for (Camera* c : cameras)
             if (!c->targetTexture) {
                 const Rect rect = c->pixelRect();
-                _gpu->scene.present(static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(1, static_cast<int>(rect.width)),
-                                    std::max(1, static_cast<int>(rect.height)));
+                _gpu->scene.present(*_gpu->smooth, _gpu->emptyVao, static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                    std::max(1, static_cast<int>(rect.width)), std::max(1, static_cast<int>(rect.height)));
             }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -53,7 +53,7 @@ private:
 
     World& _world;
     RenderQuality _quality = RenderQuality::High;
-    unsigned _sceneTarget = 0;  ///< Where this frame's screen cameras draw: the window (0) or the multisampled scene.
+    unsigned _sceneTarget = 0;  ///< Where this frame's screen cameras draw: the window (0) or the scene to smooth.
     Stats _stats;
     std::unique_ptr<Gpu> _gpu;
 };

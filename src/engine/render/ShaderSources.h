@@ -78,8 +78,9 @@ uniform vec3 uCameraPosition;
 out vec4 fragColor;
 
 #ifdef SHADOWS
-const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-                              vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+// The first 4 and the first 8 of these are spread round the centre, for 4 or 8 taps.
+const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.203, 0.621), vec2(0.519, 0.767), vec2(0.185, -0.893),
+                              vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(0.962, -0.195), vec2(0.473, -0.480),
                               vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
 float sunlight() {
@@ -218,20 +219,24 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+// The sky is shaded only where the solid surfaces left the far plane open. The ray from the eye through a corner of
+// the far plane, scaled by its homogeneous w, is linear across the screen, so the pixels only normalise it; and the
+// sun's powers are squarings, which a software rasteriser does far faster than a general power.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -239,13 +244,60 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
-    float sun = max(dot(dir, uSunDirection), 0.0);
-    color += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.18);
+    float s = max(dot(dir, uSunDirection), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    float s8 = s4 * s4;
+    float s128 = s8 * s8;
+    s128 *= s128;
+    s128 *= s128;
+    s128 *= s128;
+    float s256 = s128 * s128;
+    float s512 = s256 * s256;
+    color += uSunColor * (s512 * s256 * s128 * s4 * 1.2 + s8 * s4 * 0.18);
     fragColor = vec4(color, 1.0);
+}
+)";
+
+// A triangle over the whole viewport, for passes that work on a finished picture.
+inline constexpr const char* kFullScreenVertex = R"(#version 300 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// Smooths the stepped edges of a finished picture: where the brightness around a pixel changes enough to be an
+// edge, the pixel is blended along the edge (found from the brightness of its four corners), as far as the edge
+// is straight, and kept as it is where that blend would bring in a brightness that is not around it.
+inline constexpr const char* kSmoothFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 at = gl_FragCoord.xy * uTexel;
+    vec3 centre = texture(uScene, at).rgb;
+    // Each corner sample is the mean of the four pixels around that corner.
+    float nw = brightness(texture(uScene, at + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = brightness(texture(uScene, at + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = brightness(texture(uScene, at + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = brightness(texture(uScene, at + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = brightness(centre);
+    float lowest = min(m, min(min(nw, ne), min(sw, se)));
+    float highest = max(m, max(max(nw, ne), max(sw, se)));
+    vec2 along = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, at - along / 6.0).rgb + texture(uScene, at + along / 6.0).rgb);
+    vec3 far = near * 0.5 + 0.25 * (texture(uScene, at - along * 0.5).rgb + texture(uScene, at + along * 0.5).rgb);
+    float b = brightness(far);
+    vec3 smoothed = b < lowest || b > highest ? near : far;
+    fragColor = vec4(highest - lowest < max(1.0 / 16.0, highest * 0.125) ? centre : smoothed, 1.0);
 }
 )";
 
