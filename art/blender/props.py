@@ -175,28 +175,36 @@ def capture_pole(out):
     scene = kit.reset_scene()
     root = kit.new_empty("CapturePole")
     flag_node = kit.new_empty("Flag", (0, 0, 5.4), parent=root)
+    palette = ("#AEB9C6", "#5A6470", "#2C3036", "#18191B", "#FFB62E", "#C9CFD6")
 
-    def pole(bm):
-        kit.cylinder(bm, 1.2, 0.25, (0, 0, 0.12), "z", 16, SECOND)
-        kit.cylinder(bm, 0.8, 0.25, (0, 0, 0.37), "z", 12, BASE)
-        kit.cylinder(bm, 0.07, 6.4, (0, 0, 3.4), "z", 8, METAL)
-        kit.cylinder(bm, 0.14, 0.2, (0, 0, 6.65), "z", 8, TRIM)
+    # Twelve poles ring each point, so most of them are seen from afar: the far level keeps the outline and drops
+    # the roundness and the feet that only show up close.
+    def pole(bm, far):
+        kit.cylinder(bm, 1.2, 0.25, (0, 0, 0.12), "z", 8 if far else 16, SECOND)
+        kit.cylinder(bm, 0.8, 0.25, (0, 0, 0.37), "z", 6 if far else 12, BASE)
+        kit.cylinder(bm, 0.07, 6.4, (0, 0, 3.4), "z", 4 if far else 8, METAL)
+        kit.cylinder(bm, 0.14, 0.2, (0, 0, 6.65), "z", 4 if far else 8, TRIM)
+        if far:
+            return
         for k in range(4):
             a = math.radians(45 + 90 * k)
             kit.box(bm, (0.35, 0.12, 0.35), (0.95 * math.cos(a), 0.95 * math.sin(a), 0.3), DARK, rot_z=a)
 
-    def cloth(bm):
+    def cloth(bm, far):
         # a waving banner in white, for the game to tint with the owner's colour
         rings = []
-        for i in range(7):
-            x = 0.1 + 1.8 * i / 6
-            wave = 0.12 * math.sin(i * 1.1)
-            rings.append([(x, wave - 0.02, 0.0), (x, wave + 0.02, 0.0), (x, wave + 0.02, -1.1 + 0.08 * i), (x, wave - 0.02, -1.1 + 0.08 * i)])
+        steps = 3 if far else 6
+        for i in range(steps + 1):
+            t = i * 6 / steps
+            x = 0.1 + 1.8 * t / 6
+            wave = 0.12 * math.sin(t * 1.1)
+            rings.append([(x, wave - 0.02, 0.0), (x, wave + 0.02, 0.0), (x, wave + 0.02, -1.1 + 0.08 * t), (x, wave - 0.02, -1.1 + 0.08 * t)])
         kit.loft(bm, rings, 0)
 
-    p = mesh("Pole", pole, root)
-    f = mesh("Flag_Mesh", cloth, flag_node)
-    finish([p, f], ("#AEB9C6", "#5A6470", "#2C3036", "#18191B", "#FFB62E", "#C9CFD6"))
+    for level, far in enumerate((False, True)):
+        p = mesh(f"Pole_LOD{level}", lambda bm: pole(bm, far), root)
+        f = mesh(f"Flag_LOD{level}", lambda bm: cloth(bm, far), flag_node)
+        finish([p, f], palette, rays=16 if level == 0 else 10)
     os.makedirs(out, exist_ok=True)
     kit.export_glb(os.path.join(out, "CapturePole.glb"), list(scene.objects))
 

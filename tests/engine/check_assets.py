@@ -6,6 +6,8 @@ music runs a minute or more and clips of one kind sit at about the same loudness
 Tanks: every tank of the roster has its model with the named nodes, three levels of detail inside the
 triangle budget, vertex colours on every part, scrolling UVs on the tracks, and a card picture with a
 transparent background.
+Arenas: the ground and water are textured; the ground has no crack, keeps its fine cells where tanks drive, and
+the scenery stands on it.
 References: every asset path that a template, scene or settings file names is a file in the folder.
 
 Run: check_assets.py ASSETS_DIR ROSTER_YAML
@@ -21,6 +23,9 @@ import struct
 import sys
 import unittest
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art", "lib"))
+from glb import Glb  # noqa: E402
 
 ASSETS = ROSTER = None
 
@@ -291,6 +296,55 @@ class Arenas(unittest.TestCase):
                 for texture in gltf.get("textures", []):
                     image = gltf["images"][texture["source"]]
                     self.assertEqual(image.get("mimeType"), "image/png")
+
+    # The ground: 3.75 m cells out past the boundary, where tanks drive and collide, on a square of 360 m.
+    FINE_CELL, RIM, PLAY = 3.75, 180.0, 110.0
+
+    def test_the_ground_is_whole_fine_where_tanks_drive_and_the_scenery_stands_on_it(self):
+        for arena in self.ARENAS:
+            with self.subTest(arena):
+                glb = Glb(os.path.join(ASSETS, "Arenas", "Meshes", arena + ".glb"))
+                primitive = next(m for m in glb.json["meshes"] if m["name"] == "Ground")["primitives"][0]
+                positions = glb.read(primitive["attributes"]["POSITION"])
+                flat = glb.indices(primitive)
+                faces = [flat[k : k + 3] for k in range(0, len(flat), 3)]
+                # Every edge is shared by two triangles, but on the rim: a crack or a T-junction would show the sky.
+                edges = {}
+                for face in faces:
+                    for k in range(3):
+                        edge = tuple(sorted((face[k], face[(k + 1) % 3])))
+                        edges[edge] = edges.get(edge, 0) + 1
+                for (a, b), count in edges.items():
+                    on_rim = any(abs(abs(positions[a][axis]) - self.RIM) < 1e-3 and abs(abs(positions[b][axis]) - self.RIM) < 1e-3
+                                 for axis in (0, 2))
+                    self.assertEqual(count, 1 if on_rim else 2, f"edge {positions[a]} {positions[b]}")
+                # Where tanks drive the cells are the fine ones.
+                buckets = {}
+                for face in faces:
+                    xs = [positions[v][0] for v in face]
+                    zs = [positions[v][2] for v in face]
+                    if min(xs) < self.PLAY and max(xs) > -self.PLAY and min(zs) < self.PLAY and max(zs) > -self.PLAY:
+                        self.assertAlmostEqual(max(xs) - min(xs), self.FINE_CELL, places=3)
+                        self.assertAlmostEqual(max(zs) - min(zs), self.FINE_CELL, places=3)
+                    for bx in range(math.floor(min(xs) / 8), math.floor(max(xs) / 8) + 1):
+                        for bz in range(math.floor(min(zs) / 8), math.floor(max(zs) / 8) + 1):
+                            buckets.setdefault((bx, bz), []).append(face)
+                # Scenery stands 0.2 m into the ground under it, however coarse the ground is there.
+                scenery = [n for n in glb.json["nodes"] if n["name"].startswith("Scenery_")]
+                self.assertGreater(len(scenery), 100)
+                for node in scenery:
+                    x, y, z = node["translation"]
+                    under = None
+                    for face in buckets.get((math.floor(x / 8), math.floor(z / 8)), []):
+                        (ax, ay, az), (bx, by, bz), (cx, cy, cz) = (positions[v] for v in face)
+                        area = (bx - ax) * (cz - az) - (bz - az) * (cx - ax)
+                        u = ((bx - x) * (cz - z) - (bz - z) * (cx - x)) / area
+                        v = ((x - ax) * (cz - az) - (z - az) * (cx - ax)) / area
+                        if min(u, v, 1 - u - v) >= -1e-6:
+                            under = u * ay + v * by + (1 - u - v) * cy
+                            break
+                    self.assertIsNotNone(under, node["name"])
+                    self.assertAlmostEqual(y, under - 0.2, delta=0.01, msg=node["name"])
 
 
 class References(unittest.TestCase):
