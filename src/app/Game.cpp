@@ -11,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/CanvasSystem.h"
+#include "engine/core/AssetFault.h"
 #include "engine/core/Errors.h"
 #include "engine/core/InFlight.h"
 #include "engine/core/World.h"
@@ -98,13 +99,11 @@ namespace {
 bool SplitHostPort(const std::string& address, std::string& host, std::uint16_t& port) {
     const auto colon = address.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
-    try {
-        const int number = std::stoi(address.substr(colon + 1));
-        if (number <= 0 || number > 65535) return false;
-        port = static_cast<std::uint16_t>(number);
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::string digits = address.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int number = std::stoi(digits);
+    if (number <= 0 || number > 65535) return false;
+    port = static_cast<std::uint16_t>(number);
     host = address.substr(0, colon);
     return true;
 }
@@ -124,6 +123,13 @@ std::filesystem::path Game::FindAssets() {
 Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {
     engine::World& world = _parts->world;
     engine::World::setCurrent(&world);
+    engine::AssetFault::clear();
+    // A wrong address is said before any window opens.
+    if (std::string host; !_options.server.empty()) {
+        std::uint16_t port = 0;
+        if (!SplitHostPort(ServerAddressesOf(_options.server).relay, host, port))
+            throw std::invalid_argument("--server wants the address that the server prints, HOST:PORT, not " + _options.server);
+    }
     if (_options.seed) framework::URandom::setSeedSource([seed = *_options.seed] { return seed; });
 
     const std::filesystem::path assetFolder = _options.assets.empty() ? FindAssets() : _options.assets;
@@ -307,12 +313,15 @@ platform::HttpClient& Game::http() { return _parts->http; }
 void Game::run() {
     std::string failure;
     _parts->loop->run([&] {
-        // A scene that cannot be built leaves nothing to play: stop and say which file is to blame.
+        // A scene that cannot be built, or any other file of the game's own found missing or damaged, leaves nothing
+        // sound to play: stop and say which file is to blame.
         const auto* scenes = _parts->world.system<engine::SceneManager>();
-        if (scenes && !scenes->failure().empty() && failure.empty()) {
+        if (!failure.empty()) return;
+        if (scenes && !scenes->failure().empty())
             failure = scenes->failure();
-            _parts->loop->stop();
-        }
+        else
+            failure = engine::AssetFault::first();
+        if (!failure.empty()) _parts->loop->stop();
     });
     if (!failure.empty()) throw std::runtime_error("the game's files are missing or damaged, reinstall it: " + failure);
     if (!_parts->fatalError.empty()) throw std::runtime_error(_parts->fatalError);

@@ -18,9 +18,18 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "window size, WxH");
     cli.add_option("--set", options.settings, "override a settings field: ASSET.FIELD=VALUE");
     cli.add_flag("--mute", [&](std::int64_t) { options.sound = false; }, "play no sound");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return cli.exit(done);
+    } catch (const CLI::ParseError& error) {
+        fmt::print(stderr, "treadline: {} (see --help)\n", error.what());
+        return error.get_exit_code();
+    }
     if (*seedOption) options.seed = seed;
-    if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2) {
+    char rest = 0;
+    if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d%c", &options.width, &options.height, &rest) != 2 ||
+                          options.width <= 0 || options.height <= 0)) {
         fmt::print(stderr, "treadline: --size wants WxH, such as 1280x720, not {}\n", size);
         return 2;
     }

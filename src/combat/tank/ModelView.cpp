@@ -1,6 +1,7 @@
 #include "combat/tank/ModelView.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/AssetFault.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,8 +25,17 @@ std::shared_ptr<engine::Model> LoadModel(const std::string& path) {
     engine::Assets* assets = engine::Assets::current();
     if (!assets) throw engine::AssetError("no assets to load the model " + path + " from");
     const auto file = assets->folder().find(path, {".glb"});
-    if (file.empty()) throw engine::AssetError("no model at " + path);
-    return cache[path] = engine::Model::Load(file);
+    // A template of the game's own names the model, so a model that is not there or does not read is a broken game.
+    if (file.empty()) {
+        engine::AssetFault::report("no model at " + path);
+        throw engine::AssetError("no model at " + path);
+    }
+    try {
+        return cache[path] = engine::Model::Load(file);
+    } catch (const std::exception& error) {
+        engine::AssetFault::report(error.what());
+        throw;
+    }
 }
 
 void Visit(engine::GameObject& object, const std::vector<std::string>& names, bool inside,

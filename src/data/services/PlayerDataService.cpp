@@ -247,10 +247,6 @@ std::vector<int> PlayerDataService::NewTanksList() const {
     return _context.user && _context.user->userInventory ? _context.user->userInventory->newTankList : std::vector<int>{};
 }
 
-void PlayerDataService::SetNewTanksList(std::vector<int> list) {
-    if (_context.user && _context.user->userInventory) _context.user->userInventory->newTankList = std::move(list);
-}
-
 int PlayerDataService::AddPlayerDataBinding(PlayerDataHandler handler) {
     handler(false);
     return _playerDataBinding.Add(std::move(handler));

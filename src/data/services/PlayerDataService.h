@@ -172,7 +172,6 @@ public:
     std::vector<int> TankList() const override;
     std::vector<TankRecord*> TankRecordsDataList() const override;
     std::vector<int> NewTanksList() const;
-    void SetNewTanksList(std::vector<int> list);
 
     int AddPlayerDataBinding(PlayerDataHandler handler) override;
     void RemovePlayerDataBinding(int handle) override;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/YamlFile.h"
+#include "engine/core/AssetFault.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
 
@@ -56,6 +57,11 @@ std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_
     std::shared_ptr<void> asset;
     try {
         asset = loader.load(file, *this);
+    } catch (const std::exception& error) {
+        _loading.erase(key);
+        // The file is there and cannot be read as what it should be.
+        AssetFault::report(error.what());
+        throw;
     } catch (...) {
         _loading.erase(key);
         throw;

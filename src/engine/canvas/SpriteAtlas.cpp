@@ -1,5 +1,6 @@
 #include "engine/canvas/SpriteAtlas.h"
 
+#include "engine/core/AssetFault.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -98,7 +99,13 @@ std::optional<SpriteRegion> SpriteAtlas::load(const std::string& path) {
             } else {
                 loaded = IMG_Load(file.c_str());
             }
-            if (!loaded) return std::nullopt;
+            if (!loaded) {
+                // A picture file of the game's own that does not decode is damaged, whoever named it.
+                const std::string kind = file.extension().string();
+                if (kind == ".png" || kind == ".jpg" || kind == ".svg")
+                    AssetFault::report(path + extension + ": cannot read the picture: " + IMG_GetError());
+                return std::nullopt;
+            }
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(loaded);
             if (!rgba) return std::nullopt;

@@ -10,8 +10,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -35,6 +37,22 @@ SDL_Window* OpenWindow(const DisplayOptions& options, int samples) {
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                             flags);
 }
+bool IsScreenless(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+/// Whether SDL_VIDEODRIVER names `driver`, alone or in its list.
+bool Asked(std::string_view driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked) return false;
+    std::string_view list(asked);
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
 }  // namespace
 
 Display::Display(const DisplayOptions& options) {
@@ -44,6 +62,13 @@ Display::Display(const DisplayOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    // With no screen to reach, video falls back to drawing where nobody sees it; that is taken only when asked for.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && IsScreenless(driver) && !Asked(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(
+            "no display to open the window on: start the game from a desktop session, where DISPLAY or "
+            "WAYLAND_DISPLAY names one");
+    }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     _window = OpenWindow(options, options.samples);
     if (_window) _context = SDL_GL_CreateContext(_window);

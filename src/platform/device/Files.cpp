@@ -88,8 +88,13 @@ DataFolders DataFolders::Resolve(const std::filesystem::path& dataDir) {
         folders.data = XdgFolder("XDG_DATA_HOME", ".local/share");
         folders.cache = XdgFolder("XDG_CACHE_HOME", ".cache");
     }
-    MakeOwnerOnlyFolder(folders.data);
-    MakeOwnerOnlyFolder(folders.cache);
+    try {
+        MakeOwnerOnlyFolder(folders.data);
+        MakeOwnerOnlyFolder(folders.cache);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw std::runtime_error("cannot use " + error.path1().string() + " for the player's data (" + error.code().message() +
+                                 "); give the game a folder it may write with --data DIR");
+    }
     return folders;
 }
 

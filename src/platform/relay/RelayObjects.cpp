@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/core/AssetFault.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,6 +18,8 @@ std::shared_ptr<engine::Template> LoadTemplate(const std::string& path) {
     engine::Assets* assets = engine::Assets::current();
     if (!assets) return nullptr;
     try {
+        // The path comes from the room: a file that does not fit is the naming peer's fault, not the game's.
+        engine::AssetFault::PeerNamed peerNamed;
         return assets->load<engine::Template>(path);
     } catch (const std::exception& e) {
         engine::Log::error("relay: template {} fails to load: {}", path, e.what());

@@ -28,7 +28,6 @@ public:
     std::string BackendId() const override;
     void setBackendId(const std::string& id) override;
     const std::optional<std::vector<std::string>>& AppVersionsList() const override { return _appVersionsList; }
-    void setAppVersionsList(std::optional<std::vector<std::string>> versions) override { _appVersionsList = std::move(versions); }
     bool IsLoggedIn() const override;
     bool IsLoggedInSocial() const override;
     bool IsLoggedInPlatformGames() const override;

@@ -34,7 +34,6 @@ public:
     virtual void setBackendId(const std::string& id) = 0;
     /// None until the title data have arrived.
     virtual const std::optional<std::vector<std::string>>& AppVersionsList() const = 0;
-    virtual void setAppVersionsList(std::optional<std::vector<std::string>> versions) = 0;
     virtual bool IsLoggedIn() const = 0;
     virtual bool IsLoggedInSocial() const = 0;
     virtual bool IsLoggedInPlatformGames() const = 0;

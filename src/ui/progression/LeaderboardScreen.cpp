@@ -48,8 +48,6 @@ void LeaderboardScreen::onAppInitialized() {
 
 bool LeaderboardScreen::Loading() const { return _loadingWheel && _loadingWheel->activeSelf(); }
 
-std::size_t LeaderboardScreen::RowCount() const { return _container ? _container->gameObject().children().size() : 0; }
-
 void LeaderboardScreen::OnTabButtonClick(LeaderboardTab tab) {
     _soundService->PlaySound(framework::Sounds::UITap, false, true);
     _playerDataService->leaderboardTab = tab;

@@ -35,7 +35,6 @@ public:
     void OnCloseButtonClick();
 
     bool Loading() const;
-    std::size_t RowCount() const;
 
 protected:
     void onAppInitialized() override;

@@ -17,11 +17,6 @@ void ActiveAbilityIndicator::describe(engine::Fields& fields) {
     fields.add("grid", grid);
 }
 
-std::size_t ActiveAbilityIndicator::TimerCount() const {
-    return static_cast<std::size_t>(std::count_if(_activeAbilityTimers.begin(), _activeAbilityTimers.end(),
-                                                  [](const auto& timer) { return static_cast<bool>(timer); }));
-}
-
 void ActiveAbilityIndicator::AddIndicator(float timer, const std::string& abilitySprite) {
     if (timer <= 0 || !abilityTimerPrefab || !grid) return;
     engine::GameObject& made = abilityTimerPrefab->instantiate(world(), grid.getOrNull());

@@ -22,7 +22,6 @@ public:
     /// Nothing for a duration of 0 or less.
     void AddIndicator(float timer, const std::string& abilitySprite);
     void RemoveIndicator(engine::GameObject& timer);
-    std::size_t TimerCount() const;
 
 private:
     std::shared_ptr<engine::Template> abilityTimerPrefab;

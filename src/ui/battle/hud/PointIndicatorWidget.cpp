@@ -57,8 +57,6 @@ void PointIndicatorWidget::SetState(float progress, const std::string& action, i
     if (pointNameText) pointNameText->setColor(colors[static_cast<std::size_t>(std::clamp(team + 1, 0, 2))]);
 }
 
-bool PointIndicatorWidget::ArrowShown() const { return arrowTransform && arrowTransform->activeSelf(); }
-
 combat::Bulwark_MainCamera* PointIndicatorWidget::MainCamera() {
     if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
     return mainCamera.getOrNull();

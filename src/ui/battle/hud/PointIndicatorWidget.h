@@ -39,7 +39,6 @@ public:
 
     const match::CapturePoint* CapturePoint() const { return _capturePoint; }
     bool FixedOnScreen() const { return _fixOnScreen; }
-    bool ArrowShown() const;
 
 protected:
     void lateUpdate() override;
