@@ -28,6 +28,8 @@ using WallClock = std::chrono::steady_clock;
 
 constexpr int kPlayers = 8;
 constexpr float kSpeed = 8;  ///< metres a second, every tank that drives
+/// The longest frame a tank drives through, as in the game: a stalled process does not move its tanks in one leap.
+constexpr float kLongestFrame = 1.0f / 3;
 const WallClock::time_point kEpoch = WallClock::now();
 double Now() { return std::chrono::duration<double>(WallClock::now() - kEpoch).count(); }
 
@@ -196,7 +198,7 @@ private:
                     if (!to) continue;
                     const glm::vec3 d = *to - body->tank.where;
                     const float left = glm::length(d);
-                    if (left > 0.01f) body->tank.where += d / left * std::min(left, kSpeed * dt);
+                    if (left > 0.01f) body->tank.where += d / left * std::min(left, kSpeed * std::min(dt, kLongestFrame));
                 }
             if (match)
                 (*p)->step(0.05f);
