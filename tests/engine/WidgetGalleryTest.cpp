@@ -2,6 +2,7 @@
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Dropdown.h"
+#include "engine/canvas/FontLibrary.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -62,7 +63,44 @@ std::vector<std::uint8_t> Capture(vec2 size, const std::filesystem::path& file) 
     return pixels;
 }
 
+/// The pixels of the frame within a label's rectangle whose red is over half: its white ink on black.
+int InkIn(const Label& label, vec2 screen, const std::filesystem::path& file) {
+    const auto pixels = Capture(screen, file);
+    const Rect rect = RectOf(label.gameObject())->screenRect();
+    int ink = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x)
+            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(screen.x) + static_cast<size_t>(x)) * 4] > 128) ++ink;
+    return ink;
+}
+
 Color Hex(const char* hex) { return Color::FromHex(hex); }
+
+/// Clears the window to black and draws one frame of the world.
+void DrawOnBlack(World& world) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    world.frame(0.01, true);
+}
+
+/// A second world with a canvas of its own on the same window, as when the game starts again in the same process.
+/// It is the current world while it lives.
+struct CanvasMadeAgain {
+    CanvasMadeAgain(vec2 screen, World& before) : canvas(world.addSystem<CanvasSystem>(world)), _before(before) {
+        World::setCurrent(&world);
+        canvas.setScreenSize(screen);
+        root = &world.createObject("Canvas");
+        root->addComponent<Canvas>();
+    }
+    ~CanvasMadeAgain() { World::setCurrent(&_before); }
+
+    World world;
+    CanvasSystem& canvas;
+    GameObject* root = nullptr;
+
+private:
+    World& _before;
+};
 
 class WidgetGallery : public CanvasTest {
 protected:
@@ -335,35 +373,53 @@ TEST_F(WidgetGallery, LabelsDrawOnACanvasMadeAgain) {
     OffscreenContext& gl = OffscreenContext::Shared({1920, 1080});
     if (!gl.ready()) GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
     const std::filesystem::path folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "gallery";
-    const auto inkIn = [&](const Label& label, const std::filesystem::path& file) {
-        const auto pixels = Capture(screen, file);
-        const Rect rect = RectOf(label.gameObject())->screenRect();
-        int ink = 0;
-        for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
-            for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x)
-                if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(screen.x) + static_cast<size_t>(x)) * 4] > 128) ++ink;
-        return ink;
-    };
+    const auto inkIn = [&](const Label& label, const std::filesystem::path& file) { return InkIn(label, screen, file); };
     const auto draw = [&](World& w, GameObject& canvas, const std::filesystem::path& file) {
         GameObject& holder = element(canvas, "Holder", {0, 0}, {600, 120});
         Label& label = text(holder, "Play again", 64, true, Hex("#FFFFFF"));
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        w.frame(0.01, true);
+        DrawOnBlack(w);
         return inkIn(label, file);
     };
     const int first = draw(world, *root, folder / "label-first.png");
     EXPECT_GT(first, 500);
 
-    World again;
-    CanvasSystem& canvas = again.addSystem<CanvasSystem>(again);
-    World::setCurrent(&again);
-    canvas.setScreenSize(screen);
-    GameObject& secondRoot = again.createObject("Canvas");
-    secondRoot.addComponent<Canvas>();
-    const int second = draw(again, secondRoot, folder / "label-again.png");
-    World::setCurrent(&world);
+    CanvasMadeAgain again(screen, world);
+    const int second = draw(again.world, *again.root, folder / "label-again.png");
     EXPECT_EQ(second, first) << "the same label draws the same ink on the new canvas";
+}
+
+// The glyph texture holds only the glyph atlas's rows in use and grows with them: a label whose glyphs land far
+// below the rows of the first frames still draws them, and so does one drawn before.
+TEST_F(WidgetGallery, LabelsDrawWhenTheirGlyphsLieFarDownTheAtlas) {
+    const vec2 screen{1280, 720};
+    OffscreenContext& gl = OffscreenContext::Shared({1920, 1080});
+    if (!gl.ready()) GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
+    const std::filesystem::path folder = std::filesystem::path(TREADLINE_BINARY_DIR) / "gallery";
+    const auto inkIn = [&](const Label& label, const std::filesystem::path& file) { return InkIn(label, screen, file); };
+    Label& early = text(element(*root, "Early", {0, 200}, {600, 120}), "Play again", 64, true, Hex("#FFFFFF"));
+    DrawOnBlack(world);
+    const int earlyInk = inkIn(early, folder / "glyphs-top.png");
+    EXPECT_GT(earlyInk, 500);
+
+    // Large glyphs of sizes no label uses push the shelves far down, short of filling the atlas.
+    FontLibrary& fonts = FontLibrary::shared();
+    const int rowsAtFirst = fonts.atlasUsedRows();
+    const std::uint32_t w = fonts.shape(FontFaceId::Regular, u"W", 0, 1).at(0).index;
+    for (int size = 300; fonts.atlasUsedRows() < rowsAtFirst + 1000; size += 7) fonts.glyph(FontFaceId::Regular, w, size);
+    ASSERT_LT(fonts.atlasUsedRows(), FontLibrary::kAtlasSize - 200);
+
+    Label& late = text(element(*root, "Late", {0, -100}, {600, 120}), "Victory", 56, false, Hex("#FFFFFF"));
+    DrawOnBlack(world);
+    const int lateInk = inkIn(late, folder / "glyphs-far-down.png");
+    EXPECT_EQ(inkIn(early, folder / "glyphs-far-down.png"), earlyInk) << "the early label draws as before";
+
+    // A canvas made now sends the whole atlas at once: the late label must draw there as it drew here.
+    CanvasMadeAgain again(screen, world);
+    Label& same = text(element(*again.root, "Late", {0, -100}, {600, 120}), "Victory", 56, false, Hex("#FFFFFF"));
+    DrawOnBlack(again.world);
+    const int freshInk = inkIn(same, folder / "glyphs-fresh-canvas.png");
+    EXPECT_GT(freshInk, 400);
+    EXPECT_EQ(lateInk, freshInk) << "the late label draws the same ink as on a canvas that took the atlas whole";
 }
 
 }  // namespace

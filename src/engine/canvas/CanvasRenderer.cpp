@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kVertexShader = R"(#version 300 es
 uniform vec2 uScreen;
 uniform float uSpriteRows;
+uniform float uGlyphRows;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -35,8 +37,10 @@ flat out vec4 vClip;
 flat out vec4 vExtra;
 void main() {
     vUv = aUv;
-    // Pictures are placed in the whole atlas's coordinates; its texture holds only the top rows in use.
-    if (int(aStyle.w + 0.5) == 0) vUv.y *= uSpriteRows;
+    // Pictures and glyphs are placed in their whole atlas's coordinates; each texture holds only the top rows in use.
+    int kind = int(aStyle.w + 0.5);
+    if (kind == 0) vUv.y *= uSpriteRows;
+    else if (kind == 1) vUv.y *= uGlyphRows;
     vOffset = aShape.xy;
     vHalf = aShape.zw;
     vColor = aColor;
@@ -130,12 +134,13 @@ unsigned MakeTexture(GLint internalFormat, GLenum format, int width, int height)
     return texture;
 }
 
-/// The sprite texture's rows for the atlas's used ones: a power of two from a quarter of the atlas up, so that a
-/// software renderer, which keeps textures in the process's memory, holds little more than the part in use.
-int SpriteTextureRows(int usedRows) {
-    int rows = SpriteAtlas::kSize / 4;
-    while (rows < usedRows && rows < SpriteAtlas::kSize) rows *= 2;
-    return rows;
+/// Rows of an atlas's texture made for `usedRows` of its `atlasRows`: a quarter more than in use, in whole steps, so
+/// that a software renderer, which keeps textures in the process's memory, holds little more than the part in use,
+/// and a filling atlas makes its texture anew only now and then.
+int TextureRows(int usedRows, int atlasRows) {
+    constexpr int kStep = 64;
+    const int wanted = std::max(usedRows + usedRows / 4, kStep);
+    return std::min(atlasRows, (wanted + kStep - 1) / kStep * kStep);
 }
 
 /// Sends rows of an atlas `size` pixels wide to its texture.
@@ -181,6 +186,7 @@ bool CanvasRenderer::init() {
     _program = program;
     _screenUniform = glGetUniformLocation(program, "uScreen");
     _spriteRowsUniform = glGetUniformLocation(program, "uSpriteRows");
+    _glyphRowsUniform = glGetUniformLocation(program, "uGlyphRows");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uSprites"), 0);
     glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
@@ -205,9 +211,6 @@ bool CanvasRenderer::init() {
     attribute(6, 4, offsetof(CanvasVertex, extra));
     glBindVertexArray(0);
 
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    _glyphs = MakeTexture(GL_R8, GL_RED, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize);
-    _freshGlyphs = true;
     _failed = false;
     return true;
 }
@@ -218,19 +221,23 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // A texture made here starts empty and takes every used row once; after that only new rows go.
     AtlasRows spriteRows = sprites.dirtyRows(), glyphRows = fonts.atlasDirtyRows();
-    if (const int rows = SpriteTextureRows(sprites.usedRows()); rows > _spriteRows) {
+    if (!_sprites || sprites.usedRows() > _spriteRows) {
         glDeleteTextures(1, &_sprites);
-        _sprites = MakeTexture(GL_RGBA8, GL_RGBA, SpriteAtlas::kSize, rows);
-        _spriteRows = rows;
+        _spriteRows = TextureRows(sprites.usedRows(), SpriteAtlas::kSize);
+        _sprites = MakeTexture(GL_RGBA8, GL_RGBA, SpriteAtlas::kSize, _spriteRows);
         spriteRows.add(0, sprites.usedRows());
     }
-    if (_freshGlyphs) {
+    if (!_glyphs || fonts.atlasUsedRows() > _glyphRows) {
+        glDeleteTextures(1, &_glyphs);
+        _glyphRows = TextureRows(fonts.atlasUsedRows(), FontLibrary::kAtlasSize);
+        _glyphs = MakeTexture(GL_R8, GL_RED, FontLibrary::kAtlasSize, _glyphRows);
         glyphRows.add(0, fonts.atlasUsedRows());
-        _freshGlyphs = false;
     }
+    // Rows emptied when the glyph atlas made room may lie below what this texture ever held.
+    glyphRows.end = std::min(glyphRows.end, _glyphRows);
     UploadRows(_sprites, GL_RGBA, SpriteAtlas::kSize, 4, sprites.pixels(), spriteRows);
     sprites.markUploaded();
-    UploadRows(_glyphs, GL_RED, FontLibrary::kAtlasSize, 1, fonts.atlasPixels().data(), glyphRows);
+    UploadRows(_glyphs, GL_RED, FontLibrary::kAtlasSize, 1, fonts.atlasPixels(), glyphRows);
     fonts.markAtlasUploaded();
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glDisable(GL_DEPTH_TEST);
@@ -241,6 +248,7 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
     glUseProgram(_program);
     glUniform2f(_screenUniform, screenSize.x, screenSize.y);
     glUniform1f(_spriteRowsUniform, static_cast<float>(SpriteAtlas::kSize) / static_cast<float>(_spriteRows));
+    glUniform1f(_glyphRowsUniform, static_cast<float>(FontLibrary::kAtlasSize) / static_cast<float>(_glyphRows));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _sprites);
     glActiveTexture(GL_TEXTURE1);

@@ -24,10 +24,10 @@ private:
     bool init();
 
     unsigned _program = 0, _vao = 0, _vbo = 0, _ibo = 0, _sprites = 0, _glyphs = 0;
-    int _screenUniform = -1, _spriteRowsUniform = -1;
+    int _screenUniform = -1, _spriteRowsUniform = -1, _glyphRowsUniform = -1;
     int _spriteRows = 0;  ///< Rows of the sprite texture, which grows with the atlas's pictures.
+    int _glyphRows = 0;   ///< Rows of the glyph texture, which grows with the glyph atlas.
     bool _failed = false;
-    bool _freshGlyphs = false;  ///< The glyph texture holds nothing yet.
     int _drawCalls = 0;
 };
 

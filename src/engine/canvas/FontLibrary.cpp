@@ -7,6 +7,7 @@
 #include <hb.h>
 
 #include <cstring>
+#include <new>
 
 namespace engine {
 
@@ -34,7 +35,8 @@ FontLibrary& FontLibrary::shared() {
     return library;
 }
 
-FontLibrary::FontLibrary() : _atlas(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
+FontLibrary::FontLibrary() : _atlas(static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(kAtlasSize) * kAtlasSize, 1))) {
+    if (!_atlas) throw std::bad_alloc();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) Log::error("FreeType did not start; labels stay empty");
     _freetype = library;
@@ -114,7 +116,8 @@ std::vector<ShapedGlyph> FontLibrary::shape(FontFaceId id, const std::u16string&
 }
 
 void FontLibrary::clearAtlas() {
-    std::fill(_atlas.begin(), _atlas.end(), 0);
+    // No glyph ever reached the rows below the shelves.
+    std::memset(_atlas.get(), 0, static_cast<size_t>(atlasUsedRows()) * kAtlasSize);
     _glyphs.clear();
     _dirty.add(0, atlasUsedRows());
     _shelfX = _shelfY = _shelfHeight = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,7 +61,7 @@ public:
     std::optional<GlyphImage> glyph(FontFaceId face, std::uint32_t index, int pixelSize);
 
     /// kAtlasSize x kAtlasSize alpha pixels, rows from the top.
-    const std::vector<std::uint8_t>& atlasPixels() const { return _atlas; }
+    const std::uint8_t* atlasPixels() const { return _atlas.get(); }
     /// The rows that hold glyphs: all that a fresh texture needs.
     int atlasUsedRows() const { return _shelfY + _shelfHeight; }
     /// The rows written or emptied since markAtlasUploaded().
@@ -79,7 +80,11 @@ private:
     std::unique_ptr<Face> _faces[kFontFaceCount];
     bool _tried[kFontFaceCount] = {};
     void* _freetype = nullptr;
-    std::vector<std::uint8_t> _atlas;
+    struct Free {
+        void operator()(std::uint8_t* pixels) const { std::free(pixels); }
+    };
+    /// Zeroed by the system as pages are first written, so that the rows no glyph reached take no memory.
+    std::unique_ptr<std::uint8_t[], Free> _atlas;
     std::map<std::tuple<int, std::uint32_t, int>, std::optional<GlyphImage>> _glyphs;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     AtlasRows _dirty;

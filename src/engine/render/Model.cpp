@@ -245,6 +245,9 @@ std::shared_ptr<Model> Model::Parse(const std::vector<unsigned char>& bytes, con
             materials.push_back(MakeMaterial(source, primitive.material, textures));
         }
         if (needNormals) out->computeNormals();
+        // Kept for as long as the model: without the room that growing them left.
+        out->vertices.shrink_to_fit();
+        out->indices.shrink_to_fit();
         out->changed();
         model->_meshes.push_back(out);
         model->_materials.push_back(std::move(materials));

@@ -70,6 +70,9 @@ int StaticBatching::Combine(GameObject& root) {
         GameObject& object = root.createChild("Static Batch " + std::to_string(made++));
         object.setLayer(root.layer());
         batch.mesh->name = object.name();
+        // Kept for as long as the scene: without the room that growing them left.
+        batch.mesh->vertices.shrink_to_fit();
+        batch.mesh->indices.shrink_to_fit();
         batch.mesh->changed();
         auto& renderer = object.addComponent<MeshRenderer>();
         renderer.mesh = batch.mesh;
