@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -104,6 +111,52 @@ TEST_F(Audio, OggClipsDecodeWithTheirNameAndLength) {
     EXPECT_EQ(clip->name(), "Beep");
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+}
+
+/// Writes a mono 16-bit WAV file of `frames` frames whose sample i is i modulo 1000.
+void WriteRamp(const std::filesystem::path& file, int rate, std::uint32_t frames) {
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(i % 1000));
+}
+
+TEST_F(Audio, ALongTrackKnowsItsLengthAtOnceAndIsDecodedWhenFirstHeard) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("treadline-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Music");
+    WriteRamp(folder / "Music/Long.wav", 8000, 8000 * 25);
+    Assets own{folder};
+    auto clip = own.load<AudioClip>("Music/Long");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Long");
+    EXPECT_EQ(clip->frames(), 8000 * 25);
+    EXPECT_FLOAT_EQ(clip->length(), 25);
+    const std::vector<std::int16_t>& samples = clip->samples();
+    ASSERT_EQ(samples.size(), 8000u * 25);
+    EXPECT_EQ(samples[1234], 234);
+    EXPECT_EQ(samples.back(), (8000 * 25 - 1) % 1000);
+
+    // A track whose file breaks between its load and its first play is heard as silence, with its length kept.
+    WriteRamp(folder / "Music/Broken.wav", 8000, 8000 * 25);
+    auto broken = own.load<AudioClip>("Music/Broken");
+    ASSERT_NE(broken, nullptr);
+    std::filesystem::remove(folder / "Music/Broken.wav");
+    EXPECT_TRUE(broken->samples().empty());
+    EXPECT_FLOAT_EQ(broken->length(), 25);
+    std::filesystem::remove_all(folder);
 }
 
 /// Plays through a source and checks its clock; the same with or without a device.

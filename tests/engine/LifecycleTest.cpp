@@ -2,9 +2,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,67 @@ TEST_F(Lifecycle, ReparentingKeepsTheLocalPoseUnlessAskedOtherwise) {
     child.setParent(nullptr, true);
     EXPECT_FLOAT_EQ(child.transform().position().x, 11);
     EXPECT_EQ(child.parent(), nullptr);
+}
+
+/// The world pose worked out from the local poses up the chain, as a reader would without any kept pose.
+mat4 ChainPose(const GameObject& object) {
+    const Transform& t = object.transform();
+    const mat4 local =
+        glm::translate(mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) * glm::scale(mat4(1), t.localScale());
+    return object.parent() ? ChainPose(*object.parent()) * local : local;
+}
+
+/// The world position worked out the same way: the parent's pose applied to the local position.
+vec3 ChainPosition(const GameObject& object) {
+    const vec3 local = object.transform().localPosition();
+    return object.parent() ? vec3(ChainPose(*object.parent()) * vec4(local, 1)) : local;
+}
+
+TEST_F(Lifecycle, AWorldPoseReadOnceFollowsEveryLaterMoveAboveItAndEveryChangeOfParent) {
+    GameObject& root = world.createObject("root");
+    GameObject& middle = root.createChild("middle");
+    GameObject& leaf = middle.createChild("leaf");
+    GameObject& other = world.createObject("other");
+    root.transform().setLocalScale({2, 2, 2});
+    middle.transform().setLocalEulerAngles({0, 90, 0});
+    middle.transform().setLocalPosition({1, 0, 0});
+    leaf.transform().setLocalPosition({0, 0, 3});
+    other.transform().setPosition({0, 5, 0});
+
+    const auto expectChain = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(leaf.transform().localToWorld(), ChainPose(leaf));
+        EXPECT_EQ(leaf.transform().position(), ChainPosition(leaf));
+        EXPECT_LT(glm::length(leaf.transform().inverseTransformPoint(leaf.transform().position())), 1e-5f);
+    };
+    expectChain("the first read");
+    std::uint64_t version = leaf.transform().version();
+    EXPECT_EQ(leaf.transform().version(), version) << "reading changes nothing";
+
+    const auto expectMoved = [&](const char* after) {
+        expectChain(after);
+        EXPECT_NE(leaf.transform().version(), version) << after;
+        version = leaf.transform().version();
+    };
+    root.transform().setPosition({4, 0, 0});
+    expectMoved("the root moved");
+    // Only the root reads again; the leaf must still hear of the next move.
+    EXPECT_EQ(root.transform().position(), vec3(4, 0, 0));
+    root.transform().rotateAroundUp(30);
+    expectMoved("the root turned");
+    middle.transform().setLocalScale({1, 3, 1});
+    expectMoved("the middle grew");
+    leaf.setParent(&other);
+    expectMoved("the leaf went under another parent");
+    EXPECT_FLOAT_EQ(leaf.transform().position().y, 5);
+    middle.setParent(&other, true);
+    leaf.setParent(&middle, true);
+    expectMoved("both went under the other parent, keeping their places");
+    other.transform().setPosition({0, 0, 0});
+    expectMoved("the new parent moved");
+    root.transform().setPosition({9, 9, 9});
+    expectChain("the old parent moved");
+    EXPECT_EQ(leaf.transform().version(), version) << "a move elsewhere leaves the leaf as it was";
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,6 +150,116 @@ TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
     EXPECT_EQ(alone->rigidbody, nullptr);
 }
 
+TEST_F(Casts, ARayMeetsBoxesAndSpheresExactlyAtAnyAngleAloneOrOnABody) {
+    // A 2 m cube turned 45 degrees about y: the face toward -x and +z lies 1 m out along n.
+    const vec3 n = glm::normalize(vec3(-1, 0, 1));
+    const auto across = [&](vec3 origin, vec3 direction) {
+        direction = glm::normalize(direction);
+        return (1 - glm::dot(n, origin)) / glm::dot(n, direction);
+    };
+    GameObject& tank = world.createObject("tank");
+    tank.transform().setPosition({0, 0, 40});
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    tank.createChild("hull").addComponent<BoxCollider>().setSize({3, 1, 3});
+    GameObject& turret = tank.createChild("turret");
+    turret.transform().setLocalPosition({0, 3, 0});
+    BoxCollider& onBody = turret.addComponent<BoxCollider>();
+    onBody.setSize(vec3(2));
+    BoxCollider& alone = box("alone", {0, 0, 0}, 0, vec3(2));
+    for (GameObject* cube : {&alone.gameObject(), &turret}) cube->transform().setRotation(EulerRotation({0, 45, 0}));
+
+    struct Case {
+        vec3 origin, direction;
+        bool hits;
+    };
+    for (const Collider* target : {static_cast<Collider*>(&alone), static_cast<Collider*>(&onBody)}) {
+        const vec3 centre = target->transform().position();
+        for (const Case& c : {Case{{-5, 0.5f, 0.3f}, {1, 0, 0}, true}, Case{{-5, -0.9f, 0.3f}, {1, 0.1f, 0.05f}, true},
+                              Case{{-3, 4, 3}, {1, -1.5f, -1}, true}, Case{{-5, 0.999f, 0.3f}, {1, 0, 0}, true},
+                              Case{{-5, 1.001f, 0.3f}, {1, 0, 0}, false}, Case{{-5, 0, 1.5f}, {1, 0, 0}, false}}) {
+            SCOPED_TRACE(testing::Message() << target->gameObject().name() << " from " << c.origin.x << " " << c.origin.y << " "
+                                            << c.origin.z);
+            const auto hits = physics.raycastAll(centre + c.origin, c.direction, 20);
+            const auto hit = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == target; });
+            ASSERT_EQ(hit != hits.end(), c.hits);
+            if (!c.hits) continue;
+            EXPECT_NEAR(hit->distance, across(c.origin, c.direction), 1e-5f);
+            EXPECT_NEAR(glm::distance(hit->normal, n), 0, 1e-5f);
+            EXPECT_NEAR(glm::distance(hit->point, centre + c.origin + glm::normalize(c.direction) * hit->distance), 0, 1e-4f);
+        }
+    }
+    EXPECT_EQ(physics.raycast(tank.transform().position() + vec3(0, 3, -5), {0, 0, 1}, 20)->transform, &tank);
+
+    // Spheres, as the damage zones of a tank's wheels, on the body and alone.
+    GameObject& zone = tank.createChild("zone");
+    zone.transform().setLocalPosition({2, -1, 0});
+    SphereCollider& onWheel = zone.addComponent<SphereCollider>();
+    onWheel.setRadius(0.5f);
+    GameObject& ball = world.createObject("ball");
+    ball.transform().setPosition({0, 0, -20});
+    SphereCollider& loose = ball.addComponent<SphereCollider>();
+    loose.setRadius(1.5f);
+    for (const SphereCollider* sphere : {&onWheel, &loose}) {
+        SCOPED_TRACE(sphere->gameObject().name());
+        const vec3 centre = sphere->transform().position();
+        const float r = sphere->radius();
+        const auto hits = physics.raycastAll(centre + vec3(-6, 0.2f, 0.1f), {1, 0, 0}, 20);
+        const auto hit = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == sphere; });
+        ASSERT_NE(hit, hits.end());
+        EXPECT_NEAR(hit->distance, 6 - std::sqrt(r * r - 0.05f), 1e-5f);
+        EXPECT_NEAR(glm::distance(hit->normal, glm::normalize(hit->point - centre)), 0, 1e-4f);
+        const auto past = physics.raycastAll(centre + vec3(-6, r + 0.01f, 0), {1, 0, 0}, 20);
+        EXPECT_TRUE(std::none_of(past.begin(), past.end(), [&](const RaycastHit& h) { return h.collider == sphere; }));
+    }
+}
+
+TEST_F(Casts, ALongRayMeetsAMeshWhereItCrossesItNearestFirst) {
+    // A 200 m square of 2 m cells on the slope y = x / 10, wound upward as the arenas' ground is.
+    std::vector<vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    constexpr int n = 100;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const float x = -100 + 2 * static_cast<float>(i), z = -100 + 2 * static_cast<float>(j);
+            vertices.push_back({x, x / 10, z});
+        }
+    const auto at = [](int i, int j) { return static_cast<std::uint32_t>(i * (n + 1) + j); };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            indices.insert(indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+    world.createObject("ground").addComponent<MeshCollider>().setTriangles(vertices, indices);
+    box("post", {60, 6, 0}, 0, {1, 40, 1});
+
+    // Where a ray meets the plane x - 10 y = 0.
+    const auto across = [](vec3 origin, vec3 direction) {
+        direction = glm::normalize(direction);
+        return (10 * origin.y - origin.x) / (direction.x - 10 * direction.y);
+    };
+    struct Case {
+        vec3 origin, direction;
+        float length;
+    };
+    for (const Case& c : {Case{{-95, 30, -95}, {1, -0.25f, 1}, 500}, Case{{-95, 30, -95}, {1, -0.3f, 0.2f}, 500},
+                          Case{{90, 40, 90}, {-1, -0.6f, -0.9f}, 300}, Case{{0, 3, 0}, {0.1f, -1, 0}, 10},
+                          Case{{-99, -5, 99}, {1, 0.02f, -1}, 280}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.origin.x << " " << c.origin.y << " " << c.origin.z);
+        const auto hits = physics.raycastAll(c.origin, c.direction, c.length);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().collider->gameObject().name(), "ground");
+        EXPECT_NEAR(hits.front().distance, across(c.origin, c.direction), 2e-3f);
+        EXPECT_GT(hits.front().normal.y, 0.99f);
+    }
+    EXPECT_TRUE(physics.raycastAll({-95, 30, -95}, {1, 0.1f, 1}, 500).empty()) << "a ray that rises over the slope";
+    // A ray along the slope passes the post before it reaches the ground.
+    const auto both = physics.raycastAll({60, 20, -100}, {0, -0.1f, 1}, 500);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].collider->gameObject().name(), "post");
+    EXPECT_NEAR(both[0].distance, glm::length(vec3(0, -0.1f, 1)) * 99.5f, 2e-3f);
+    EXPECT_EQ(both[1].collider->gameObject().name(), "ground");
+    EXPECT_NEAR(both[1].distance, across({60, 20, -100}, {0, -0.1f, 1}), 2e-3f);
+}
+
 TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {
     BoxCollider& wall = box("wall", {0, 0, 5}, 0);
     ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100));
@@ -172,6 +286,7 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
         {"it goes under another parent", [&] { wall.setParent(&other); }, 40},
         {"its centre moves", [&] { collider.setCenter({10, 0, 0}); }, 50},
         {"its parent goes under another", [&] { other.setParent(&holder); }, 70},
+        {"its grandparent moves", [&] { holder.transform().setPosition({30, 0, 0}); }, 80},
     };
     float was = 0;
     for (const Step& step : steps) {
@@ -182,6 +297,10 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
         EXPECT_TRUE(at(step.x)) << step.change;
         was = step.x;
     }
+    ASSERT_TRUE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({0})));
+    wall.setLayer(3);
+    EXPECT_FALSE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({0}))) << "it went to a layer the cast leaves out";
+    EXPECT_TRUE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({3})));
 }
 
 TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {

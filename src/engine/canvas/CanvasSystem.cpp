@@ -78,8 +78,8 @@ void LayOut(GameObject& object) {
     if (RectTransform* rect = RectOf(object)) rect->applyLayout();
     for (LayoutGroup* group : object.getComponents<LayoutGroup>())
         if (group->isActiveAndEnabled()) World::safeCall("layout", [&] { group->arrange(); });
-    for (GameObject* child : object.children())
-        if (child->activeSelf()) LayOut(*child);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (GameObject& child = object.child(i); child.activeSelf()) LayOut(child);
 }
 }  // namespace
 

@@ -21,7 +21,13 @@ RectTransform* RectOf(const GameObject& object) { return object.getComponent<Rec
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* parent = gameObject().parent();
-    return parent ? RectOf(*parent) : nullptr;
+    if (!parent) return nullptr;
+    if (parent == _parentSeen)
+        if (RectTransform* found = _parentFound.getOrNull()) return found;
+    RectTransform* found = RectOf(*parent);
+    _parentSeen = parent;
+    _parentFound.reset(found);
+    return found;
 }
 
 vec2 RectTransform::size() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <array>
 #include <optional>
@@ -62,6 +63,9 @@ private:
     vec2 _sizeDelta{100, 100};
     std::optional<vec2> _fixedSize;
     std::optional<vec2> _written;  ///< The local position that the layout last wrote.
+    // The parent's rectangle, found once per parent: sizes and anchors read it up the whole tree, twice a frame.
+    mutable const GameObject* _parentSeen = nullptr;
+    mutable Ref<RectTransform> _parentFound;
 };
 
 /// The rectangle of an object, or null when it has none.

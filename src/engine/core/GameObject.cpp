@@ -18,7 +18,7 @@ GameObject::~GameObject() {
 }
 
 void GameObject::setLayerRecursively(int layer) {
-    _layer = layer;
+    setLayer(layer);
     for (auto& child : _children) child->setLayerRecursively(layer);
 }
 
@@ -83,6 +83,12 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
     throw std::logic_error("object '" + _name + "' is not among its siblings");
 }
 
+void GameObject::setLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    CountMove();
+}
+
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == _parent) return;
     for (GameObject* p = parent; p; p = p->_parent)
@@ -102,6 +108,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         _rootScene = oldScene;
         _world._roots.push_back(std::move(self));
     }
+    _transform.invalidate();
+    if (_transform.movesCounted() && _parent) _parent->_transform.countMoves();
     if (keepWorldPose) {
         _transform.setPosition(worldPosition);
         _transform.setRotation(worldRotation);
@@ -119,6 +127,8 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
     _children.push_back(std::move(child));
     CountMove();
+    ref._transform.invalidate();
+    if (ref._transform.movesCounted()) _transform.countMoves();
     ref.refreshActive(_activeInHierarchy);
     return ref;
 }

@@ -31,7 +31,8 @@ public:
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
     int layer() const { return _layer; }
-    void setLayer(int layer) { _layer = layer; }
+    /// A change of layer counts as a move (MoveCount), as it changes what casts meet.
+    void setLayer(int layer);
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return _activeSelf; }
@@ -125,6 +126,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
 
     template <class T>
     void collect(std::vector<T*>& found, bool includeInactive) const {

@@ -5,17 +5,49 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
+
 namespace engine {
 
+namespace {
+// Shared by every world: a stamp is never handed out twice, whichever thread steps the world.
+std::atomic<std::uint64_t> gStamps{0};
+}  // namespace
+
 void Transform::touch() {
-    ++_version;
-    CountMove();
+    if (_counted) CountMove();
+    invalidate();
 }
 
-unsigned Transform::version() const {
-    unsigned sum = _version;
-    for (const Transform* p = parent(); p; p = p->parent()) sum += p->_version;
-    return sum;
+void Transform::countMoves() {
+    for (Transform* t = this; t && !t->_counted; t = t->parent()) t->_counted = true;
+}
+
+void Transform::invalidate() {
+    if (_stale) return;
+    _stale = true;
+    _inverseStale = true;
+    for (const auto& child : _owner._children) child->_transform.invalidate();
+}
+
+void Transform::recompute() const {
+    const mat4 local =
+        glm::translate(mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(mat4(1), _localScale);
+    if (const Transform* p = parent()) {
+        p->refresh();
+        _world = p->_world * local;
+        _worldPosition = vec3(p->_world * vec4(_localPosition, 1));
+        _worldRotation = p->_worldRotation * _localRotation;
+        _worldScale = p->_worldScale * _localScale;
+    } else {
+        _world = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _inverseStale = true;
+    _stamp = gStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    _stale = false;
 }
 
 Transform* Transform::parent() const {
@@ -38,25 +70,13 @@ void Transform::setLocalScale(vec3 scale) {
     touch();
 }
 
-mat4 Transform::localToWorld() const {
-    mat4 local = glm::translate(mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(mat4(1), _localScale);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
-}
-
-vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(_localPosition) : _localPosition;
-}
-
-quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * _localRotation : _localRotation;
-}
-
-vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * _localScale : _localScale;
+mat4 Transform::worldToLocal() const {
+    refresh();
+    if (_inverseStale) {
+        _inverse = glm::inverse(_world);
+        _inverseStale = false;
+    }
+    return _inverse;
 }
 
 void Transform::setPosition(vec3 position) {
@@ -74,7 +94,10 @@ void Transform::setPositionAndRotation(vec3 position, quat rotation) {
     setRotation(rotation);
 }
 
-vec3 Transform::transformPoint(vec3 local) const { return vec3(localToWorld() * vec4(local, 1)); }
+vec3 Transform::transformPoint(vec3 local) const {
+    refresh();
+    return vec3(_world * vec4(local, 1));
+}
 
 vec3 Transform::inverseTransformPoint(vec3 world) const { return vec3(worldToLocal() * vec4(world, 1)); }
 

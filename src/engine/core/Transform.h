@@ -2,11 +2,14 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
 
-/// Where a game object stands: position, rotation and scale relative to its parent.
+/// Where a game object stands: position, rotation and scale relative to its parent. The pose in the world is worked
+/// out when first read after this transform or an ancestor moved, and kept until the next move.
 class Transform final {
 public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
@@ -20,9 +23,18 @@ public:
     vec3 localEulerAngles() const { return EulerAngles(_localRotation); }
     void setLocalEulerAngles(vec3 degrees) { setLocalRotation(EulerRotation(degrees)); }
 
-    vec3 position() const;
-    quat rotation() const;
-    vec3 lossyScale() const;
+    vec3 position() const {
+        refresh();
+        return _worldPosition;
+    }
+    quat rotation() const {
+        refresh();
+        return _worldRotation;
+    }
+    vec3 lossyScale() const {
+        refresh();
+        return _worldScale;
+    }
     void setPosition(vec3 position);
     void setRotation(quat rotation);
     vec3 eulerAngles() const { return EulerAngles(rotation()); }
@@ -34,8 +46,11 @@ public:
     vec3 up() const { return rotation() * kUp; }
 
     /// The matrix from this object's space to the world's.
-    mat4 localToWorld() const;
-    mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    mat4 localToWorld() const {
+        refresh();
+        return _world;
+    }
+    mat4 worldToLocal() const;
     vec3 transformPoint(vec3 local) const;
     vec3 inverseTransformPoint(vec3 world) const;
     vec3 transformDirection(vec3 local) const { return rotation() * local; }
@@ -49,17 +64,45 @@ public:
     GameObject& gameObject() const { return _owner; }
     Transform* parent() const;
 
-    /// Grows whenever this transform or an ancestor moves; lets caches know when to refresh.
-    unsigned version() const;
+    /// Makes the moves of this transform and of its ancestors count in MoveCount, which only they can make matter to
+    /// a cache of world poses (as the physics world keeps its colliders'): other moves, the interface's, leave it be.
+    void countMoves();
+    bool movesCounted() const { return _counted; }
+
+    /// Changes whenever this transform or an ancestor moves, or the object changes its parent; lets caches know
+    /// when to refresh. Never ~0.
+    std::uint64_t version() const {
+        refresh();
+        return _stamp;
+    }
 
 private:
+    friend class GameObject;
+
     void touch();
+    /// Forgets the world pose of this transform and of every one below it.
+    void invalidate();
+    void refresh() const {
+        if (_stale) recompute();
+    }
+    void recompute() const;
 
     GameObject& _owner;
     vec3 _localPosition{0};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
-    unsigned _version = 0;
+    bool _counted = false;
+
+    // The world pose, valid while not stale. A stale transform has only stale ones below it, so a move stops
+    // marking where it meets one.
+    mutable bool _stale = true;
+    mutable bool _inverseStale = true;
+    mutable std::uint64_t _stamp = 0;
+    mutable mat4 _world{1};
+    mutable mat4 _inverse{1};
+    mutable vec3 _worldPosition{0};
+    mutable quat _worldRotation{1, 0, 0, 0};
+    mutable vec3 _worldScale{1};
 };
 
 }  // namespace engine

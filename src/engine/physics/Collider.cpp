@@ -48,7 +48,7 @@ void Collider::setTrigger(bool trigger) {
 void Collider::setCenter(vec3 center) {
     _center = center;
     // A moved centre is a moved pose: the next sync places it.
-    _syncedVersion = ~0u;
+    _syncedVersion = ~std::uint64_t{0};
     CountMove();
     if (_physics && _body) _physics->changed(*this);
 }

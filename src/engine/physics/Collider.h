@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicMaterial.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ private:
     int _boundLayer = -1;                ///< The object's layer when the collider was last bound.
     GameObject* _boundParent = nullptr;  ///< And its parent then.
     vec3 _shapeScale{0};
-    unsigned _syncedVersion = ~0u;
+    std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _shapeDirty = true;
 };
 

@@ -10,9 +10,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -162,6 +164,241 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+/// Reports the hits of a child of a compound as that child's, as Bullet's own compound cast does.
+struct ChildHits final : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback& outer;
+    int child;
+
+    ChildHits(btCollisionWorld::RayResultCallback& outer, int child) : outer(outer), child(child) {
+        m_closestHitFraction = outer.m_closestHitFraction;
+        m_flags = outer.m_flags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return outer.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        if (!result.m_localShapeInfo) result.m_localShapeInfo = &info;
+        const btScalar fraction = outer.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = outer.m_closestHitFraction;
+        return fraction;
+    }
+};
+
+/// A mesh meets a long ray a piece at a time: the tree of its triangles is walked for what each piece's bounds
+/// overlap, which for a ray across an arena is far less than what the whole ray's bounds overlap.
+constexpr btScalar kMeshRayPiece = 8;
+
+/// Reports the hits of one piece of a ray as fractions of the whole ray.
+struct PieceHits final : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback& outer;
+    btScalar first, share;
+
+    PieceHits(btCollisionWorld::RayResultCallback& outer, btScalar first, btScalar share)
+        : outer(outer), first(first), share(share) {
+        m_closestHitFraction = ofPiece(outer.m_closestHitFraction);
+        m_flags = outer.m_flags;
+    }
+    btScalar ofPiece(btScalar whole) const { return std::clamp((whole - first) / share, btScalar(0), btScalar(1)); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return outer.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        result.m_hitFraction = first + result.m_hitFraction * share;
+        const btScalar whole = outer.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = ofPiece(outer.m_closestHitFraction);
+        return ofPiece(whole);
+    }
+};
+
+/// A ray against a box, worked out exactly across the three pairs of faces. A ray that starts inside the box meets
+/// nothing when `skipInside` (the caller drops what a ray starts in); otherwise that case is left to Bullet's cast,
+/// and the answer is false.
+bool CastBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& pose,
+             const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* info, bool skipInside,
+             btCollisionWorld::RayResultCallback& result) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform toBox = pose.inverse();
+    const btVector3 a = toBox * from;
+    const btVector3 d = toBox * to - a;
+    if (std::abs(a.x()) <= half.x() && std::abs(a.y()) <= half.y() && std::abs(a.z()) <= half.z()) return skipInside;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) {
+            if (a[k] < -half[k] || a[k] > half[k]) return true;
+            continue;
+        }
+        btScalar t0 = (-half[k] - a[k]) / d[k];
+        btScalar t1 = (half[k] - a[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = k;
+            side = d[k] > 0 ? -1 : 1;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    if (axis < 0 || enter >= result.m_closestHitFraction) return true;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = side;
+    btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * normal, enter);
+    result.addSingleResult(hit, true);
+    return true;
+}
+
+/// A ray against a sphere, worked out exactly; a ray that starts inside is treated as `CastBox` treats one.
+bool CastSphere(const btVector3& from, const btVector3& to, const btSphereShape& sphere, const btTransform& pose,
+                const btCollisionObject* object, btCollisionWorld::LocalShapeInfo* info, bool skipInside,
+                btCollisionWorld::RayResultCallback& result) {
+    const btScalar radius = sphere.getRadius();
+    const btVector3 a = from - pose.getOrigin();
+    const btVector3 d = to - from;
+    const btScalar c = a.dot(a) - radius * radius;
+    if (c <= 0) return skipInside;
+    const btScalar dd = d.dot(d);
+    const btScalar b = a.dot(d);
+    if (b >= 0 || dd <= 0) return true;  // heading away, or no ray at all
+    const btScalar disc = b * b - dd * c;
+    if (disc < 0) return true;
+    const btScalar enter = (-b - std::sqrt(disc)) / dd;
+    if (enter < 0 || enter > 1 || enter >= result.m_closestHitFraction) return true;
+    btVector3 normal = a + d * enter;
+    normal.normalize();
+    btCollisionWorld::LocalRayResult hit(object, info, normal, enter);
+    result.addSingleResult(hit, true);
+    return true;
+}
+
+/// Whether a ray crosses a shape's bounds in a given pose.
+bool CrossesBounds(const btTransform& from, const btTransform& to, const btCollisionShape& shape, const btTransform& pose) {
+    btVector3 low, high;
+    shape.getAabb(pose, low, high);
+    btScalar reach = 1;
+    btVector3 normal;
+    return btRayAabb(from.getOrigin(), to.getOrigin(), low, high, reach, normal);
+}
+
+/// Casts a ray at one collision object: boxes and spheres, alone or in a compound, are met exactly; every other
+/// shape, and a ray that starts inside a box or a sphere unless `skipInside`, by Bullet's own cast.
+void CastAt(const btTransform& from, const btTransform& to, const btCollisionObjectWrapper& wrap, bool skipInside,
+            btCollisionWorld::RayResultCallback& result) {
+    const btCollisionShape* shape = wrap.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        if (CastBox(from.getOrigin(), to.getOrigin(), *static_cast<const btBoxShape*>(shape), wrap.getWorldTransform(),
+                    wrap.getCollisionObject(), nullptr, skipInside, result))
+            return;
+    } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        if (CastSphere(from.getOrigin(), to.getOrigin(), *static_cast<const btSphereShape*>(shape), wrap.getWorldTransform(),
+                       wrap.getCollisionObject(), nullptr, skipInside, result))
+            return;
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            const btTransform pose = wrap.getWorldTransform() * compound->getChildTransform(i);
+            btCollisionWorld::LocalShapeInfo info{-1, i};
+            if (child->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                CastBox(from.getOrigin(), to.getOrigin(), *static_cast<const btBoxShape*>(child), pose, wrap.getCollisionObject(),
+                        &info, skipInside, result))
+                continue;
+            if (child->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                CastSphere(from.getOrigin(), to.getOrigin(), *static_cast<const btSphereShape*>(child), pose,
+                           wrap.getCollisionObject(), &info, skipInside, result))
+                continue;
+            // Bullet's own cast culls the children by their bounds first; so does this.
+            if (!CrossesBounds(from, to, *child, pose)) continue;
+            const btCollisionObjectWrapper childWrap(&wrap, child, wrap.getCollisionObject(), pose, -1, i);
+            ChildHits hits(result, i);
+            btCollisionWorld::rayTestSingleInternal(from, to, &childWrap, hits);
+        }
+        return;
+    } else if (shape->isConcave()) {
+        const btVector3 start = from.getOrigin(), end = to.getOrigin();
+        const int pieces = static_cast<int>(std::ceil((end - start).length() / kMeshRayPiece));
+        if (pieces > 1) {
+            const btScalar share = btScalar(1) / static_cast<btScalar>(pieces);
+            for (int i = 0; i < pieces; ++i) {
+                const btScalar first = static_cast<btScalar>(i) * share;
+                btTransform pieceFrom = from, pieceTo = to;
+                pieceFrom.setOrigin(start.lerp(end, first));
+                pieceTo.setOrigin(i + 1 == pieces ? end : start.lerp(end, first + share));
+                PieceHits hits(result, first, share);
+                if (hits.m_closestHitFraction <= 0) break;
+                btCollisionWorld::rayTestSingleInternal(pieceFrom, pieceTo, &wrap, hits);
+            }
+            return;
+        }
+    }
+    btCollisionWorld::rayTestSingleInternal(from, to, &wrap, result);
+}
+
+/// Walks the broadphase along a ray and casts at every object that the result's filter lets through.
+struct RayWalk final : btBroadphaseRayCallback {
+    btTransform from, to;
+    btCollisionWorld::RayResultCallback& result;
+    bool skipInside;
+
+    RayWalk(const btVector3& origin, const btVector3& end, btCollisionWorld::RayResultCallback& result, bool skipInside)
+        : result(result), skipInside(skipInside) {
+        from.setIdentity();
+        from.setOrigin(origin);
+        to.setIdentity();
+        to.setOrigin(end);
+        btVector3 direction = end - origin;
+        direction.normalize();
+        for (int k = 0; k < 3; ++k) {
+            m_rayDirectionInverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+            m_signs[k] = m_rayDirectionInverse[k] < 0;
+        }
+        m_lambda_max = direction.dot(end - origin);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionObjectWrapper wrap(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
+        CastAt(from, to, wrap, skipInside, result);
+        return true;
+    }
+};
+
+/// `skipInside` for a caller that drops the colliders a ray starts in.
+void CastRay(btCollisionWorld& world, RayCollector& collector, bool skipInside) {
+    RayWalk walk(collector.from, collector.to, collector, skipInside);
+    world.getBroadphase()->rayTest(collector.from, collector.to, walk);
+}
+
+/// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels.
+struct WheelGround {
+    const Rigidbody* body = nullptr;
+    btVector3 low, high;
+    std::vector<const btCollisionObject*> near;
+};
+
+struct NearCollector final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& near;
+    explicit NearCollector(std::vector<const btCollisionObject*>& near) : near(near) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        near.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+/// Casts a ray at the objects found near it, skipping those whose bounds it misses, as the broadphase walk would.
+void CastRayAmong(const std::vector<const btCollisionObject*>& near, RayCollector& collector) {
+    const RayWalk walk(collector.from, collector.to, collector, false);
+    for (const btCollisionObject* object : near) {
+        btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(object)->getBroadphaseHandle();
+        if (!proxy) continue;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 0;
+        if (!btRayAabb2(collector.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, walk.m_lambda_max)) continue;
+        if (!collector.needsCollision(proxy)) continue;
+        const btCollisionObjectWrapper wrap(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
+        CastAt(walk.from, walk.to, wrap, false, collector);
+    }
+}
+
 RaycastHit MakeHit(const RawHit& raw, float distance) {
     RaycastHit hit;
     hit.collider = raw.collider;
@@ -208,6 +445,7 @@ struct PhysicsWorld::Impl {
     bool interpolated = false;  ///< Drawn poses are in the transforms now.
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
+    std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
@@ -245,6 +483,7 @@ void PhysicsWorld::shutdown() {
 
 void PhysicsWorld::add(Collider& collider) {
     collider._physics = this;
+    collider.transform().countMoves();
     _impl->colliders.push_back(&collider);
     _impl->bindingsDirty = true;
 }
@@ -267,6 +506,7 @@ void PhysicsWorld::remove(Collider& collider) {
 
 void PhysicsWorld::add(Rigidbody& body) {
     body._physics = this;
+    body.transform().countMoves();
     _impl->bodies.push_back(&body);
     _impl->bindingsDirty = true;
 }
@@ -461,6 +701,10 @@ void PhysicsWorld::syncTransforms() {
         for (Collider* collider : _impl->colliders) collider->_shapeDirty = true;
         _impl->bindingsDirty = true;
     }
+    // Casts come several in a row: unless something moved, changed its parent or its layer since the last sync (each
+    // counts as a move), every pose and binding is as it was.
+    const std::uint64_t moves = MoveCount();
+    if (!_impl->bindingsDirty && moves == _impl->syncedMoves) return;
     for (Collider* collider : _impl->colliders)
         if (collider->gameObject().layer() != collider->_boundLayer ||
             collider->gameObject().parent() != collider->_boundParent) {
@@ -471,14 +715,11 @@ void PhysicsWorld::syncTransforms() {
         }
     const bool bound = _impl->bindingsDirty;
     if (bound) PhysicsBinder{*this, *_impl}.run();
-    // Casts come several in a row: unless something moved since the last sync, every pose is where it was.
-    const std::uint64_t moves = MoveCount();
-    if (!bound && moves == _impl->syncedMoves) return;
     _impl->syncedMoves = moves;
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
         if (!b) continue;
-        const unsigned version = body->transform().version();
+        const std::uint64_t version = body->transform().version();
         if (version != body->_syncedVersion) {
             // Written from outside: the body goes there at once. A kinematic body keeps its last pose as the
             // interpolation start, from which Bullet derives the velocity that it pushes others with.
@@ -495,7 +736,7 @@ void PhysicsWorld::syncTransforms() {
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
-            const unsigned childVersion = child->transform().version();
+            const std::uint64_t childVersion = child->transform().version();
             if (childVersion == child->_syncedVersion) continue;
             child->_syncedVersion = childVersion;
             if (!toBody) toBody = PhysicsBinder::BodyPose(*body).inverse();
@@ -515,7 +756,7 @@ void PhysicsWorld::syncTransforms() {
     for (Collider* collider : _impl->colliders) {
         btCollisionObject* o = collider->_object.get();
         if (!o) continue;
-        const unsigned version = collider->transform().version();
+        const std::uint64_t version = collider->transform().version();
         if (version == collider->_syncedVersion) continue;
         collider->_syncedVersion = version;
         o->setWorldTransform(PhysicsBinder::ShapePose(*collider));
@@ -537,6 +778,28 @@ void PhysicsWorld::simulate(float deltaTime) {
     if (deltaTime <= 0) return;
     restoreBodyPoses();
     syncTransforms();
+
+    // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
+    _impl->wheelGround.clear();
+    for (WheelCollider* wheel : _impl->wheels) {
+        const Rigidbody* body = wheel->attachedRigidbody();
+        if (!body) continue;
+        vec3 from, to;
+        wheel->groundRay(from, to);
+        const btVector3 low = ToBt(glm::min(from, to)), high = ToBt(glm::max(from, to));
+        auto it = std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
+                               [&](const WheelGround& g) { return g.body == body; });
+        if (it == _impl->wheelGround.end()) {
+            _impl->wheelGround.push_back({body, low, high, {}});
+        } else {
+            it->low.setMin(low);
+            it->high.setMax(high);
+        }
+    }
+    for (WheelGround& ground : _impl->wheelGround) {
+        NearCollector near(ground.near);
+        _impl->broadphase.aabbTest(ground.low, ground.high, near);
+    }
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
     std::map<Rigidbody*, int> grounded;
@@ -566,6 +829,7 @@ void PhysicsWorld::simulate(float deltaTime) {
             collider->_syncedVersion = collider->transform().version();
             _impl->dynamics.updateSingleAabb(collider->_object.get());
         }
+    _impl->wheelGround.clear();
     reportContacts();
 }
 
@@ -724,7 +988,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * maxDistance);
     collector.m_flags = kRayFlags;
-    _impl->dynamics.rayTest(collector.from, collector.to, collector);
+    CastRay(_impl->dynamics, collector, true);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
         if (!raw.collider->contains(origin)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
@@ -745,7 +1009,12 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * length);
     collector.m_flags = kRayFlags;
-    _impl->dynamics.rayTest(collector.from, collector.to, collector);
+    const auto ground =
+        std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(), [&](const WheelGround& g) { return g.body == own; });
+    if (ground != _impl->wheelGround.end())
+        CastRayAmong(ground->near, collector);
+    else
+        CastRay(_impl->dynamics, collector, false);
     NearestPerCollider(collector.hits);
     if (collector.hits.empty()) return std::nullopt;
     return MakeHit(collector.hits.front(), collector.hits.front().fraction * length);

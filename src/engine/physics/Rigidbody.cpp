@@ -50,7 +50,7 @@ void Rigidbody::setMass(float kilograms) {
 void Rigidbody::setCenterOfMass(vec3 local) {
     _centerOfMass = local;
     // The compound is laid out about the centre of mass, so it is rebuilt and the body placed anew.
-    _syncedVersion = ~0u;
+    _syncedVersion = ~std::uint64_t{0};
     _layoutDirty = true;
     if (_physics) _physics->changed(*this);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -94,7 +95,7 @@ private:
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _children;  ///< By child index of the compound.
-    unsigned _syncedVersion = ~0u;
+    std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _inWorld = false;
     bool _layoutDirty = false;
     vec3 _previousPosition{0};

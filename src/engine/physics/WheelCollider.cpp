@@ -80,6 +80,12 @@ void WheelCollider::getWorldPose(vec3& position, quat& rotation) const {
     rotation = t.rotation();
 }
 
+void WheelCollider::groundRay(vec3& from, vec3& to) const {
+    const Transform& t = transform();
+    from = t.transformPoint(_center);
+    to = from + -t.up() * (_suspensionDistance + _radius);
+}
+
 bool WheelCollider::castGround(PhysicsWorld& physics) {
     Rigidbody* body = attachedRigidbody();
     _grounded = false;

@@ -88,6 +88,8 @@ private:
     void step(PhysicsWorld& physics, float deltaTime, int groundedWheels);
     void spinInTheAir(float deltaTime);
     bool castGround(PhysicsWorld& physics);
+    /// Where the suspension ray starts and ends in the world.
+    void groundRay(vec3& from, vec3& to) const;
 
     vec3 _center{0};
     float _radius = 0.5f;

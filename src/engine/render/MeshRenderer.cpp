@@ -39,7 +39,7 @@ Material& MeshRenderer::material() { return *materials().front(); }
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return {};
-    const unsigned version = transform().version();
+    const std::uint64_t version = transform().version();
     if (version != _boundsVersion || _boundsMesh != mesh.get()) {
         _worldBounds = mesh->bounds().transformed(transform().localToWorld());
         _boundsVersion = version;

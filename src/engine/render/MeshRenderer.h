@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,7 @@ protected:
 private:
     bool _ownMaterials = false;
     mutable Bounds _worldBounds;
-    mutable unsigned _boundsVersion = ~0u;
+    mutable std::uint64_t _boundsVersion = ~std::uint64_t{0};
     mutable const Mesh* _boundsMesh = nullptr;
 };
 
