@@ -157,9 +157,9 @@ void MatchData::RememberRelayRegion(const std::string& region) {
     if (region != "EU" && region != "US" && region != "AS") return;
     if (!_context.user || !_context.user->WasInited() || !_context.user->user) return;
     data::UserRecord& record = _context.user->user->Current();
-    if (record.relayNetworkRegion == region) return;
+    // Written into the record only: the record's next save keeps it. A save here, while the search runs, would ask for a
+    // backup that a server going away at that moment turns into an alert over the lobby.
     record.relayNetworkRegion = region;
-    record.Save();
 }
 
 bool MatchData::CountOwnBattle() {

@@ -29,7 +29,8 @@ public:
     std::int32_t maxEpicCount() const override;
     bool CountOwnBattle() override;
     std::optional<std::string> GetTankNameByUpgradeId(std::int32_t idTankUpgrade) const override;
-    /// Keeps the relay region last reached in the player's record: "EU", "US" or "AS"; any other is not one.
+    /// Writes the relay region last reached into the player's record, which its next save keeps: "EU", "US" or "AS";
+    /// any other is not one.
     void RememberRelayRegion(const std::string& region);
     protocol::Value GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& activeSkillTrees,
                                     const std::vector<std::int32_t>& tankList) const override;

@@ -59,8 +59,6 @@ TEST(MultiplayerService, TheRecordKeepsTheLastKnownRelayRegionOnly) {
         data.RememberRelayRegion(region);
         EXPECT_EQ(game.Me().relayNetworkRegion, kept) << "after \"" << region << "\"";
     }
-    game.OpenPlayer();
-    EXPECT_EQ(game.Me().relayNetworkRegion, "EU") << "saved";
 }
 
 TEST(MultiplayerService, GoingOfflineEndsTheSearchAndThePendingReconnection) {
