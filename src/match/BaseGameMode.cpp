@@ -391,14 +391,23 @@ void BaseGameMode::OwnTankSpawned(std::int32_t idTankUpgrade) {
     auto* analytics = framework::App::get<services::IAnalyticsService>();
     const bool withBot = _context.relay->players().size() <= 1;
     const std::int32_t rank = _context.data->playerRank();
-    const std::string tankName = _context.data->GetTankPrefabByUpgradeId(idTankUpgrade).value_or("");
-    if (!_context.tutorialRun && spawnedTanks.size() == 1) {
+    const std::string model = _context.data->GetTankPrefabByUpgradeId(idTankUpgrade).value_or("");
+    const std::string tankName = _context.data->GetTankNameByUpgradeId(idTankUpgrade).value_or(model);
+    const auto level = _context.data->GetTankUpgradeLevel(idTankUpgrade);
+    if (_context.tutorialRun) {
+        // The tutorial's tank life is reported by itself.
+        AnalyticState::TankAnalyticState::Clear(_context.gameTime);
+        AnalyticState::TankAnalyticState::tankName = model;
+        AnalyticState::TankAnalyticState::tankLevel = level.value_or(0);
+    }
+    if (!_context.tutorialRun && ++_ownTankSpawns == 1) {
         if (_context.data->CountOwnBattle())
             if (auto* offers = framework::App::get<services::IOffersService>()) offers->StartDoubleStarterPackOffer();
         if (analytics) analytics->AddMatchFirstSpawn(AnalyticState::GameAnalyticState::mapName, withBot, rank, tankName);
     }
-    if (const auto level = _context.data->GetTankUpgradeLevel(idTankUpgrade)) {
+    if (level) {
         if (analytics) analytics->AddSpawnTank(tankName, *level, _ourPlayerPathIndex, withBot, rank);
+        spawnedTanks.push_back({tankName, *level});
         ++AnalyticState::GameAnalyticState::tankSpawns;
     }
 }

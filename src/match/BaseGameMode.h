@@ -117,8 +117,8 @@ protected:
     /// The template path of a tank upgrade ("<model>/Player<model>" or "<model>/Bot<model>"); none without a record.
     std::optional<std::string> templateOf(std::int32_t idTankUpgrade, bool bot) const;
     /// Creates a networked tank and hands it to the tanks' spawner; 0 when nothing was made.
-    /// After the player's own tank is made: outside the tutorial a spawn counts as a battle, and the first one
-    /// starts the two starter packs.
+    /// After the player's own tank is made: outside the tutorial the first spawn of a match counts as a battle and
+    /// may start the starter packs; every spawn of a known upgrade joins `spawnedTanks` with its name and level.
     void OwnTankSpawned(std::int32_t idTankUpgrade);
     std::int32_t createTank(const std::string& path, glm::vec3 position, float heading, protocol::ValueList data,
                             bool roomObject);
@@ -137,6 +137,7 @@ protected:
     std::map<const IMatchTank*, TankIdentity> _identities;
     bool _hasDamageHandlers = false;
     bool _stopScoreTracker = false;
+    std::int32_t _ownTankSpawns = 0;  ///< the local player's tanks placed outside the tutorial
     IMatchTank* _ourPlayerDamageHandler = nullptr;
     std::optional<std::vector<std::int32_t>> _playerReadyOwnerIds;
     std::optional<std::map<std::int32_t, std::int32_t>> _gameModeState;

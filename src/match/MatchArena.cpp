@@ -229,6 +229,7 @@ void MatchArena::update() {
     if (!_controller) return;
     const float dt = world().time().deltaTime();
     _context.realTime += world().time().unscaledDeltaTime();
+    _context.gameTime = world().time().time();
     for (auto& poles : _poles) poles->generate(world());
     _controller->update(dt);
     _manager->update(dt);

@@ -61,6 +61,8 @@ struct MatchContext {
     std::array<std::vector<glm::vec3>, 2> paths;
     /// Seconds of real time since start-up, advanced by the battle's update.
     double realTime = 0;
+    /// The world's game time in seconds, as the battle's update last saw it.
+    double gameTime = 0;
 
     void dispatch(framework::NotificationType type, const framework::NotificationParams& params = {}) const {
         if (bus) bus->dispatch(type, params);

@@ -145,6 +145,23 @@ protocol::Value MatchData::GetActiveSkills(std::int32_t idTankUpgrade, const std
     return protocol::ObjectArray{std::move(flat)};
 }
 
+std::optional<std::string> MatchData::GetTankNameByUpgradeId(std::int32_t idTankUpgrade) const {
+    if (!_context.game || !_context.game->tankUpgradeTable || !_context.game->tankTable) return std::nullopt;
+    const auto* upgrade = _context.game->tankUpgradeTable->GetRecordById(idTankUpgrade);
+    const auto* tank = upgrade ? _context.game->tankTable->GetRecordById(upgrade->idTank) : nullptr;
+    if (!tank) return std::nullopt;
+    return tank->tankName;
+}
+
+void MatchData::RememberRelayRegion(const std::string& region) {
+    if (region != "EU" && region != "US" && region != "AS") return;
+    if (!_context.user || !_context.user->WasInited() || !_context.user->user) return;
+    data::UserRecord& record = _context.user->user->Current();
+    // Written into the record only: the record's next save keeps it. A save here, while the search runs, would ask for a
+    // backup that a server going away at that moment turns into an alert over the lobby.
+    record.relayNetworkRegion = region;
+}
+
 bool MatchData::CountOwnBattle() {
     if (!_context.user || !_context.user->WasInited() || !_context.user->user) return false;
     data::UserRecord& record = _context.user->user->Current();

@@ -28,6 +28,10 @@ public:
     std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override;
     std::int32_t maxEpicCount() const override;
     bool CountOwnBattle() override;
+    std::optional<std::string> GetTankNameByUpgradeId(std::int32_t idTankUpgrade) const override;
+    /// Writes the relay region last reached into the player's record, which its next save keeps: "EU", "US" or "AS";
+    /// any other is not one.
+    void RememberRelayRegion(const std::string& region);
     protocol::Value GetActiveSkills(std::int32_t idTankUpgrade, const std::vector<std::int32_t>& activeSkillTrees,
                                     const std::vector<std::int32_t>& tankList) const override;
 

@@ -62,6 +62,11 @@ public:
     virtual ~IMatchData() = default;
     /// The model name (`tankPrefab`) of the tank record of a tank upgrade; none when there is no record.
     virtual std::optional<std::string> GetTankPrefabByUpgradeId(std::int32_t idTankUpgrade) const = 0;
+    /// The name (`tankName`) of the tank record of a tank upgrade; none when there is no record.
+    virtual std::optional<std::string> GetTankNameByUpgradeId(std::int32_t idTankUpgrade) const {
+        (void)idTankUpgrade;
+        return std::nullopt;
+    }
     /// The upgrade level of a tank upgrade record; none when there is no record.
     virtual std::optional<std::int32_t> GetTankUpgradeLevel(std::int32_t idTankUpgrade) const {
         (void)idTankUpgrade;

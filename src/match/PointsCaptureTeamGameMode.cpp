@@ -272,7 +272,6 @@ void PointsCaptureTeamGameMode::InstantinatePlayerRPC(std::int32_t ownerId) {
         tankId, _ourPlayerPathIndex, start, OwnTankSkills(tankId), protocol::Vector3{position.x, position.y, position.z},
         ownerId};
     if (createTank(tankPrefab, position, headingTowards(position, facing), data, false) == 0) return;
-    spawnedTanks.push_back({*_context.data->GetTankPrefabByUpgradeId(tankId), 0});
     OwnTankSpawned(tankId);
 }
 

@@ -151,7 +151,9 @@ void TandemMultiplayerService::onConnected() {
 }
 
 void TandemMultiplayerService::onConnectedToMaster() {
-    if (!_relay.offlineMode()) _relay.joinLobby(kLobby);
+    if (_relay.offlineMode()) return;
+    _relay.joinLobby(kLobby);
+    if (_data) _data->RememberRelayRegion(_relay.region());
 }
 
 void TandemMultiplayerService::onJoinedLobby() { _roomListRecived = true; }

@@ -44,12 +44,21 @@ public:
     protocol::Value skills;  ///< spawn value 3
 };
 
-/// Every tank upgrade id is a "Light" tank; bots take ids from 11 up; rank 2 plays to its victory points.
+/// Every tank upgrade id N is the "Light" model's tank "Tank N" at level N; bots take ids from 11 up; rank 2 plays to
+/// its victory points.
 class StandInData final : public IMatchData {
 public:
     std::optional<std::string> GetTankPrefabByUpgradeId(std::int32_t id) const override {
         if (id <= 0) return std::nullopt;
         return std::string("Light");
+    }
+    std::optional<std::string> GetTankNameByUpgradeId(std::int32_t id) const override {
+        if (id <= 0) return std::nullopt;
+        return "Tank " + std::to_string(id);
+    }
+    std::optional<std::int32_t> GetTankUpgradeLevel(std::int32_t id) const override {
+        if (id <= 0) return std::nullopt;
+        return id;
     }
     std::optional<std::int32_t> GetRankVictoryPoints(std::int32_t rank) const override {
         if (rank == 2) return 200;

@@ -147,6 +147,40 @@ TEST(TeamMatch, ThePlayerChoosesAgainAfterDeathAndSpectatesWithoutLives) {
     EXPECT_FALSE(battle.ended()) << "the side's bots still have lives";
 }
 
+TEST(TeamMatch, EveryOwnTankIsListedWithItsNameAndLevelAndATutorialTanksLifeIsReportedOnItsOwn) {
+    using TankLife = services::AnalyticState::TankAnalyticState;
+    const auto listed = [](const BaseGameMode& mode) {
+        std::vector<std::pair<std::string, std::int32_t>> tanks;
+        for (const auto& tank : mode.spawnedTanks) tanks.emplace_back(tank.tankName, tank.tankLevel);
+        return tanks;
+    };
+    TankLife::Clear(0);
+    {
+        OfflineBattle battle(GameMode::TeamPointCapture, 6, 2);
+        startTeamMatch(battle);
+        battle.spawner.kill(battle.mode->OurPlayerDamageHandler()->relayViewId());
+        ASSERT_TRUE(battle.runUntil([&] { return battle.mode->OurPlayerDamageHandler() != nullptr; }, 5));
+        using Tanks = std::vector<std::pair<std::string, std::int32_t>>;
+        EXPECT_EQ(listed(*battle.mode), (Tanks{{"Tank 1", 1}, {"Tank 2", 2}})) << "the names of the records, not the models";
+        EXPECT_TRUE(TankLife::tankName.empty()) << "outside the tutorial a tank's life is not reported on its own";
+    }
+    for (const GameMode gameMode : {GameMode::TeamPointCapture, GameMode::PointsCapture}) {
+        OfflineBattle battle(gameMode, gameMode == GameMode::PointsCapture ? 1 : 6, 2);
+        battle.context.tutorialRun = true;
+        battle.context.completeTutorialStages = gameMode == GameMode::PointsCapture ? 0 : 1;
+        battle.context.gameTime = 42;
+        TankLife::Clear(0);
+        ASSERT_TRUE(battle.manager->ActivateGameMode(gameMode));
+        ASSERT_TRUE(battle.runUntil([&] { return battle.mode->OurPlayerDamageHandler() != nullptr; }, 10))
+            << static_cast<int>(gameMode);
+        EXPECT_EQ(TankLife::tankName, "Light") << "the tutorial's tank life goes by its model";
+        EXPECT_EQ(TankLife::tankLevel, 1);
+        EXPECT_EQ(TankLife::startLifeTime, 42);
+        EXPECT_EQ(listed(*battle.mode).size(), 1u);
+    }
+    TankLife::Clear(0);
+}
+
 TEST(SoloMatch, OfflineAgainstABotEndsByLives) {
     OfflineBattle battle(GameMode::PointsCapture, 1, 2);
     ASSERT_TRUE(battle.manager->ActivateGameMode(GameMode::PointsCapture));

@@ -1,5 +1,6 @@
 #include "data/DataFixture.h"
 #include "framework/core/NotificationDispatcher.h"
+#include "match/MatchData.h"
 #include "match/TandemMultiplayerService.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,17 @@ TEST(MultiplayerService, APlayerWithoutANameYetPlaysAsPlayerAndANamedOneUnderThe
         service.initialize(&bus);
         service.JoinRandomRoom(4, GameMode::PointsCapture, 6);
         EXPECT_EQ(service.relay().localPlayer().nickname, *name ? name : "Player") << "name '" << name << "'";
+    }
+}
+
+TEST(MultiplayerService, TheRecordKeepsTheLastKnownRelayRegionOnly) {
+    data::testing::ShippedGame game;
+    const data::RandomNamesSettings names = data::RandomNamesSettings::Load(game.assets);
+    MatchData data(game.context, names);
+    for (const auto& [region, kept] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"", std::nullopt}, {"XX", std::nullopt}, {"US", "US"}, {"AS", "AS"}, {"eu", "AS"}, {"EU", "EU"}}) {
+        data.RememberRelayRegion(region);
+        EXPECT_EQ(game.Me().relayNetworkRegion, kept) << "after \"" << region << "\"";
     }
 }
 

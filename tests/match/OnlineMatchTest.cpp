@@ -106,6 +106,7 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     EXPECT_EQ(alice.relay().room()->properties.at(keys::Rating), protocol::Value(1000));
     EXPECT_EQ(alice.relay().room()->properties.at(keys::WinScore), protocol::Value(300));
     EXPECT_EQ(alice.service.TargetGameLevel(), 3);
+    EXPECT_EQ(alice.game.Me().relayNetworkRegion, "EU") << "the record keeps the relay's region";
 
     // Bob's rating is 150 above alice's: out of the first window (down to 50 below his), inside the wider ones. The
     // arenas played recently are the game's own; here both players share one process, so bob forgets alice's.

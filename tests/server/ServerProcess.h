@@ -20,6 +20,15 @@
 
 namespace testing_support {
 
+/// In a forked child: becomes the program `words[0]` with the rest as its arguments, or ends with 127.
+[[noreturn]] inline void ExecProgram(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 /// A real treadline-server on loopback, with a data folder of its own, for as long as the object lives.
 class ServerProcess {
 public:
@@ -88,11 +97,7 @@ private:
             const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-server";
             std::vector<std::string> words = {binary, "--listen", "127.0.0.1", "--port", std::to_string(port), "--data", _data};
             words.insert(words.end(), _arguments.begin(), _arguments.end());
-            std::vector<char*> argv;
-            for (auto& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv(binary.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(std::move(words));
         }
         close(out[1]);
         _output = fdopen(out[0], "r");

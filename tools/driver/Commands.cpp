@@ -621,6 +621,48 @@ void AddGameCommands(Driver& driver, app::Game& game) {
         if (!reached) throw CommandFailed("the match did not reach " + c.words[0] + " in time");
     });
 
+    // Waits until this peer's scene holds COUNT tanks in the field, PLAYERS of them players', then prints them one a
+    // line by roster id: the owner's entry, the side, whether the tank itself is a bot's, and the entry's name.
+    driver.addCommand("tanks", "tanks COUNT PLAYERS [S]", [&game](Driver& d, const Command& c) {
+        Driver::require(c, 2, 3);
+        std::size_t count = 0, players = 0;
+        try {
+            count = std::stoul(c.words[0]);
+            players = std::stoul(c.words[1]);
+        } catch (const std::exception&) {
+            throw CommandFailed("tanks wants a number of tanks and a number of players' tanks");
+        }
+        const auto inField = [&game] {
+            std::vector<const combat::TankDamageHandler*> tanks;
+            for (const combat::TankDamageHandler* tank : game.world().findObjectsOfType<combat::TankDamageHandler>())
+                if (tank->HitPoints() > 0) tanks.push_back(tank);
+            std::ranges::sort(tanks, {}, &combat::TankDamageHandler::playerGameInfoId);
+            return tanks;
+        };
+        const auto playersOf = [](const std::vector<const combat::TankDamageHandler*>& tanks) {
+            return static_cast<std::size_t>(std::ranges::count_if(tanks, [](const auto* tank) { return !tank->isBot(); }));
+        };
+        const bool reached = d.waitFor(
+            [&] {
+                const auto tanks = inField();
+                return tanks.size() == count && playersOf(tanks) == players;
+            },
+            d.timeoutFrom(c, 2));
+        auto* service = framework::App::get<match::IGameService>();
+        match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
+        const auto tanks = inField();
+        fmt::print("tanks {} players {}\n", tanks.size(), playersOf(tanks));
+        for (const combat::TankDamageHandler* tank : tanks) {
+            const match::PlayerGameInfo* entry = mode ? mode->GetGameInfoById(tank->playerGameInfoId()) : nullptr;
+            fmt::print("  tank {} side {} {} {}\n", tank->playerGameInfoId(), tank->pathIndex(), tank->isBot() ? "bot" : "player",
+                       entry ? entry->name : std::string("?"));
+        }
+        std::fflush(stdout);
+        if (!reached)
+            throw CommandFailed(fmt::format("the scene holds {} tanks, {} of them players', not {} and {}", tanks.size(),
+                                            playersOf(tanks), count, players));
+    });
+
     // The mouse wheel over a point: the pinch of a desktop, away from the player zooms in.
     driver.addCommand("wheel", "wheel X Y NOTCHES", [](Driver& d, const Command& c) {
         Driver::require(c, 3, 3);

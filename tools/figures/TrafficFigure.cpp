@@ -3,19 +3,16 @@
 // in late in a bot's place and reaches the relay through a counting forwarder on loopback. Its bytes of the battle (every
 // datagram with its IP and UDP header) over the seconds they took are the figure.
 #include "Figure.h"
+#include "server/DriverProcess.h"
 #include "server/ServerProcess.h"
 #include "server/UdpProxy.h"
 
 #include <fmt/format.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,72 +29,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSettle = 5;
 constexpr int kMeasure = 40;
 
-/// A driver playing `script` against the server at `server`, its standard output read line by line.
-class DriverChild {
-public:
-    DriverChild(const fs::path& folder, const std::string& name, const std::string& server, const std::string& script) {
-        fs::create_directories(folder / name);
-        const fs::path scriptFile = folder / (name + ".play");
-        std::ofstream(scriptFile) << script;
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("no pipe");
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            if (FILE* log = fopen((folder / (name + ".log")).c_str(), "w")) dup2(fileno(log), STDERR_FILENO);
-            close(out[0]);
-            close(out[1]);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const std::string binary = std::string(TREADLINE_BINARY_DIR) + "/bin/treadline-driver";
-            const std::string data = (folder / name).string();
-            // A small picture, so that drawing holds the frames, and with them the streams, back as little as it can.
-            std::vector<std::string> words = {binary,
-                                              "--size",
-                                              "128x72",
-                                              "--data",
-                                              data,
-                                              "--server",
-                                              server,
-                                              "--player",
-                                              "completeTutorialStages=4",
-                                              "--player",
-                                              "playerRank=3",
-                                              "--player",
-                                              "playerRaiting=100",
-                                              "--player",
-                                              "playerName=" + name,
-                                              scriptFile.string()};
-            std::vector<char*> argv;
-            for (auto& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv(binary.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        _output = fdopen(out[0], "r");
-    }
-    ~DriverChild() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-        if (_output) fclose(_output);
-    }
-    DriverChild(const DriverChild&) = delete;
-    DriverChild& operator=(const DriverChild&) = delete;
-
-    /// The next line of its output; none once it has ended.
-    std::optional<std::string> line() {
-        char text[512];
-        if (!_output || !fgets(text, sizeof text, _output)) return std::nullopt;
-        return std::string(text);
-    }
-
-private:
-    pid_t _pid = -1;
-    FILE* _output = nullptr;
-};
+/// A driver of the player `name` against the server at `server`, with a small picture, so that drawing holds the frames,
+/// and with them the streams, back as little as it can.
+std::vector<std::string> Arguments(const std::string& name, const std::string& server) {
+    std::vector<std::string> words = {"--size", "128x72"};
+    const auto player = testing_support::DriverProcess::OnlinePlayer(name, server);
+    words.insert(words.end(), player.begin(), player.end());
+    return words;
+}
 
 /// Both players start from the lobby and press Battle, on the real clock as the search answers on it, and let the
 /// autopilot fight.
@@ -132,12 +71,14 @@ std::vector<Reading> MeasureTraffic() {
     {
         // The first makes the room and starts its battle with bots; the second comes in late, in place of a bot, while
         // the room is still open.
-        DriverChild first(folder, "Anvil", server.address(), Script(kSettle + kMeasure + 90));
+        testing_support::DriverProcess first(folder, "Anvil", Arguments("Anvil", server.address()),
+                                             Script(kSettle + kMeasure + 90));
         while (const auto text = first.line()) {
             seen += *text;
             if (text->rfind("match Playing", 0) == 0) break;
         }
-        DriverChild second(folder, "Bolt", fmt::format("127.0.0.1:{}", proxy.port()), Script(kSettle + kMeasure));
+        testing_support::DriverProcess second(folder, "Bolt", Arguments("Bolt", fmt::format("127.0.0.1:{}", proxy.port())),
+                                              Script(kSettle + kMeasure));
         std::optional<Clock::time_point> from;
         std::uint64_t bytesFrom = 0, datagramsFrom = 0;
         while (const auto text = second.line()) {
