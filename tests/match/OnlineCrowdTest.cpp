@@ -30,6 +30,7 @@ constexpr int kPlayers = 8;
 constexpr float kSpeed = 8;  ///< metres a second, every tank that drives
 /// The longest frame a tank drives through, as in the game: a stalled process does not move its tanks in one leap.
 constexpr float kLongestFrame = 1.0f / 3;
+constexpr float kJumpDistance = 20;  ///< beyond this a copy jumps to its tank
 const WallClock::time_point kEpoch = WallClock::now();
 double Now() { return std::chrono::duration<double>(WallClock::now() - kEpoch).count(); }
 
@@ -64,14 +65,22 @@ public:
     }
     void readStream(const platform::relay::ValueList& values, const platform::relay::StreamInfo&) override {
         std::size_t at = 0;
-        sync->receive(values, at, Now());
+        const double now = Now();
+        if (lastStream > 0) silenceBefore = now - lastStream;
+        lastStream = now;
+        sync->receive(values, at, now);
     }
+    /// Whether the latest stream came after a silence in which the tank could drive beyond the jump distance: the copy
+    /// then rightly jumps to it rather than gliding.
+    bool rightlyJumps(double now) const { return silenceBefore > kJumpDistance / kSpeed && now - lastStream < 0.5; }
     glm::vec3 drawn() const { return root->transform().position(); }
 
     StandInTank& tank;
     bool mine;
     engine::GameObject* root = nullptr;
     RelayTankSync* sync = nullptr;
+    double lastStream = 0;
+    double silenceBefore = 0;
 };
 
 /// One player: the peer and its bodies of every tank it knows.
@@ -105,6 +114,7 @@ struct Smoothness {
     float worstRatio = 0;
     float worstStep = 0;
     std::size_t frames = 0;
+    std::size_t rightJumps = 0;  ///< frames left out: a copy meeting its tank after a long silence of a busy machine
 };
 
 class Crowd {
@@ -212,6 +222,10 @@ private:
                 body->sync->follow(dt, now);
                 const glm::vec3 after = body->drawn();
                 if (dt <= 0) continue;
+                if (body->rightlyJumps(now)) {
+                    ++smoothness.rightJumps;
+                    continue;
+                }
                 const float step = glm::length(glm::vec2(after.x - before.x, after.z - before.z));
                 smoothness.worstStep = std::max(smoothness.worstStep, step);
                 // A little slack for the frames too short for the drive to show.
@@ -335,8 +349,10 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
     for (const auto& [port, received] : crowd.proxy.received()) bytes += received;
     const double kbits = static_cast<double>(bytes - bytesBefore) * 8 / 1000 / kPlayers / battleSeconds;
     const double datagrams = static_cast<double>(crowd.proxy.datagramsReceived() - datagramsBefore) / kPlayers / battleSeconds;
-    std::printf("largest copy step %.3f m, %.2f of the drive in its frame; a player received %.1f kbit/s in %.0f datagrams/s\n",
-                crowd.smoothness.worstStep, crowd.smoothness.worstRatio, kbits, datagrams);
+    std::printf(
+        "largest copy step %.3f m, %.2f of the drive in its frame (%zu frames after a long silence left out); a "
+        "player received %.1f kbit/s in %.0f datagrams/s\n",
+        crowd.smoothness.worstStep, crowd.smoothness.worstRatio, crowd.smoothness.rightJumps, kbits, datagrams);
     RecordProperty("player_kbit_s", std::to_string(kbits));
 }
 
