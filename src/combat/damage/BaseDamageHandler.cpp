@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace combat {
 
@@ -100,8 +101,12 @@ void BaseDamageHandler::Init() {
 }
 
 void BaseDamageHandler::RequestHitPoints() {
+    _hitPointsSetUp = true;
     if (IsOffline() || IsMine()) {
         SetHitPoints(startHitPoints);
+        // A request that came before this moment would have been answered with none, and an owner that is not the
+        // master tells nobody else of its first hit points.
+        for (const std::int32_t actor : std::exchange(_earlyRequests, {})) AnswerHitPoints(actor);
         return;
     }
     _awaitingHitPoints = true;
@@ -254,7 +259,19 @@ void BaseDamageHandler::ApplyHelathRPC(const ValueList& arguments, const RpcInfo
 
 void BaseDamageHandler::RequestHitPointsRPC(const ValueList&, const RpcInfo& info) {
     if (!IsMine()) return;
-    rpc("ApplyHelathRPC", RpcTarget::Player, {hitPoints, originalSourceRelayViewId, hitPoints}, info.sender);
+    if (!_hitPointsSetUp) {
+        if (std::ranges::find(_earlyRequests, info.sender) == _earlyRequests.end()) _earlyRequests.push_back(info.sender);
+        return;
+    }
+    AnswerHitPoints(info.sender);
+}
+
+void BaseDamageHandler::AnswerHitPoints(std::int32_t actor) {
+    rpc("ApplyHelathRPC", RpcTarget::Player, {hitPoints, originalSourceRelayViewId, hitPoints}, actor);
+    // The shield was announced only to those already there. A newcomer that did not know of it would take its own hits
+    // on the shielded object at once, and keep the lowered copy, as the master changes nothing to tell it otherwise.
+    if (RelayTime() < endInvulnerabilityTime)
+        rpc("SetInvulnerabiltyRPC", RpcTarget::Player, {startInvulnerabilityTime, endInvulnerabilityTime}, actor);
 }
 
 void BaseDamageHandler::OnHealthChange(std::int32_t change) {

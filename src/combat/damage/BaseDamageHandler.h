@@ -163,6 +163,8 @@ private:
     void HealToMasterClientRPC(const protocol::ValueList& arguments, const platform::relay::RpcInfo& info);
     void ApplyHelathRPC(const protocol::ValueList& arguments, const platform::relay::RpcInfo& info);
     void RequestHitPointsRPC(const protocol::ValueList& arguments, const platform::relay::RpcInfo& info);
+    /// The owner's answer to `actor`'s request: the hit points, and the shield if one is up.
+    void AnswerHitPoints(std::int32_t actor);
     void SetArmorModRPC(const protocol::ValueList& arguments, const platform::relay::RpcInfo& info);
     void SetInvulnerabiltyRPC(const protocol::ValueList& arguments, const platform::relay::RpcInfo& info);
     void RamObstacle(engine::GameObject& other);
@@ -173,6 +175,10 @@ private:
     bool _selfDestroying = false;
     /// This client asked the owner for the hit points and has had no answer yet.
     bool _awaitingHitPoints = false;
+    /// The object has its first hit points, set here or asked for; until then the owner has none to give.
+    bool _hitPointsSetUp = false;
+    /// Those who asked this owner before it had its hit points, answered as soon as it has them.
+    std::vector<std::int32_t> _earlyRequests;
     bool _destroyStarted = false;
 };
 

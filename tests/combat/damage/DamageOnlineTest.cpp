@@ -1,5 +1,6 @@
 // Two peers in two processes over the real relay server: the master owns a target, the other peer hits and heals
-// it, forges changes that must be dropped, and sees the owner's shield; both must end with the same hit points.
+// it, forges changes that must be dropped, and sees the owner's shield; both must end with the same hit points. A peer
+// that comes later learns of a shield raised before it, and an owner asked before it has its hit points still answers.
 
 #include "../GuestProcess.h"
 #include "DamageWorld.h"
@@ -56,16 +57,39 @@ DamageParams Hit(int damage, float damageMod = 1, int bonus = 0) {
     return params;
 }
 
+/// Connects `relay` as the guest and joins the test's room once the master has made it: what failed, or nothing.
+std::string JoinAsGuest(RelayClient& relay, DamageWorld& scene, const testing_support::ServerProcess& server) {
+    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
+    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
+    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    return {};
+}
+
+/// The guest's copy of the master's target once it stands at full hit points; null if it never does.
+BaseDamageHandler* FullTargetIn(RelayClient& relay, DamageWorld& scene) {
+    BaseDamageHandler* target = nullptr;
+    return Until(relay, scene, [&] { return (target = TargetIn(scene)) && target->HitPoints() == 1000; }) ? target : nullptr;
+}
+
+/// Connects `relay` as the host and makes the test's room, of which it is then the master.
+::testing::AssertionResult MakeRoom(RelayClient& relay, DamageWorld& scene, const testing_support::ServerProcess& server) {
+    if (!relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}) ||
+        !Until(relay, scene, [&] { return relay.isConnected(); }))
+        return ::testing::AssertionFailure() << "no link";
+    platform::relay::RoomOptions options;
+    options.name = kRoom;
+    if (!relay.createRoom(options) || !Until(relay, scene, [&] { return relay.room() != nullptr; }))
+        return ::testing::AssertionFailure() << "no room";
+    return ::testing::AssertionSuccess();
+}
+
 /// The guest's half, in the child process: what it saw, as a line for the parent.
 std::string RunGuest(const testing_support::ServerProcess& server) {
     RelayClient relay;
     DamageWorld scene(relay);
-    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
-    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
-    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
-    BaseDamageHandler* target = nullptr;
-    if (!Until(relay, scene, [&] { return (target = TargetIn(scene)) && target->HitPoints() == 1000; }))
-        return "no target, or not at full hit points";
+    if (std::string failed = JoinAsGuest(relay, scene, server); !failed.empty()) return failed;
+    BaseDamageHandler* target = FullTargetIn(relay, scene);
+    if (!target) return "no target, or not at full hit points";
 
     // A hit through the front zone: predicted here at once, decided by the master.
     target->gameObject().find("Front")->getComponent<BaseDamageZone>()->Damage(Hit(100, 1.5f, 10));
@@ -95,15 +119,46 @@ std::string RunGuest(const testing_support::ServerProcess& server) {
 std::string BreakCrate(const testing_support::ServerProcess& server) {
     RelayClient relay;
     DamageWorld scene(relay);
-    relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("guest"), 10'000});
-    if (!Until(relay, scene, [&] { return relay.isConnected(); })) return "no link";
-    if (!Until(relay, scene, [&] { return relay.room() || (relay.joinRoom(kRoom), false); })) return "no room";
+    if (std::string failed = JoinAsGuest(relay, scene, server); !failed.empty()) return failed;
     engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
     auto* handler = crate->getComponent<BaseDamageHandler>();
     if (!Until(relay, scene, [&] { return handler->HitPoints() == 100; })) return "the owner never told the crate's hit points";
     handler->Damage(Hit(100));
     if (!Until(relay, scene, [&] { return !crate; })) return "the crate stayed";
     return "gone";
+}
+
+/// The guest's half of the shield test: it comes after the master shielded its target, hits the target, and tells
+/// what its own copy shows then.
+std::string HitShieldedTarget(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    DamageWorld scene(relay);
+    if (std::string failed = JoinAsGuest(relay, scene, server); !failed.empty()) return failed;
+    BaseDamageHandler* target = FullTargetIn(relay, scene);
+    if (!target) return "no target, or not at full hit points";
+    const bool shielded = Until(relay, scene, [&] { return target->IsInvulNerability(); }, 3);
+    target->gameObject().find("Side")->getComponent<BaseDamageZone>()->Damage(Hit(100));
+    // Time for a broadcast from the master, if one were to come.
+    Until(relay, scene, [] { return false; }, 0.5);
+    return fmt::format("shielded {} hit points {}", shielded, target->HitPoints());
+}
+
+/// The guest's half of the early-request test: it makes a target of its own and, before the target has its hit
+/// points, takes the master's request for them; then it lets the target start.
+std::string OwnTargetAskedEarly(const testing_support::ServerProcess& server) {
+    RelayClient relay;
+    DamageWorld scene(relay);
+    if (std::string failed = JoinAsGuest(relay, scene, server); !failed.empty()) return failed;
+    engine::GameObject* made = scene.Spawn();
+    if (!made) return "no target";
+    // Only the relay runs for a second: the target's set-up waits for the world's next frame.
+    for (int i = 0; i < 200; ++i) {
+        relay.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto* own = made->getComponent<BaseDamageHandler>();
+    if (!Until(relay, scene, [&] { return StepOf(relay) >= 1; })) return "the master never confirmed";
+    return fmt::format("own {}", own->HitPoints());
 }
 
 /// Runs `guest` in a child process against `server` while `host` runs here; returns the guest's line.
@@ -120,12 +175,7 @@ TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
     const std::string line = WithGuest(server, BreakCrate, [&] {
         RelayClient relay;
         DamageWorld scene(relay);
-        ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
-        ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
-        platform::relay::RoomOptions options;
-        options.name = kRoom;
-        ASSERT_TRUE(relay.createRoom(options));
-        ASSERT_TRUE(Until(relay, scene, [&] { return relay.room() != nullptr; }));
+        ASSERT_TRUE(MakeRoom(relay, scene, server));
         engine::Ref<engine::GameObject> crate(&scene.PlaceCrate());
         ASSERT_TRUE(Until(relay, scene, [&] { return !crate; }, 20)) << "the guest's hit broke the master's crate";
         // Keep serving the guest until it saw its own copy go.
@@ -134,18 +184,55 @@ TEST(OnlineDamage, ADestroyedSceneObstacleGoesOnEveryPeer) {
     EXPECT_EQ(line, "gone\n") << "the crate went on the guest too";
 }
 
+TEST(OnlineDamage, APeerThatComesLaterKnowsOfAShieldRaisedBeforeIt) {
+    testing_support::ServerProcess server;
+    RelayClient relay;
+    DamageWorld scene(relay);
+    ASSERT_TRUE(MakeRoom(relay, scene, server));
+    ASSERT_NE(scene.Spawn(), nullptr);
+    BaseDamageHandler* target = nullptr;
+    ASSERT_TRUE(Until(relay, scene, [&] { return (target = TargetIn(scene)) && target->HitPoints() == 1000; }));
+    const auto now = static_cast<float>(relay.time());
+    target->SetInvulnerabilty(now, now + 3600);
+    ASSERT_TRUE(target->IsInvulNerability());
+    Until(relay, scene, [] { return false; }, 0.2);
+
+    // Only now does the guest start, so that the shield's call went out before it was in the room.
+    combat_tests::GuestProcess guest([&] { return HitShieldedTarget(server); });
+    const std::string line = guest.report(60, [&] {
+        relay.poll();
+        scene.Run();
+    });
+    EXPECT_EQ(line, "shielded true hit points 1000\n")
+        << "the newcomer's copy is shielded as the master's is, and its own hit does not lower it for good";
+    EXPECT_EQ(target->HitPoints(), 1000);
+}
+
+TEST(OnlineDamage, AnOwnerAskedBeforeItHasItsHitPointsAnswersOnceItHasThem) {
+    testing_support::ServerProcess server;
+    RelayClient relay;
+    DamageWorld scene(relay);
+    ASSERT_TRUE(MakeRoom(relay, scene, server));
+    combat_tests::GuestProcess guest([&] { return OwnTargetAskedEarly(server); });
+    BaseDamageHandler* copy = nullptr;
+    const bool full = Until(relay, scene, [&] { return (copy = TargetIn(scene)) && copy->HitPoints() == 1000; }, 15);
+    relay.setPlayerProperties({{kStep, 1}});
+    const std::string line = guest.report(30, [&] {
+        relay.poll();
+        scene.Run();
+    });
+    EXPECT_EQ(line, "own 1000\n");
+    EXPECT_TRUE(full) << "the master's copy of the guest's target gets the owner's hit points: "
+                      << (copy ? copy->HitPoints() : -1);
+}
+
 TEST(OnlineDamage, TwoPeersShowTheSameHitPointsDecidedByTheMaster) {
     testing_support::ServerProcess server;
     combat_tests::GuestProcess guest([&] { return RunGuest(server); });
 
     RelayClient relay;
     DamageWorld scene(relay);
-    ASSERT_TRUE(relay.connect({"127.0.0.1", server.port(), "1.0", server.ticket("host"), 10'000}));
-    ASSERT_TRUE(Until(relay, scene, [&] { return relay.isConnected(); }));
-    platform::relay::RoomOptions options;
-    options.name = kRoom;
-    ASSERT_TRUE(relay.createRoom(options));
-    ASSERT_TRUE(Until(relay, scene, [&] { return relay.room() != nullptr; }));
+    ASSERT_TRUE(MakeRoom(relay, scene, server));
     ASSERT_TRUE(relay.isMasterClient());
     ASSERT_NE(scene.Spawn(), nullptr);
     BaseDamageHandler* target = nullptr;
