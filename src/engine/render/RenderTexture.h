@@ -4,6 +4,11 @@
 
 namespace engine {
 
+/// Makes a framebuffer of this size that draws into a linear, edge-clamped RGBA8 texture with a 24-bit depth and
+/// stencil buffer, and leaves no framebuffer bound; false when the driver finds it incomplete (the names are made
+/// either way, for the caller to delete). Needs a current GL context.
+bool MakeColorDepthTarget(int width, int height, unsigned& framebuffer, unsigned& color, unsigned& depth);
+
 /// A picture that a camera draws into, such as the minimap's top-down view. The interface shows it by its GL
 /// texture name. The storage is made on the first draw, so a render texture can exist without a window.
 class RenderTexture final {
