@@ -113,6 +113,12 @@ public:
     void LeaveRoom(bool clearToken) override;
     void ConnectAndJoinRandomRoom(int gameLevel, GameMode gameMode, int deep) override;
     void JoinRandomRoom(int gameLevel, GameMode gameMode, int deep) override;
+    /// Creates a room of the arena and mode with at most `maxPlayerCount` places (never more than the mode's), online
+    /// or, with the relay offline, a local one; the search does this when it finds none to join.
+    void CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount);
+    /// Tells the relay who this player is (back-end id, rating, rank, crews, tanks, skills): the search does this as
+    /// it starts, and a room's mode reads them.
+    void publishPlayerProperties();
     void StopRandomJoinCycle() override { _searching = false; }
     void CloseCurrentRoomForOtherPlayers() override;
     void LoadTargetLevel() override;
@@ -156,11 +162,9 @@ protected:
     void onDestroy() override;
 
 private:
-    void CreateRoom(int gameMap, GameMode gameMode, int maxPlayerCount);
     void keepConnection(float dt);
     /// The relay's address, the relay version of the game and the session of the back-end's login.
     void refreshConnectSettings();
-    void publishPlayerProperties();
     /// Players of this rank meet only bots, offline.
     bool botOnlyRank() const;
     std::string arenaFilter() const;

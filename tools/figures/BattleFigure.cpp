@@ -1,4 +1,4 @@
-// The battle's figures, on the lobby's bot match (an offline team room: six tanks) at 1280 x 720 on every arena, in a
+// The battle's figures, on a bot match of eight tanks (an online team room filled with bots) at 1280 x 720 on every arena, in a
 // child process each:
 //   arena_load_s    seconds of work from the arena's request to its first playable frame, virtual waits taken out
 //   logic_p99_ms    the 99th percentile of a frame's work without drawing, once the battle has begun
@@ -9,10 +9,10 @@
 //   triangles_*, draws_*  the most triangles and draws of a drawn frame's battle view, by arena, from the renderer
 // Each figure is the worst of the arenas; a line per arena follows.
 #include "Figure.h"
+#include "OurTank.h"
 
 #include "app/Game.h"
 #include "app/GameLoader.h"
-#include "engine/canvas/Button.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InFlight.h"
 #include "engine/core/World.h"
@@ -50,8 +50,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 30.0;
-/// The search's first depth, as the lobby starts it; offline the team room fills with bots to four a side.
-constexpr int kSearchDepth = 6;
 /// Seconds of battle before the drawn frames are timed, so that the tanks have met.
 constexpr double kWarmUp = 20;
 constexpr int kLogicFrames = 600;
@@ -75,7 +73,9 @@ public:
         auto* scenes = world().system<engine::SceneManager>();
         if (!multiplayer || !scenes) throw std::runtime_error("no multiplayer service");
         multiplayer->SwitchToOffline();
-        multiplayer->JoinRandomRoom(arena, match::GameMode::TeamPointCapture, kSearchDepth);
+        // An online team room's eight places, filled with bots as when nobody else comes: the battle of the figures.
+        multiplayer->publishPlayerProperties();
+        multiplayer->CreateRoom(arena, match::GameMode::TeamPointCapture, match::MaxPlayerCounts[1]);
         frame(false);
 
         // Frames that draw nothing cost next to nothing, so the load's own work is what the clock counts.
@@ -85,7 +85,7 @@ public:
         result.load = Since(loadStart);
 
         if (!waitFor([&] { return playing(); }, 60)) throw std::runtime_error("the match did not begin");
-        for (double t = 0; t < kWarmUp; t += kFrame) frame(false);
+        for (double t = 0; t < kWarmUp; t += kFrame) timedFrame(false);
         auto* game = framework::App::get<match::IGameService>();
         result.tanks = game && game->gameMode() ? static_cast<int>(game->gameMode()->DamageHandlers().size()) : 0;
 
@@ -164,10 +164,14 @@ private:
         engine::Input::endFrame(kFrame);
     }
 
+    /// One frame's seconds; a tank choice that it brought is answered after the clock stops.
     double timedFrame(bool draw) {
         const auto start = Clock::now();
         frame(draw);
-        return Since(start);
+        const double seconds = Since(start);
+        chooseTank();
+        figures::KeepOurTank();
+        return seconds;
     }
 
     bool waitFor(const std::function<bool()>& condition, double seconds) {
@@ -183,16 +187,7 @@ private:
                !world().findObjectOfType<framework::LoadingLogo>() && !world().findObjectOfType<framework::UILocker>();
     }
 
-    /// Presses the first tank that the tank choice offers; true once one was pressed.
-    bool chooseTank() {
-        for (engine::Button* button : world().findObjectsOfType<engine::Button>())
-            for (const engine::GameObject* o = &button->gameObject(); o; o = o->parent())
-                if (o->name().starts_with("TankChooseScreen") && button->gameObject().activeInHierarchy()) {
-                    button->press();
-                    return true;
-                }
-        return false;
-    }
+    bool chooseTank() { return figures::PressTankChoice(world()); }
 
     bool playing() {
         auto* service = framework::App::get<match::IGameService>();
@@ -280,6 +275,6 @@ std::vector<figures::Reading> MeasureBattle() {
 }  // namespace
 
 TL_FIGURE("battle",
-          "the lobby's bot match (six tanks) at 1280x720 on every arena: load, logic p99, fps at lowest and highest quality, "
+          "a bot match of eight tanks at 1280x720 on every arena: load, logic p99, fps at lowest and highest quality, "
           "worst frame, peak memory (the worst arena, then each)",
           MeasureBattle);

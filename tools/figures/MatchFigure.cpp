@@ -2,6 +2,7 @@
 // core (sim), how the bots drive, fight and capture on every arena over seeded matches (bots), and whether one
 // seed gives one match (replay).
 #include "Figure.h"
+#include "OurTank.h"
 
 #include "app/Game.h"
 #include "combat/damage/TankDamageHandler.h"
@@ -166,7 +167,9 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     auto* scenes = world.system<engine::SceneManager>();
     if (!multiplayer || !scenes) throw std::runtime_error("the game has no multiplayer service");
     multiplayer->SwitchToOffline();
-    multiplayer->JoinRandomRoom(scene, match::GameMode::TeamPointCapture, 6);
+    // An online team room's eight places, filled with bots as when nobody else comes: the battle of the figures.
+    multiplayer->publishPlayerProperties();
+    multiplayer->CreateRoom(scene, match::GameMode::TeamPointCapture, match::MaxPlayerCounts[1]);
     Frame(world);
     scenes->loadScene(scene);
     while (!Controller() || Controller()->phase() != match::GamePhase::Playing) {
@@ -179,9 +182,15 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     const ShotCounter counter;
     std::map<const combat::TankDamageHandler*, std::int32_t> hitPoints;
     const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
         Frame(world);
         outcome.simulated += kFrame;
+        // The player takes its tank within a second of the choice; the timed match keeps it in the battle.
+        if (++frames % 30 == 0) {
+            figures::PressTankChoice(world);
+            if (watch == Watch::Nothing) figures::KeepOurTank();
+        }
         if (watch == Watch::Nothing) continue;
         for (const combat::TankDamageHandler* tank : world.findObjectsOfType<combat::TankDamageHandler>()) {
             const auto [known, added] = hitPoints.try_emplace(tank, tank->HitPoints());
@@ -358,8 +367,7 @@ std::vector<figures::Reading> MeasureReplay() {
 
 }  // namespace
 
-TL_FIGURE("sim", "simulated seconds per second of an undrawn offline bot match of six tanks with its HUD, on one core",
-          MeasureSim);
+TL_FIGURE("sim", "simulated seconds per second of an undrawn bot match of eight tanks with its HUD, on one core", MeasureSim);
 TL_FIGURE("bots",
           "over seeded offline matches on every arena: the share of the bots' driving time in which a bot gains under 1 m "
           "in 5 s, the winners, the shots, their share on tanks and the kills, tanks fallen through or on their backs",
