@@ -155,8 +155,8 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     _parts->preferences = std::make_unique<platform::Preferences>(_parts->folders.data / "preferences.json");
     if (_options.server.empty()) {
         const auto settings = assets.load<framework::ApplicationSettings>(framework::ApplicationSettings::kResourcePath);
-        _parts->localServer =
-            std::make_unique<LocalServer>(_parts->folders.data / "server", settings ? settings->appVersion : "");
+        _parts->localServer = std::make_unique<LocalServer>(_parts->folders.data / "server", settings ? settings->appVersion : "",
+                                                            _options.localRelayClock);
         _parts->servers.backend = _parts->localServer->backendAddress();
         _parts->servers.relay = _parts->localServer->relayAddress();
     } else {

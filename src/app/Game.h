@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ struct GameOptions {
     std::vector<std::string> player;
     /// The game's asset folder; empty to find the one installed or built with the game.
     std::filesystem::path assets;
+    /// Seconds of the clock that the relay inside the game runs on, for a game played on game time (the driver's
+    /// virtual time); empty for the real clock. Called from the relay's thread.
+    std::function<double()> localRelayClock;
 };
 
 /// The whole game in one object: the world and its engine systems, the asset cache, the window, the application

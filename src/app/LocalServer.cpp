@@ -14,12 +14,14 @@ struct LocalServer::Servers {
     std::unique_ptr<server::BackendServer> backend;
 };
 
-LocalServer::LocalServer(const std::filesystem::path& dataFolder, const std::string& acceptedVersions)
+LocalServer::LocalServer(const std::filesystem::path& dataFolder, const std::string& acceptedVersions,
+                         std::function<double()> relayClock)
     : _servers(std::make_unique<Servers>()) {
     server::relay::RelayServer::Options relay;
     relay.listen = "127.0.0.1";
     relay.port = 0;
     relay.ticketKey = server::relay::LoadOrCreateTicketKey(dataFolder);
+    relay.clock = std::move(relayClock);
     _servers->relay = std::make_unique<server::relay::RelayServer>(relay);
     _servers->relay->start();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,10 @@ namespace app {
 /// their data in the player's folder, so that `./play` needs nothing else.
 class LocalServer final {
 public:
-    /// Starts both; throws std::runtime_error when a port or the store cannot be had.
-    LocalServer(const std::filesystem::path& dataFolder, const std::string& acceptedVersions);
+    /// Starts both; throws std::runtime_error when a port or the store cannot be had. `relayClock` gives the relay's
+    /// seconds (the steady clock when empty).
+    LocalServer(const std::filesystem::path& dataFolder, const std::string& acceptedVersions,
+                std::function<double()> relayClock = {});
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;

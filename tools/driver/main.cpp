@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,22 @@ std::int64_t gEndedRunsMicros = 0;
 
 std::int64_t WorldMicros() { return gVirtualWorld ? static_cast<std::int64_t>(gVirtualWorld->time().unscaledTime() * 1e6) : 0; }
 std::int64_t VirtualMicros() { return gEndedRunsMicros + WorldMicros(); }
+/// Virtual time as the relay inside the game reads it on its own thread; each frame publishes it.
+std::atomic<std::int64_t> gPublishedMicros{0};
+
+/// Steps the game and publishes the virtual time that the frame reached.
+class PublishingHost final : public driver::DriverHost {
+public:
+    explicit PublishingHost(driver::DriverHost& inner) : _inner(inner) {}
+    engine::World& world() override { return _inner.world(); }
+    void frame(double seconds, bool draw) override {
+        _inner.frame(seconds, draw);
+        gPublishedMicros.store(VirtualMicros());
+    }
+
+private:
+    driver::DriverHost& _inner;
+};
 
 struct Arguments {
     app::GameOptions game;
@@ -106,6 +123,9 @@ int main(int argc, char** argv) {
             // Virtual time has a calendar of its own: a fixed start, moved on by the game's unscaled time and `clock`.
             engine::WallClock::setSource([start = kVirtualStartMicros] { return start + VirtualMicros(); });
             engine::WallClock::setLocalOffset([] { return std::int64_t{0}; });
+            // The relay inside the game counts what a player sends a second on the same clock: frames run faster than
+            // real time would otherwise send more a second than any player does.
+            args.game.localRelayClock = [] { return static_cast<double>(gPublishedMicros.load()) * 1e-6; };
         }
         int result = 0;
         std::unique_ptr<driver::ServerChild> server;
@@ -120,7 +140,8 @@ int main(int argc, char** argv) {
             std::optional<app::Game> game;
             game.emplace(args.game);
             gVirtualWorld = &game->world();
-            driver::GameHost host(*game);
+            driver::GameHost gameHost(*game);
+            PublishingHost host(gameHost);
             driver::DriverOptions options;
             options.realtime = args.realtime;
             driver::Driver driver(host, options);

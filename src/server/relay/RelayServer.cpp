@@ -27,8 +27,10 @@ struct RelayServer::Host final : RelayTransport {
     PeerId nextId = 1;
     std::unique_ptr<Relay> relay;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::function<double()> clock;
 
-    double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); }
+    double realNow() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); }
+    double now() const { return clock ? clock() : realNow(); }
 
     void send(std::span<const PeerId> to, const protocol::relay::Bytes& message, std::uint8_t channel) override {
         const bool reliable = channel == protocol::relay::kReliableChannel;
@@ -63,6 +65,7 @@ void RelayServer::start() {
         throw std::runtime_error("cannot resolve " + _options.listen);
     address.port = _options.port;
     _host = std::make_unique<Host>();
+    _host->clock = _options.clock;
     _host->host = enet_host_create(&address, kMaxPeers, protocol::relay::kChannelCount, 0, 0);
     if (!_host->host) throw std::runtime_error("cannot listen on " + _options.listen + ":" + std::to_string(_options.port));
     // Fragments of an oversized message are refused before they take memory.
@@ -128,8 +131,9 @@ void RelayServer::run() {
         }
     }
     h.relay->closeAll(protocol::relay::ErrorCode::ServerStopping, "server stopping");
-    const double until = h.now() + kStopGrace;
-    while (h.now() < until && h.host->connectedPeers > 0) serve(10);
+    // The goodbyes get real time: a game's clock may no longer move while it closes.
+    const double until = h.realNow() + kStopGrace;
+    while (h.realNow() < until && h.host->connectedPeers > 0) serve(10);
 }
 
 }  // namespace server::relay

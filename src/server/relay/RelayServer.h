@@ -22,6 +22,10 @@ public:
         std::string region = "EU";
         std::uint32_t linkTimeoutMs = 10'000;  ///< a peer silent this long is dropped
         std::function<void(std::string_view)> log;
+        /// Seconds on the relay's clock, which its budgets, ticks and waits run on; the steady clock when empty. A
+        /// relay inside a game that runs on game time takes that time, or a game run faster than real time would send
+        /// more a second than a player can.
+        std::function<double()> clock;
     };
 
     explicit RelayServer(Options options);
