@@ -164,7 +164,11 @@ Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make
     }
 
     makePlatformClients();
-    _parts->inFlight = engine::InFlight::add({[parts = _parts.get()] { return parts->http.busy() || parts->backend->busy(); },
+    _parts->inFlight = engine::InFlight::add({[parts = _parts.get()] {
+                                                  auto* multiplayer = framework::App::get<match::TandemMultiplayerService>();
+                                                  return parts->http.busy() || parts->backend->busy() ||
+                                                         (multiplayer && multiplayer->relay().awaitingAnswer());
+                                              },
                                               [parts = _parts.get()] {
                                                   parts->http.progress();
                                                   parts->backend->progress();

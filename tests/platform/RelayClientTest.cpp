@@ -115,6 +115,23 @@ TEST_F(RelayOnline, RandomJoinTakesTheOldestMatchingRoomCreatedForTheExpectedSiz
     create(seeker, "younger", {});
 }
 
+// Virtual time waits while a join is on its way, so the client says so until something has come back, and only then.
+TEST_F(RelayOnline, AJoinOnItsWayIsAwaitedUntilItsAnswerHasArrived) {
+    TestPeer seeker;
+    EXPECT_FALSE(seeker.client.awaitingAnswer()) << "offline nothing is on its way";
+    connect(seeker, "a");
+    EXPECT_FALSE(seeker.client.awaitingAnswer()) << "in the lobby nothing is on its way";
+    ASSERT_TRUE(seeker.client.joinRandomRoom("BattleLobby", "C0 = 99", 8));
+    EXPECT_TRUE(seeker.client.awaitingAnswer());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (seeker.client.awaitingAnswer() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(seeker.client.awaitingAnswer()) << "the answer has arrived, though it is not taken yet";
+    EXPECT_EQ(seeker.client.state(), ClientState::Joining);
+    ASSERT_TRUE(PollUntil({&seeker}, [&] { return seeker.journal.has("random-failed"); }));
+    EXPECT_FALSE(seeker.client.awaitingAnswer());
+}
+
 TEST_F(RelayOnline, ClientsOfDifferentVersionsNeverMeet) {
     TestPeer current, older;
     connect(current, "current");

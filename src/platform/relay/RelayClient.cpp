@@ -170,6 +170,10 @@ void RelayClient::poll() {
     keepClock();
 }
 
+bool RelayClient::awaitingAnswer() const {
+    return !_offline && _connection && _state == ClientState::Joining && !_connection->hasArrivals();
+}
+
 void RelayClient::deliver() {
     if (!_queueRunning) {
         // Held: only what keeps the link and the clock.

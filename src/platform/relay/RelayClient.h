@@ -50,6 +50,9 @@ public:
     /// True from the end of the handshake until the link ends, through joins and leaves; always true offline.
     bool isConnected() const { return _connected; }
     bool isConnectedAndReady() const { return _connected; }
+    /// True while a create or join is on its way to the relay and nothing has come back from it since. A game on
+    /// virtual time lets none pass meanwhile: however long the answer takes, it comes in the same frame.
+    bool awaitingAnswer() const;
     const std::string& region() const { return _region; }
 
     // ---- Lobby and rooms ----

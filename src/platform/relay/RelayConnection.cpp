@@ -132,4 +132,9 @@ std::vector<RelayConnection::Inbound> RelayConnection::take() {
     return taken;
 }
 
+bool RelayConnection::hasArrivals() const {
+    const std::lock_guard lock(_impl->mutex);
+    return !_impl->inbox.empty();
+}
+
 }  // namespace platform::relay

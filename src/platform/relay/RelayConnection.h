@@ -30,6 +30,8 @@ public:
     void send(protocol::relay::Bytes message, std::uint8_t channel);
     /// Everything that arrived since the last call, in order.
     std::vector<Inbound> take();
+    /// Whether anything arrived since the last take().
+    bool hasArrivals() const;
 
 private:
     struct Impl;
