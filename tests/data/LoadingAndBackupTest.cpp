@@ -139,6 +139,21 @@ TEST_F(Backup, TheDownloadWaitsForTheAccountAndCarriesTheTicket) {
     EXPECT_FALSE(g.user->ApplyUserProfile()) << "no server copy";
 }
 
+// A server's address may carry its key's pin after '#': the request's path and query go before it, or the pin
+// would take them in and match no key.
+TEST_F(Backup, APinnedServerKeepsItsPinAtTheEndOfEveryRequest) {
+    BackupSettings settings;
+    settings.endpointBase = "https://host:7350#sha256//AbC/dE=";
+    settings.downloadCode = "d";
+    g.user->SetBackup(&http, settings, [] { return std::string("t"); });
+    g.Me().backendId = "7";
+    g.Me().Save();
+    StartDownload();
+    Frames(1);
+    ASSERT_EQ(http.sent.size(), 1u);
+    EXPECT_EQ(http.sent[0].url, "https://host:7350/api/GetUserProfile?code=d&id=7#sha256//AbC/dE=");
+}
+
 TEST_F(Backup, AnUnreadableOrFailedDownloadLeavesTheComparisonPending) {
     g.Me().backendId = "acc";
     for (auto [status, body] : {std::pair{200, std::string("{not json")}, {500, std::string("{}")}}) {

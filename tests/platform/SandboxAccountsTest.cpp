@@ -74,6 +74,9 @@ TEST_F(SandboxAccounts, TheProfilePictureIsALargePng) {
     ASSERT_TRUE(picture->ok()) << picture->error;
     ASSERT_GT(picture->body.size(), 24u);
     EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+    const SandboxSocial pinned{backend, folder.path() / "pinned.json", "https://host:7350#sha256//AbC/dE="};
+    EXPECT_EQ(pinned.pictureAddress("a b"), "https://host:7350/a%20b/picture?type=large#sha256//AbC/dE=")
+        << "the pin stays at the end";
     const auto side = [&](std::size_t at) {
         return (static_cast<unsigned char>(picture->body[at]) << 24) | (static_cast<unsigned char>(picture->body[at + 1]) << 16) |
                (static_cast<unsigned char>(picture->body[at + 2]) << 8) | static_cast<unsigned char>(picture->body[at + 3]);

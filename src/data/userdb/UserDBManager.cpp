@@ -234,7 +234,13 @@ bool UserDBManager::ApplyUserProfile() {
 
 std::string UserDBManager::Address(const char* endpoint, const std::string& code) const {
     const std::string id = user ? user->Current().backendId.value_or("") : "";
-    return _backup.endpointBase + endpoint + "?code=" + PercentEncode(code) + "&id=" + PercentEncode(id);
+    // A server with a certificate of its own is given with its key's pin after '#', which stays at the end.
+    std::string base = _backup.endpointBase, pin;
+    if (const auto hash = base.find('#'); hash != std::string::npos) {
+        pin = base.substr(hash);
+        base.resize(hash);
+    }
+    return base + endpoint + "?code=" + PercentEncode(code) + "&id=" + PercentEncode(id) + pin;
 }
 
 HttpRequest UserDBManager::Request(std::string method, std::string url) const {

@@ -34,7 +34,7 @@ void SandboxSocial::logIn(std::vector<std::string> permissions, std::function<vo
 }
 
 std::string SandboxSocial::pictureAddress(const std::string& userId) const {
-    return _pictureHost + "/" + HttpClient::PercentEncode(userId) + "/picture?type=large";
+    return HttpClient::JoinAddress(_pictureHost, "/" + HttpClient::PercentEncode(userId) + "/picture?type=large");
 }
 
 void SandboxSocial::poll() { _answers.poll("Social"); }
