@@ -215,6 +215,11 @@ private:
             else
                 (*p)->relay().poll();
         }
+        // Where each tank truly is, on its owner's peer.
+        std::map<std::int32_t, glm::vec3> truth;
+        for (auto& p : players)
+            for (auto& [view, body] : p->bodies)
+                if (body->mine) truth[view] = body->tank.where;
         for (auto& p : players)
             for (auto& [view, body] : p->bodies) {
                 if (body->mine) continue;
@@ -222,7 +227,14 @@ private:
                 body->sync->follow(dt, now);
                 const glm::vec3 after = body->drawn();
                 if (dt <= 0) continue;
-                if (body->rightlyJumps(now)) {
+                // A copy that a silence left as far from its tank as the jump distance rightly jumps: it trails its
+                // tank by its blend as well (about 5 m at full speed), so a shorter silence than the drive alone
+                // would need can bring it there. Its stream trails the tank by the line, hence the slack.
+                const auto tank = truth.find(view);
+                const bool farFromItsTank =
+                    tank != truth.end() &&
+                    glm::length(glm::vec2(before.x - tank->second.x, before.z - tank->second.z)) > kJumpDistance - kSpeed * 0.25f;
+                if (body->rightlyJumps(now) || farFromItsTank) {
                     ++smoothness.rightJumps;
                     continue;
                 }
@@ -344,6 +356,8 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
     // lost or late datagrams (measured 1.27 to 1.75); a jump to a far target shows as tens or hundreds of times it.
     EXPECT_GT(crowd.smoothness.frames, 1000u);
     EXPECT_LT(crowd.smoothness.worstRatio, 4.0f) << "largest step " << crowd.smoothness.worstStep << " m";
+    // Frames left out as rightful jumps are a busy machine's rare silences, not the rule.
+    EXPECT_LT(crowd.smoothness.rightJumps, crowd.smoothness.frames / 50);
 
     std::uint64_t bytes = 0;
     for (const auto& [port, received] : crowd.proxy.received()) bytes += received;
