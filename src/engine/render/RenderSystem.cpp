@@ -312,7 +312,12 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Faces turned from the sun are left out as in the picture: a closed shape's sunward faces are nearer the sun
+    // than its back, so the map holds the same depths, for half the rasterising. Two-sided surfaces keep both.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the light's view is left-handed as the camera's: see Mesh
+    bool culling = true;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     g.depth->use();
@@ -332,6 +337,13 @@ void RenderSystem::renderShadowMap(Camera& camera) {
             const auto& materials = r->sharedMaterials;
             const Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (m && (m->blended() || !m->castShadows)) continue;
+            if (const bool cull = !m || !m->doubleSided; cull != culling) {
+                if (cull)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
+                culling = cull;
+            }
             const auto sub = r->mesh->submesh(s);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
