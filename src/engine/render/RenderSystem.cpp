@@ -32,6 +32,10 @@ constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
 constexpr int kShadowMapSize[] = {16, 1024, 1536};
 constexpr int kShadowTaps[] = {0, 8, 4};
+/// A software rasteriser starts shading only what it has been handed, and meanwhile the drawing thread goes on
+/// working out the next triangles; handing the solid surfaces over in runs of this many draws lets both work at
+/// once. A graphics card gains nothing by it and a tiled one loses, so only the software renderer is handed runs.
+constexpr std::size_t kSoftwareRunOfDraws = 48;
 
 /// The six planes of a view volume, each as (normal, distance) with the inside positive.
 struct Frustum {
@@ -532,7 +536,11 @@ private:
             return aCutout != bCutout ? bCutout : a.distance < b.distance;
         });
         const MeshRenderer* prepared = nullptr;
+        const bool handOverRuns = Display::current() && Display::current()->softwareRenderer();
+        std::size_t drawn = 0;
         for (const Solid& solid : _solids) {
+            if (handOverRuns && drawn > 0 && drawn % kSoftwareRunOfDraws == 0) glFlush();
+            ++drawn;
             if (_lit != _g.lit[lighting()][solid.kind].get()) {
                 useLit(solid.kind);
                 prepared = nullptr;
