@@ -192,6 +192,30 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     EXPECT_EQ(StaticBatching::Combine(arena), 0) << "nothing is batched twice";
 }
 
+// Ground that takes shadows but casts none stays out of the shadow map when it is merged: it batches apart from
+// the crate of the same material standing on it, which still casts.
+TEST_F(Effects, StaticBatchingKeepsWhatCastsNoShadowApartFromWhatDoes) {
+    GameObject& arena = world.createObject("Arena");
+    auto sand = std::make_shared<Material>(Color(0.8f, 0.7f, 0.5f));
+    auto add = [&](const char* name, MeshPtr mesh, bool castShadows) {
+        GameObject& o = arena.createChild(name);
+        o.transform().setPosition({16, 0, 16});  // in the middle of one square of the ground
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.sharedMaterials = {sand};
+        r.isStatic = true;
+        r.castShadows = castShadows;
+    };
+    add("Ground", Primitives::Plane(8, 2), false);
+    add("Crate", Primitives::Box({1, 1, 1}), true);
+    ASSERT_EQ(StaticBatching::Combine(arena), 2);
+    for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>()) {
+        if (!r->gameObject().name().starts_with("Static Batch")) continue;
+        const bool ground = r->mesh->triangleCount() == 8;
+        EXPECT_EQ(r->castShadows, !ground) << r->gameObject().name() << " of " << r->mesh->triangleCount() << " triangles";
+    }
+}
+
 TEST_F(Effects, ABatchRootCutsTheGroundIntoSquaresAndLeavesSwitchedLevelsAlone) {
     GameObject& arena = world.createObject("Arena");
     GameObject& ground = arena.createChild("Ground");

@@ -202,6 +202,28 @@ TEST_F(RenderScene, LowestQualityKeepsBakedLightAndPutsABlobUnderTheTank) {
     EXPECT_LT(Brightness(image, beside), Brightness(image, open) * 0.95f) << "no blob at the tank's edge";
 }
 
+// The shadow map leaves out the faces turned from the sun, as the picture leaves out those turned from the camera:
+// a roof whose face looks down at the ground casts a shadow when it is two-sided and none when it is one-sided.
+TEST_F(RenderScene, ASurfaceTurnedFromTheSunCastsAShadowWhenItIsTwoSided) {
+    GameObject& roof = solid("Roof", Primitives::Plane(3), {-4, 2.5f, -4});
+    roof.transform().setEulerAngles({180, 0, 0});
+    Material& material = roof.getComponent<MeshRenderer>()->material();
+    const vec3 toward = world.findObjectOfType<Sun>()->transform().forward();
+    ASSERT_LT(toward.y, 0);
+    const vec3 under = roof.transform().position() + toward * (roof.transform().position().y / -toward.y);
+    const vec3 shade = camera->worldToViewportPoint(under);
+    const vec3 open = camera->worldToViewportPoint(under + vec3(-3, 0, 0));
+    for (const bool twoSided : {true, false}) {
+        material.doubleSided = twoSided;
+        const Picture image = settle();
+        const float ratio = Brightness(image, shade) / Brightness(image, open);
+        if (twoSided)
+            EXPECT_LT(ratio, 0.85f) << "no shadow under the two-sided roof";
+        else
+            EXPECT_GT(ratio, 0.95f) << "a shadow under the one-sided roof, which the sun sees from behind";
+    }
+}
+
 // Far background scenery is left out at the lowest quality only, and batching keeps it apart from the cover
 // beside it, which is drawn at any distance.
 TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {

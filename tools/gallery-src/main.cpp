@@ -250,6 +250,11 @@ void MarkScenery(GameObject& object) {
     for (GameObject* child : object.children()) MarkScenery(*child);
 }
 
+void MarkShadowless(GameObject& object) {
+    if (auto* renderer = object.getComponent<MeshRenderer>()) renderer->castShadows = false;
+    for (GameObject* child : object.children()) MarkShadowless(*child);
+}
+
 /// An arena with a battle in it: five tanks of each side along the lanes, and the player's tank at `player`, seen
 /// from behind and above it. `top` looks straight down over the play area instead.
 void BuildArena(Gallery& gallery, World& world, const std::string& arena, const std::string& player, bool top) {
@@ -263,6 +268,8 @@ void BuildArena(Gallery& gallery, World& world, const std::string& arena, const 
     GameObject& root = world.adoptRoot(gallery.model("Arenas/Meshes/" + arena)->instantiate(world));
     // Marked as the arena's scene marks it: the lowest quality draws the background scenery only near the camera.
     if (GameObject* far = FindDeep(root, "Scenery")) MarkScenery(*far);
+    // And, as there, the ground takes shadows but casts none.
+    if (GameObject* ground = FindDeep(root, "Ground")) MarkShadowless(*ground);
     root.addComponent<StaticBatchRoot>();
     auto marker = [&](const std::string& name) {
         GameObject* found = FindDeep(root, name);

@@ -54,6 +54,10 @@ void ModelView::awake() {
         Visit(gameObject(), scenery, false, [](engine::GameObject& part) {
             if (auto* renderer = part.getComponent<engine::MeshRenderer>()) renderer->scenery = true;
         });
+    if (!shadowless.empty())
+        Visit(gameObject(), shadowless, false, [](engine::GameObject& part) {
+            if (auto* renderer = part.getComponent<engine::MeshRenderer>()) renderer->castShadows = false;
+        });
 }
 
 void ModelView::MakeSolid(engine::GameObject& part) {

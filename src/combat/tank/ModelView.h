@@ -15,12 +15,16 @@ public:
         fields.add("model", model);
         fields.add("solid", solid);
         fields.add("scenery", scenery);
+        fields.add("shadowless", shadowless);
     }
 
     std::string model;  ///< resource path of the .glb, without the extension
     std::vector<std::string> solid;
     /// Parts (and everything below them) that are background scenery, which the lowest quality draws only near.
     std::vector<std::string> scenery;
+    /// Parts (and everything below them) that take shadows but cast none: ground so gentle that it could shadow
+    /// only itself, where the sun's own shading already darkens it.
+    std::vector<std::string> shadowless;
 
 protected:
     void awake() override;

@@ -32,6 +32,10 @@ constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
 constexpr int kShadowMapSize[] = {16, 1024, 1536};
 constexpr int kShadowTaps[] = {0, 8, 4};
+/// A software rasteriser starts shading only what it has been handed, and meanwhile the drawing thread goes on
+/// working out the next triangles; handing the solid surfaces over in runs of this many draws lets both work at
+/// once. A graphics card gains nothing by it and a tiled one loses, so only the software renderer is handed runs.
+constexpr std::size_t kSoftwareRunOfDraws = 48;
 
 /// The six planes of a view volume, each as (normal, distance) with the inside positive.
 struct Frustum {
@@ -312,7 +316,12 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Faces turned from the sun are left out as in the picture: a closed shape's sunward faces are nearer the sun
+    // than its back, so the map holds the same depths, for half the rasterising. Two-sided surfaces keep both.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the light's view is left-handed as the camera's: see Mesh
+    bool culling = true;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     g.depth->use();
@@ -332,6 +341,13 @@ void RenderSystem::renderShadowMap(Camera& camera) {
             const auto& materials = r->sharedMaterials;
             const Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (m && (m->blended() || !m->castShadows)) continue;
+            if (const bool cull = !m || !m->doubleSided; cull != culling) {
+                if (cull)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
+                culling = cull;
+            }
             const auto sub = r->mesh->submesh(s);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
@@ -520,7 +536,11 @@ private:
             return aCutout != bCutout ? bCutout : a.distance < b.distance;
         });
         const MeshRenderer* prepared = nullptr;
+        const bool handOverRuns = Display::current() && Display::current()->softwareRenderer();
+        std::size_t drawn = 0;
         for (const Solid& solid : _solids) {
+            if (handOverRuns && drawn > 0 && drawn % kSoftwareRunOfDraws == 0) glFlush();
+            ++drawn;
             if (_lit != _g.lit[lighting()][solid.kind].get()) {
                 useLit(solid.kind);
                 prepared = nullptr;

@@ -14,9 +14,11 @@ int StaticBatching::Combine(GameObject& root) {
     struct Key {
         const Material* material;
         int cellX, cellZ;
-        bool scenery;  ///< Scenery batches apart, so that the lowest quality can leave them out far away.
+        bool scenery;      ///< Scenery batches apart, so that the lowest quality can leave them out far away.
+        bool castShadows;  ///< So does what casts no shadow, so that the shadow map leaves it out.
         bool operator<(const Key& o) const {
-            return std::tie(material, cellX, cellZ, scenery) < std::tie(o.material, o.cellX, o.cellZ, o.scenery);
+            return std::tie(material, cellX, cellZ, scenery, castShadows) <
+                   std::tie(o.material, o.cellX, o.cellZ, o.scenery, o.castShadows);
         }
     };
     struct Batch {
@@ -44,11 +46,11 @@ int StaticBatching::Combine(GameObject& root) {
                 const std::uint32_t* corners = &r->mesh->indices[i];
                 const vec3 centre = (placed[corners[0]] + placed[corners[1]] + placed[corners[2]]) / 3.0f;
                 const Key key{material.get(), static_cast<int>(std::floor(centre.x / kCellSize)),
-                              static_cast<int>(std::floor(centre.z / kCellSize)), r->scenery};
+                              static_cast<int>(std::floor(centre.z / kCellSize)), r->scenery, r->castShadows};
                 Batch& batch = batches[key];
                 batch.material = material;
                 batch.scenery = r->scenery;
-                batch.castShadows = batch.castShadows || r->castShadows;
+                batch.castShadows = r->castShadows;
                 Mesh& out = *batch.mesh;
                 auto& remap = remaps[&batch];
                 for (int c = 0; c < 3; ++c) {
