@@ -1,4 +1,5 @@
-// The interface's pictures reach the screen however far down the atlas they were placed after the first frame.
+// The interface's pictures reach the screen however far down the atlas they were placed after the first frame, and
+// what the canvas draws in batches, cut into pieces, looks as if every shape had been blended over the last.
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Image.h"
@@ -105,6 +106,67 @@ TEST_F(CanvasAtlas, PicturesAddedAfterTheFirstFrameShowBesideTheFirstOnes) {
     EXPECT_EQ(ColourAt(shot, redAt), (Rgb{255, 0, 0}));
     EXPECT_EQ(ColourAt(shot, greenAt), (Rgb{0, 255, 0}));
     EXPECT_EQ(ColourAt(shot, blueAt), (Rgb{0, 0, 255}));
+}
+
+TEST_F(CanvasAtlas, BatchedAndOpaquePiecesLookAsShapesDrawnInOrder) {
+    CanvasWorld ui(*display);
+    ui.canvas.sprites().add("Red", 8, 8, Solid(8, 8, {255, 0, 0, 255}).data());
+    ui.canvas.sprites().add("Blue", 8, 8, Solid(8, 8, {0, 0, 255, 255}).data());
+    const auto element = [&](const char* name, vec2 at, vec2 size) -> Image& {
+        GameObject& o = ui.root->createChild(name);
+        RectTransform& r = o.addComponent<RectTransform>();
+        r.setSizeDelta(size);
+        r.setAnchoredPosition(at);
+        return o.addComponent<Image>();
+    };
+    // A large panel with a gradient, whose plain middle is written unblended; pictures and panels over it, some
+    // overlapping and some apart; a half-clear panel over it.
+    Image& back = element("Back", {0, 0}, {600, 400});
+    back.setColor({0.2f, 0.4f, 0.6f, 1});
+    back.setPanelStyle({0, 0, 0.4f, 0});
+    element("Below", {-100, 0}, {64, 64}).setSprite("Red");
+    element("Cover", {-100, 0}, {40, 40}).setColor({0, 1, 0, 1});
+    element("Apart", {200, 0}, {64, 64}).setSprite("Red");
+    element("Above", {-100, 0}, {16, 16}).setSprite("Blue");
+    element("Veil", {100, -100}, {100, 100}).setColor({1, 1, 1, 0.5f});
+
+    using Rgb = std::array<int, 3>;
+    const Picture shot = ui.loop.screenshot();
+    const auto near = [&](vec2 at, vec3 expected) {
+        const Rgb got = ColourAt(shot, at);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[static_cast<std::size_t>(i)], expected[i] * 255, 2.5) << "at " << at.x << ", " << at.y;
+    };
+    near({-100, 0}, {0, 0, 1});
+    near({-100, 15}, {0, 1, 0});
+    near({-100, 25}, {1, 0, 0});
+    near({200, 0}, {1, 0, 0});
+    // The panel's gradient runs up its height: a tenth lighter halfway up, a tenth darker halfway down.
+    const vec3 colour(0.2f, 0.4f, 0.6f);
+    near({0, 0}, colour);
+    near({0, 100}, colour * 1.1f);
+    near({0, -100}, colour * 0.9f);
+    near({100, -100}, vec3(0.5f) + colour * 0.9f * 0.5f);
+}
+
+// Where a picture is clear and where it is opaque, measured from its pixels, with a texel of room for filtering.
+TEST(CanvasPictureShape, ClearMarginsAndTheOpaqueMiddleAreFound) {
+    SpriteAtlas atlas;
+    // 16 x 16: opaque columns 2 to 13 and rows 1 to 12 from the top, half-clear column 14, clear elsewhere.
+    std::vector<std::uint8_t> pixels(16 * 16 * 4, 0);
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 2; column <= 14; ++column)
+            pixels[static_cast<std::size_t>(row * 16 + column) * 4 + 3] = column == 14 ? 128 : 255;
+    const auto region = atlas.add("Shape", 16, 16, pixels.data());
+    ASSERT_TRUE(region);
+    // y up from the lower edge: the rows 1 to 12 from the top are y 3 to 15.
+    EXPECT_EQ(region->bounds, vec4(1, 2, 16, 16));
+    EXPECT_EQ(region->opaque, vec4(3, 4, 13, 14));
+
+    const std::vector<std::uint8_t> clear(8 * 8 * 4, 0);
+    const auto empty = atlas.add("Clear", 8, 8, clear.data());
+    ASSERT_TRUE(empty);
+    EXPECT_GE(empty->bounds.x, empty->bounds.z) << "a clear picture has no part that shows";
 }
 
 }  // namespace

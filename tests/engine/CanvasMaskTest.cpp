@@ -3,6 +3,7 @@
 #include "engine/canvas/CanvasMesh.h"
 #include "engine/canvas/RectMask.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,7 @@ TEST_F(CanvasTest, AMaskedShapeIsCutToItsMaskAndShadesAsTheWholeShapeWould) {
         open.setActive(true);
         masked.setActive(false);
         const CanvasMesh& whole = canvasSystem.buildMesh();
-        ASSERT_EQ(whole.vertices.size(), 4u);
+        ASSERT_GE(whole.vertices.size(), 4u);
         const std::vector<CanvasVertex> wholeCorners = whole.vertices;
         const std::vector<std::uint32_t> wholeIndices = whole.indices;
 
@@ -75,7 +76,8 @@ TEST_F(CanvasTest, AMaskedShapeIsCutToItsMaskAndShadesAsTheWholeShapeWould) {
                 EXPECT_NEAR(got->shape.y, expected->shape.y, 0.02f);
                 EXPECT_NEAR(got->shape.z, expected->shape.z, 1e-3f);
                 EXPECT_NEAR(got->shape.w, expected->shape.w, 1e-3f);
-                EXPECT_EQ(got->style, expected->style);
+                // The panel's rim and its plain middle are drawn by different programs, but with the same style.
+                EXPECT_EQ(vec3(got->style), vec3(expected->style));
             }
     }
 }
@@ -89,12 +91,20 @@ TEST_F(CanvasTest, AShapeWhollyInsideItsMaskIsKeptAsItIsAndOneWhollyOutsideIsLef
     outside.addComponent<Image>();
 
     const CanvasMesh& mesh = canvasSystem.buildMesh();
-    ASSERT_EQ(mesh.vertices.size(), 4u) << "only the inner shape, with its own four corners";
+    ASSERT_FALSE(mesh.indices.empty());
+    // Only the inner shape, uncut: its own corners bound every piece, and its pieces cover it once.
     const Rect r = RectOf(inside)->screenRect();
     for (const CanvasVertex& v : mesh.vertices) {
-        EXPECT_TRUE(v.position.x == r.x || v.position.x == r.x + r.width);
-        EXPECT_TRUE(v.position.y == r.y || v.position.y == r.y + r.height);
+        EXPECT_TRUE(v.position.x >= r.x && v.position.x <= r.x + r.width) << v.position.x;
+        EXPECT_TRUE(v.position.y >= r.y && v.position.y <= r.y + r.height) << v.position.y;
     }
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const vec2 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                   c = mesh.vertices[mesh.indices[i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    }
+    EXPECT_NEAR(area, r.width * r.height, 0.5f);
 }
 
 }  // namespace

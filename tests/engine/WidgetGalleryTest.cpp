@@ -142,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
+TEST_F(WidgetGallery, EveryWidgetDrawsInBatchesOfItsKind) {
     const vec2 screen{1280, 720};
     const vec2 large{1920, 1080};
     OffscreenContext& gl = OffscreenContext::Shared(large);
@@ -340,7 +340,18 @@ TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     world.frame(0.01, true);
-    EXPECT_EQ(canvasSystem.lastDrawCalls(), 1) << "one batched draw for the whole screen";
+    // Each kind of shape has a program of its own, and shapes of a kind that nothing drawn between them covers
+    // share a draw: no two draws in a row are of the same kind and blending.
+    const auto batchedByKind = [&] {
+        const int draws = canvasSystem.lastDrawCalls();
+        const CanvasMesh& mesh = canvasSystem.buildMesh();
+        EXPECT_EQ(draws, static_cast<int>(mesh.batches.size()));
+        for (std::size_t b = 1; b < mesh.batches.size(); ++b)
+            EXPECT_FALSE(mesh.batches[b].kind == mesh.batches[b - 1].kind &&
+                         mesh.batches[b].blended == mesh.batches[b - 1].blended)
+                << "draws " << b - 1 << " and " << b;
+    };
+    batchedByKind();
     const auto pixels = Capture(screen, folder / "widgets.png");
     auto at = [&](vec2 point) {
         const size_t i = (static_cast<size_t>(point.y) * static_cast<size_t>(screen.x) + static_cast<size_t>(point.x)) * 4;
@@ -362,7 +373,7 @@ TEST_F(WidgetGallery, EveryWidgetDrawsInOneBatch) {
     canvasSystem.setScreenSize(large);
     glClear(GL_COLOR_BUFFER_BIT);
     world.frame(0.01, true);
-    EXPECT_EQ(canvasSystem.lastDrawCalls(), 1);
+    batchedByKind();
     Capture(large, folder / "widgets-1080.png");
 }
 

@@ -10,63 +10,86 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-// Everything but the place in the atlas and in the shape is the same at every corner of a shape, so it reaches the
-// pixels unblended ("flat"), which spares a software rasteriser most of its interpolation.
+// Each kind of shape has a program of its own, made from these sources with the kind's name defined after the
+// version line: a software rasteriser runs every branch of a program for every pixel, so each pixel is shaded only
+// for what its shape needs. Everything but the place in the atlas, in the shape and a fill's colour is the same at
+// every corner of a shape, so it reaches the pixels unblended ("flat"), which spares such a rasteriser most of its
+// interpolation. Shapes are cut to their masks before they are drawn, so no program tests the mask.
+constexpr const char* kKindDefines[kCanvasKinds] = {"#define SPRITE\n", "#define GLYPH\n", "#define PANEL\n", "#define SHADOW\n",
+                                                    "#define FILL\n"};
+
 constexpr const char* kVertexShader = R"(#version 300 es
 uniform vec2 uScreen;
-uniform float uSpriteRows;
-uniform float uGlyphRows;
+uniform float uRows;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aStyle;
-layout(location = 5) in vec4 aClip;
-layout(location = 6) in vec4 aExtra;
+layout(location = 5) in vec4 aExtra;
+#ifdef FILL
+out vec4 vColor;
+#else
+flat out vec4 vColor;
+#endif
+#if defined(SPRITE) || defined(GLYPH)
 out vec2 vUv;
+#endif
+#if defined(PANEL) || defined(SHADOW)
 out vec2 vOffset;
 flat out vec2 vHalf;
-flat out vec4 vColor;
 flat out vec4 vStyle;
-flat out vec4 vClip;
-flat out vec4 vExtra;
+#endif
+#if defined(SPRITE) || defined(PANEL) || defined(SHADOW)
+flat out vec2 vExtra;
+#endif
 void main() {
-    vUv = aUv;
+    vColor = aColor;
+#if defined(SPRITE) || defined(GLYPH)
     // Pictures and glyphs are placed in their whole atlas's coordinates; each texture holds only the top rows in use.
-    int kind = int(aStyle.w + 0.5);
-    if (kind == 0) vUv.y *= uSpriteRows;
-    else if (kind == 1) vUv.y *= uGlyphRows;
+    vUv = vec2(aUv.x, aUv.y * uRows);
+#endif
+#if defined(PANEL) || defined(SHADOW)
     vOffset = aShape.xy;
     vHalf = aShape.zw;
-    vColor = aColor;
     vStyle = aStyle;
-    vClip = aClip;
-    vExtra = aExtra;
+#endif
+#if defined(SPRITE) || defined(PANEL) || defined(SHADOW)
+    vExtra = aExtra.xy;
+#endif
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Kinds: 0 picture, 1 glyph, 2 kit panel, 3 soft shadow. Panels are measured as a distance from a rectangle
-// with cut corners, which gives smooth edges at any size. A software rasteriser runs every branch for every pixel,
-// so what two kinds share is worked out once. The mask's rectangle is in window pixels, as gl_FragCoord is.
+// Panels are measured as a distance from a rectangle with cut corners, which gives smooth edges at any size.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uSprites;
-uniform sampler2D uGlyphs;
+#ifdef FILL
+in vec4 vColor;
+#else
+flat in vec4 vColor;
+#endif
+#if defined(SPRITE) || defined(GLYPH)
+uniform sampler2D uAtlas;
 in vec2 vUv;
+#endif
+#if defined(PANEL) || defined(SHADOW)
 in vec2 vOffset;
 flat in vec2 vHalf;
-flat in vec4 vColor;
 flat in vec4 vStyle;
-flat in highp vec4 vClip;
-flat in vec4 vExtra;
+#endif
+#if defined(SPRITE) || defined(PANEL) || defined(SHADOW)
+flat in vec2 vExtra;
+#endif
 out vec4 fragColor;
 
+#if defined(PANEL) || defined(SHADOW)
 float panelDistance(vec2 p, vec2 halfSize, float cut) {
     vec2 q = abs(p) - halfSize;
     float box = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
@@ -74,41 +97,46 @@ float panelDistance(vec2 p, vec2 halfSize, float cut) {
     float chamfer = (abs(p.x) + abs(p.y) - (halfSize.x + halfSize.y - cut)) * 0.70710678;
     return max(box, chamfer);
 }
+#endif
 
 vec3 grey(vec3 c) { return vec3(dot(c, vec3(0.299, 0.587, 0.114))); }
 
 void main() {
-    highp vec2 at = gl_FragCoord.xy;
-    if (at.x < vClip.x || at.y < vClip.y || at.x > vClip.z || at.y > vClip.w) discard;
-    int kind = int(vStyle.w + 0.5);
     vec4 c = vColor;
-    float d = kind >= 2 ? panelDistance(vOffset, vHalf, vStyle.x) : 0.0;
-    if (kind == 0) {
-        vec4 t = texture(uSprites, vUv);
-        if (vExtra.x > 0.5) t.rgb = grey(t.rgb);
-        c *= t;
-    } else if (kind == 1) {
-        c.a *= texture(uGlyphs, vUv).r;
-    } else if (kind == 2) {
-        float height = clamp(vOffset.y / max(vHalf.y, 1.0), -1.0, 1.0);
-        c.rgb *= 1.0 + vStyle.z * height * 0.5;
-        if (vStyle.y > 0.0) {
-            float edge = clamp(d + vStyle.y + 0.5, 0.0, 1.0) * (0.55 + 0.45 * height);
-            c.rgb = mix(c.rgb, min(c.rgb * 1.25 + 0.14, vec3(1.0)), edge);
-        }
-        if (vExtra.x > 0.5) c.rgb = grey(c.rgb);
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    } else {
-        float soft = max(vExtra.y, 1.0);
-        c.a *= 1.0 - smoothstep(-soft, soft, d);
+#ifdef SPRITE
+    vec4 t = texture(uAtlas, vUv);
+    if (vExtra.x > 0.5) t.rgb = grey(t.rgb);
+    c *= t;
+#endif
+#ifdef GLYPH
+    c.a *= texture(uAtlas, vUv).r;
+#endif
+#ifdef PANEL
+    float d = panelDistance(vOffset, vHalf, vStyle.x);
+    float height = clamp(vOffset.y / max(vHalf.y, 1.0), -1.0, 1.0);
+    c.rgb *= 1.0 + vStyle.z * height * 0.5;
+    if (vStyle.y > 0.0) {
+        float edge = clamp(d + vStyle.y + 0.5, 0.0, 1.0) * (0.55 + 0.45 * height);
+        c.rgb = mix(c.rgb, min(c.rgb * 1.25 + 0.14, vec3(1.0)), edge);
     }
+    if (vExtra.x > 0.5) c.rgb = grey(c.rgb);
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+#ifdef SHADOW
+    float soft = max(vExtra.y, 1.0);
+    c.a *= 1.0 - smoothstep(-soft, soft, panelDistance(vOffset, vHalf, vStyle.x));
+#endif
     fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
+unsigned Compile(GLenum type, const char* source, const char* defines) {
+    // The defines go after the version line, which must come first.
+    std::string text = source;
+    text.insert(text.find('\n') + 1, defines);
+    const char* code = text.c_str();
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -120,6 +148,30 @@ unsigned Compile(GLenum type, const char* source) {
         return 0;
     }
     return shader;
+}
+
+unsigned Link(const char* defines) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, defines);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, defines);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::error("The canvas shader does not link");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 unsigned MakeTexture(GLint internalFormat, GLenum format, int width, int height) {
@@ -154,8 +206,8 @@ void UploadRows(unsigned texture, GLenum format, int size, int bytesPerPixel, co
 }  // namespace
 
 CanvasRenderer::~CanvasRenderer() {
-    if (!_program) return;
-    glDeleteProgram(_program);
+    if (!_vao) return;
+    for (const Program& p : _programs) glDeleteProgram(p.name);
     glDeleteVertexArrays(1, &_vao);
     glDeleteBuffers(1, &_vbo);
     glDeleteBuffers(1, &_ibo);
@@ -164,32 +216,24 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::init() {
-    if (_program) return true;
+    if (_vao) return true;
     if (_failed) return false;
     _failed = true;
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::error("The canvas shader does not link");
-        glDeleteProgram(program);
-        return false;
+    for (int kind = 0; kind < kCanvasKinds; ++kind) {
+        const unsigned program = Link(kKindDefines[kind]);
+        if (!program) {
+            for (Program& p : _programs) glDeleteProgram(p.name);
+            _programs = {};
+            return false;
+        }
+        Program& p = _programs[static_cast<std::size_t>(kind)];
+        p.name = program;
+        p.screen = glGetUniformLocation(program, "uScreen");
+        p.rows = glGetUniformLocation(program, "uRows");
+        glUseProgram(program);
+        // Pictures read the sprite atlas on unit 0, glyphs the glyph atlas on unit 1.
+        glUniform1i(glGetUniformLocation(program, "uAtlas"), kind == static_cast<int>(VertexKind::Glyph) ? 1 : 0);
     }
-    _program = program;
-    _screenUniform = glGetUniformLocation(program, "uScreen");
-    _spriteRowsUniform = glGetUniformLocation(program, "uSpriteRows");
-    _glyphRowsUniform = glGetUniformLocation(program, "uGlyphRows");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "uSprites"), 0);
-    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
 
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
@@ -207,8 +251,7 @@ bool CanvasRenderer::init() {
     attribute(2, 4, offsetof(CanvasVertex, color));
     attribute(3, 4, offsetof(CanvasVertex, shape));
     attribute(4, 4, offsetof(CanvasVertex, style));
-    attribute(5, 4, offsetof(CanvasVertex, clip));
-    attribute(6, 4, offsetof(CanvasVertex, extra));
+    attribute(5, 4, offsetof(CanvasVertex, extra));
     glBindVertexArray(0);
 
     _failed = false;
@@ -243,12 +286,15 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform2f(_screenUniform, screenSize.x, screenSize.y);
-    glUniform1f(_spriteRowsUniform, static_cast<float>(SpriteAtlas::kSize) / static_cast<float>(_spriteRows));
-    glUniform1f(_glyphRowsUniform, static_cast<float>(FontLibrary::kAtlasSize) / static_cast<float>(_glyphRows));
+    const float spriteRowScale = static_cast<float>(SpriteAtlas::kSize) / static_cast<float>(_spriteRows);
+    const float glyphRowScale = static_cast<float>(FontLibrary::kAtlasSize) / static_cast<float>(_glyphRows);
+    for (int kind = 0; kind < kCanvasKinds; ++kind) {
+        const Program& p = _programs[static_cast<std::size_t>(kind)];
+        glUseProgram(p.name);
+        glUniform2f(p.screen, screenSize.x, screenSize.y);
+        if (p.rows >= 0) glUniform1f(p.rows, kind == static_cast<int>(VertexKind::Glyph) ? glyphRowScale : spriteRowScale);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _sprites);
     glActiveTexture(GL_TEXTURE1);
@@ -260,8 +306,19 @@ void CanvasRenderer::draw(const CanvasMesh& mesh, vec2 screenSize, SpriteAtlas& 
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++_drawCalls;
+    int program = -1;
+    bool blending = false;
+    glDisable(GL_BLEND);
+    for (const CanvasBatch& batch : mesh.batches) {
+        const int kind = static_cast<int>(batch.kind);
+        if (kind != program) glUseProgram(_programs[static_cast<std::size_t>(kind)].name);
+        program = kind;
+        if (batch.blended != blending) (batch.blended ? glEnable : glDisable)(GL_BLEND);
+        blending = batch.blended;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++_drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

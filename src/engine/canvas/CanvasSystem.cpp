@@ -134,6 +134,7 @@ const CanvasMesh& CanvasSystem::buildMesh() {
     });
     // Emptying the glyph atlas midway voids what was written before: write it again.
     if (FontLibrary::shared().atlasGeneration() != generation) return buildMesh();
+    _mesh.finish();
     return _mesh;
 }
 

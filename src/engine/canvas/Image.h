@@ -5,8 +5,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+struct SpriteRegion;
 
 enum class ImageType { Simple, Sliced, Filled };
 constexpr auto EnumTable(ImageType) {
@@ -53,7 +56,9 @@ public:
     void populate(CanvasMesh& mesh, const DrawContext& context) override;
 
 private:
-    void drawFilled(CanvasMesh& mesh, const QuadMapper& mapper) const;
+    /// A convex part of the image: a panel, or the picture `sprite` stretched over the whole rectangle.
+    void drawShape(CanvasMesh& mesh, const QuadMapper& mapper, std::vector<vec2> points, const SpriteRegion* sprite) const;
+    void drawFilled(CanvasMesh& mesh, const QuadMapper& mapper, const SpriteRegion* sprite) const;
     void drawSliced(CanvasMesh& mesh, QuadMapper mapper, vec2 spriteSize) const;
 
     std::string _sprite;

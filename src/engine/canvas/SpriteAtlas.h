@@ -15,10 +15,16 @@
 
 namespace engine {
 
-/// Where a picture lies in the atlas.
+/// Where a picture lies in the atlas, and which of its parts are clear or opaque. Those parts are measured in the
+/// picture's pixels from its lower left corner (x right, y up), with room for the texture's filtering: the picture
+/// is clear wherever it is sampled outside `bounds` or outside `diagonals`, and opaque wherever it is sampled
+/// inside `opaque`.
 struct SpriteRegion {
-    Rect uv;          ///< Texture coordinates, 0 to 1.
-    vec2 size{0, 0};  ///< Pixels of the picture.
+    Rect uv;            ///< Texture coordinates, 0 to 1.
+    vec2 size{0, 0};    ///< Pixels of the picture.
+    vec4 bounds{0};     ///< Min x, min y, max x, max y; min x above max x when the picture is clear throughout.
+    vec4 diagonals{0};  ///< Min and max of x + y, min and max of x - y.
+    vec4 opaque{0};     ///< Min x, min y, max x, max y; empty when the picture has no opaque rectangle worth it.
 };
 
 /// A picture decoded from the bytes of a PNG or JPEG file: RGBA pixels, rows from the top.
