@@ -15,6 +15,8 @@ namespace engine {
 /// anchored position.
 class RectTransform final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(RectTransform)
+
     void describe(Fields& fields) override;
 
     vec2 anchorMin() const { return _anchorMin; }
