@@ -106,6 +106,50 @@ TEST_F(Lifecycle, NestedWakingRunsInsideTheOuterStep) {
     EXPECT_EQ(gSteps, (std::vector<std::string>{"outer.awake", "inner.awake", "inner.enable", "outer.after", "outer.enable"}));
 }
 
+/// Steps of its own, some through a base: the world visits each only in the steps that it has.
+class LateBase : public Component {
+protected:
+    void lateUpdate() override { gSteps.push_back(tag + ".late"); }
+
+public:
+    std::string tag;
+};
+class UpdateOnly final : public Component {
+public:
+    TL_OWN_FRAME_STEPS(UpdateOnly)
+    std::string tag;
+
+protected:
+    void update() override { gSteps.push_back(tag + ".update"); }
+};
+class FixedAndLate final : public LateBase {
+public:
+    TL_OWN_FRAME_STEPS(FixedAndLate)
+
+private:
+    void fixedUpdate() override { gSteps.push_back(tag + ".fixed"); }
+};
+class NoSteps final : public Component {
+public:
+    TL_OWN_FRAME_STEPS(NoSteps)
+};
+
+TEST_F(Lifecycle, AComponentThatNamesItsOwnStepsGetsThoseAndOnlyThose) {
+    EXPECT_EQ(UpdateOnly().frameSteps(), Component::kUpdateStep);
+    EXPECT_EQ(FixedAndLate().frameSteps(), Component::kFixedStep | Component::kLateStep) << "the late step comes from its base";
+    EXPECT_EQ(NoSteps().frameSteps(), 0);
+    world.time().setFixedDeltaTime(0.02f);
+    GameObject& o = world.createObject("o");
+    o.addComponent<NoSteps>();
+    AddRecorder(o, "r");
+    o.addComponent<UpdateOnly>().tag = "u";
+    o.addComponent<FixedAndLate>().tag = "f";
+    world.frame(0.02);
+    gSteps.clear();
+    world.frame(0.02);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"r.fixed", "f.fixed", "r.update", "u.update", "r.late", "f.late"}));
+}
+
 /// Gives a lifted object back to where it came from when it is destroyed, as the tutorial's overlay does.
 class HandBack final : public Component {
 public:

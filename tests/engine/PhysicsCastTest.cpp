@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,136 @@ TEST_F(Casts, ALongRayMeetsAMeshWhereItCrossesItNearestFirst) {
     EXPECT_NEAR(both[0].distance, glm::length(vec3(0, -0.1f, 1)) * 99.5f, 2e-3f);
     EXPECT_EQ(both[1].collider->gameObject().name(), "ground");
     EXPECT_NEAR(both[1].distance, across({60, 20, -100}, {0, -0.1f, 1}), 2e-3f);
+}
+
+/// Ground of 3 m cells over `size` metres, with bumps, wound upward; x and z from -size / 2.
+MeshCollider& BumpyGround(GameObject& o, float size) {
+    std::vector<vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    const int n = static_cast<int>(size / 3);
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const float x = -size / 2 + 3 * static_cast<float>(i), z = -size / 2 + 3 * static_cast<float>(j);
+            vertices.push_back({x, 2 * std::sin(x / 7) * std::cos(z / 5) + std::sin(z / 3), z});
+        }
+    const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(i * (n + 1) + j); };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            indices.insert(indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.setTriangles(vertices, indices);
+    return mesh;
+}
+
+/// A closed box of triangles, as a building's mesh, wound outward.
+MeshCollider& BoxMesh(GameObject& o, vec3 half) {
+    std::vector<vec3> vertices;
+    for (int k = 0; k < 8; ++k)
+        vertices.push_back({k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z});
+    // Each face as two triangles, clockwise seen from outside.
+    const std::vector<std::uint32_t> indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                                2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.setTriangles(vertices, indices);
+    return mesh;
+}
+
+TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
+    // Long rays meet the meshes that stand still through squares of the ground; short ones through each mesh's own
+    // tree. Both must find the same first hit, on ground turned, scaled and lifted, on buildings and on a cover
+    // whose layer the cast may leave out.
+    GameObject& land = world.createObject("land");
+    land.transform().setPosition({7, -3, 11});
+    land.transform().setRotation(glm::angleAxis(glm::radians(30.0f), vec3(0, 1, 0)));
+    land.transform().setLocalScale({1.5f, 1, 1.5f});
+    BumpyGround(land.createChild("ground"), 240);
+    for (int k = 0; k < 12; ++k) {
+        GameObject& building = world.createObject("building" + std::to_string(k));
+        building.transform().setPosition({static_cast<float>(k * 23 % 200) - 100, 4, static_cast<float>(k * 37 % 180) - 90});
+        building.transform().setRotation(glm::angleAxis(glm::radians(17.0f * static_cast<float>(k)), vec3(0, 1, 0)));
+        BoxMesh(building, {4, 6, 3 + static_cast<float>(k % 3)});
+    }
+    GameObject& cover = world.createObject("cover");
+    cover.setLayer(14);
+    cover.transform().setPosition({20, 1, -30});
+    BoxMesh(cover, {10, 3, 1});
+
+    constexpr float kPiece = 7.5f;
+    std::uint32_t seed = 12345;
+    const auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int ray = 0; ray < 400; ++ray) {
+        const vec3 origin{random(-150, 150), random(1, 25), random(-150, 150)};
+        const vec3 direction = glm::normalize(vec3(random(-1, 1), random(-0.3f, 0.05f), random(-1, 1)));
+        const float length = random(20, 300);
+        const std::uint32_t mask = ray % 4 == 0 ? Mask({0}) : kAllLayers;
+        SCOPED_TRACE(testing::Message() << "ray " << ray);
+        const auto whole = physics.raycast(origin, direction, length, mask);
+        std::optional<RaycastHit> pieced;
+        for (float from = 0; from < length && !pieced; from += kPiece)
+            if (auto hit = physics.raycast(origin + direction * from, direction, std::min(kPiece, length - from), mask)) {
+                pieced = hit;
+                pieced->distance += from;
+            }
+        ASSERT_EQ(whole.has_value(), pieced.has_value());
+        if (!whole) continue;
+        ++hits;
+        EXPECT_EQ(whole->collider, pieced->collider);
+        EXPECT_NEAR(whole->distance, pieced->distance, 2e-3f);
+        EXPECT_NEAR(glm::distance(whole->point, pieced->point), 0, 2e-3f);
+        EXPECT_NEAR(glm::dot(whole->normal, pieced->normal), 1, 1e-4f);
+        // Every hit, too, as the ray sees each collider once.
+        EXPECT_EQ(physics.raycastAll(origin, direction, length, mask).front().collider, whole->collider);
+    }
+    EXPECT_GT(hits, 200) << "most rays should come down on something";
+}
+
+TEST_F(Casts, ALongRaySeesAStillMeshMovedAddedOrTakenAway) {
+    GameObject& ground = world.createObject("ground");
+    BumpyGround(ground, 120);
+    const auto down = [&](float x) {
+        const auto hit = physics.raycast({x, 50, -60}, glm::normalize(vec3(0, -1, 1)), 200);
+        return hit ? hit->collider->gameObject().name() : std::string("nothing");
+    };
+    ASSERT_EQ(down(0), "ground");
+    GameObject& wall = world.createObject("wall");
+    wall.transform().setPosition({0, 20, -35});
+    BoxMesh(wall, {5, 20, 1});
+    EXPECT_EQ(down(0), "wall") << "added";
+    wall.transform().setPosition({40, 20, -35});
+    EXPECT_EQ(down(0), "ground") << "moved away";
+    EXPECT_EQ(down(40), "wall") << "moved there";
+    wall.setLayer(3);
+    EXPECT_EQ(physics.raycast({40, 50, -60}, glm::normalize(vec3(0, -1, 1)), 200, Mask({0}))->collider->gameObject().name(),
+              "ground")
+        << "on a layer the cast leaves out";
+    wall.getComponent<MeshCollider>()->setEnabled(false);
+    EXPECT_EQ(down(40), "ground") << "switched off";
+    ground.destroy();
+    world.frame(0.02);
+    EXPECT_EQ(down(0), "nothing") << "destroyed";
+}
+
+TEST_F(Casts, ARaySeesPastWhatItIsToldToAndSaysWhetherItDid) {
+    box("own", {0, 0, 3}, 8);
+    box("ally", {0, 0, 6}, 8);
+    box("wall", {0, 0, 20}, 0, {1, 1, 1});
+    box("inside", {0, 0, 0}, 0, {3, 3, 3});  // the ray starts in it
+    const PhysicsWorld::SeeThrough passOurs = [](const Collider& c) { return c.gameObject().layer() == 8; };
+    bool passed = true;
+    const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, QueryTriggers::Collide, passOurs, &passed);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "wall");
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+    EXPECT_FALSE(passed) << "told only when nothing stopped the ray";
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 15, kAllLayers, QueryTriggers::Collide, passOurs, &passed));
+    EXPECT_TRUE(passed) << "it went past its own and an ally";
+    EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, 0, 1}, 100, kAllLayers, QueryTriggers::Collide, passOurs, &passed));
+    EXPECT_FALSE(passed) << "it met nothing";
+    EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject().name(), "own") << "told nothing";
 }
 
 TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {

@@ -210,19 +210,26 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
     const engine::vec3 target = point.transform().position();
     const float distance = glm::distance(origin, target);
     if (distance <= 0) return true;
-    auto hits = engine::PhysicsWorld::Of(world()).raycastAll(origin, (target - origin) / distance, distance,
-                                                             framework::CustomLayers::Mask::CameraBullet);
-    if (hits.empty()) return true;
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
-    const engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
-    for (const engine::RaycastHit& hit : hits) {
-        const engine::GameObject& root = RootOf(hit.collider->gameObject());
-        // The player sees past their own tank, and an ally past itself.
-        if (&root == own || (viewer && &root == &RootOf(*viewer))) continue;
-        return &root == &RootOf(point);
-    }
-    return false;
+    // The player sees past their own tank, and an ally past itself.
+    const engine::GameObject* own = nullptr;
+    bool ownKnown = false;
+    const engine::GameObject* viewerRoot = viewer ? &RootOf(*viewer) : nullptr;
+    const auto seeThrough = [&](const engine::Collider& collider) {
+        if (!ownKnown) {
+            if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+            own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
+            ownKnown = true;
+        }
+        const engine::GameObject& root = RootOf(collider.gameObject());
+        return &root == own || &root == viewerRoot;
+    };
+    bool passed = false;
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, (target - origin) / distance, distance,
+                                                               framework::CustomLayers::Mask::CameraBullet,
+                                                               engine::QueryTriggers::Collide, seeThrough, &passed);
+    // A clear line sees the point; one that met only what it sees past does not.
+    if (!hit) return !passed;
+    return &RootOf(hit->collider->gameObject()) == &RootOf(point);
 }
 
 }  // namespace combat

@@ -30,20 +30,22 @@ void EnemyFinder::lateUpdate() {
     const int ourSide = _battleCamera ? _battleCamera->Team() : -1;
 
     const engine::Ray ray = gameCamera->viewportPointToRay({0.5f, 0.5f, 0});
-    auto hits = engine::PhysicsWorld::Of(world()).raycastAll(ray.origin, ray.direction, MaxRaycastDistance,
-                                                             framework::CustomLayers::Mask::CameraBullet);
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    for (const engine::RaycastHit& hit : hits) {
-        auto* tank = hit.collider->gameObject().getComponentInParent<BaseTankAnimation>();
-        if (!tank) return;  // an obstacle hides what lies behind it
-        if (&tank->gameObject() == own) continue;
+    // The view looks past the player's own tank and its allies; an obstacle hides what lies behind it.
+    const auto ownOrAlly = [&](const engine::Collider& collider) {
+        const auto* tank = collider.gameObject().getComponentInParent<BaseTankAnimation>();
+        if (!tank) return false;
+        if (&tank->gameObject() == own) return true;
         const auto* drive = tank->gameObject().getComponent<PathTankController>();
-        if (drive && drive->pathIndex == ourSide) continue;
-        const bool keep = tank->Selected() && !Bulwark_UIDragController::fingerPress;
-        tank->SelectTank(keep ? tank->CenterPosition() : hit.point - hit.collider->transform().position());
-        if (_tutorial && _tutorial->IsTutorialRun()) _tutorial->setIsEnemyAimed(true);
-        return;
-    }
+        return drive && drive->pathIndex == ourSide;
+    };
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(ray.origin, ray.direction, MaxRaycastDistance,
+                                                               framework::CustomLayers::Mask::CameraBullet,
+                                                               engine::QueryTriggers::Collide, ownOrAlly);
+    auto* tank = hit ? hit->collider->gameObject().getComponentInParent<BaseTankAnimation>() : nullptr;
+    if (!tank) return;
+    const bool keep = tank->Selected() && !Bulwark_UIDragController::fingerPress;
+    tank->SelectTank(keep ? tank->CenterPosition() : hit->point - hit->collider->transform().position());
+    if (_tutorial && _tutorial->IsTutorialRun()) _tutorial->setIsEnemyAimed(true);
 }
 
 }  // namespace combat

@@ -24,8 +24,8 @@ TL_COMPONENT(PlayerPathTankGunController);
 namespace {
 constexpr float kDirectedSmoothing = 10;
 
-engine::GameObject& Root(engine::GameObject& object) {
-    engine::GameObject* root = &object;
+const engine::GameObject& Root(const engine::GameObject& object) {
+    const engine::GameObject* root = &object;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();
     return *root;
 }
@@ -72,17 +72,15 @@ void PlayerPathTankGunController::UpdateTargets() {
 
 engine::vec3 PlayerPathTankGunController::GetTargetPosition(engine::vec3 origin, engine::vec3 direction, bool isBarrel,
                                                             float maxDistance) {
-    auto hits =
-        engine::PhysicsWorld::Of(world()).raycastAll(origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet);
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    engine::GameObject& own = Root(gameObject());
-    for (const engine::RaycastHit& hit : hits) {
-        if (&Root(hit.collider->gameObject()) == &own) continue;
+    const engine::GameObject& own = Root(gameObject());
+    const auto ours = [&own](const engine::Collider& collider) { return &Root(collider.gameObject()) == &own; };
+    if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(
+            origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet, engine::QueryTriggers::Collide, ours)) {
         if (isBarrel) {
-            directedDistance = hit.distance;
+            directedDistance = hit->distance;
             spreadRadiusPoint = GetSpreadRadiusPoint(origin, direction);
         }
-        return hit.point;
+        return hit->point;
     }
     if (isBarrel) {
         directedDistance = maxDistance;

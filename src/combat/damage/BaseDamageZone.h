@@ -21,6 +21,8 @@ constexpr auto EnumTable(DamageZoneTypes) {
 /// The armour of one collider of a damageable object: bullets hit the object through it.
 class BaseDamageZone final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(BaseDamageZone)
+
     void describe(engine::Fields& fields) override;
 
     /// Passes the hit to the handler in the zone's parents with this zone's armour times the handler's; returns the

@@ -39,6 +39,8 @@ struct GamePoolKeys {
 /// Marks an instance of a pool: its owner and whether it is handed out.
 class GamePoolTracker final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(GamePoolTracker)
+
     GamePoolObject* owner = nullptr;  ///< cleared by the owner when it destroys the instance
     bool IsBusy = false;
 };

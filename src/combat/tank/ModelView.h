@@ -11,6 +11,8 @@ namespace combat {
 /// in `solid` (and everything below them) also become mesh colliders: ground, cover and landmarks.
 class ModelView final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ModelView)
+
     void describe(engine::Fields& fields) override {
         fields.add("model", model);
         fields.add("solid", solid);

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
@@ -301,12 +302,12 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     const engine::vec3 origin = transform().transformPoint({local.x, local.y, 0});
     const engine::vec3 forward = m->transform().forward();
     const float length = glm::length(transform().transformPoint(rest) - transform().position());
-    auto hits = engine::PhysicsWorld::Of(world()).raycastAll(origin, forward, length, framework::CustomLayers::Mask::Bullet);
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    engine::GameObject& tank = Root(gameObject());
-    for (const engine::RaycastHit& hit : hits) {
-        if (hit.transform && &Root(*hit.transform) == &tank) continue;
-        m->transform().setPosition(hit.point - forward * kOutOfWall);
+    // The muzzle passes through its own tank; the nearest other obstacle pushes it back.
+    const engine::GameObject& tank = Root(gameObject());
+    const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
+    if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
+                                                                   engine::QueryTriggers::Collide, ours)) {
+        m->transform().setPosition(hit->point - forward * kOutOfWall);
         return;
     }
     RestoreMuzzlePosition();

@@ -22,6 +22,8 @@ constexpr auto EnumTable(AudioRolloff) {
 /// ends at the same frame with or without a sound device; a source whose object is disabled stops.
 class AudioSource final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(AudioSource)
+
     void describe(Fields& fields) override;
 
     void play();

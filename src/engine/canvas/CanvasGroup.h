@@ -8,6 +8,8 @@ namespace engine {
 /// stop taps: an element at alpha 0 still takes them, only `blocksRaycasts` and `interactable` do.
 class CanvasGroup final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(CanvasGroup)
+
     void describe(Fields& fields) override;
 
     float alpha() const { return _alpha; }

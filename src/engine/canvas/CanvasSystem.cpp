@@ -74,19 +74,25 @@ std::vector<Canvas*> CanvasSystem::canvases() const {
 }
 
 namespace {
-void LayOut(GameObject& object) {
-    if (RectTransform* rect = RectOf(object)) rect->applyLayout();
+/// Lays out an object and what lies below it, `parent` being the rectangle of the object's parent (none when it
+/// has none). Groups arrange their children before those are laid out; nothing below changes a rectangle above.
+void LayOut(GameObject& object, const std::optional<Rect>& parent) {
+    RectTransform* rect = RectOf(object);
+    if (rect) rect->applyLayoutIn(parent);
     for (LayoutGroup* group : object.getComponents<LayoutGroup>())
         if (group->isActiveAndEnabled()) World::safeCall("layout", [&] { group->arrange(); });
+    const std::optional<Rect> own = rect ? std::optional<Rect>(rect->rectIn(parent)) : std::nullopt;
     for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (GameObject& child = object.child(i); child.activeSelf()) LayOut(child);
+        if (GameObject& child = object.child(i); child.activeSelf()) LayOut(child, own);
 }
 }  // namespace
 
 void CanvasSystem::layout() {
     for (Canvas* canvas : canvases()) {
         canvas->fitScreen(_screen);
-        LayOut(canvas->gameObject());
+        const RectTransform* rect = RectOf(canvas->gameObject());
+        const RectTransform* above = rect ? rect->parentRect() : nullptr;
+        LayOut(canvas->gameObject(), above ? std::optional<Rect>(above->rect()) : std::nullopt);
     }
 }
 

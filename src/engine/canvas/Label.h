@@ -21,6 +21,8 @@ inline constexpr int TopLeft = Top | Left, MiddleCenter = Middle | Center;
 /// and drawn from glyphs rasterised at the screen's own pixel size.
 class Label final : public Graphic {
 public:
+    TL_OWN_FRAME_STEPS(Label)
+
     Label() { _raycastTarget = false; }
     void describe(Fields& fields) override;
 

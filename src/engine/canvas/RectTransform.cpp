@@ -44,10 +44,20 @@ Rect RectTransform::rect() const {
 
 vec2 RectTransform::anchorReference() const {
     const RectTransform* parent = parentRect();
+    return anchorReferenceIn(parent ? std::optional<Rect>(parent->rect()) : std::nullopt);
+}
+
+vec2 RectTransform::anchorReferenceIn(const std::optional<Rect>& parent) const {
     if (!parent) return vec2(0);
-    const Rect r = parent->rect();
+    const Rect& r = *parent;
     const vec2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
     return vec2(r.x, r.y) + anchor * vec2(r.width, r.height);
+}
+
+Rect RectTransform::rectIn(const std::optional<Rect>& parent) const {
+    const vec2 s = _fixedSize ? *_fixedSize
+                              : (parent ? vec2(parent->width, parent->height) : vec2(0)) * (_anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
 void RectTransform::readBackMove() {
@@ -62,10 +72,17 @@ vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::applyLayout() {
+    const RectTransform* parent = parentRect();
+    applyLayoutIn(parent ? std::optional<Rect>(parent->rect()) : std::nullopt);
+}
+
+void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     if (_fixedSize) return;
-    readBackMove();
-    const vec2 local = anchorReference() + _anchoredPosition;
     const vec3 current = transform().localPosition();
+    const vec2 reference = anchorReferenceIn(parent);
+    // A move of the transform itself since the layout last wrote it is a new anchored position.
+    if (_written && vec2(current) != *_written) _anchoredPosition = vec2(current) - reference;
+    const vec2 local = reference + _anchoredPosition;
     if (vec2(current) != local) transform().setLocalPosition({local, current.z});
     _written = local;
 }

@@ -15,6 +15,8 @@ namespace engine {
 /// anchored position.
 class RectTransform final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(RectTransform)
+
     void describe(Fields& fields) override;
 
     vec2 anchorMin() const { return _anchorMin; }
@@ -40,6 +42,11 @@ public:
 
     /// Writes the local position from the anchors; call after changing the parent's size.
     void applyLayout();
+    /// The same, given the parent's rectangle (none when the parent has no rectangle), as the layout's walk down
+    /// the tree knows it; without it every rectangle works out the sizes of all those above it.
+    void applyLayoutIn(const std::optional<Rect>& parent);
+    /// The rectangle, given the parent's as above.
+    Rect rectIn(const std::optional<Rect>& parent) const;
 
     /// The four corners in screen pixels: bottom left, top left, top right, bottom right.
     std::array<vec2, 4> screenCorners() const;
@@ -54,6 +61,7 @@ public:
 
 private:
     vec2 anchorReference() const;
+    vec2 anchorReferenceIn(const std::optional<Rect>& parent) const;
     void readBackMove();
 
     vec2 _anchorMin{0.5f};

@@ -6,9 +6,11 @@
 #include "engine/core/Routine.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -62,6 +64,12 @@ public:
     /// The application is about to end; the destroy steps follow.
     virtual void onApplicationQuit() {}
 
+    /// The frame steps in which the world calls this component, as bits: every one unless a final class names its
+    /// own with TL_OWN_FRAME_STEPS. Thousands of renderers and rectangles need none, and each visit costs a read of
+    /// the component's memory.
+    static constexpr std::uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
+    virtual std::uint8_t frameSteps() const { return kFixedStep | kUpdateStep | kLateStep; }
+
 protected:
     Component() = default;
 
@@ -89,3 +97,14 @@ private:
 };
 
 }  // namespace engine
+
+/// Inside a final component class: the world calls it only in the frame steps that the class overrides (itself or
+/// through a base below Component), which the compiler works out from the types of the steps' member pointers.
+#define TL_OWN_FRAME_STEPS(Type)                                                                                  \
+    std::uint8_t frameSteps() const override {                                                                    \
+        static_assert(std::is_final_v<Type>, "a class derived from " #Type " could add steps");                   \
+        using Plain = void (::engine::Component::*)();                                                            \
+        return static_cast<std::uint8_t>((std::is_same_v<decltype(&Type::fixedUpdate), Plain> ? 0 : kFixedStep) | \
+                                         (std::is_same_v<decltype(&Type::update), Plain> ? 0 : kUpdateStep) |     \
+                                         (std::is_same_v<decltype(&Type::lateUpdate), Plain> ? 0 : kLateStep));   \
+    }

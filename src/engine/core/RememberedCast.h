@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -26,6 +27,19 @@ private:
     std::unordered_map<const std::type_info*, std::ptrdiff_t> _offsets;
 };
 
+/// The offsets last looked up, one slot for each few bits of a type record's address, in front of the memo: a
+/// search of the scene meets a handful of concrete types over and over.
+struct CastSlots {
+    static constexpr std::size_t kCount = 64;
+    struct Slot {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    Slot slots[kCount];
+
+    Slot& of(const std::type_info& concrete) { return slots[(reinterpret_cast<std::uintptr_t>(&concrete) >> 4) % kCount]; }
+};
+
 /// dynamic_cast<T*>(object), remembered per concrete type. The scene's searches cast every component that they pass,
 /// several times a frame, and a plain dynamic_cast walks the class tree and compares type names each time.
 template <class T, class C>
@@ -37,14 +51,21 @@ T* RememberedCast(C* object) {
         return object && typeid(*object) == typeid(T) ? static_cast<T*>(object) : nullptr;
     } else {
         if (!object) return nullptr;
-        thread_local CastMemo memo;
+        thread_local CastSlots recent{};
         const std::type_info& concrete = typeid(*object);
         char* const at = reinterpret_cast<char*>(const_cast<std::remove_const_t<C>*>(object));
-        if (const std::ptrdiff_t* offset = memo.find(concrete))
-            return *offset == CastMemo::kNone ? nullptr : reinterpret_cast<T*>(at + *offset);
-        T* const cast = dynamic_cast<T*>(object);
-        memo.remember(concrete, cast ? reinterpret_cast<const char*>(cast) - at : CastMemo::kNone);
-        return cast;
+        CastSlots::Slot& slot = recent.of(concrete);
+        if (slot.type != &concrete) {
+            thread_local CastMemo memo;
+            const std::ptrdiff_t* offset = memo.find(concrete);
+            if (!offset) {
+                T* const cast = dynamic_cast<T*>(object);
+                memo.remember(concrete, cast ? reinterpret_cast<const char*>(cast) - at : CastMemo::kNone);
+                offset = memo.find(concrete);
+            }
+            slot = {&concrete, *offset};
+        }
+        return slot.offset == CastMemo::kNone ? nullptr : reinterpret_cast<T*>(at + slot.offset);
     }
 }
 

@@ -129,6 +129,7 @@ void World::wake(Component& c) {
     c._awoken = true;
     c._liveIndex = static_cast<std::ptrdiff_t>(_live.size());
     _live.push_back(&c);
+    _liveSteps.push_back(c.frameSteps());
     try {
         c.awake();
     } catch (...) {
@@ -164,9 +165,10 @@ void World::runStarts() {
 }
 
 template <class F>
-void World::forEachLive(F&& step) {
+void World::forEachLive(std::uint8_t frameStep, F&& step) {
     const std::size_t count = _live.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (frameStep != kEveryComponent && !(_liveSteps[i] & frameStep)) continue;
         Component* c = _live[i];
         if (!c || !c->_started || !c->_enableCalled) continue;
         step(*c);
@@ -183,7 +185,7 @@ void World::frame(double realSeconds, bool draw) {
     while (fixedDelta > 0 && _fixedAccumulator >= fixedDelta) {
         _fixedAccumulator -= fixedDelta;
         _time.beginFixedStep();
-        forEachLive([](Component& c) {
+        forEachLive(Component::kFixedStep, [](Component& c) {
             try {
                 c.fixedUpdate();
             } catch (...) {
@@ -196,7 +198,7 @@ void World::frame(double realSeconds, bool draw) {
     }
 
     runStarts();
-    forEachLive([](Component& c) {
+    forEachLive(Component::kUpdateStep, [](Component& c) {
         try {
             c.update();
         } catch (...) {
@@ -205,7 +207,7 @@ void World::frame(double realSeconds, bool draw) {
     });
     _scheduler.resume(RoutinePhase::Update);
     for (auto& s : _systems) s->afterUpdate();
-    forEachLive([](Component& c) {
+    forEachLive(Component::kLateStep, [](Component& c) {
         try {
             c.lateUpdate();
         } catch (...) {
@@ -319,9 +321,11 @@ void World::compactLive() {
     for (std::size_t i = 0; i < _live.size(); ++i) {
         if (!_live[i]) continue;
         _live[i]->_liveIndex = static_cast<std::ptrdiff_t>(out);
+        _liveSteps[out] = _liveSteps[i];
         _live[out++] = _live[i];
     }
     _live.resize(out);
+    _liveSteps.resize(out);
     _liveHoles = 0;
 }
 
@@ -353,7 +357,7 @@ void World::destroyAll() {
 void World::setPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
-    forEachLive([paused](Component& c) {
+    forEachLive(kEveryComponent, [paused](Component& c) {
         try {
             c.onApplicationPause(paused);
         } catch (...) {
@@ -363,7 +367,7 @@ void World::setPaused(bool paused) {
 }
 
 void World::quit() {
-    forEachLive([](Component& c) {
+    forEachLive(kEveryComponent, [](Component& c) {
         try {
             c.onApplicationQuit();
         } catch (...) {

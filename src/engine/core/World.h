@@ -137,13 +137,16 @@ private:
     void endComponent(Component& component, bool wasActive);
     void compactLive();
 
+    /// Visits the started, enabled components that take `frameStep` (one of Component's step bits), or all of them.
     template <class F>
-    void forEachLive(F&& step);
+    void forEachLive(std::uint8_t frameStep, F&& step);
+    static constexpr std::uint8_t kEveryComponent = 0;
 
     Time _time;
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
+    std::vector<Component*> _live;         ///< Awake components in order of waking; null where one left.
+    std::vector<std::uint8_t> _liveSteps;  ///< The frame steps of each, beside it.
     std::size_t _liveHoles = 0;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<std::shared_ptr<Life>> _pendingDestroy;

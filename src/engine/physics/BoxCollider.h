@@ -7,6 +7,8 @@ namespace engine {
 /// A box of `size` (full edge lengths) about the collider's centre.
 class BoxCollider final : public Collider {
 public:
+    TL_OWN_FRAME_STEPS(BoxCollider)
+
     vec3 size() const { return _size; }
     void setSize(vec3 size);
 

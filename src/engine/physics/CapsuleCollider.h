@@ -7,6 +7,8 @@ namespace engine {
 /// A capsule of `radius` whose full `height` (caps included) runs along axis `direction` (0 x, 1 y, 2 z).
 class CapsuleCollider final : public Collider {
 public:
+    TL_OWN_FRAME_STEPS(CapsuleCollider)
+
     float radius() const { return _radius; }
     float height() const { return _height; }
     int direction() const { return _direction; }

@@ -12,6 +12,8 @@ namespace engine {
 /// so that cross(b - a, c - a) points out; rays pass through back faces. It stands alone even under a body.
 class MeshCollider final : public Collider {
 public:
+    TL_OWN_FRAME_STEPS(MeshCollider)
+
     MeshCollider();
     ~MeshCollider() override;
 

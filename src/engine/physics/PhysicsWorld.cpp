@@ -8,6 +8,7 @@
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StillMeshGrid.h"
 #include "engine/physics/WheelCollider.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -106,6 +107,12 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     std::vector<RawHit> hits;
     btVector3 from, to;
+    /// Whether only the nearest hit is wanted: then the ray shortens to each hit it keeps, and `hits` holds one. It
+    /// keeps no hit of a collider that the ray starts inside, nor of one that `seeThrough` passes.
+    bool nearestOnly = false;
+    vec3 origin{0};
+    const PhysicsWorld::SeeThrough* seeThrough = nullptr;
+    bool sawThrough = false;  ///< A collider that `seeThrough` passed was met.
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.objectMayHit(proxy); }
 
@@ -113,11 +120,20 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = ColliderOf(result.m_collisionObject, child);
         if (!filter.colliderMayHit(collider)) return m_closestHitFraction;
+        const float fraction = static_cast<float>(result.m_hitFraction);
+        if (nearestOnly) {
+            if (result.m_hitFraction >= m_closestHitFraction || collider->contains(origin)) return m_closestHitFraction;
+            if (seeThrough && (*seeThrough)(*collider)) {
+                sawThrough = true;
+                return m_closestHitFraction;
+            }
+            hits.clear();
+        }
         btVector3 normal = result.m_hitNormalLocal;
         if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
-        const float fraction = static_cast<float>(result.m_hitFraction);
         hits.push_back({collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))});
-        return m_closestHitFraction;  // keep looking: every hit is wanted
+        if (nearestOnly) m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;  // unless only the nearest is wanted, keep looking: every hit is wanted
     }
 };
 
@@ -336,6 +352,7 @@ struct RayWalk final : btBroadphaseRayCallback {
     btTransform from, to;
     btCollisionWorld::RayResultCallback& result;
     bool skipInside;
+    bool skipGridded = false;  ///< The objects that a still-mesh grid holds were cast at already.
 
     RayWalk(const btVector3& origin, const btVector3& end, btCollisionWorld::RayResultCallback& result, bool skipInside)
         : result(result), skipInside(skipInside) {
@@ -355,6 +372,7 @@ struct RayWalk final : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (skipGridded && StillMeshGrid::Holds(*object)) return true;
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionObjectWrapper wrap(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
         CastAt(from, to, wrap, skipInside, result);
@@ -362,9 +380,19 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 };
 
-/// `skipInside` for a caller that drops the colliders a ray starts in.
-void CastRay(btCollisionWorld& world, RayCollector& collector, bool skipInside) {
+/// `skipInside` for a caller that drops the colliders a ray starts in. A long ray meets the still meshes through
+/// `grid` first, and then walks the broadphase for the rest only as far as its nearest hit when that is all it wants.
+void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collector, bool skipInside) {
     RayWalk walk(collector.from, collector.to, collector, skipInside);
+    if (grid && !grid->empty() && walk.m_lambda_max > kMeshRayPiece) {
+        grid->cast(collector.from, collector.to, collector);
+        walk.skipGridded = true;
+        if (collector.nearestOnly && collector.m_closestHitFraction < 1) {
+            // Nothing beyond the nearest hit counts; a centimetre more keeps bounds that touch it in the walk.
+            walk.m_lambda_max = std::min(walk.m_lambda_max, collector.m_closestHitFraction * walk.m_lambda_max + btScalar(0.01));
+        }
+        if (collector.m_closestHitFraction <= 0) return;
+    }
     world.getBroadphase()->rayTest(collector.from, collector.to, walk);
 }
 
@@ -446,6 +474,12 @@ struct PhysicsWorld::Impl {
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
+    StillMeshGrid grid;                             ///< The still meshes, for long rays.
+    bool gridStale = true;                          ///< A still mesh came since the grid was built.
+
+    /// Lets the grid go of an object before Bullet lets go of it.
+    void forget(btCollisionObject& object) { grid.drop(object); }
+    StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
@@ -453,6 +487,27 @@ struct PhysicsWorld::Impl {
         gCompoundCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
     }
 };
+
+namespace {
+
+/// A mesh that stands alone and still, and stops rays: what the still-mesh grid holds.
+bool StillMesh(const Collider& collider, const btCollisionObject& object) {
+    return !collider.isTrigger() && (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) &&
+           object.getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+}  // namespace
+
+StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all) {
+    if (gridStale) {
+        std::vector<btCollisionObject*> still;
+        for (Collider* collider : all)
+            if (collider->_object && StillMesh(*collider, *collider->_object)) still.push_back(collider->_object.get());
+        grid.build(still);
+        gridStale = false;
+    }
+    return &grid;
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
     _impl->dynamics.setGravity(ToBt(_gravity));
@@ -492,6 +547,7 @@ void PhysicsWorld::remove(Collider& collider) {
     auto& list = _impl->colliders;
     list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
     if (collider._object) {
+        _impl->forget(*collider._object);
         _impl->dynamics.removeCollisionObject(collider._object.get());
         collider._object.reset();
     }
@@ -621,6 +677,7 @@ struct PhysicsBinder {
         }
         for (Collider* c : colliders) {
             if (c->_object) {
+                impl.forget(*c->_object);
                 impl.dynamics.removeCollisionObject(c->_object.get());
                 c->_object.reset();
             }
@@ -674,7 +731,10 @@ struct PhysicsBinder {
         int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (c._object && c._object->getCollisionFlags() == flags && !c._shapeDirty && !wasChild) return;
-        if (c._object) impl.dynamics.removeCollisionObject(c._object.get());
+        if (c._object) {
+            impl.forget(*c._object);
+            impl.dynamics.removeCollisionObject(c._object.get());
+        }
         EnsureShape(c, [&c](vec3 scale) { return PhysicsInternals::ShapeOf(c, scale); });
         c._object.reset(new btCollisionObject());
         c._object->setCollisionShape(c._shape.get());
@@ -688,6 +748,7 @@ struct PhysicsBinder {
         impl.dynamics.addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
                                          static_cast<int>(physics.layers().row(c.gameObject().layer())));
         c._syncedVersion = c.transform().version();
+        if (StillMesh(c, *c._object)) impl.gridStale = true;
     }
 };
 
@@ -759,6 +820,7 @@ void PhysicsWorld::syncTransforms() {
         const std::uint64_t version = collider->transform().version();
         if (version == collider->_syncedVersion) continue;
         collider->_syncedVersion = version;
+        _impl->forget(*o);  // a mesh that moves is cast at where it is now
         o->setWorldTransform(PhysicsBinder::ShapePose(*collider));
         _impl->dynamics.updateSingleAabb(o);
     }
@@ -988,7 +1050,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * maxDistance);
     collector.m_flags = kRayFlags;
-    CastRay(_impl->dynamics, collector, true);
+    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
         if (!raw.collider->contains(origin)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
@@ -997,9 +1059,30 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
 
 std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
                                                 QueryTriggers triggers) {
-    auto hits = raycastAll(origin, direction, maxDistance, layerMask, triggers);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return raycast(origin, direction, maxDistance, layerMask, triggers, {});
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed) {
+    syncTransforms();
+    if (passed) *passed = false;
+    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return std::nullopt;
+    direction = glm::normalize(direction);
+    maxDistance = std::min(maxDistance, kFarAway);
+    RayCollector collector;
+    collector.filter = {layerMask, triggers, nullptr};
+    collector.from = ToBt(origin);
+    collector.to = ToBt(origin + direction * maxDistance);
+    collector.m_flags = kRayFlags;
+    collector.nearestOnly = true;
+    collector.origin = origin;
+    collector.seeThrough = seeThrough ? &seeThrough : nullptr;
+    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true);
+    if (collector.hits.empty()) {
+        if (passed) *passed = collector.sawThrough;
+        return std::nullopt;
+    }
+    return MakeHit(collector.hits.front(), collector.hits.front().fraction * maxDistance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction, float length, std::uint32_t layerMask,
@@ -1014,7 +1097,7 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     if (ground != _impl->wheelGround.end())
         CastRayAmong(ground->near, collector);
     else
-        CastRay(_impl->dynamics, collector, false);
+        CastRay(_impl->dynamics, nullptr, collector, false);
     NearestPerCollider(collector.hits);
     if (collector.hits.empty()) return std::nullopt;
     return MakeHit(collector.hits.front(), collector.hits.front().fraction * length);

@@ -6,6 +6,7 @@
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     /// The nearest hit along the ray within `maxDistance`. A collider that the ray starts inside is ignored.
     std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide);
+    /// True for a collider that a ray passes through as if it were not there.
+    using SeeThrough = std::function<bool(const Collider&)>;
+    /// The nearest hit as above of a collider that `seeThrough` does not pass. When there is none, `passed` (if
+    /// given) tells whether the ray met any collider that it passed through.
+    std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                      QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed = nullptr);
     /// Every collider along the ray, once each, nearest first.
     std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);

@@ -7,6 +7,8 @@ namespace engine {
 /// A ball of `radius` about the collider's centre.
 class SphereCollider final : public Collider {
 public:
+    TL_OWN_FRAME_STEPS(SphereCollider)
+
     float radius() const { return _radius; }
     void setRadius(float radius);
 

@@ -34,6 +34,8 @@ struct WheelHit {
 /// and no cast ever hits it. Torques are newton metres per wheel and stay until set again.
 class WheelCollider final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(WheelCollider)
+
     ~WheelCollider() override;
 
     vec3 center() const { return _center; }

@@ -16,6 +16,8 @@ class MeshRenderer;
 /// before; below the last threshold nothing is shown (a last threshold of 0 never hides the model).
 class LodGroup final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(LodGroup)
+
     struct Level {
         float screenRelativeHeight = 0;
         std::vector<Ref<GameObject>> objects;  ///< Every renderer under these belongs to the level.

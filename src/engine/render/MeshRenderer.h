@@ -13,6 +13,8 @@ namespace engine {
 /// Draws a mesh at its object, one material for each submesh (the last repeats when there are fewer).
 class MeshRenderer final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(MeshRenderer)
+
     void describe(Fields& fields) override;
 
     MeshPtr mesh;

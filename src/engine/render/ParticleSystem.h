@@ -14,6 +14,8 @@ namespace engine {
 /// every frame whether or not anything is drawn; the random numbers it uses are its own and touch no game rule.
 class ParticleSystem final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(ParticleSystem)
+
     struct Particle {
         vec3 position{0};
         vec3 velocity{0};

@@ -21,6 +21,8 @@ public:
 /// Gives the graphic on its object the theme's colour for `role`, times `alpha`, when it wakes.
 class ThemeColor final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ThemeColor)
+
     void describe(engine::Fields& fields) override;
     /// Applies the colour again; an unknown role is an error naming it.
     void apply();

@@ -2,7 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -15,6 +17,7 @@ namespace {
 constexpr std::size_t kMaxPeers = 4000;
 constexpr double kTickInterval = 0.05;  // seconds
 constexpr double kStopGrace = 0.5;      // seconds for the goodbyes to leave
+constexpr double kLongestWaitMs = 50;   // a stop request waits no longer than this to be seen
 
 std::once_flag enetStarted;
 
@@ -123,7 +126,11 @@ void RelayServer::run() {
         enet_host_flush(h.host);
     };
     while (_running) {
-        serve(1);
+        // The socket wakes the wait for every datagram, so between them the thread sleeps until the next tick or,
+        // at the longest, until a stop request is due to be seen. On a game's clock the next tick is no real
+        // time away, and the wait stays short.
+        const double untilTick = h.clock ? 0 : lastTick + kTickInterval - h.now();
+        serve(static_cast<std::uint32_t>(std::clamp(std::ceil(untilTick * 1000), 1.0, kLongestWaitMs)));
         const double now = h.now();
         if (now - lastTick >= kTickInterval) {
             lastTick = now;

@@ -1,0 +1,250 @@
+#include "engine/physics/StillMeshGrid.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+/// Side of a square, in metres, unless the meshes spread so wide that the squares would be too many.
+constexpr btScalar kSquareSize = 4;
+constexpr int kMostSquares = 1 << 20;
+/// A triangle is bucketed in every square that its bounds, grown by this much, touch: a ray that meets it within
+/// Bullet's edge tolerance, worked out in the mesh's space, still passes through one of them.
+constexpr btScalar kBucketMargin = 0.01f;
+
+/// Every triangle of a mesh shape, scaled, with Bullet's index of it.
+struct AllTriangles final : btTriangleCallback {
+    std::vector<std::pair<int, std::array<btVector3, 3>>> triangles;
+    void processTriangle(btVector3* triangle, int, int index) override {
+        triangles.push_back({index, {triangle[0], triangle[1], triangle[2]}});
+    }
+};
+
+/// Bullet's test of a ray against one triangle, reporting as its cast at a mesh does.
+struct TriangleHit final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+
+    TriangleHit(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result(result), object(object) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+        return result.addSingleResult(hit, true);
+    }
+};
+
+}  // namespace
+
+void StillMeshGrid::clear() {
+    for (Held& held : _objects)
+        if (held.object) held.object->setUserIndex2(-1);
+    _objects.clear();
+    _triangles.clear();
+    _low.clear();
+    _high.clear();
+    _start.clear();
+    _inSquare.clear();
+    _lowY.clear();
+    _highY.clear();
+    _testedIn.clear();
+    _rays.clear();
+    _columns = _rows = 0;
+}
+
+void StillMeshGrid::drop(btCollisionObject& object) {
+    if (!Holds(object)) return;
+    const int at = object.getUserIndex3();
+    if (at >= 0 && at < static_cast<int>(_objects.size()) && _objects[static_cast<std::size_t>(at)].object == &object)
+        _objects[static_cast<std::size_t>(at)].object = nullptr;
+    object.setUserIndex2(-1);
+}
+
+void StillMeshGrid::addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index) {
+    Triangle triangle{{local[0], local[1], local[2]}, held, index};
+    btVector3 low = pose * local[0], high = low;
+    for (int k = 1; k < 3; ++k) {
+        const btVector3 world = pose * local[k];
+        low.setMin(world);
+        high.setMax(world);
+    }
+    _triangles.push_back(triangle);
+    _low.push_back(low);
+    _high.push_back(high);
+}
+
+void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
+    clear();
+    for (btCollisionObject* object : objects) {
+        const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(object->getCollisionShape());
+        AllTriangles all;
+        const btScalar far = std::numeric_limits<btScalar>::max() / 4;
+        mesh->processAllTriangles(&all, btVector3(-far, -far, -far), btVector3(far, far, far));
+        const int held = static_cast<int>(_objects.size());
+        _objects.push_back({object, object->getWorldTransform().inverse()});
+        object->setUserIndex2(kHeld);
+        object->setUserIndex3(held);
+        for (const auto& [index, corners] : all.triangles) {
+            const btVector3 local[3] = {corners[0], corners[1], corners[2]};
+            addTriangle(local, object->getWorldTransform(), held, index);
+        }
+    }
+    if (_triangles.empty()) return;
+    btVector3 low = _low.front(), high = _high.front();
+    for (std::size_t i = 1; i < _triangles.size(); ++i) {
+        low.setMin(_low[i]);
+        high.setMax(_high[i]);
+    }
+    _minX = low.x() - kBucketMargin;
+    _minZ = low.z() - kBucketMargin;
+    const btScalar width = high.x() - low.x() + 2 * kBucketMargin, depth = high.z() - low.z() + 2 * kBucketMargin;
+    _size = std::max(kSquareSize, std::sqrt(width * depth / static_cast<btScalar>(kMostSquares)));
+    _columns = std::max(1, static_cast<int>(std::ceil(width / _size)));
+    _rows = std::max(1, static_cast<int>(std::ceil(depth / _size)));
+
+    // Two passes over the triangles' squares: count, then place.
+    auto squaresOf = [&](std::size_t i, auto&& visit) {
+        const int x0 = std::clamp(static_cast<int>((_low[i].x() - kBucketMargin - _minX) / _size), 0, _columns - 1);
+        const int x1 = std::clamp(static_cast<int>((_high[i].x() + kBucketMargin - _minX) / _size), 0, _columns - 1);
+        const int z0 = std::clamp(static_cast<int>((_low[i].z() - kBucketMargin - _minZ) / _size), 0, _rows - 1);
+        const int z1 = std::clamp(static_cast<int>((_high[i].z() + kBucketMargin - _minZ) / _size), 0, _rows - 1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) visit(z * _columns + x);
+    };
+    _start.assign(static_cast<std::size_t>(_columns * _rows) + 1, 0);
+    for (std::size_t i = 0; i < _triangles.size(); ++i) squaresOf(i, [&](int square) { ++_start[square + 1]; });
+    for (std::size_t k = 1; k < _start.size(); ++k) _start[k] += _start[k - 1];
+    _inSquare.resize(static_cast<std::size_t>(_start.back()));
+    std::vector<int> next(_start.begin(), _start.end() - 1);
+    const btScalar none = std::numeric_limits<btScalar>::infinity();
+    _lowY.assign(static_cast<std::size_t>(_columns * _rows), none);
+    _highY.assign(static_cast<std::size_t>(_columns * _rows), -none);
+    for (std::size_t i = 0; i < _triangles.size(); ++i)
+        squaresOf(i, [&](int square) {
+            _inSquare[static_cast<std::size_t>(next[square]++)] = static_cast<int>(i);
+            _lowY[static_cast<std::size_t>(square)] =
+                std::min(_lowY[static_cast<std::size_t>(square)], _low[i].y() - kBucketMargin);
+            _highY[static_cast<std::size_t>(square)] =
+                std::max(_highY[static_cast<std::size_t>(square)], _high[i].y() + kBucketMargin);
+        });
+    _testedIn.assign(_triangles.size(), 0);
+    _rays.assign(_objects.size(), {});
+    for (std::size_t i = 0; i < _triangles.size(); ++i) {
+        _low[i] -= btVector3(kBucketMargin, kBucketMargin, kBucketMargin);
+        _high[i] += btVector3(kBucketMargin, kBucketMargin, kBucketMargin);
+    }
+}
+
+void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from,
+                               const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    for (int k = _start[square]; k < _start[square + 1]; ++k) {
+        const int i = _inSquare[static_cast<std::size_t>(k)];
+        if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
+        // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
+        const btVector3& a = _low[static_cast<std::size_t>(i)];
+        const btVector3& b = _high[static_cast<std::size_t>(i)];
+        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
+            continue;
+        _testedIn[static_cast<std::size_t>(i)] = _cast;
+        Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
+        const Held& held = _objects[static_cast<std::size_t>(triangle.held)];
+        if (!held.object) continue;
+        LocalRay& ray = _rays[static_cast<std::size_t>(triangle.held)];
+        if (ray.cast != _cast) {
+            ray.cast = _cast;
+            ray.wanted = result.needsCollision(held.object->getBroadphaseHandle());
+            // As Bullet's cast at a mesh: the ray in the mesh's space.
+            ray.from = held.toLocal * from;
+            ray.to = held.toLocal * to;
+        }
+        if (!ray.wanted) continue;
+        TriangleHit hit(ray.from, ray.to, result, *held.object);
+        hit.processTriangle(triangle.corners, 0, triangle.index);
+    }
+}
+
+void StillMeshGrid::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    if (_triangles.empty()) return;
+    if (++_cast == 0) {
+        // The counter wrapped: forget every mark so that none is taken for this cast's.
+        std::fill(_testedIn.begin(), _testedIn.end(), 0);
+        for (LocalRay& ray : _rays) ray.cast = 0;
+        _cast = 1;
+    }
+    const btScalar dx = to.x() - from.x(), dz = to.z() - from.z();
+    // The part of the ray over the squares, as fractions of the whole ray.
+    btScalar enter = 0, leave = 1;
+    const btScalar lowEdge[2] = {_minX, _minZ};
+    const btScalar highEdge[2] = {_minX + _size * static_cast<btScalar>(_columns), _minZ + _size * static_cast<btScalar>(_rows)};
+    const btScalar start[2] = {from.x(), from.z()};
+    const btScalar step[2] = {dx, dz};
+    for (int k = 0; k < 2; ++k) {
+        if (step[k] == 0) {
+            if (start[k] < lowEdge[k] || start[k] > highEdge[k]) return;
+            continue;
+        }
+        btScalar t0 = (lowEdge[k] - start[k]) / step[k], t1 = (highEdge[k] - start[k]) / step[k];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave) return;
+
+    // Square by square along the ray.
+    const btScalar atX = from.x() + dx * enter, atZ = from.z() + dz * enter;
+    int x = std::clamp(static_cast<int>((atX - _minX) / _size), 0, _columns - 1);
+    int z = std::clamp(static_cast<int>((atZ - _minZ) / _size), 0, _rows - 1);
+    const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    // The fraction at which the ray crosses the next column or row edge, and how far apart those crossings are.
+    auto firstCrossing = [&](int cell, btScalar origin, btScalar minimum, btScalar delta, int direction) {
+        if (delta == 0) return inf;
+        const btScalar edge = minimum + _size * static_cast<btScalar>(cell + (direction > 0 ? 1 : 0));
+        return (edge - origin) / delta;
+    };
+    btScalar nextX = firstCrossing(x, from.x(), _minX, dx, stepX);
+    btScalar nextZ = firstCrossing(z, from.z(), _minZ, dz, stepZ);
+    const btScalar everyX = dx == 0 ? inf : _size / std::abs(dx);
+    const btScalar everyZ = dz == 0 ? inf : _size / std::abs(dz);
+    const btScalar dy = to.y() - from.y();
+    btScalar entry = enter;
+    while (true) {
+        const btScalar exit = std::min({nextX, nextZ, leave});
+        // A ray that passes wholly above or below everything in the square meets nothing there.
+        const btVector3 in(from.x() + dx * entry, from.y() + dy * entry, from.z() + dz * entry);
+        const btVector3 out(from.x() + dx * exit, from.y() + dy * exit, from.z() + dz * exit);
+        const auto square = static_cast<std::size_t>(z * _columns + x);
+        if (std::max(in.y(), out.y()) >= _lowY[square] && std::min(in.y(), out.y()) <= _highY[square]) {
+            btVector3 low = in, high = in;
+            low.setMin(out);
+            high.setMax(out);
+            testSquare(static_cast<int>(square), low, high, from, to, result);
+        }
+        entry = exit;
+        // Every triangle that the ray meets before leaving this square has been tested.
+        if (result.m_closestHitFraction <= exit || exit >= leave) return;
+        if (nextX < nextZ) {
+            x += stepX;
+            nextX += everyX;
+            if (x < 0 || x >= _columns) return;
+        } else {
+            z += stepZ;
+            nextZ += everyZ;
+            if (z < 0 || z >= _rows) return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// The triangles of the meshes that stand still on their own (ground, walls, buildings), bucketed in squares of the
+/// ground plane. A long ray meets them square by square from its start and stops at the first square whose far edge
+/// lies beyond the nearest hit so far, where the meshes' own trees would walk every node along the whole ray. Each
+/// triangle is met by the same test, in the mesh's own space, as Bullet's cast at the mesh.
+class StillMeshGrid {
+public:
+    /// Marks an object held by a grid (its second user index), with its place in the grid in the third.
+    static constexpr int kHeld = 0x5747;
+
+    /// Takes the triangles of these static mesh objects, replacing what it held.
+    void build(const std::vector<btCollisionObject*>& objects);
+    /// Lets go of every object, and marks none.
+    void clear();
+    /// Lets go of one object, which Bullet's own cast meets from now on.
+    void drop(btCollisionObject& object);
+    bool empty() const { return _objects.empty(); }
+
+    static bool Holds(const btCollisionObject& object) { return object.getUserIndex2() == kHeld; }
+
+    /// Casts the ray from `from` to `to` at the held triangles, reporting each hit to `result` as Bullet's cast
+    /// does (with the result's filter and flags); nearer squares first, stopping once no farther square can hold a
+    /// hit nearer than the result's nearest.
+    void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+
+private:
+    struct Held {
+        btCollisionObject* object = nullptr;  ///< Null once dropped.
+        btTransform toLocal;                  ///< The inverse of the object's pose when it was taken.
+    };
+    struct Triangle {
+        btVector3 corners[3];  ///< In the mesh's space, scaled as Bullet scales them.
+        int held;
+        int index;  ///< Bullet's index of the triangle in its mesh.
+    };
+    /// The ray in one object's space, worked out once a cast.
+    struct LocalRay {
+        std::uint32_t cast = 0;
+        bool wanted = false;
+        btVector3 from, to;
+    };
+
+    void addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index);
+    /// Tests the triangles of one square whose bounds the part of the ray from `low` to `high` (its bounds) touches.
+    void testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& result);
+
+    std::vector<Held> _objects;
+    std::vector<Triangle> _triangles;
+    std::vector<btVector3> _low, _high;  ///< Each triangle's bounds in the world, grown by the margin.
+    std::vector<int> _start;             ///< Square k holds _inSquare[_start[k] .. _start[k + 1]).
+    std::vector<int> _inSquare;
+    std::vector<btScalar> _lowY, _highY;  ///< The height that each square's triangles span, with the margin.
+    btScalar _minX = 0, _minZ = 0, _size = 1;
+    int _columns = 0, _rows = 0;
+    std::uint32_t _cast = 0;
+    std::vector<std::uint32_t> _testedIn;  ///< The cast that last tested each triangle.
+    std::vector<LocalRay> _rays;
+};
+
+}  // namespace engine
