@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SceneManager.h"
+#include "match/PathController.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,40 @@ TEST(ArenaCasts, ALongRayFindsWhatItsShortPiecesFind) {
             EXPECT_NEAR(all.front().distance, whole->distance, 2e-3f);
         }
         EXPECT_GT(hits, kRays / 3) << "the rays should come down on the arena";
+    }
+}
+
+// Tanks spawn on their side's path, the n-th tank of a side on point n: every point of every arena's paths lies on
+// open ground, not under a hill or inside a stack of containers, where a tank would sink through the ground.
+TEST(ArenaPaths, EveryPointOfASidesPathLiesOnOpenGround) {
+    engine::Assets assets{TREADLINE_SOURCE_DIR "/assets"};
+    const auto list = assets.load<engine::SceneList>("Scenes/SceneList");
+    ASSERT_NE(list, nullptr);
+    constexpr int kFirstArena = 3;
+    for (int scene = kFirstArena; scene < static_cast<int>(list->scenes.size()); ++scene) {
+        SCOPED_TRACE(list->scenes[static_cast<std::size_t>(scene)]);
+        engine::World world;
+        auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
+        scenes.setBuildList(list->scenes);
+        scenes.loadScene(scene);
+        world.frame(1.0 / 30);
+        world.frame(1.0 / 30);
+        engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+        const auto paths = world.findObjectsOfType<match::PathController>();
+        ASSERT_EQ(paths.size(), 2u);
+        for (const match::PathController* path : paths) {
+            ASSERT_GE(path->pathPoints.size(), 4u);
+            for (const auto& point : path->pathPoints) {
+                ASSERT_TRUE(point);
+                SCOPED_TRACE(point->name());
+                const vec3 at = point->transform().position();
+                // Everything solid that a tank could stand in: the ground, walls, buildings and cover.
+                const auto below = physics.raycast(at + vec3(0, 30, 0), {0, -1, 0}, 60, 1u << 0, engine::QueryTriggers::Ignore);
+                ASSERT_TRUE(below.has_value());
+                EXPECT_EQ(below->gameObject()->name(), "Ground");
+                EXPECT_NEAR(below->point.y, at.y, 0.5f);
+            }
+        }
     }
 }
 
