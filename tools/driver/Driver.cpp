@@ -114,6 +114,13 @@ void Driver::step(bool draw) {
     } else {
         // Virtual time stands still while answers are on their way.
         engine::InFlight::settle(_options.settleSeconds);
+        if (_options.maxVirtualSpeed > 0) {
+            if (_lastFrame)
+                std::this_thread::sleep_until(
+                    *_lastFrame + std::chrono::duration_cast<RealClock::duration>(
+                                      std::chrono::duration<double>(_options.frameSeconds / _options.maxVirtualSpeed)));
+            _lastFrame = RealClock::now();
+        }
         _host.frame(_options.frameSeconds, draw);
     }
     checkLog();

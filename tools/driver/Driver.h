@@ -37,6 +37,9 @@ struct DriverOptions {
     /// How long, in real seconds, virtual time waits for work in flight before it goes on regardless.
     double settleSeconds = 10.0;
     double defaultTimeout = 30.0;
+    /// At most this many virtual seconds a real second, or no bound at 0. A relay outside the game counts what a
+    /// player sends a second on the real clock, and frames much faster than real time send more than any player does.
+    double maxVirtualSpeed = 0;
 };
 
 /// Plays a script against the game: one command a line, each through real input or the game's own state.

@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
             PublishingHost host(gameHost);
             driver::DriverOptions options;
             options.realtime = args.realtime;
+            // A player's tank and the bots that it hosts send some 150 streams a second of play, and the relay of a
+            // server lets a player send 400 a second.
+            if (!args.game.server.empty()) options.maxVirtualSpeed = 2.5;
             driver::Driver driver(host, options);
             driver.addEarlyErrors(errors);
             errors.clear();
