@@ -33,6 +33,15 @@ std::optional<engine::RaycastHit> InPieces(engine::PhysicsWorld& physics, vec3 o
     return std::nullopt;
 }
 
+/// Loads the arena at `scene` of the build list and lets its first frames place every collider.
+void LoadArena(engine::World& world, engine::Assets& assets, const engine::SceneList& list, int scene) {
+    auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
+    scenes.setBuildList(list.scenes);
+    scenes.loadScene(scene);
+    world.frame(1.0 / 30);
+    world.frame(1.0 / 30);
+}
+
 // On the shipped arenas, with their ground, walls, buildings, capture spheres and sight blockers, a long ray finds
 // the same first hit as the same ray cast in short pieces, for every layer mask and trigger rule that the game casts
 // with.
@@ -45,11 +54,7 @@ TEST(ArenaCasts, ALongRayFindsWhatItsShortPiecesFind) {
     for (const int scene : {3, 5}) {
         SCOPED_TRACE(list->scenes[static_cast<std::size_t>(scene)]);
         engine::World world;
-        auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
-        scenes.setBuildList(list->scenes);
-        scenes.loadScene(scene);
-        world.frame(1.0 / 30);
-        world.frame(1.0 / 30);
+        LoadArena(world, assets, *list, scene);
         engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
 
         // Rays start near the colliders of the arena, above and beside them, and run every way, mostly level.
@@ -100,11 +105,7 @@ TEST(ArenaPaths, EveryPointOfASidesPathLiesOnOpenGround) {
     for (int scene = kFirstArena; scene < static_cast<int>(list->scenes.size()); ++scene) {
         SCOPED_TRACE(list->scenes[static_cast<std::size_t>(scene)]);
         engine::World world;
-        auto& scenes = world.addSystem<engine::SceneManager>(world, assets);
-        scenes.setBuildList(list->scenes);
-        scenes.loadScene(scene);
-        world.frame(1.0 / 30);
-        world.frame(1.0 / 30);
+        LoadArena(world, assets, *list, scene);
         engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
         const auto paths = world.findObjectsOfType<match::PathController>();
         ASSERT_EQ(paths.size(), 2u);

@@ -95,6 +95,18 @@ double Driver::timeoutFrom(const Command& command, std::size_t index) const {
 namespace {
 using RealClock = std::chrono::steady_clock;
 double SecondsSince(RealClock::time_point since) { return std::chrono::duration<double>(RealClock::now() - since).count(); }
+
+/// Waits until at least `seconds` of the real clock have passed since `last` (none before the first frame), marks
+/// now as the last frame, and returns how long it has been since the one before (`seconds` for the first).
+double PaceFrame(std::optional<RealClock::time_point>& last, double seconds) {
+    if (last)
+        std::this_thread::sleep_until(*last +
+                                      std::chrono::duration_cast<RealClock::duration>(std::chrono::duration<double>(seconds)));
+    const auto now = RealClock::now();
+    const double since = last ? std::chrono::duration<double>(now - *last).count() : seconds;
+    last = now;
+    return since;
+}
 }  // namespace
 
 void Driver::step(bool draw) {
@@ -102,25 +114,11 @@ void Driver::step(bool draw) {
     if (_paused) return;
     if (_options.realtime) {
         // The real clock: each frame lasts as long as it really took, at most as often as the frame rate allows.
-        if (_lastFrame) {
-            const auto due = *_lastFrame + std::chrono::duration_cast<RealClock::duration>(
-                                               std::chrono::duration<double>(_options.frameSeconds));
-            std::this_thread::sleep_until(due);
-        }
-        const auto now = RealClock::now();
-        const double seconds = _lastFrame ? std::chrono::duration<double>(now - *_lastFrame).count() : _options.frameSeconds;
-        _lastFrame = now;
-        _host.frame(seconds, true);
+        _host.frame(PaceFrame(_lastFrame, _options.frameSeconds), true);
     } else {
         // Virtual time stands still while answers are on their way.
         engine::InFlight::settle(_options.settleSeconds);
-        if (_options.maxVirtualSpeed > 0) {
-            if (_lastFrame)
-                std::this_thread::sleep_until(
-                    *_lastFrame + std::chrono::duration_cast<RealClock::duration>(
-                                      std::chrono::duration<double>(_options.frameSeconds / _options.maxVirtualSpeed)));
-            _lastFrame = RealClock::now();
-        }
+        if (_options.maxVirtualSpeed > 0) PaceFrame(_lastFrame, _options.frameSeconds / _options.maxVirtualSpeed);
         _host.frame(_options.frameSeconds, draw);
     }
     checkLog();

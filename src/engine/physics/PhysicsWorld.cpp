@@ -1038,18 +1038,30 @@ void PhysicsWorld::reportContacts() {
 
 // ---- casts ----
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                 QueryTriggers triggers) {
-    syncTransforms();
-    std::vector<RaycastHit> result;
-    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return result;
+namespace {
+
+/// Points `collector` along a ray of `direction` (normalised here) and `maxDistance` (bounded here) from `origin`;
+/// false for a ray without a direction or a length, which meets nothing.
+bool AimRay(RayCollector& collector, vec3 origin, vec3& direction, float& maxDistance, std::uint32_t layerMask,
+            QueryTriggers triggers) {
+    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return false;
     direction = glm::normalize(direction);
     maxDistance = std::min(maxDistance, kFarAway);
-    RayCollector collector;
     collector.filter = {layerMask, triggers, nullptr};
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * maxDistance);
     collector.m_flags = kRayFlags;
+    return true;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+    syncTransforms();
+    std::vector<RaycastHit> result;
+    RayCollector collector;
+    if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return result;
     CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
@@ -1066,14 +1078,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
                                                 QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed) {
     syncTransforms();
     if (passed) *passed = false;
-    if (glm::length(direction) < 1e-12f || maxDistance <= 0) return std::nullopt;
-    direction = glm::normalize(direction);
-    maxDistance = std::min(maxDistance, kFarAway);
     RayCollector collector;
-    collector.filter = {layerMask, triggers, nullptr};
-    collector.from = ToBt(origin);
-    collector.to = ToBt(origin + direction * maxDistance);
-    collector.m_flags = kRayFlags;
+    if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return std::nullopt;
     collector.nearestOnly = true;
     collector.origin = origin;
     collector.seeThrough = seeThrough ? &seeThrough : nullptr;
