@@ -164,10 +164,12 @@ TEST_F(PlayerRules, TheKeyBankRefillsByWholeHours) {
 
 TEST_F(PlayerRules, TheStakeMovesRatingRankAndStreak) {
     g.Me().playerRating = 5;
+    g.Me().playerRank = 2;  // the first rank above the bot-only ones, where a loss costs rating
     g.Me().winLoseCount = 3;
     users().MakeBet();
     users().LiquidateBet(0);
     EXPECT_EQ(g.Me().playerRating, 0) << "never below 0";
+    EXPECT_EQ(g.Me().playerRank, 0);
     EXPECT_EQ(g.Me().winLoseCount, -1);
     users().LiquidateBet(1);
     EXPECT_EQ(g.Me().winLoseCount, -1) << "no stake, no change";
@@ -175,9 +177,10 @@ TEST_F(PlayerRules, TheStakeMovesRatingRankAndStreak) {
     g.Me().playerRating = 50;
     g.Me().playerRank = 1;
     users().MakeBet();
-    users().MakeBet();  // the first stake is settled as a loss: 40
-    EXPECT_EQ(g.Me().playerRating, 40);
+    users().MakeBet();  // the first stake is settled as a loss, which costs nothing at a bot-only rank
+    EXPECT_EQ(g.Me().playerRating, 50);
     EXPECT_EQ(g.Me().playerRank, 1);
+    EXPECT_EQ(g.Me().winLoseCount, -2);
     g.Me().playerRating = 58;
     users().LiquidateBet(1);
     EXPECT_EQ(g.Me().playerRating, 73);

@@ -135,9 +135,10 @@ TEST_F(ShippedContent, RanksAreALadderFromZeroToTwelve) {
         }
         EXPECT_LE(rank->minRaiting, rank->raiting);
         EXPECT_FLOAT_EQ(rank->formulaK, 30);
-        EXPECT_FLOAT_EQ(rank->formulaKDown, 20);
+        // Below online play a loss costs nothing; above it, two thirds of what a win brings.
+        EXPECT_FLOAT_EQ(rank->formulaKDown, id <= g.settings.playingOnlyWithBotOnPlayerRank ? 0 : 20);
         EXPECT_GE(rank->victoryPoints, id == 0 ? 151 : 250);
-        EXPECT_LE(rank->victoryPoints, 350);
+        EXPECT_LE(rank->victoryPoints, 400);
         EXPECT_EQ(rank->Money(), MoneyType::Coins);
         EXPECT_GT(rank->minCountOnWin, 0);
         EXPECT_LE(rank->minCountOnWin, rank->maxCountOnWin);

@@ -104,7 +104,7 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     ASSERT_TRUE(RunUntil(alice, bob, [&] { return alice.relay().room() != nullptr; }, 30)) << "alice never got a room";
     EXPECT_EQ(alice.relay().room()->maxPlayers, 8);
     EXPECT_EQ(alice.relay().room()->properties.at(keys::Rating), protocol::Value(1000));
-    EXPECT_EQ(alice.relay().room()->properties.at(keys::WinScore), protocol::Value(300));
+    EXPECT_EQ(alice.relay().room()->properties.at(keys::WinScore), protocol::Value(375));
     EXPECT_EQ(alice.service.TargetGameLevel(), 3);
     EXPECT_EQ(alice.game.Me().relayNetworkRegion, "EU") << "the record keeps the relay's region";
 
@@ -157,7 +157,7 @@ TEST(OnlineMatch, TwoPlayersMeetByTheWideningSearchAndAgreeOnSidesRosterScoresAn
     EXPECT_EQ(alice.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
     EXPECT_EQ(bob.controller->lastEndType(), static_cast<std::int32_t>(GameEndTypes::Scores));
     EXPECT_EQ(alice.points->playerScores(), bob.points->playerScores());
-    EXPECT_GE(alice.points->playerScores()[static_cast<std::size_t>(side)], 300);
+    EXPECT_GE(alice.points->playerScores()[static_cast<std::size_t>(side)], alice.capture.winScore);
     for (auto* p : bob.points->capturePoints()) EXPECT_EQ(p->OwnerId(), side) << "bob learnt every point's owner";
 }
 

@@ -560,7 +560,7 @@ private:
             row.minRaiting = std::max(0, row.raiting - r["hysteresis"].as<int>());
             row.tankSlotCount = r["tankSlotCount"][rank].as<int>();
             row.formulaK = r["formulaK"].as<float>();
-            row.formulaKDown = r["formulaKDown"].as<float>();
+            row.formulaKDown = r["formulaKDown"][rank].as<float>();
             row.minCountOnWin = r["winCoins"]["min"].as<int>() + r["winCoins"]["minPerRank"].as<int>() * rank;
             row.maxCountOnWin = r["winCoins"]["max"].as<int>() + r["winCoins"]["maxPerRank"].as<int>() * rank;
             const int base = kBattleChestBase + 4 * rank;

@@ -444,11 +444,16 @@ TEST_F(Result, AWinSettlesOnceHoldsTheAnimationAndLeavesOnTheSecondPress) {
 }
 
 TEST_F(Result, ALossShowsItsOwnMinusSignAndNoChest) {
+    data::UserRecord& me = data.Me();
+    me.playerRating = before = 300;
+    me.playerRank = data.game->playerRankTable->GetRecordByRaiting(300)->id;
+    me.Save();
     ResultDialog& result = finish(false);
     frames(30 * 9);
     EXPECT_EQ(text(result.gameObject(), "Content/Column/Rewards/Progress/Rating/Value/Change"),
               std::to_string(result.settlement().incomingRatingPoints));
     EXPECT_LT(result.settlement().incomingRatingPoints, 0);
+    EXPECT_EQ(me.playerRating, before + result.settlement().incomingRatingPoints);
     EXPECT_FALSE(result.gameObject().find("Content/Column/Rewards/Won/Chest")->activeSelf());
     EXPECT_FALSE(result.gameObject().find("Content/Column/Buttons/Double")->activeSelf());
     result.OnTabButtonClick(ResultDialog::ResultTab::Team);
