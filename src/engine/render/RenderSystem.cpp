@@ -271,6 +271,8 @@ void RenderSystem::render() {
                 _gpu->scene.present(*_gpu->smooth, _gpu->emptyVao, static_cast<int>(rect.x), static_cast<int>(rect.y),
                                     std::max(1, static_cast<int>(rect.width)), std::max(1, static_cast<int>(rect.height)));
             }
+    // A software rasteriser shades the finished scene while the drawing thread works out the interface.
+    if (Display::current()->softwareRenderer()) glFlush();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
