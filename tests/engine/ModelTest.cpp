@@ -125,5 +125,30 @@ TEST(ModelAssets, ModelsAndPicturesComeThroughTheCacheOncePerPath) {
     EXPECT_EQ(assets.load<Model>("Tanks/NoSuchTank/NoSuchTank"), nullptr);
 }
 
+MeshPtr Turned(MeshPtr mesh) {
+    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+    return mesh;
+}
+
+MeshPtr WithoutLastTriangle(MeshPtr mesh) {
+    mesh->indices.resize(mesh->indices.size() - 3);
+    return mesh;
+}
+
+TEST(Mesh, KnowsASurfaceThatClosesRoundASpaceFacingOut) {
+    const struct {
+        const char* shape;
+        MeshPtr mesh;
+        bool encloses;
+    } cases[] = {
+        {"a box, its faces' corners apart", Primitives::Box({1, 2, 3}), true},
+        {"a box turned inside out", Turned(Primitives::Box({1, 1, 1})), false},
+        {"a box with a hole", WithoutLastTriangle(Primitives::Box({1, 1, 1})), false},
+        {"a flat square", Primitives::Plane(4, 2), false},
+        {"a cylinder with no bottom", Primitives::Cylinder(1, 2), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mesh->encloses(0), c.encloses) << c.shape;
+}
+
 }  // namespace
 }  // namespace engine
