@@ -765,14 +765,22 @@ private:
     void outline(Outline& o, int channel) {
         ShaderProgram& flat = *_g.depth;
         const auto renderers = o.renderers();
-        auto drawAll = [&](vec2 offset) {
+        // The silhouette is that of the faces the picture shows: one-sided surfaces leave out those turned away,
+        // which lie within it, unless each layer counts, as in the faint fill over hidden parts.
+        auto drawAll = [&](vec2 offset, bool shownFacesOnly = true) {
             flat.set("uOffset", offset);
             for (MeshRenderer* r : renderers) {
                 if (!r->mesh || r->hiddenByLod) continue;
                 flat.set("uModel", r->transform().localToWorld());
                 r->mesh->bind();
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-                ++_system._stats.drawCalls;
+                for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
+                    if (shownFacesOnly && !MaterialOf(*r, s).doubleSided)
+                        glEnable(GL_CULL_FACE);
+                    else
+                        glDisable(GL_CULL_FACE);
+                    DrawRange(r->mesh->submesh(s));
+                    ++_system._stats.drawCalls;
+                }
             }
         };
         const bool throughWalls = channel == 1;
@@ -805,7 +813,7 @@ private:
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         flat.set("uColor", o.colors[1].withAlpha(0.3f).toVec4());
-        drawAll(vec2(0));
+        drawAll(vec2(0), false);
         glDepthFunc(GL_LEQUAL);
     }
 
