@@ -125,6 +125,22 @@ TEST(ModelAssets, ModelsAndPicturesComeThroughTheCacheOncePerPath) {
     EXPECT_EQ(assets.load<Model>("Tanks/NoSuchTank/NoSuchTank"), nullptr);
 }
 
+// The file marks every surface two-sided; those that close round a space are drawn one-sided all the same.
+TEST(ModelAssets, ATanksClosedPartsDrawOneSidedAndItsOpenOnesTwoSided) {
+    Assets assets(TREADLINE_SOURCE_DIR "/assets");
+    auto model = assets.load<Model>("Tanks/BulwarkTank/BulwarkTank");
+    ASSERT_NE(model, nullptr);
+    World world;
+    GameObject& root = world.adoptRoot(model->instantiate(world));
+    for (auto [part, twoSided] : {std::pair{"Hull_LOD0", false}, {"WheelsLeft_LOD0", true}}) {
+        GameObject* object = root.findDeep(part);
+        ASSERT_NE(object, nullptr) << part;
+        auto* renderer = object->getComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << part;
+        EXPECT_EQ(renderer->sharedMaterials.at(0)->doubleSided, twoSided) << part;
+    }
+}
+
 MeshPtr Turned(MeshPtr mesh) {
     for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
     return mesh;
