@@ -180,10 +180,11 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     EXPECT_EQ(StaticBatching::Combine(arena), 3);
     EXPECT_TRUE(a->hiddenByBatch);
     EXPECT_FALSE(moving->hiddenByBatch) << "only static renderers";
-    GameObject* first = arena.find("Static Batch 0");
-    ASSERT_NE(first, nullptr);
-    auto* merged = first->getComponent<MeshRenderer>();
-    ASSERT_EQ(merged->sharedMaterials.at(0), stone);
+    // The batches come in no set order: take the stone one near the root, not the one 200 m off.
+    MeshRenderer* merged = nullptr;
+    for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>())
+        if (r->staticBatch && r->sharedMaterials.at(0) == stone && r->worldBounds().max.x < 100) merged = r;
+    ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->mesh->triangleCount(), 24u);
     const Bounds box = merged->worldBounds();
     EXPECT_NEAR(box.min.x, 0.5f, 1e-4f);

@@ -125,5 +125,46 @@ TEST(ModelAssets, ModelsAndPicturesComeThroughTheCacheOncePerPath) {
     EXPECT_EQ(assets.load<Model>("Tanks/NoSuchTank/NoSuchTank"), nullptr);
 }
 
+// The file marks every surface two-sided; those that close round a space are drawn one-sided all the same.
+TEST(ModelAssets, ATanksClosedPartsDrawOneSidedAndItsOpenOnesTwoSided) {
+    Assets assets(TREADLINE_SOURCE_DIR "/assets");
+    auto model = assets.load<Model>("Tanks/BulwarkTank/BulwarkTank");
+    ASSERT_NE(model, nullptr);
+    World world;
+    GameObject& root = world.adoptRoot(model->instantiate(world));
+    for (auto [part, twoSided] : {std::pair{"Hull_LOD0", false}, {"WheelsLeft_LOD0", true}}) {
+        GameObject* object = root.findDeep(part);
+        ASSERT_NE(object, nullptr) << part;
+        auto* renderer = object->getComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << part;
+        EXPECT_EQ(renderer->sharedMaterials.at(0)->doubleSided, twoSided) << part;
+    }
+}
+
+MeshPtr Turned(MeshPtr mesh) {
+    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+    return mesh;
+}
+
+MeshPtr WithoutLastTriangle(MeshPtr mesh) {
+    mesh->indices.resize(mesh->indices.size() - 3);
+    return mesh;
+}
+
+TEST(Mesh, KnowsASurfaceThatClosesRoundASpaceFacingOut) {
+    const struct {
+        const char* shape;
+        MeshPtr mesh;
+        bool encloses;
+    } cases[] = {
+        {"a box, its faces' corners apart", Primitives::Box({1, 2, 3}), true},
+        {"a box turned inside out", Turned(Primitives::Box({1, 1, 1})), false},
+        {"a box with a hole", WithoutLastTriangle(Primitives::Box({1, 1, 1})), false},
+        {"a flat square", Primitives::Plane(4, 2), false},
+        {"a cylinder with no bottom", Primitives::Cylinder(1, 2), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mesh->encloses(0), c.encloses) << c.shape;
+}
+
 }  // namespace
 }  // namespace engine

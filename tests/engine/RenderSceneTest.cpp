@@ -224,6 +224,44 @@ TEST_F(RenderScene, ASurfaceTurnedFromTheSunCastsAShadowWhenItIsTwoSided) {
     }
 }
 
+// What never moves keeps its depths in the shadow map from frame to frame: after the view moves a little, the
+// picture is the one drawn with every caster drawn again, moving tank and all, for fewer draws.
+TEST_F(RenderScene, KeepsTheShadowsOfWhatNeverMovesAsTheViewMoves) {
+    for (GameObject* effect : {&smokeSystem->gameObject(), shellObject, world.find("Sparks")})
+        if (effect) effect->setActive(false);
+    GameObject& yard = world.createObject("Yard");
+    for (int i = 0; i < 4; ++i) {
+        GameObject& wall = yard.createChild("Wall");
+        wall.transform().setPosition({-6.0f + 4.0f * static_cast<float>(i), 2, -3});
+        addRenderer(wall, Primitives::Box({1, 4, 1}, Color::FromHex("#9A8F7C").toVec4())).isStatic = true;
+    }
+    ASSERT_GT(StaticBatching::Combine(yard), 0);
+    (void)settle();
+
+    auto* render = world.system<RenderSystem>();
+    camera->transform().translate({1.3f, 0.2f, 0.7f});
+    tank->transform().translate({0.6f, 0, 0.4f});
+    const Picture kept = loop->screenshot();
+    const int keptDraws = render->lastFrame().drawCalls;
+    // A view that goes far and comes back has every still caster drawn again.
+    camera->transform().translate({60, 0, 0});
+    (void)loop->screenshot();
+    camera->transform().translate({-60, 0, 0});
+    const Picture fresh = loop->screenshot();
+    EXPECT_LT(keptDraws, render->lastFrame().drawCalls) << "the still casters were drawn again";
+    Save(kept, "still-shadows-kept.png");
+    Save(fresh, "still-shadows-fresh.png");
+
+    int differing = 0;
+    for (std::size_t i = 0; i < kept.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(kept.rgba[i + c] - fresh.rgba[i + c]) > 4) {
+                ++differing;
+                break;
+            }
+    EXPECT_LT(differing, kept.width * kept.height / 5000) << differing << " pixels: the kept shadows are not where they fall";
+}
+
 // Far background scenery is left out at the lowest quality only, and batching keeps it apart from the cover
 // beside it, which is drawn at any distance.
 TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {

@@ -3,8 +3,10 @@
 #include "engine/render/Display.h"
 #include "engine/render/Gl.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 
 namespace engine {
 
@@ -24,6 +26,34 @@ void Mesh::changed() {
 Mesh::Submesh Mesh::submesh(std::size_t index) const {
     if (submeshes.empty()) return {0, static_cast<std::uint32_t>(indices.size())};
     return submeshes.at(index);
+}
+
+bool Mesh::encloses(std::size_t index) const {
+    const Submesh sub = submesh(index);
+    if (sub.indexCount < 12 || sub.firstIndex + sub.indexCount > indices.size()) return false;
+    // Corners at the same place are one corner: faces with edges of their own share them by position.
+    std::map<std::array<float, 3>, std::uint32_t> places;
+    const auto place = [&](std::uint32_t vertex) {
+        const vec3 p = vertices[vertex].position;
+        return places.emplace(std::array<float, 3>{p.x, p.y, p.z}, static_cast<std::uint32_t>(places.size())).first->second;
+    };
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> crossings;  // +1 each way from the lower corner, -1 back
+    double volume = 0;
+    for (std::uint32_t i = sub.firstIndex; i + 2 < sub.firstIndex + sub.indexCount; i += 3) {
+        const std::array<std::uint32_t, 3> corner{place(indices[i]), place(indices[i + 1]), place(indices[i + 2])};
+        if (corner[0] == corner[1] || corner[1] == corner[2] || corner[2] == corner[0]) continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t from = corner[static_cast<std::size_t>(k)], to = corner[static_cast<std::size_t>((k + 1) % 3)];
+            crossings[{std::min(from, to), std::max(from, to)}] += from < to ? 1 : -1;
+        }
+        const vec3 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                   c = vertices[indices[i + 2]].position;
+        volume += static_cast<double>(glm::dot(a, glm::cross(b, c)));
+    }
+    if (crossings.empty() || volume <= 0) return false;
+    for (const auto& [edge, balance] : crossings)
+        if (balance != 0) return false;
+    return true;
 }
 
 void Mesh::computeNormals() {

@@ -47,6 +47,10 @@ public:
 
     /// Smooth normals from the triangles, for meshes that come without.
     void computeNormals();
+    /// Whether a submesh's triangles close round a space and all face out of it: each edge, its corners taken by
+    /// position, is crossed as often one way as the other, and the volume is positive. No face turned from the
+    /// camera can then be seen from outside, and drawing both faces of such a surface adds nothing to the picture.
+    bool encloses(std::size_t submesh) const;
 
     /// Binds the vertex array for drawing, uploading first when needed. Needs a current GL context.
     void bind();

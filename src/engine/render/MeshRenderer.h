@@ -39,6 +39,7 @@ public:
     // Set by the renderer's own machinery.
     bool hiddenByBatch = false;  ///< A static batch draws it.
     bool hiddenByLod = false;    ///< Its level of detail is not the one shown.
+    bool staticBatch = false;    ///< Made by static batching: it never moves, nor does it change.
 
 protected:
     void onEnable() override;

@@ -245,6 +245,10 @@ std::shared_ptr<Model> Model::Parse(const std::vector<unsigned char>& bytes, con
             materials.push_back(MakeMaterial(source, primitive.material, textures));
         }
         if (needNormals) out->computeNormals();
+        // A two-sided surface that closes round a space shows only its outside: drawn one-sided, it looks the same
+        // for half the rasterising, in the picture and in the shadow map.
+        for (std::size_t s = 0; s < materials.size(); ++s)
+            if (materials[s]->doubleSided && out->encloses(s)) materials[s]->doubleSided = false;
         // Kept for as long as the model: without the room that growing them left.
         out->vertices.shrink_to_fit();
         out->indices.shrink_to_fit();

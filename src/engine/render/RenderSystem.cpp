@@ -32,6 +32,8 @@ constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
 constexpr int kShadowMapSize[] = {16, 1024, 1536};
 constexpr int kShadowTaps[] = {0, 8, 4};
+/// The still casters' square is wider than the shadow map by this share of the map's side on each side.
+constexpr int kStillMarginShare = 8;
 /// A software rasteriser starts shading only what it has been handed, and meanwhile the drawing thread goes on
 /// working out the next triangles; handing the solid surfaces over in runs of this many draws lets both work at
 /// once. A graphics card gains nothing by it and a tiled one loses, so only the software renderer is handed runs.
@@ -157,6 +159,49 @@ struct RenderSystem::Gpu {
         }
     } scene;
 
+    /// The shadow map's depths of the static batches, which never move, over a square a margin wider a side.
+    struct StillCasters {
+        unsigned framebuffer = 0, texture = 0;
+        int size = 0;  ///< Texels a side.
+        bool valid = false;
+        vec3 toward{0}, up{0};
+        float texel = 0;          ///< Scene units a texel, as the map's.
+        glm::ivec2 anchor{0};     ///< The centre, in texels of the sun's axes.
+        float depth = 0;          ///< The centre's depth along the light.
+        std::size_t casters = 0;  ///< What was drawn, to notice a batch that came or went.
+        std::size_t sum = 0;
+
+        ~StillCasters() { release(); }
+        void release() {
+            if (framebuffer) glDeleteFramebuffers(1, &framebuffer), framebuffer = 0;
+            if (texture) glDeleteTextures(1, &texture), texture = 0;
+            size = 0;
+            valid = false;
+        }
+        /// Makes the depth texture `side` texels a side; false when the driver cannot.
+        bool fit(int side) {
+            if (side == size && framebuffer) return true;
+            release();
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                release();
+                return false;
+            }
+            size = side;
+            return true;
+        }
+    } still;
+
     ~Gpu() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
         if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -271,6 +316,8 @@ void RenderSystem::render() {
                 _gpu->scene.present(*_gpu->smooth, _gpu->emptyVao, static_cast<int>(rect.x), static_cast<int>(rect.y),
                                     std::max(1, static_cast<int>(rect.width)), std::max(1, static_cast<int>(rect.height)));
             }
+    // A software rasteriser shades the finished scene while the drawing thread works out the interface.
+    if (Display::current()->softwareRenderer()) glFlush();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
@@ -289,7 +336,10 @@ void RenderSystem::render() {
 void RenderSystem::renderShadowMap(Camera& camera) {
     Sun* sun = Sun::main();
     const int level = static_cast<int>(_quality);
-    if (_quality == RenderQuality::Low || !sun || !sun->shadows || !camera.shadows || !InWorld(*sun, _world)) return;
+    if (_quality == RenderQuality::Low || !sun || !sun->shadows || !camera.shadows || !InWorld(*sun, _world)) {
+        if (_quality == RenderQuality::Low) _gpu->still.release();
+        return;
+    }
     Gpu& g = *_gpu;
     g.makeShadowMap(kShadowMapSize[level]);
     const float radius = kShadowRadius[level];
@@ -299,21 +349,55 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     flatForward = glm::length(flatForward) > 1e-3f ? glm::normalize(flatForward) : vec3(0, 0, 1);
     const vec3 center = camera.transform().position() + flatForward * radius * 0.6f;
     const vec3 up = std::abs(toward.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-    const mat4 view = glm::lookAtLH(center - toward * radius * 3.0f, center, up);
-    mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
-    // Snap to whole texels so that shadow edges do not crawl as the camera moves.
-    const vec4 origin = projection * view * vec4(0, 0, 0, 1) * (static_cast<float>(g.shadowSize) * 0.5f);
-    const vec2 snap = (glm::round(vec2(origin)) - vec2(origin)) * (2.0f / static_cast<float>(g.shadowSize));
-    projection[3][0] += snap.x;
-    projection[3][1] += snap.y;
-    const mat4 lightViewProjection = projection * view;
-    const Frustum frustum(lightViewProjection);
+    // The sun's axes through the world's origin: x and y across the map, z toward where the light goes.
+    const mat4 axes = glm::lookAtLH(vec3(0), toward, up);
+    const vec3 local = vec3(axes * vec4(center, 1));
+    const float texel = 2 * radius / static_cast<float>(g.shadowSize);
+    // The map's centre on whole texels, so that shadow edges do not crawl as the camera moves.
+    const glm::ivec2 at{static_cast<int>(std::round(local.x / texel)), static_cast<int>(std::round(local.y / texel))};
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
-    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    // What never moves keeps its depths from frame to frame, drawn over a square wider than the map by a margin a
+    // side and copied into the map while the sun stands still and the view stays within the margin.
+    Gpu::StillCasters& still = g.still;
+    const int margin = g.shadowSize / kStillMarginShare;
+    const bool keepsStill = sceneryDistance() <= 0;
+    const bool sameLight = still.valid && still.toward == toward && still.up == up && still.texel == texel &&
+                           still.size == g.shadowSize + 2 * margin && std::abs(local.z - still.depth) <= radius * 0.5f &&
+                           std::abs(at.x - still.anchor.x) <= margin && std::abs(at.y - still.anchor.y) <= margin;
+    if (!sameLight) {
+        still.anchor = at;
+        still.depth = local.z;
+    }
+    // Depths run over three radii either side of the centre, the centre's depth kept while the still depths are.
+    const float zNear = still.depth - radius * 3.0f + 0.1f, zFar = still.depth + radius * 3.0f;
+    const auto square = [&](glm::ivec2 middle, float half) {
+        const float x = static_cast<float>(middle.x) * texel, y = static_cast<float>(middle.y) * texel;
+        return glm::orthoLH_NO(x - half, x + half, y - half, y + half, zNear, zFar) * axes;
+    };
+    const mat4 lightViewProjection = square(at, radius);
+    const mat4 stillViewProjection = square(still.anchor, radius + static_cast<float>(margin) * texel);
+    const Frustum frustum(lightViewProjection), stillFrustum(stillViewProjection);
+
+    // Only the levels of detail that the picture shows cast shadows.
+    for (LodGroup* lod : LodGroup::all())
+        if (InWorld(*lod, _world)) lod->apply(camera, lodBias());
+    std::vector<MeshRenderer*> moving, fixed;
+    std::size_t fixedSum = 0;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
+        if (keepsStill && r->staticBatch) {
+            if (!stillFrustum.sees(r->worldBounds())) continue;
+            fixed.push_back(r);
+            fixedSum += reinterpret_cast<std::uintptr_t>(r) ^ reinterpret_cast<std::uintptr_t>(r->mesh.get());
+            continue;
+        }
+        if (!frustum.sees(r->worldBounds()) || BeyondSceneryDistance(*r, camera.transform().position(), sceneryDistance()))
+            continue;
+        moving.push_back(r);
+    }
+
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Faces turned from the sun are left out as in the picture: a closed shape's sunward faces are nearer the sun
@@ -325,20 +409,13 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     g.depth->use();
-    g.depth->set("uViewProjection", lightViewProjection);
     g.depth->set("uOffset", vec2(0));
     g.depth->set("uScreenSize", vec2(1));
-    // Only the levels of detail that the picture shows cast shadows.
-    for (LodGroup* lod : LodGroup::all())
-        if (InWorld(*lod, _world)) lod->apply(camera, lodBias());
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!InWorld(*r, _world) || !r->mesh || !r->castShadows || r->hiddenByBatch || r->hiddenByLod) continue;
-        if (!frustum.sees(r->worldBounds()) || BeyondSceneryDistance(*r, camera.transform().position(), sceneryDistance()))
-            continue;
-        g.depth->set("uModel", r->transform().localToWorld());
-        r->mesh->bind();
-        for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
-            const auto& materials = r->sharedMaterials;
+    const auto cast = [&](MeshRenderer& r) {
+        g.depth->set("uModel", r.transform().localToWorld());
+        r.mesh->bind();
+        for (std::size_t s = 0; s < r.mesh->submeshCount(); ++s) {
+            const auto& materials = r.sharedMaterials;
             const Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (m && (m->blended() || !m->castShadows)) continue;
             if (const bool cull = !m || !m->doubleSided; cull != culling) {
@@ -348,12 +425,42 @@ void RenderSystem::renderShadowMap(Camera& camera) {
                     glDisable(GL_CULL_FACE);
                 culling = cull;
             }
-            const auto sub = r->mesh->submesh(s);
+            const auto sub = r.mesh->submesh(s);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
             ++_stats.drawCalls;
         }
+    };
+
+    const bool useStill = keepsStill && !fixed.empty() && still.fit(g.shadowSize + 2 * margin);
+    if (useStill && !(sameLight && still.casters == fixed.size() && still.sum == fixedSum)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, still.framebuffer);
+        glViewport(0, 0, still.size, still.size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        g.depth->set("uViewProjection", stillViewProjection);
+        for (MeshRenderer* r : fixed) cast(*r);
+        still.valid = true;
+        still.toward = toward;
+        still.up = up;
+        still.texel = texel;
+        still.casters = fixed.size();
+        still.sum = fixedSum;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    if (useStill) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.framebuffer);
+        const int x = at.x - still.anchor.x + margin, y = at.y - still.anchor.y + margin;
+        glBlitFramebuffer(x, y, x + g.shadowSize, y + g.shadowSize, 0, 0, g.shadowSize, g.shadowSize, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.shadowFramebuffer);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (MeshRenderer* r : fixed) moving.push_back(r);
+        if (!fixed.empty()) still.valid = false;
+    }
+    g.depth->set("uViewProjection", lightViewProjection);
+    for (MeshRenderer* r : moving) cast(*r);
     glDisable(GL_POLYGON_OFFSET_FILL);
     // From world space to the map's texture space is done in the shader (x 0.5 + 0.5).
     g.lightMatrix = lightViewProjection;
@@ -658,14 +765,22 @@ private:
     void outline(Outline& o, int channel) {
         ShaderProgram& flat = *_g.depth;
         const auto renderers = o.renderers();
-        auto drawAll = [&](vec2 offset) {
+        // The silhouette is that of the faces the picture shows: one-sided surfaces leave out those turned away,
+        // which lie within it, unless each layer counts, as in the faint fill over hidden parts.
+        auto drawAll = [&](vec2 offset, bool shownFacesOnly = true) {
             flat.set("uOffset", offset);
             for (MeshRenderer* r : renderers) {
                 if (!r->mesh || r->hiddenByLod) continue;
                 flat.set("uModel", r->transform().localToWorld());
                 r->mesh->bind();
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-                ++_system._stats.drawCalls;
+                for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
+                    if (shownFacesOnly && !MaterialOf(*r, s).doubleSided)
+                        glEnable(GL_CULL_FACE);
+                    else
+                        glDisable(GL_CULL_FACE);
+                    DrawRange(r->mesh->submesh(s));
+                    ++_system._stats.drawCalls;
+                }
             }
         };
         const bool throughWalls = channel == 1;
@@ -698,7 +813,7 @@ private:
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         flat.set("uColor", o.colors[1].withAlpha(0.3f).toVec4());
-        drawAll(vec2(0));
+        drawAll(vec2(0), false);
         glDepthFunc(GL_LEQUAL);
     }
 

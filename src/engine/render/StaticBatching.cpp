@@ -81,6 +81,7 @@ int StaticBatching::Combine(GameObject& root) {
         renderer.sharedMaterials = {batch.material ? batch.material : std::make_shared<Material>()};
         renderer.castShadows = batch.castShadows;
         renderer.scenery = batch.scenery;
+        renderer.staticBatch = true;
     }
     return made;
 }
