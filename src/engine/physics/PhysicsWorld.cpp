@@ -404,6 +404,7 @@ struct WheelGround {
     std::vector<const btCollisionObject*> near;
     bool gridded = false;  ///< Some of `near` are still meshes, met through `triangles`.
     std::vector<int> triangles;
+    int grounded = 0;  ///< Wheels of the body on the ground, which share its weight.
 };
 
 struct NearCollector final : btBroadphaseAabbCallback {
@@ -873,11 +874,14 @@ void PhysicsWorld::simulate(float deltaTime) {
     }
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
-    std::map<Rigidbody*, int> grounded;
+    const auto groundOf = [this](const Rigidbody* body) {
+        return std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
+                            [body](const WheelGround& g) { return g.body == body; });
+    };
     for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->castGround(*this)) ++grounded[wheel->attachedRigidbody()];
+        if (wheel->castGround(*this)) ++groundOf(wheel->attachedRigidbody())->grounded;
     for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->attachedRigidbody()) wheel->step(*this, deltaTime, grounded[wheel->attachedRigidbody()]);
+        if (const Rigidbody* body = wheel->attachedRigidbody()) wheel->step(*this, deltaTime, groundOf(body)->grounded);
 
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
