@@ -61,6 +61,8 @@ private:
 /// the platform's service once one is set; until then there are none.
 class PlayerDataFrameworkService final : public framework::Service, private data::ILocalNotificationService {
 public:
+    TL_OWN_FRAME_STEPS(PlayerDataFrameworkService)
+
     void registerInjection(framework::InjectionMap& map) override;
 
     /// Makes the player data over the game's data; the data subsystem calls it as it creates its services.
@@ -98,6 +100,8 @@ private:
 /// The economy answers in the framework, registered as IDBDataService.
 class DBDataFrameworkService final : public framework::Service {
 public:
+    TL_OWN_FRAME_STEPS(DBDataFrameworkService)
+
     void registerInjection(framework::InjectionMap& map) override;
     void attach(GameData& data);
     data::DBDataService* dbData() { return _dbData.get(); }
@@ -113,6 +117,8 @@ private:
 /// the render quality and the frame-rate target when the service runs and whenever they change.
 class GameOptionsFrameworkService final : public framework::Service, public data::IOptionsTarget {
 public:
+    TL_OWN_FRAME_STEPS(GameOptionsFrameworkService)
+
     void registerInjection(framework::InjectionMap& map) override;
     void attach(data::IPreferences& preferences);
     data::GameOptionsService* options() { return _options.get(); }

@@ -57,6 +57,8 @@ struct GameDataSetup {
 /// for both databases.
 class GameData final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(GameData)
+
     GameData();
     ~GameData() override;
 

@@ -42,6 +42,8 @@ namespace app {
 /// then hands over to the main-menu tutorial or loads the lobby, driving the logo's bar all the way.
 class GameLoader final : public framework::DIBehaviour, public framework::IGameLoader {
 public:
+    TL_OWN_FRAME_STEPS(GameLoader)
+
     /// How the start-up ended, or that it is still on its way.
     enum class Outcome { Running, MainMenu, Tutorial, VersionAlert, ProfileCheckFailed };
 

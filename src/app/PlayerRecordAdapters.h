@@ -17,6 +17,8 @@ class PlayerRecordAdapters final : public framework::Service,
                                    public services::IPurchaseTotals,
                                    public services::IPurchaseLedger {
 public:
+    TL_OWN_FRAME_STEPS(PlayerRecordAdapters)
+
     void registerInjection(framework::InjectionMap& map) override;
     void attach(data::DataContext& context) { _context = &context; }
 

@@ -25,6 +25,8 @@ namespace app {
 /// run on the game's container.
 class PurchaseSheetView final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(PurchaseSheetView)
+
     void describe(engine::Fields& fields) override;
 
     /// The request shown now; none while the sheet is hidden.

@@ -21,6 +21,8 @@ namespace app {
 /// It sits on the boot scene's object "Settings", or the application adds one to itself.
 class Settings final : public engine::Component, public framework::ISettingsHolder {
 public:
+    TL_OWN_FRAME_STEPS(Settings)
+
     void describe(engine::Fields& fields) override;
 
     void finalizeSettings() override;

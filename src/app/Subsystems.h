@@ -11,6 +11,8 @@ namespace app {
 /// The store, local notifications and rewarded videos.
 class NativeSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(NativeSubsystem)
+
     TL_INJECTION_SELF(NativeSubsystem)
 
 protected:
@@ -20,6 +22,8 @@ protected:
 /// The player's data, the game database, options, offers and texts.
 class DataSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(DataSubsystem)
+
     TL_INJECTION_SELF(DataSubsystem)
 
 protected:
@@ -29,6 +33,8 @@ protected:
 /// The internet check and the multiplayer service.
 class CommunicationSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(CommunicationSubsystem)
+
     TL_INJECTION_SELF(CommunicationSubsystem)
 
 protected:
@@ -38,6 +44,8 @@ protected:
 /// The analytics service.
 class AnalyticsSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(AnalyticsSubsystem)
+
     TL_INJECTION_SELF(AnalyticsSubsystem)
 
 protected:
@@ -47,6 +55,8 @@ protected:
 /// The running match, the back-end and the tutorial.
 class GameSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(GameSubsystem)
+
     TL_INJECTION_SELF(GameSubsystem)
 
 protected:
@@ -56,6 +66,8 @@ protected:
 /// Scene changes and the dialogs.
 class UISubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(UISubsystem)
+
     TL_INJECTION_SELF(UISubsystem)
 
 protected:
@@ -65,6 +77,8 @@ protected:
 /// Sounds and music.
 class AudioSubsystem final : public framework::Subsystem {
 public:
+    TL_OWN_FRAME_STEPS(AudioSubsystem)
+
     TL_INJECTION_SELF(AudioSubsystem)
 
 protected:

@@ -24,6 +24,8 @@ public:
 /// Also turns the match's screen notifications into dialogs: the result, and the in-battle screen shown and hidden.
 class GameService final : public framework::Service, public IGameService {
 public:
+    TL_OWN_FRAME_STEPS(GameService)
+
     TL_INJECTION_ALIAS(IGameService)
 
     GameController* gameController() const override { return _gameController; }

@@ -33,6 +33,8 @@ class ZonePoles;
 /// solid parts and runs the whole match once a frame.
 class MatchArena final : public framework::DIBehaviour, private IBattleScreens {
 public:
+    TL_OWN_FRAME_STEPS(MatchArena)
+
     MatchArena();
     ~MatchArena() override;
 

@@ -15,6 +15,8 @@ namespace match {
 /// along the path from its first point.
 class PathController final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(PathController)
+
     void describe(engine::Fields& fields) override { fields.add("pathPoints", pathPoints); }
 
     std::vector<engine::Ref<engine::GameObject>> pathPoints;

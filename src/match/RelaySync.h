@@ -47,6 +47,8 @@ struct SyncedAxes {
 /// carry it on along its last velocity for up to 2 s when the stream stops.
 class RelaySync final : public engine::Component, public platform::relay::IRelayObserved {
 public:
+    TL_OWN_FRAME_STEPS(RelaySync)
+
     static constexpr std::size_t kHistory = 8;
     static constexpr float kMaxExtrapolation = 2;
 
@@ -99,6 +101,8 @@ private:
 /// stops keeps approaching its last target and goes no further.
 class RelayTankSync final : public engine::Component, public platform::relay::IRelayObserved {
 public:
+    TL_OWN_FRAME_STEPS(RelayTankSync)
+
     void describe(engine::Fields& fields) override;
 
     SyncedAxes axes;

@@ -81,6 +81,8 @@ class TandemMultiplayerService final : public framework::Service,
                                        public framework::IRelayConnection,
                                        public platform::relay::RelayListener {
 public:
+    TL_OWN_FRAME_STEPS(TandemMultiplayerService)
+
     TL_INJECTION_ALIAS(ITandemMultiplayerService)
 
     static constexpr const char* kLobby = "BattleLobby";

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SceneManager.h"
 #include "match/PathController.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -92,6 +95,89 @@ TEST(ArenaCasts, ALongRayFindsWhatItsShortPiecesFind) {
             EXPECT_NEAR(all.front().distance, whole->distance, 2e-3f);
         }
         EXPECT_GT(hits, kRays / 3) << "the rays should come down on the arena";
+    }
+}
+
+// A wheel meets the arena's ground, walls and buildings through the triangles gathered once for all the wheels of its
+// body. It finds what a ray cast down its suspension from well above finds beyond the wheel, wherever nothing hangs
+// over the wheel and the wheel does not start inside a collider (which it meets and other casts leave out); on a
+// tilted body, also what the plain cast along its own ray finds. (A short ray that runs exactly straight down can
+// slip past a mesh's tree, so the level wheels are checked from above only.)
+TEST(ArenaCasts, AWheelFindsWhatACastAlongItsRayFinds) {
+    engine::Assets assets{TREADLINE_SOURCE_DIR "/assets"};
+    const auto list = assets.load<engine::SceneList>("Scenes/SceneList");
+    ASSERT_NE(list, nullptr);
+    constexpr int kBotLayer = 9;
+    constexpr float kAbove = 10;
+    for (const int scene : {3, 5}) {
+        SCOPED_TRACE(list->scenes[static_cast<std::size_t>(scene)]);
+        engine::World world;
+        LoadArena(world, assets, *list, scene);
+        engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+        std::vector<vec3> near;
+        for (const engine::Collider* collider : world.findObjectsOfType<engine::Collider>())
+            near.push_back(collider->transform().position());
+        ASSERT_GT(near.size(), 10u);
+        std::uint32_t seed = 20261231;
+        const auto random = [&seed](float low, float high) {
+            seed = seed * 1664525u + 1013904223u;
+            return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        // Bodies without colliders of their own, held still, each with eight wheels over a tank's footprint.
+        std::vector<engine::WheelCollider*> wheels;
+        for (int b = 0; b < 60; ++b) {
+            engine::GameObject& body = world.createObject("probe" + std::to_string(b));
+            body.setLayer(kBotLayer);
+            vec3 place = near[static_cast<std::size_t>(b * 7) % near.size()] + vec3(random(-8, 8), 0, random(-8, 8));
+            if (const auto ground = physics.raycast(place + vec3(0, 40, 0), {0, -1, 0}, 80, 1u << 0)) place.y = ground->point.y;
+            body.transform().setPosition(place + vec3(0, random(-0.5f, 0.3f), 0));
+            body.transform().setRotation(glm::angleAxis(random(0, 6.3f), vec3(0, 1, 0)) *
+                                         glm::angleAxis(b % 2 ? random(-0.5f, 0.5f) : 0.0f, vec3(1, 0, 0)));
+            body.addComponent<engine::Rigidbody>().setKinematic(true);
+            for (int w = 0; w < 8; ++w) {
+                engine::GameObject& wheel = body.createChild("wheel");
+                wheel.setLayer(kBotLayer);
+                wheel.transform().setLocalPosition({w % 2 ? 1.5f : -1.5f, 0.5f, 3.0f - static_cast<float>(w / 2) * 2});
+                auto& collider = wheel.addComponent<engine::WheelCollider>();
+                collider.setRadius(0.45f);
+                collider.setSuspensionDistance(random(0.2f, 0.8f));
+                wheels.push_back(&collider);
+            }
+        }
+        world.frame(1.0 / 30);
+        const auto colliders = world.findObjectsOfType<engine::Collider>();
+        const std::uint32_t mask = physics.layers().row(kBotLayer);
+        int compared = 0, grounded = 0, tilted = 0;
+        for (engine::WheelCollider* wheel : wheels) {
+            const engine::Transform& at = wheel->transform();
+            const vec3 from = at.transformPoint(wheel->center());
+            const vec3 down = -at.up();
+            const float length = wheel->suspensionDistance() + wheel->radius();
+            if (std::any_of(colliders.begin(), colliders.end(), [&](const engine::Collider* c) { return c->contains(from); }))
+                continue;
+            auto fromAbove = physics.raycast(from - down * kAbove, down, kAbove + length, mask, engine::QueryTriggers::Ignore);
+            if (fromAbove && fromAbove->distance < kAbove) continue;  // something hangs over the wheel
+            if (fromAbove) fromAbove->distance -= kAbove;
+            SCOPED_TRACE(testing::Message() << "wheel at " << from.x << ", " << from.y << ", " << from.z);
+            ++compared;
+            engine::WheelHit hit;
+            ASSERT_EQ(wheel->getGroundHit(hit), fromAbove.has_value());
+            const bool level = glm::abs(down.x) + glm::abs(down.z) == 0;
+            const auto plain = level ? fromAbove : physics.raycast(from, down, length, mask, engine::QueryTriggers::Ignore);
+            tilted += level ? 0 : 1;
+            ASSERT_EQ(plain.has_value(), fromAbove.has_value());
+            if (!plain) continue;
+            ++grounded;
+            for (const auto& other : {*fromAbove, *plain}) {
+                EXPECT_EQ(hit.collider.getOrNull(), other.collider);
+                EXPECT_NEAR(glm::distance(hit.point, other.point), 0, 2e-3f);
+                EXPECT_NEAR(glm::dot(hit.normal, other.normal), 1, 1e-4f);
+            }
+        }
+        EXPECT_GT(compared, 300);
+        EXPECT_GT(tilted, 100);
+        EXPECT_GT(grounded, compared / 3) << "many wheels should stand on something";
+        EXPECT_LT(grounded, compared) << "and some hang in the air";
     }
 }
 

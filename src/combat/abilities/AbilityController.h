@@ -25,6 +25,8 @@ namespace combat {
 /// ability, and while the tutorial runs every ability reloads in the tutorial's time.
 class AbilityController final : public framework::DIRelayBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(AbilityController)
+
     /// The settings of an ability kind are read from "Abilities/<code>".
     static constexpr const char* SettingsFolder = "Abilities/";
 

@@ -20,6 +20,8 @@ public:
 /// Fires one shell whose blast hurts every tank within its radius, less towards the edge.
 class AreaBulletActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(AreaBulletActiveAbility)
+
     float damageRadius = 10;
     float minDamageMod = 0.5f;
 

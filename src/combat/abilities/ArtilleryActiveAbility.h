@@ -31,6 +31,8 @@ public:
 /// Fires one marker shell; where it lands, shells rain from the sky after a delay.
 class ArtilleryActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(ArtilleryActiveAbility)
+
     EffectTypes markerEffect = EffectTypes::StandartShot;
     std::string artilleryBulletPrefab{};
     float artilleryBulletSpeed = 100;

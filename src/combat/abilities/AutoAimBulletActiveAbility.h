@@ -22,6 +22,8 @@ public:
 /// Fires one shell that flies straight a moment, then seeks the nearest enemy.
 class AutoAimBulletActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(AutoAimBulletActiveAbility)
+
     float forwardTimer = 2;
     float searchingRadius = 40;
     float rotateSpeed = 90;

@@ -22,6 +22,8 @@ public:
 /// Sets down a turret beside the tank that fights on its own for a while, then goes.
 class AutoTurretActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(AutoTurretActiveAbility)
+
     static constexpr float DropHeight = 3;
 
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;

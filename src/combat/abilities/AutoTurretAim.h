@@ -16,6 +16,8 @@ class TankDamageHandler;
 /// Its side is that of the tank whose spawn data it carries.
 class AutoTurretAim final : public framework::DIRelayBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(AutoTurretAim)
+
     void describe(engine::Fields& fields) override;
 
     /// The part that turns about its up axis; found by the name "Turret" when the template links none.

@@ -20,6 +20,8 @@ public:
 /// The boost: a higher top speed for a while, with flames behind the tank.
 class ForsageActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(ForsageActiveAbility)
+
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;
 
     float speedMod = 1;

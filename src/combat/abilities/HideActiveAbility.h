@@ -11,6 +11,8 @@ class BaseTankAnimation;
 /// Camouflage: enemies cannot see the tank for a while.
 class HideActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(HideActiveAbility)
+
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;
 
 protected:

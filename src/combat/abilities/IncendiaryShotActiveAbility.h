@@ -21,6 +21,8 @@ public:
 /// Fires one shell that sets the tank it hits burning; the ability itself is active for no time.
 class IncendiaryShotActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(IncendiaryShotActiveAbility)
+
     EffectTypes effectOnTankHit = EffectTypes::StandartShot;
     EffectTypes effectIncendiary = EffectTypes::StandartShot;
     float damageModOverTime = 0;

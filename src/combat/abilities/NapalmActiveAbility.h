@@ -23,6 +23,8 @@ public:
 /// Fires one shell that leaves a pool of fire burning whoever stands in it.
 class NapalmActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(NapalmActiveAbility)
+
     EffectTypes effectHit = EffectTypes::StandartShot;
     EffectTypes effectNapalm = EffectTypes::StandartShot;
     float radius = 10;

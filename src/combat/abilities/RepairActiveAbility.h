@@ -20,6 +20,8 @@ public:
 /// Holds the tank still and heals it every second until it is full or the time is up.
 class RepairActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(RepairActiveAbility)
+
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;
     bool CanActivateAbility() const override;
 

@@ -20,6 +20,8 @@ public:
 /// A dome of force that divides the damage of every hit through the tank's armour for a while.
 class ShieldActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(ShieldActiveAbility)
+
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;
 
     float armorMod = 2;

@@ -13,6 +13,9 @@ public:
 };
 
 /// Fires one shell that bursts into a cloud of smoke that hides what is behind it.
-class SmokeBulletActiveAbility final : public WeaponActiveAbility {};
+class SmokeBulletActiveAbility final : public WeaponActiveAbility {
+public:
+    TL_OWN_FRAME_STEPS(SmokeBulletActiveAbility)
+};
 
 }  // namespace combat

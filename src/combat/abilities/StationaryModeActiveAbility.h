@@ -21,6 +21,8 @@ public:
 /// The siege mode: the tank digs in, unable to move, and its shots hit much harder for a while.
 class StationaryModeActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(StationaryModeActiveAbility)
+
     void InitSettings(std::shared_ptr<ActiveAbilitySettings> settings) override;
 
     float damageMod = 5;

@@ -19,6 +19,8 @@ public:
 /// Fires one shell that stuns the tank it hits; the ability itself is active for no time.
 class StunShotActiveAbility final : public WeaponActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(StunShotActiveAbility)
+
     EffectTypes effectOnTankHit = EffectTypes::StandartShot;
     EffectTypes effectStun = EffectTypes::StandartShot;
 

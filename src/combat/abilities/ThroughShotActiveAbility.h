@@ -13,6 +13,9 @@ public:
 };
 
 /// Fires one shell that passes through walls and hits every tank on its way.
-class ThroughShotActiveAbility final : public WeaponActiveAbility {};
+class ThroughShotActiveAbility final : public WeaponActiveAbility {
+public:
+    TL_OWN_FRAME_STEPS(ThroughShotActiveAbility)
+};
 
 }  // namespace combat

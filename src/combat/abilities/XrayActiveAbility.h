@@ -22,6 +22,8 @@ public:
 /// Outlines every other tank through walls, on this client only, for a while; tanks that appear meanwhile too.
 class XrayActiveAbility final : public BaseActiveAbility {
 public:
+    TL_OWN_FRAME_STEPS(XrayActiveAbility)
+
     /// The outline channel that shows through walls.
     static constexpr int ShaderColorIndex = 1;
 

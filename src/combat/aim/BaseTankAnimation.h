@@ -21,6 +21,8 @@ class Bulwark_MainCamera;
 /// zoomed sight, and the point others aim at.
 class BaseTankAnimation final : public framework::DIRelayBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(BaseTankAnimation)
+
     void describe(engine::Fields& fields) override;
 
     /// Shows and hides the meshes of a loaded weapon with the tank's own.

@@ -18,6 +18,8 @@ class BotPathTankController;
 /// in front and behind in turn.
 class BotPathTankGunController final : public PathTankGunController {
 public:
+    TL_OWN_FRAME_STEPS(BotPathTankGunController)
+
     static constexpr double RetargetSeconds = 10;
     static constexpr float FireDistance = 15;
 

@@ -43,6 +43,8 @@ struct ShakeParams {
 /// when the tank fires or is hit, and glides in when the first tank comes into play.
 class Bulwark_MainCamera final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_MainCamera)
+
     /// Seconds between two searches for an ally to watch.
     static constexpr float FindAllyDelay = 1;
 

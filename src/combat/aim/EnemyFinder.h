@@ -15,6 +15,8 @@ class Bulwark_MainCamera;
 /// Marks the enemy tank under the centre of the screen, unless something stands in front of it.
 class EnemyFinder final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(EnemyFinder)
+
     static constexpr float MaxRaycastDistance = 500;
 
     void describe(engine::Fields& fields) override { fields.add("gameCamera", gameCamera); }

@@ -11,6 +11,8 @@ engine::quat LookRotation(engine::vec3 direction);
 /// screen, and scatters each shot inside the spread around where the barrel really points.
 class PlayerPathTankGunController final : public PathTankGunController {
 public:
+    TL_OWN_FRAME_STEPS(PlayerPathTankGunController)
+
     void UpdateTargets() override;
     void GetRandomTargetPoint() override;
     /// The first hit along a ray that is not the player's own tank, or the end of the ray.

@@ -9,6 +9,8 @@ namespace combat {
 /// it is weaker: the first battle's bot has the tutorial's hit points, a later battle's 100 fewer than its record.
 class BotTankDamageHandler final : public TankDamageHandler {
 public:
+    TL_OWN_FRAME_STEPS(BotTankDamageHandler)
+
     /// The debug kill: the tank's own hit points, with itself as the source.
     void KillBotTank();
 

@@ -11,6 +11,8 @@ namespace combat {
 /// answers the debug kill.
 class PlayerTankDamageHandler final : public TankDamageHandler {
 public:
+    TL_OWN_FRAME_STEPS(PlayerTankDamageHandler)
+
     /// The debug kill: the tank's own hit points, with itself as the source.
     void KillPlayerTank();
 

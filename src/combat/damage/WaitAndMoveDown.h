@@ -7,6 +7,8 @@ namespace combat {
 /// Lets a wreck's hull rest a moment, then sinks it into the ground.
 class WaitAndMoveDown final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(WaitAndMoveDown)
+
     void describe(engine::Fields& fields) override;
 
     /// Seconds before sinking begins.

@@ -47,6 +47,9 @@ public:
 
 /// The component of the registry's holder object: the host of the activation routines; its end clears every pool.
 class GamePoolHolder final : public engine::Component {
+public:
+    TL_OWN_FRAME_STEPS(GamePoolHolder)
+
 protected:
     void onDestroy() override;
 };

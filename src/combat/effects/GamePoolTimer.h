@@ -7,6 +7,8 @@ namespace combat {
 /// Sends a pooled instance back to its pool `TimeToReturn` seconds after it was handed out.
 class GamePoolTimer final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(GamePoolTimer)
+
     void describe(engine::Fields& fields) override {
         fields.add("isTimerEnabled", isTimerEnabled);
         fields.add("TimeToReturn", TimeToReturn);

@@ -20,6 +20,8 @@ namespace combat {
 /// Pool settings that an effect template may carry for its instances.
 class ManagerFXPoolSettings final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ManagerFXPoolSettings)
+
     void describe(engine::Fields& fields) override { fields.add("gamePoolSettings", *gamePoolSettings); }
 
     std::shared_ptr<GamePoolSettings> gamePoolSettings = std::make_shared<GamePoolSettings>();
@@ -31,6 +33,8 @@ public:
 /// outside a battle and while the scene unloads.
 class ManagerFX final : public framework::DIRelayBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(ManagerFX)
+
     static constexpr int DefaultAverageCount = 6;
 
     void describe(engine::Fields& fields) override;

@@ -9,6 +9,8 @@ namespace combat {
 /// the object of another view.
 class SyncObjectToRelayView final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(SyncObjectToRelayView)
+
     void describe(engine::Fields& fields) override { fields.add("syncRotation", syncRotation); }
 
     void onMessage(std::string_view message, const std::any& argument) override;

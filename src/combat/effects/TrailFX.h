@@ -15,6 +15,8 @@ namespace combat {
 /// clear every second.
 class TrailFX final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(TrailFX)
+
     /// Alpha lost a second.
     static constexpr float FadeRate = 0.5f;
 

@@ -27,6 +27,8 @@ enum class SimpleTankAiStates { Moving = 0, Waiting = 1 };
 /// its speed on fixed timers and never stops to capture.
 class BotPathTankController final : public PathTankController {
 public:
+    TL_OWN_FRAME_STEPS(BotPathTankController)
+
     SimpleTankAiStates SimpleTankAiState() const { return _state; }
     bool HasRoute() const { return _hasRoute; }
     bool Turning() const { return _stopInputWhileRotate; }

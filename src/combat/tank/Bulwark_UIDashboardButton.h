@@ -29,6 +29,8 @@ class Bulwark_UIDashboardButton final : public framework::DIBehaviour,
                                         public engine::PointerDownHandler,
                                         public engine::PointerUpHandler {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_UIDashboardButton)
+
     void describe(engine::Fields& fields) override;
 
     /// What a tap does; bound to the button's click.

@@ -10,6 +10,8 @@ namespace combat {
 /// aim finely, fast swipes accelerate, and the movement eases out after the finger stops.
 class Bulwark_UIDragController final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_UIDragController)
+
     /// A single finger is dragging now.
     static bool fingerPress;
 

@@ -32,6 +32,8 @@ public:
 /// drags the view.
 class Bulwark_UIMobileButtons final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_UIMobileButtons)
+
     struct MobileInput {
         float controllingVertical = 0;    ///< -1 back to 1 forward
         float controllingHorizontal = 0;  ///< -1 left to 1 right

@@ -19,6 +19,8 @@ class Bulwark_TankController;
 /// speed, sets its grip from the ground and turns the visible wheel.
 class Bulwark_WheelCollider final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_WheelCollider)
+
     void describe(engine::Fields& fields) override;
 
     /// No drive above the top speed, nor in the air.

@@ -9,6 +9,8 @@ namespace combat {
 /// tutorial holds it.
 class PlayerPathTankController final : public PathTankController {
 public:
+    TL_OWN_FRAME_STEPS(PlayerPathTankController)
+
     void describe(engine::Fields& fields) override;
 
     bool tutorialBlock = false;

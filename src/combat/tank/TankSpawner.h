@@ -16,6 +16,8 @@ namespace combat {
 /// client to the networked views once the game runs.
 class TankSpawner final : public framework::Service, public match::ITankSpawner {
 public:
+    TL_OWN_FRAME_STEPS(TankSpawner)
+
     TL_INJECTION_ALIAS(match::ITankSpawner)
 
     TankSpawner();

@@ -12,6 +12,9 @@ class BaseDamageHandler;
 /// with distance down to the minimum modifier at the edge, each damage handler once per shell.
 /// Special data: damage radius, minimum damage modifier.
 class AreaBulletMotor final : public BaseBulletMotor {
+public:
+    TL_OWN_FRAME_STEPS(AreaBulletMotor)
+
 protected:
     void Explose() override;
 

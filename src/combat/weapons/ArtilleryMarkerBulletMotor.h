@@ -12,6 +12,8 @@ namespace combat {
 /// strike count, shell template, shell speed, marker effect.
 class ArtilleryMarkerBulletMotor final : public BaseBulletMotor {
 public:
+    TL_OWN_FRAME_STEPS(ArtilleryMarkerBulletMotor)
+
     /// The spawn data of one falling shell.
     protocol::ValueList ShellData(float childLifeTime) const;
 

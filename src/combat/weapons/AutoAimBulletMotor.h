@@ -13,6 +13,8 @@ enum class AutoAimStates : std::int32_t { ForwardMoving = 0, Searching = 1, Movi
 /// search radius and turns towards it. Special data: forward time, search radius, turn speed (degrees a second).
 class AutoAimBulletMotor final : public BaseBulletMotor {
 public:
+    TL_OWN_FRAME_STEPS(AutoAimBulletMotor)
+
     AutoAimStates State() const { return _autoAimState; }
     engine::GameObject* Target() const { return _target.getOrNull(); }
 

@@ -9,6 +9,8 @@ namespace combat {
 /// The look of a bullet: its trail on every client, and its explosion, which the owner sends to all.
 class BaseBulletAnimation final : public framework::DIRelayBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(BaseBulletAnimation)
+
     void describe(engine::Fields& fields) override;
 
     /// The explosion on a tank or elsewhere, shown on every client.

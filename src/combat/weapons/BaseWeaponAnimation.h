@@ -11,6 +11,8 @@ class BaseWeaponMotor;
 /// The look of a shot at the weapon's muzzle.
 class BaseWeaponAnimation final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(BaseWeaponAnimation)
+
     void describe(engine::Fields& fields) override { fields.add("shotEffectType", shotEffectType); }
 
     /// Shows the shot's effect at the muzzle of the main or the special shot, on this client.

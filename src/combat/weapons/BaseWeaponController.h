@@ -52,6 +52,8 @@ struct WeaponSlot {
 /// questions of the aiming code and the abilities, and widens the gun's spread while the tank moves or aims.
 class BaseWeaponController final : public framework::DIRelayBehaviour, public ITankWeapons {
 public:
+    TL_OWN_FRAME_STEPS(BaseWeaponController)
+
     static constexpr int ParamsInSlot = 3;
 
     void describe(engine::Fields& fields) override;

@@ -44,6 +44,8 @@ enum : std::size_t {
 /// draw and, on the owner's client only, the networked bullet.
 class BaseWeaponMotor final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(BaseWeaponMotor)
+
     void describe(engine::Fields& fields) override;
 
     /// Takes the weapon's numbers from `record` and the tank's skills.

@@ -7,6 +7,9 @@ namespace combat {
 /// A napalm shell: where it lands it leaves a pool of fire that burns whoever stands in it, of either side, once
 /// a second. Special data: radius, tick count, hit effect, napalm effect.
 class NapalmBulletMotor final : public BaseBulletMotor {
+public:
+    TL_OWN_FRAME_STEPS(NapalmBulletMotor)
+
 protected:
     void Explose() override;
 

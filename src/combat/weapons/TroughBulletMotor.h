@@ -12,6 +12,9 @@ class BaseDamageZone;
 /// The through-shot: it flies its whole life through walls and tanks alike, and bursts on each enemy it passes,
 /// once per damage handler.
 class TroughBulletMotor final : public BaseBulletMotor {
+public:
+    TL_OWN_FRAME_STEPS(TroughBulletMotor)
+
 protected:
     void CheckForTarget() override;
 

@@ -8,6 +8,8 @@ namespace engine {
 /// Ticks a behaviour tree once a frame while enabled. A finished tree starts again on the next tick.
 class BehaviourTreeRunner final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(BehaviourTreeRunner)
+
     void setTree(behaviour::NodePtr root);
     behaviour::Node* tree() const { return _root.get(); }
 

@@ -39,6 +39,8 @@ struct AnimatorTransition {
 /// stays set until a transition uses it.
 class Animator final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Animator)
+
     void describe(Fields& fields) override;
 
     void setTrigger(const std::string& trigger);

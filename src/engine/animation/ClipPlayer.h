@@ -12,6 +12,8 @@ namespace engine {
 /// however long the frame and whether or not anything is drawn. A speed of 0 holds the pose and fires nothing.
 class ClipPlayer final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(ClipPlayer)
+
     void describe(Fields& fields) override;
 
     /// Plays the clip from its start; the default clip when `name` is empty. False when there is no such clip.

@@ -93,6 +93,9 @@ private:
 
 /// Where the game hears from; the audio system takes the most recently enabled one.
 class AudioListener final : public Component {
+public:
+    TL_OWN_FRAME_STEPS(AudioListener)
+
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -8,6 +8,8 @@ namespace engine {
 /// Raises `onClick` when a press is released over it while it is interactable.
 class Button final : public Selectable, public PointerClickHandler {
 public:
+    TL_OWN_FRAME_STEPS(Button)
+
     UiEvent<> onClick;
 
     void onPointerClick(const PointerEvent& event) override;

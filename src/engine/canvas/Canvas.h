@@ -9,6 +9,8 @@ namespace engine {
 /// whole reference fits the window: a wider or taller window shows more canvas units, anchors place the rest.
 class Canvas final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Canvas)
+
     void describe(Fields& fields) override;
 
     /// Canvases draw by ascending order; equal orders keep the order in which they woke.

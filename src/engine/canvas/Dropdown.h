@@ -13,6 +13,8 @@ namespace engine {
 /// on an option or beside the list closes it.
 class Dropdown final : public Selectable, public PointerClickHandler {
 public:
+    TL_OWN_FRAME_STEPS(Dropdown)
+
     UiEvent<int> onValueChanged;
 
     void describe(Fields& fields) override;

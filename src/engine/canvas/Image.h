@@ -26,8 +26,10 @@ constexpr auto EnumTable(FillMethod) {
 /// A picture or, without one, a panel of the kit: cut corners, a slight vertical gradient, a thin light edge and
 /// a soft shadow. Sliced pictures keep their borders; filled ones show a share (0 to 1) horizontally, vertically or
 /// as a clock hand sweeps.
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
+    TL_OWN_FRAME_STEPS(Image)
+
     void describe(Fields& fields) override;
 
     const std::string& sprite() const { return _sprite; }

@@ -12,6 +12,8 @@ namespace engine {
 /// Its label shows the text literally, so typed mark-up stays as typed.
 class InputField final : public Selectable, public PointerClickHandler, public TextInputHandler {
 public:
+    TL_OWN_FRAME_STEPS(InputField)
+
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 

@@ -56,17 +56,23 @@ private:
 
 class HorizontalLayoutGroup final : public LinearLayoutGroup {
 public:
+    TL_OWN_FRAME_STEPS(HorizontalLayoutGroup)
+
     HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
 };
 
 class VerticalLayoutGroup final : public LinearLayoutGroup {
 public:
+    TL_OWN_FRAME_STEPS(VerticalLayoutGroup)
+
     VerticalLayoutGroup() : LinearLayoutGroup(1) {}
 };
 
 /// Cells of one size in rows, left to right and top to bottom.
 class GridLayoutGroup final : public LayoutGroup {
 public:
+    TL_OWN_FRAME_STEPS(GridLayoutGroup)
+
     void describe(Fields& fields) override;
     void arrange() override;
     void setCellSize(vec2 size) { _cellSize = size; }

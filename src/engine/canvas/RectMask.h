@@ -7,6 +7,8 @@ namespace engine {
 /// Cuts what its descendants draw, and where they take taps, to its own rectangle (as a scroll view's viewport).
 class RectMask final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(RectMask)
+
     void describe(Fields& fields) override { (void)fields; }
 
 protected:

@@ -27,6 +27,8 @@ public:
 /// to the source for the rows that come in.
 class RecyclingList final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(RecyclingList)
+
     void describe(Fields& fields) override;
 
     void setSource(RecyclingListSource* source);

@@ -11,6 +11,8 @@ namespace engine {
 /// down; pulled past an end, it springs back. The content is a child of the viewport.
 class ScrollView final : public Component, public DragHandler, public ScrollHandler, public PointerDownHandler {
 public:
+    TL_OWN_FRAME_STEPS(ScrollView)
+
     /// The normalised position after every move (see normalizedPosition).
     UiEvent<vec2> onValueChanged;
 

@@ -10,6 +10,8 @@ namespace engine {
 /// and the handle's anchors follow the value.
 class Slider final : public Selectable, public DragHandler {
 public:
+    TL_OWN_FRAME_STEPS(Slider)
+
     UiEvent<float> onValueChanged;
 
     void describe(Fields& fields) override;

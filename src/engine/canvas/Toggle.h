@@ -10,6 +10,8 @@ class ToggleGroup;
 /// An on/off switch: a tap flips it, its mark shows while it is on. In a group, one toggle is on at a time.
 class Toggle final : public Selectable, public PointerClickHandler {
 public:
+    TL_OWN_FRAME_STEPS(Toggle)
+
     UiEvent<bool> onValueChanged;
 
     void describe(Fields& fields) override;
@@ -37,6 +39,8 @@ private:
 /// Keeps one of its toggles on.
 class ToggleGroup final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(ToggleGroup)
+
     void describe(Fields& fields) override { fields.add("allowSwitchOff", _allowSwitchOff); }
     bool allowSwitchOff() const { return _allowSwitchOff; }
     /// Turns the others off when `toggle` comes on.

@@ -31,16 +31,23 @@ void Transform::invalidate() {
 }
 
 void Transform::recompute() const {
-    const mat4 local =
-        glm::translate(mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(mat4(1), _localScale);
+    // Translation times rotation times scale, built column by column: the rotation's columns scaled, then the
+    // position. The parent's matrix is affine, as every one here is, so its last row adds nothing to the first three
+    // columns and the position's column is the parent's transform of the position.
+    const mat4 rotation = glm::mat4_cast(_localRotation);
+    const vec4 x = rotation[0] * _localScale.x, y = rotation[1] * _localScale.y, z = rotation[2] * _localScale.z;
     if (const Transform* p = parent()) {
         p->refresh();
-        _world = p->_world * local;
-        _worldPosition = vec3(p->_world * vec4(_localPosition, 1));
+        const mat4& w = p->_world;
+        _world[0] = w[0] * x.x + w[1] * x.y + w[2] * x.z;
+        _world[1] = w[0] * y.x + w[1] * y.y + w[2] * y.z;
+        _world[2] = w[0] * z.x + w[1] * z.y + w[2] * z.z;
+        _world[3] = w[0] * _localPosition.x + w[1] * _localPosition.y + w[2] * _localPosition.z + w[3];
+        _worldPosition = vec3(w * vec4(_localPosition, 1));  // summed in pairs, unlike the column above
         _worldRotation = p->_worldRotation * _localRotation;
         _worldScale = p->_worldScale * _localScale;
     } else {
-        _world = local;
+        _world = mat4(x, y, z, vec4(_localPosition, 1));
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;
         _worldScale = _localScale;

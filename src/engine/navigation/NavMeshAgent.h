@@ -8,6 +8,8 @@ namespace engine {
 /// Asks the world's navigation mesh for routes from where its object stands. It moves nothing itself.
 class NavMeshAgent final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(NavMeshAgent)
+
     float radius() const { return _radius; }
     void setRadius(float metres) { _radius = metres; }
     float height() const { return _height; }

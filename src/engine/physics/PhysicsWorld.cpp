@@ -396,11 +396,15 @@ void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collect
     world.getBroadphase()->rayTest(collector.from, collector.to, walk);
 }
 
-/// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels.
+/// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels,
+/// and the triangles of the still meshes among them that the box of the wheels' rays touches.
 struct WheelGround {
     const Rigidbody* body = nullptr;
     btVector3 low, high;
     std::vector<const btCollisionObject*> near;
+    bool gridded = false;  ///< Some of `near` are still meshes, met through `triangles`.
+    std::vector<int> triangles;
+    int grounded = 0;  ///< Wheels of the body on the ground, which share its weight.
 };
 
 struct NearCollector final : btBroadphaseAabbCallback {
@@ -413,11 +417,13 @@ struct NearCollector final : btBroadphaseAabbCallback {
 };
 
 /// Casts a ray at the objects found near it, skipping those whose bounds it misses, as the broadphase walk would.
-void CastRayAmong(const std::vector<const btCollisionObject*>& near, RayCollector& collector) {
+/// The still meshes that a grid holds are left to it when `skipGridded`.
+void CastRayAmong(const std::vector<const btCollisionObject*>& near, bool skipGridded, RayCollector& collector) {
     const RayWalk walk(collector.from, collector.to, collector, false);
     for (const btCollisionObject* object : near) {
         btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(object)->getBroadphaseHandle();
         if (!proxy) continue;
+        if (skipGridded && StillMeshGrid::Holds(*object)) continue;
         const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
         btScalar enter = 0;
         if (!btRayAabb2(collector.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, walk.m_lambda_max)) continue;
@@ -858,17 +864,24 @@ void PhysicsWorld::simulate(float deltaTime) {
             it->high.setMax(high);
         }
     }
+    StillMeshGrid* grid = _impl->wheelGround.empty() ? nullptr : _impl->currentGrid(_impl->colliders);
     for (WheelGround& ground : _impl->wheelGround) {
         NearCollector near(ground.near);
         _impl->broadphase.aabbTest(ground.low, ground.high, near);
+        ground.gridded = std::any_of(ground.near.begin(), ground.near.end(),
+                                     [](const btCollisionObject* object) { return StillMeshGrid::Holds(*object); });
+        if (ground.gridded) grid->gather(ground.low, ground.high, ground.triangles);
     }
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
-    std::map<Rigidbody*, int> grounded;
+    const auto groundOf = [this](const Rigidbody* body) {
+        return std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
+                            [body](const WheelGround& g) { return g.body == body; });
+    };
     for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->castGround(*this)) ++grounded[wheel->attachedRigidbody()];
+        if (wheel->castGround(*this)) ++groundOf(wheel->attachedRigidbody())->grounded;
     for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->attachedRigidbody()) wheel->step(*this, deltaTime, grounded[wheel->attachedRigidbody()]);
+        if (const Rigidbody* body = wheel->attachedRigidbody()) wheel->step(*this, deltaTime, groundOf(body)->grounded);
 
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
@@ -1100,13 +1113,17 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     collector.m_flags = kRayFlags;
     const auto ground =
         std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(), [&](const WheelGround& g) { return g.body == own; });
-    if (ground != _impl->wheelGround.end())
-        CastRayAmong(ground->near, collector);
-    else
+    if (ground != _impl->wheelGround.end()) {
+        CastRayAmong(ground->near, ground->gridded, collector);
+        if (ground->gridded) _impl->grid.castAmong(ground->triangles, collector.from, collector.to, collector);
+    } else {
         CastRay(_impl->dynamics, nullptr, collector, false);
-    NearestPerCollider(collector.hits);
-    if (collector.hits.empty()) return std::nullopt;
-    return MakeHit(collector.hits.front(), collector.hits.front().fraction * length);
+    }
+    // The nearest hit; of hits equally near, the first met.
+    const auto nearest = std::min_element(collector.hits.begin(), collector.hits.end(),
+                                          [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    if (nearest == collector.hits.end()) return std::nullopt;
+    return MakeHit(*nearest, nearest->fraction * length);
 }
 
 namespace {

@@ -21,6 +21,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 /// compound. A body never sleeps; writing its object's transform moves it at once.
 class Rigidbody final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Rigidbody)
+
     Rigidbody();
     ~Rigidbody() override;
 

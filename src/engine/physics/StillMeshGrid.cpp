@@ -158,31 +158,82 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
         if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
             continue;
         _testedIn[static_cast<std::size_t>(i)] = _cast;
-        Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
-        const Held& held = _objects[static_cast<std::size_t>(triangle.held)];
-        if (!held.object) continue;
-        LocalRay& ray = _rays[static_cast<std::size_t>(triangle.held)];
-        if (ray.cast != _cast) {
-            ray.cast = _cast;
-            ray.wanted = result.needsCollision(held.object->getBroadphaseHandle());
-            // As Bullet's cast at a mesh: the ray in the mesh's space.
-            ray.from = held.toLocal * from;
-            ray.to = held.toLocal * to;
-        }
-        if (!ray.wanted) continue;
-        TriangleHit hit(ray.from, ray.to, result, *held.object);
-        hit.processTriangle(triangle.corners, 0, triangle.index);
+        testTriangle(i, from, to, result);
     }
 }
 
-void StillMeshGrid::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
-    if (_triangles.empty()) return;
+void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
+    const Held& held = _objects[static_cast<std::size_t>(triangle.held)];
+    if (!held.object) return;
+    LocalRay& ray = _rays[static_cast<std::size_t>(triangle.held)];
+    if (ray.cast != _cast) {
+        ray.cast = _cast;
+        ray.wanted = result.needsCollision(held.object->getBroadphaseHandle());
+        // As Bullet's cast at a mesh: the ray in the mesh's space.
+        ray.from = held.toLocal * from;
+        ray.to = held.toLocal * to;
+    }
+    if (!ray.wanted) return;
+    TriangleHit hit(ray.from, ray.to, result, *held.object);
+    hit.processTriangle(triangle.corners, 0, triangle.index);
+}
+
+void StillMeshGrid::nextCast() {
     if (++_cast == 0) {
         // The counter wrapped: forget every mark so that none is taken for this cast's.
         std::fill(_testedIn.begin(), _testedIn.end(), 0);
         for (LocalRay& ray : _rays) ray.cast = 0;
         _cast = 1;
     }
+}
+
+void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles) {
+    triangles.clear();
+    if (_triangles.empty()) return;
+    nextCast();
+    const int x0 = std::clamp(static_cast<int>(std::floor((low.x() - _minX) / _size)), 0, _columns - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((high.x() - _minX) / _size)), 0, _columns - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor((low.z() - _minZ) / _size)), 0, _rows - 1);
+    const int z1 = std::clamp(static_cast<int>(std::floor((high.z() - _minZ) / _size)), 0, _rows - 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const int square = z * _columns + x;
+            if (high.y() < _lowY[static_cast<std::size_t>(square)] || low.y() > _highY[static_cast<std::size_t>(square)])
+                continue;
+            for (int k = _start[square]; k < _start[square + 1]; ++k) {
+                const int i = _inSquare[static_cast<std::size_t>(k)];
+                if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
+                _testedIn[static_cast<std::size_t>(i)] = _cast;
+                const btVector3& a = _low[static_cast<std::size_t>(i)];
+                const btVector3& b = _high[static_cast<std::size_t>(i)];
+                if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() ||
+                    low.z() > b.z())
+                    continue;
+                triangles.push_back(i);
+            }
+        }
+}
+
+void StillMeshGrid::castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& result) {
+    if (triangles.empty()) return;
+    nextCast();
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    for (const int i : triangles) {
+        const btVector3& a = _low[static_cast<std::size_t>(i)];
+        const btVector3& b = _high[static_cast<std::size_t>(i)];
+        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
+            continue;
+        testTriangle(i, from, to, result);
+    }
+}
+
+void StillMeshGrid::cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    if (_triangles.empty()) return;
+    nextCast();
     const btScalar dx = to.x() - from.x(), dz = to.z() - from.z();
     // The part of the ray over the squares, as fractions of the whole ray.
     btScalar enter = 0, leave = 1;

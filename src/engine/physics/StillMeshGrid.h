@@ -9,7 +9,8 @@ namespace engine {
 
 /// The triangles of the meshes that stand still on their own (ground, walls, buildings), bucketed in squares of the
 /// ground plane. A long ray meets them square by square from its start and stops at the first square whose far edge
-/// lies beyond the nearest hit so far, where the meshes' own trees would walk every node along the whole ray. Each
+/// lies beyond the nearest hit so far, where the meshes' own trees would walk every node along the whole ray. The
+/// short rays of a body's wheels meet the triangles gathered once a step for the box that holds them all. Each
 /// triangle is met by the same test, in the mesh's own space, as Bullet's cast at the mesh.
 class StillMeshGrid {
 public:
@@ -30,6 +31,13 @@ public:
     /// does (with the result's filter and flags); nearer squares first, stopping once no farther square can hold a
     /// hit nearer than the result's nearest.
     void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+
+    /// The held triangles whose bounds touch the box from `low` to `high`, for `castAmong` of rays inside the box.
+    void gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles);
+    /// Casts the ray from `from` to `to` as `cast` does, at those of `triangles` (from `gather`) that its bounds
+    /// touch, the ray lying wholly inside the box that they were gathered for.
+    void castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& result);
 
 private:
     struct Held {
@@ -52,6 +60,10 @@ private:
     /// Tests the triangles of one square whose bounds the part of the ray from `low` to `high` (its bounds) touches.
     void testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& result);
+    /// Tests triangle `i` against the ray, which its bounds touch; false when it may not be met.
+    void testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+    /// Starts a new cast's marks.
+    void nextCast();
 
     std::vector<Held> _objects;
     std::vector<Triangle> _triangles;

@@ -10,6 +10,8 @@ namespace engine {
 /// A soft dark patch on the ground under its object, drawn at the lowest quality where there are no shadow maps.
 class BlobShadow final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(BlobShadow)
+
     void describe(Fields& fields) override;
 
     vec2 size{4.6f, 7.2f};  ///< Across and along the object, scene units.

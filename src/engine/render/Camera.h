@@ -17,6 +17,8 @@ class RenderTexture;
 /// clipped, and the way back accepts any depth.
 class Camera final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Camera)
+
     enum class Clear { Sky, Color, DepthOnly };
 
     void describe(Fields& fields) override;

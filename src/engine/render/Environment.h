@@ -9,6 +9,8 @@ namespace engine {
 /// into the horizon. The first enabled one holds; without one the defaults below hold.
 class Environment final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Environment)
+
     struct Settings {
         Color skyZenith{0.33f, 0.55f, 0.85f, 1};
         Color skyHorizon{0.78f, 0.86f, 0.93f, 1};

@@ -14,6 +14,8 @@ class MeshRenderer;
 /// channel 0 outlines what can be seen (the aimed-at tank), channel 1 also shows through walls (x-ray).
 class Outline final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Outline)
+
     static constexpr int kChannels = 2;
 
     void describe(Fields& fields) override;

@@ -9,6 +9,8 @@ namespace engine {
 /// hundreds of props draw in a few calls and the ground is culled square by square.
 class StaticBatchRoot final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(StaticBatchRoot)
+
     /// The batches made when the scene started.
     int batches() const { return _batches; }
 

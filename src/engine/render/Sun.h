@@ -8,6 +8,8 @@ namespace engine {
 /// The sun: light from far away along its object's +z. One sun lights the scene and casts its shadows.
 class Sun final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(Sun)
+
     void describe(Fields& fields) override;
 
     Color color{1.0f, 0.93f, 0.8f, 1};  ///< Warm.

@@ -12,6 +12,8 @@ namespace engine {
 /// points until the time is positive again (the pools park trails this way).
 class TrailRenderer final : public Component {
 public:
+    TL_OWN_FRAME_STEPS(TrailRenderer)
+
     struct Point {
         vec3 position{0};
         float born = 0;

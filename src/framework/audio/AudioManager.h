@@ -34,6 +34,8 @@ struct MusicParams {
 /// volumes of the mixer with timed fades. The first one of a run is the instance; later ones stay inert.
 class AudioManager final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(AudioManager)
+
     static AudioManager* Instance() { return _instance; }
 
     void describe(engine::Fields& fields) override;

@@ -26,6 +26,8 @@ public:
 
 class MusicService final : public Service, public IMusicService {
 public:
+    TL_OWN_FRAME_STEPS(MusicService)
+
     TL_INJECTION_ALIAS(IMusicService)
 
     bool IsEnabled() const override { return _isEnabled; }

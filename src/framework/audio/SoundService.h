@@ -37,6 +37,8 @@ public:
 
 class SoundService final : public Service, public ISoundService {
 public:
+    TL_OWN_FRAME_STEPS(SoundService)
+
     TL_INJECTION_ALIAS(ISoundService)
 
     float LowPitchRange() const override { return kLowPitch; }

@@ -14,6 +14,8 @@ namespace framework {
 /// unless told to keep them.
 class SoundsLoaderController final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(SoundsLoaderController)
+
     void describe(engine::Fields& fields) override;
 
     std::vector<std::shared_ptr<engine::AudioClip>> SoundClips;

@@ -19,6 +19,8 @@ public:
 
 class ConnectionService final : public Service, public IConnectionService {
 public:
+    TL_OWN_FRAME_STEPS(ConnectionService)
+
     TL_INJECTION_ALIAS(IConnectionService)
 
     bool Connected() const override { return _connected; }

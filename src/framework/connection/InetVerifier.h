@@ -36,6 +36,8 @@ constexpr auto EnumTable(InetVerifierStatus) {
 /// taken for the internet. It re-checks when the platform's reachability changes and backs off after failures.
 class InetVerifier final : public engine::Component, public Injectable {
 public:
+    TL_OWN_FRAME_STEPS(InetVerifier)
+
     using Probes = std::array<std::string, 6>;
 
     InetVerifierStatus Status() const { return _inetStatus; }

@@ -48,6 +48,8 @@ public:
 /// notification bus, and brings everything up with its start routine.
 class App final : public engine::Component, public INotificationDispatcher {
 public:
+    TL_OWN_FRAME_STEPS(App)
+
     /// Makes the persistent object "App" with this component; the game's entry then adds the subsystems.
     static App& Create(engine::World& world);
     static App* Instance() { return _instance; }

@@ -10,6 +10,8 @@ namespace framework {
 /// Translates the label on its object once, when it starts; it does not follow later language changes.
 class LocaleItem final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LocaleItem)
+
     void describe(engine::Fields& fields) override { fields.add("LocaleId", LocaleId); }
     std::string LocaleId;
 
@@ -23,6 +25,8 @@ private:
 /// Keeps the label on its object in the current language; shows the id itself while no table has it.
 class LocalizedItem final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LocalizedItem)
+
     void describe(engine::Fields& fields) override { fields.add("StringId", StringId); }
     std::string StringId;
     void Apply();

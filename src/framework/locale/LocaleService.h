@@ -19,6 +19,8 @@ namespace framework {
 /// them. The tables are "localization/text_" + code, each a JSON list of {"id", "text"}.
 class LocaleService final : public Service, public ILocaleService {
 public:
+    TL_OWN_FRAME_STEPS(LocaleService)
+
     TL_INJECTION_ALIAS(ILocaleService)
 
     /// The preference that keeps the player's choice, as a display name.

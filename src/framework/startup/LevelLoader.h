@@ -16,6 +16,8 @@ namespace framework {
 /// after the versus screen has shown for 1.5 s.
 class LevelLoader final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LevelLoader)
+
     static constexpr float kVersusSeconds = 1.5f;
 
 protected:
@@ -32,6 +34,8 @@ private:
 /// not connected.
 class LoadingScreen final : public BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(LoadingScreen)
+
     void describe(engine::Fields& fields) override;
     engine::Routine open(bool instant) override;
 
@@ -42,6 +46,8 @@ private:
 /// Spins a wheel endlessly, one turn per `_rotationTime` seconds.
 class LoadingWhell final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(LoadingWhell)
+
     void describe(engine::Fields& fields) override;
 
 protected:
@@ -55,6 +61,8 @@ private:
 /// Loads the main menu itself and then hands over to the scene fader and the audio manager's fade-in.
 class Preloader final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(Preloader)
+
     static Preloader* Instance() { return _instance; }
     bool isLoaded() const { return _isLoaded; }
 

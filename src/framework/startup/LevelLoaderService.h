@@ -8,6 +8,8 @@ namespace framework {
 /// Loads every scene after start-up through the loader scene (build index 2), which then loads the target.
 class LevelLoaderService final : public Service, public ILevelLoaderService {
 public:
+    TL_OWN_FRAME_STEPS(LevelLoaderService)
+
     TL_INJECTION_ALIAS(ILevelLoaderService)
 
     int LevelForLoad() const override { return _levelForLoad; }
@@ -26,6 +28,8 @@ private:
 /// A persistent full-screen cover shown for 1.3 s when the preloader hands over to the main menu.
 class SceneFader final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(SceneFader)
+
     static constexpr float FADE_DURATION = 1.0f;
     static void FadeInOut();
     static SceneFader* Instance() { return _instance; }

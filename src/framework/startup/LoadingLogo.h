@@ -19,6 +19,8 @@ namespace framework {
 /// start-up has reached, and a percentage.
 class LoadingLogo final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LoadingLogo)
+
     void describe(engine::Fields& fields) override;
 
     /// The progress reached, clamped to [0, 1]; the bar never passes it.
@@ -50,6 +52,8 @@ private:
 /// The root of the two dialog layers.
 class ViewsContainer final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ViewsContainer)
+
     void describe(engine::Fields& fields) override;
 
     engine::Ref<engine::GameObject> BottomLayer;

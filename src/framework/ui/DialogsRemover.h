@@ -11,6 +11,8 @@ namespace framework {
 /// and, but for the lobby's permanent panels, when the shop asks for a clean screen.
 class DialogsRemover final : public DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(DialogsRemover)
+
     const std::vector<ViewName>& openedDialogs() const { return _openedDialogs; }
 
 protected:

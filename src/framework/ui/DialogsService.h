@@ -27,6 +27,8 @@ class Shroud;
 /// blocking operations are open and turns the whole interface off, on, invisible or visible.
 class DialogsService final : public Service, public IDialogsService {
 public:
+    TL_OWN_FRAME_STEPS(DialogsService)
+
     TL_INJECTION_ALIAS(IDialogsService)
 
     IDialogsService& setBottomDialogsRootTransform(engine::GameObject* root) override;

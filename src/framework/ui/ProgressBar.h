@@ -21,6 +21,8 @@ constexpr auto EnumTable(ProgressBarStyles) {
 /// was lost for a moment before it shrinks. Values lie in [-1, 1]; the sign is not drawn.
 class ProgressBar final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ProgressBar)
+
     void describe(engine::Fields& fields) override;
 
     void SetValue(float value);

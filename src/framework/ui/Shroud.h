@@ -22,6 +22,8 @@ class BaseDialogController;
 /// when the dialog closes.
 class Shroud final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(Shroud)
+
     void describe(engine::Fields& fields) override;
 
     Shroud& initialize(BaseDialogController* controller);

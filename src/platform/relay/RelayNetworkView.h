@@ -33,6 +33,8 @@ public:
 /// and calls to all or to the master run here at once.
 class RelayNetworkView final : public engine::Component, public RelayView {
 public:
+    TL_OWN_FRAME_STEPS(RelayNetworkView)
+
     using RpcHandler = std::function<void(const ValueList& arguments, const RpcInfo& info)>;
     /// Ids from here up belong to this peer alone: objects placed by hand or made with no relay.
     static constexpr std::int32_t kFirstLocalId = 1'000'000'000;

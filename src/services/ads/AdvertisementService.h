@@ -12,6 +12,8 @@ namespace services {
 
 class AdvertisementService final : public framework::Service, public IAdvertisementService {
 public:
+    TL_OWN_FRAME_STEPS(AdvertisementService)
+
     TL_INJECTION_ALIAS(IAdvertisementService)
 
     static constexpr const char* kCaseOpenSpeedUpTimeKey = "CaseOpenSpeedUpTimeKey";

@@ -19,6 +19,8 @@ namespace services {
 /// rate that each tutorial step reports.
 class AnalyticsService final : public framework::Service, public IAnalyticsService, public framework::IWindowAnalytics {
 public:
+    TL_OWN_FRAME_STEPS(AnalyticsService)
+
     static constexpr int kDeltaTimeHistoryLength = 100;
 
     void registerInjection(framework::InjectionMap& map) override;

@@ -10,6 +10,8 @@ namespace services {
 /// Reports real-money purchases to the install-attribution service.
 class AttributionProvider final : public framework::DIBehaviour, public IAnalyticsProvider {
 public:
+    TL_OWN_FRAME_STEPS(AttributionProvider)
+
     void initialize() override;
     void Revenue(const std::string& productId, int count, float cost) override;
 

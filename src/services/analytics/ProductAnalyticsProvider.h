@@ -10,6 +10,8 @@ namespace services {
 /// Reports progress, purchases and the start-up and tutorial funnels to the product-analytics service.
 class ProductAnalyticsProvider final : public framework::DIBehaviour, public IAnalyticsProvider {
 public:
+    TL_OWN_FRAME_STEPS(ProductAnalyticsProvider)
+
     void initialize() override;
 
     void BuyChestInShop(const std::string& chestName) override;

@@ -31,6 +31,8 @@ public:
 /// analytics service, each event with the player's profile.
 class RegionalAnalyticsProvider final : public framework::DIBehaviour, public IAnalyticsProvider {
 public:
+    TL_OWN_FRAME_STEPS(RegionalAnalyticsProvider)
+
     void initialize() override;
 
     void AddMatchFirstSpawn(const std::string& arena, bool withBot, int rank, const std::string& tankName) override;

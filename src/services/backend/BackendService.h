@@ -12,6 +12,8 @@ namespace services {
 
 class BackendService final : public framework::Service, public IBackendService {
 public:
+    TL_OWN_FRAME_STEPS(BackendService)
+
     TL_INJECTION_ALIAS(IBackendService)
 
     static constexpr const char* kRatingStatistic = "Rating";

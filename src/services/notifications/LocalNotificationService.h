@@ -12,6 +12,8 @@ namespace services {
 /// texts and icon colour that the game's tuning gives it in the player's language.
 class LocalNotificationService final : public framework::Service, public data::ILocalNotificationService {
 public:
+    TL_OWN_FRAME_STEPS(LocalNotificationService)
+
     TL_INJECTION_ALIAS(data::ILocalNotificationService)
 
     /// The desktop's name of the bell icon that every reminder carries.

@@ -18,6 +18,8 @@ namespace services {
 /// bought or expired, and remembered in the player record across restarts.
 class OffersService final : public framework::Service, public IOffersService {
 public:
+    TL_OWN_FRAME_STEPS(OffersService)
+
     void registerInjection(framework::InjectionMap& map) override;
 
     framework::OffersOptions& OffersOptionsObject() override { return options(); }

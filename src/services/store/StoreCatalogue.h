@@ -10,6 +10,8 @@ namespace services {
 /// What the store declares: the purchase catalogue's packs and tanks, then the offers' products.
 class StoreCatalogue final : public framework::Service, public IStoreCatalogue {
 public:
+    TL_OWN_FRAME_STEPS(StoreCatalogue)
+
     TL_INJECTION_ALIAS(IStoreCatalogue)
 
     std::vector<std::string> StoreProductIds() const override;

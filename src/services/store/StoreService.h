@@ -12,6 +12,8 @@ namespace services {
 
 class StoreService final : public framework::Service, public IStoreService, public platform::StoreListener {
 public:
+    TL_OWN_FRAME_STEPS(StoreService)
+
     TL_INJECTION_ALIAS(IStoreService)
 
     void InitializePurchasing() override;

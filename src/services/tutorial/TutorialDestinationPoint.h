@@ -9,6 +9,8 @@ namespace services {
 /// that placed it waits for it to be gone.
 class TutorialDestinationPoint final : public framework::DIBehaviour, public engine::ContactListener {
 public:
+    TL_OWN_FRAME_STEPS(TutorialDestinationPoint)
+
     /// The physics layer of the player's tank.
     static constexpr int kPlayerTankLayer = 8;
 

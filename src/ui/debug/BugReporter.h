@@ -29,6 +29,8 @@ class NumericStepper;
 /// gathered into one JSON report whose size it shows. One at a time, kept across scene loads until closed.
 class BugReporter final : public DeferredDrawBehaviour, public framework::Injectable {
 public:
+    TL_OWN_FRAME_STEPS(BugReporter)
+
     void describe(engine::Fields& fields) override;
 
     /// Opens one from the template "UI/Debug/BugReporter" unless one is open.

@@ -58,6 +58,8 @@ SystemInformation GatherSystemInformation();
 /// to the bug reporter. One persistent panel for the run, made from "UI/Debug/DebugPanel" when first wanted.
 class DebugPanel final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(DebugPanel)
+
     void describe(engine::Fields& fields) override;
 
     /// The run's panel, made on first call.

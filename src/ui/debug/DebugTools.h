@@ -22,6 +22,8 @@ class DebugPanel;
 /// behind it. Off in a production build.
 class DebugTools final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(DebugTools)
+
     /// Switches the tools off when given false.
     void OnDev(bool isDev);
     bool toolsOn() const { return _on; }

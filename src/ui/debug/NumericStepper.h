@@ -16,6 +16,8 @@ namespace ui {
 /// A number between two bounds with an up and a down button, shown with a suffix.
 class NumericStepper final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(NumericStepper)
+
     void describe(engine::Fields& fields) override;
 
     /// Raised after every change, and once when the stepper starts.

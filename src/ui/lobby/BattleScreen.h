@@ -32,6 +32,8 @@ namespace ui::lobby {
 /// the trophy mark around it; it also runs the screens that follow a return from a match.
 class BattleScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(BattleScreen)
+
     static constexpr int kSearchDepth = 6;
     static constexpr int kTutorialScene = 4;
     static constexpr int kRateUsVersionCode = 238;

@@ -13,6 +13,8 @@ namespace ui::lobby {
 /// are enough.
 class CardsProgressBar final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(CardsProgressBar)
+
     void describe(engine::Fields& fields) override;
 
     int Count() const { return _count; }

@@ -13,6 +13,8 @@ namespace ui::lobby {
 /// draws one itself.
 class ChooseLevelScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(ChooseLevelScreen)
+
     /// One arena button of the dialog and the arena it picks.
     struct ArenaButton {
         engine::Ref<engine::Button> Button;

@@ -14,6 +14,8 @@ namespace ui::lobby {
 /// The crew: how many lives the player takes into a battle, out of the most, and the next crew member for gems.
 class CrewInfoScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(CrewInfoScreen)
+
     static constexpr const char* kCrewUpClip = "CrewUp";
 
     void describe(engine::Fields& fields) override;

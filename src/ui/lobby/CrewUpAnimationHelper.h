@@ -10,6 +10,8 @@ class CrewInfoScreen;
 /// Sits on the crew screen's crew-up animation and hands its two events to the screen.
 class CrewUpAnimationHelper final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(CrewUpAnimationHelper)
+
     void describe(engine::Fields& fields) override;
     void onMessage(std::string_view message, const std::any& argument) override;
 

@@ -20,6 +20,8 @@ namespace ui::lobby {
 /// as the screen closes.
 class LevelUpScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(LevelUpScreen)
+
     static constexpr const char* kOpeningClip = "LevelUpAnimation";
     static constexpr const char* kEndClip = "LevelUpAnimationEnd";
 

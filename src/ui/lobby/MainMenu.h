@@ -34,6 +34,8 @@ class TouchOrbitControl;
 /// the player's tank in the garage, and hands over to the chest opening and back.
 class MainMenu final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(MainMenu)
+
     void describe(engine::Fields& fields) override;
 
     data::MainMenuTab CurrentMainMenuTab() const { return _playerDataService->mainMenuTab; }

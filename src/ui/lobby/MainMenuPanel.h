@@ -20,6 +20,8 @@ namespace ui::lobby {
 /// behind the current one, the news ticker on the battle and hangar tabs, and a mark on tabs where something waits.
 class MainMenuPanel final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(MainMenuPanel)
+
     static constexpr const char* kNewTankNotifyIcon = "NewTankNotifyIcon";
     static constexpr const char* kNewShopTankNotifyIcon = "NewShopTankNotifyIcon";
 

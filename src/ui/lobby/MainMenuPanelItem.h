@@ -29,6 +29,8 @@ namespace ui::lobby {
 /// highlight; the others are white.
 class MainMenuPanelItem final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(MainMenuPanelItem)
+
     using ClickAction = std::function<void(MainMenuPanelItem&, bool instant)>;
 
     void describe(engine::Fields& fields) override;

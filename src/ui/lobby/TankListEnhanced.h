@@ -28,6 +28,8 @@ namespace ui::lobby {
 /// it scrolls into view; taps on a card go to the owner as (tank, owned).
 class TankListEnhanced final : public framework::DIBehaviour, public engine::RecyclingListSource {
 public:
+    TL_OWN_FRAME_STEPS(TankListEnhanced)
+
     using ItemClick = std::function<void(const data::TankRecord*, bool owned)>;
 
     void describe(engine::Fields& fields) override;

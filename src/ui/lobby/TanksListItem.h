@@ -31,6 +31,8 @@ class CardsProgressBar;
 /// also before they wake, and then adjusted with the small operations below.
 class TanksListItem final : public framework::DIBehaviour, public engine::PointerDownHandler, public engine::PointerUpHandler {
 public:
+    TL_OWN_FRAME_STEPS(TanksListItem)
+
     using ItemClick = std::function<void(data::TankRecord&, bool owned)>;
 
     void describe(engine::Fields& fields) override;

@@ -60,6 +60,8 @@ int WeightedPick(const std::vector<int>& weights, int draw);
 /// of its template, scrolling from right to left one after another. It stays hidden while there is no one to name.
 class Ticker final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(Ticker)
+
     void describe(engine::Fields& fields) override;
 
     /// The news of one kind, with fresh random choices; empty for an unknown kind or when no one can be named.

@@ -37,6 +37,8 @@ struct FlyResourcesVO {
 /// an increase shows only as its icons arrive, a decrease runs down at once.
 class TopPanel final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(TopPanel)
+
     /// Seconds after the panel opens before an offer's rewards fly in.
     static constexpr float kOfferFlyDelay = 0.3f;
     /// Seconds in which flying cards fade in, and that they show before they leave.

@@ -11,6 +11,8 @@ class TouchOrbitControl;
 /// interface.
 class TouchDollyControl final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(TouchDollyControl)
+
     void describe(engine::Fields& fields) override;
 
 protected:

@@ -11,6 +11,8 @@ namespace ui::lobby {
 /// angles and the distance it is given, so that a flick glides out.
 class TouchOrbitControl final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(TouchOrbitControl)
+
     void describe(engine::Fields& fields) override;
 
     float yaw() const { return _yaw; }

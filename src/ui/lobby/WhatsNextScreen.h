@@ -9,6 +9,8 @@ namespace ui::lobby {
 /// What comes next, shown by the tutorial; its closing lets the battle tab go on with its sequence.
 class WhatsNextScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(WhatsNextScreen)
+
     void describe(engine::Fields& fields) override;
     void OnCloseButtonClick();
 

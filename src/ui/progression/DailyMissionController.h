@@ -23,6 +23,8 @@ namespace ui::progression {
 /// to the next one, or the claim of a completed one.
 class DailyMissionController final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(DailyMissionController)
+
     void describe(engine::Fields& fields) override;
 
     void Init();

@@ -20,6 +20,8 @@ namespace ui::progression {
 /// entry; the profile opens it to rename.
 class EnterNameDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(EnterNameDialog)
+
     using OnNameChangedDelegate = std::function<void()>;
 
     void describe(engine::Fields& fields) override;

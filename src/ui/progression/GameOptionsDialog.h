@@ -24,6 +24,8 @@ namespace ui::progression {
 /// the way out of the match.
 class GameOptionsDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(GameOptionsDialog)
+
     void describe(engine::Fields& fields) override;
 
     void OnMusicVolumeChanged(float value);

@@ -21,6 +21,8 @@ class RankItem;
 /// for friends, the profile picture.
 class LeaderboardListItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LeaderboardListItem)
+
     static constexpr const char* kNoName = "No Name";
     /// The avatar shows the picture's lower-left square of this many pixels.
     static constexpr int kAvatarSize = 200;

@@ -25,6 +25,8 @@ class LeaderboardListItem;
 /// player's own row; rows show how far each player moved since last seen.
 class LeaderboardScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(LeaderboardScreen)
+
     /// Each row's height in the list.
     static constexpr float kRowHeight = 110;
 

@@ -32,6 +32,8 @@ class RankItem;
 /// tank, and the tanks most recently taken into battle. The name can be changed from here.
 class ProfileDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(ProfileDialog)
+
     static constexpr int kRecentTanks = 5;
 
     void describe(engine::Fields& fields) override;

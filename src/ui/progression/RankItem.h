@@ -17,6 +17,8 @@ namespace ui::progression {
 /// The rank badge: the rank's icon, its number line and its name, wherever a rank is shown.
 class RankItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(RankItem)
+
     static constexpr const char* kIconPath = "Ranks/Rank";
 
     void describe(engine::Fields& fields) override;

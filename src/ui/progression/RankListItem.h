@@ -37,6 +37,8 @@ class TrophyRoadView;
 /// its neighbours. Only the centred card shows its information.
 class RankListItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(RankListItem)
+
     void describe(engine::Fields& fields) override;
 
     void InitData(int rank);

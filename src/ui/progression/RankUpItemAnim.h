@@ -25,6 +25,8 @@ class RankItem;
 /// threshold and what it opens fade in.
 class RankUpItemAnim final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(RankUpItemAnim)
+
     static constexpr const char* kPlayTrigger = "play";
 
     void describe(engine::Fields& fields) override;

@@ -33,6 +33,8 @@ class RankUpItemAnim;
 /// rank-up sequence with its own music and then fades the row in.
 class RanksScreenNew final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(RanksScreenNew)
+
     /// Seconds of the snap to the nearest card.
     static constexpr float kSnapDuration = 0.25f;
 

@@ -12,6 +12,8 @@ class RankItem;
 /// The player's own badge and rating in the lobby, kept current with every data update.
 class RatingHolder final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(RatingHolder)
+
     void describe(engine::Fields& fields) override;
     /// Redraws; the flag is not used.
     void Init(bool instant);

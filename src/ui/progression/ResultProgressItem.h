@@ -9,6 +9,8 @@ namespace ui::progression {
 /// One fill bar of a trophy road: the stretch of rating it covers, from the left end.
 class ResultProgressItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(ResultProgressItem)
+
     void describe(engine::Fields& fields) override;
 
     /// Sets the fill at once, clamped to 0..1.

@@ -29,6 +29,8 @@ TrophyRewardKind RewardKindOf(const data::RaitingRewardRecord& reward, const dat
 /// One reward on a trophy road: its chest, card or amount, dimmed until reached, shining until taken.
 class TrophyListItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TrophyListItem)
+
     using State = data::UserRaitingRewardTable::RaitingRewardStates;
 
     void describe(engine::Fields& fields) override;

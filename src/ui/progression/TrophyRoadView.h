@@ -46,6 +46,8 @@ ResultRoadBars ComputeResultRoadBars(bool win, int rating, int income, int minim
 /// of the ranks screen, and once in the match result, where it shows the rating before and after.
 class TrophyRoadView final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TrophyRoadView)
+
     static constexpr float kLabelMin = 0.02f;
     static constexpr float kLabelMax = 0.91f;
 

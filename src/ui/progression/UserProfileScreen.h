@@ -24,6 +24,8 @@ struct ProgressSide {
 /// is handed back.
 class UserProfileScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(UserProfileScreen)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

@@ -18,6 +18,8 @@ namespace ui {
 /// mark the player as having rated, so that the lobby does not ask again.
 class RateUsDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(RateUsDialog)
+
     static constexpr const char* kKeyRate = "KeyRate";
     static constexpr const char* kAppVersion = "AppVersion";
     static constexpr const char* kRateUsRated = "rateUsRated";

@@ -16,6 +16,8 @@ namespace ui::shop {
 /// The tile of a gem-to-coin exchange: the coins it gives for its gems, the price coloured by the gems held.
 class BankShopItem final : public CatalogueTile {
 public:
+    TL_OWN_FRAME_STEPS(BankShopItem)
+
     void InitWithData(const services::ExchangeProduct& exchangeProduct);
     void OnBuyButtonClick() override;
 

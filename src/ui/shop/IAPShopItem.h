@@ -11,6 +11,8 @@ namespace ui::shop {
 /// The tile of a pack sold in the store: gems or keys for the store's price.
 class IAPShopItem final : public CatalogueTile {
 public:
+    TL_OWN_FRAME_STEPS(IAPShopItem)
+
     void InitWithData(const services::IAPProduct& iapProduct, const platform::StoreProduct& product);
     void OnBuyButtonClick() override;
 

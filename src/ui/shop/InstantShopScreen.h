@@ -19,6 +19,8 @@ constexpr auto EnumTable(InstantShopTab) {
 /// when it opens, and a purchase leaves it open. Template: UI/Shop/InstantShopScreen.
 class InstantShopScreen final : public ShopSections {
 public:
+    TL_OWN_FRAME_STEPS(InstantShopScreen)
+
     void describe(engine::Fields& fields) override;
     /// The data is the section: an InstantShopTab, or the player-data service's tab of the same number.
     void InitWithData(const std::any& data) override;

@@ -14,6 +14,8 @@ namespace ui::shop {
 /// service on ShowNotEnoughCoins, whose payload is the missing coins.
 class NotEnoughCoinsDialog final : public framework::AlertDialog {
 public:
+    TL_OWN_FRAME_STEPS(NotEnoughCoinsDialog)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

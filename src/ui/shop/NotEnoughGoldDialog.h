@@ -20,6 +20,8 @@ class IAPShopItem;
 /// the missing gems.
 class NotEnoughGoldDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(NotEnoughGoldDialog)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

@@ -12,6 +12,8 @@ namespace ui::shop {
 /// second offer's row.
 class ShopOfferTab final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ShopOfferTab)
+
     void describe(engine::Fields& fields) override { fields.add("Container", Container); }
     engine::Ref<engine::GameObject> Container;
 };
@@ -29,6 +31,8 @@ public:
 /// (`InitWithData(offer, false)`).
 class ShopScreen final : public ShopSections {
 public:
+    TL_OWN_FRAME_STEPS(ShopScreen)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

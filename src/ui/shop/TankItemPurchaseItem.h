@@ -33,6 +33,8 @@ struct CardLook {
 /// shrinking, to where the cards are counted, and is gone when it arrives.
 class TankItemPurchaseItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TankItemPurchaseItem)
+
     void describe(engine::Fields& fields) override;
 
     /// The card of a shop slot, "x{count}".

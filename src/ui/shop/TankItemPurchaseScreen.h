@@ -27,6 +27,8 @@ class TankItemPurchaseItem;
 /// the cards fly one after another into the bar, which counts up by the whole offer.
 class TankItemPurchaseScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(TankItemPurchaseScreen)
+
     void describe(engine::Fields& fields) override;
     /// The data is the slot number.
     void InitWithData(const std::any& data) override;

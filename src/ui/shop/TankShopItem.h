@@ -25,6 +25,8 @@ namespace ui::shop {
 /// A bought slot offers a video that draws a new card into it.
 class TankShopItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TankShopItem)
+
     void describe(engine::Fields& fields) override;
 
     /// Shows slot `slot` (from 1); a missing record or an empty card shows the rank that opens the slot.

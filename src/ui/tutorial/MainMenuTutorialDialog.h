@@ -49,6 +49,8 @@ namespace ui::tutorial {
 /// usually asking for the next step as it goes. It works in battle and in the lobby alike.
 class MainMenuTutorialDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(MainMenuTutorialDialog)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

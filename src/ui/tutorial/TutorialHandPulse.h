@@ -9,6 +9,8 @@ namespace ui::tutorial {
 /// hand pushes that far and comes back (both ways round with `both`). It moves around wherever it was placed last.
 class TutorialHandPulse final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(TutorialHandPulse)
+
     void describe(engine::Fields& fields) override;
 
 protected:

@@ -15,6 +15,8 @@ namespace ui::tutorial {
 /// dialog of each step, the join of the tutorial battle room, and a report of every step.
 class TutorialService final : public framework::Service, public services::ITutorialService {
 public:
+    TL_OWN_FRAME_STEPS(TutorialService)
+
     TL_INJECTION_ALIAS(services::ITutorialService)
 
     int TutorialStep() const override { return _tutorialStep; }

@@ -11,6 +11,8 @@ namespace ui::battle {
 /// second after the match has begun.
 class ChooseSideScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(ChooseSideScreen)
+
     void describe(engine::Fields& fields) override;
 
     /// Side A is 0, side B 1.

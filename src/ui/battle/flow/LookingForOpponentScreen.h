@@ -22,6 +22,8 @@ namespace ui::battle {
 /// over to the loading screen. Its exit and a lost connection stop the search and the wait at once.
 class LookingForOpponentScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(LookingForOpponentScreen)
+
     void describe(engine::Fields& fields) override;
 
     void OnExitButtonClick();

@@ -39,6 +39,8 @@ namespace ui::battle {
 /// opening animation holds still for a few seconds; the exit button ends the hold, and pressed again leaves.
 class ResultDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(ResultDialog)
+
     enum class ResultTab { Reward = 0, Team = 1 };
 
     void describe(engine::Fields& fields) override;

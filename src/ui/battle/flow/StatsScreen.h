@@ -27,6 +27,8 @@ namespace ui::battle {
 /// total. It closes itself once a side reaches the win score.
 class StatsScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(StatsScreen)
+
     void describe(engine::Fields& fields) override;
     /// The data is the current score pair (an int array of 2, by team), shown at once; none shows 0.
     void InitWithData(const std::any& data) override;

@@ -19,6 +19,8 @@ namespace ui::battle {
 /// One player's line of a score table: name, kills, assists, captured points and total, with the MVP mark.
 class StatsScreenItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(StatsScreenItem)
+
     void describe(engine::Fields& fields) override;
 
     /// `index` counts rows from 0 within the table; the local player's row is told by `localId`.

@@ -24,6 +24,8 @@ namespace ui::battle {
 /// One tank on the tank choice screen: its picture, name and level; a destroyed tank is greyed and marked.
 class TankChooseCard final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TankChooseCard)
+
     using ClickHandler = std::function<void(const data::TankRecord&)>;
 
     void describe(engine::Fields& fields) override;

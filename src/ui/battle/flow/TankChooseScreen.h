@@ -31,6 +31,8 @@ class TankChooseCard;
 /// local player's relay property "ITUC".
 class TankChooseScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(TankChooseScreen)
+
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kFadedAlpha = 0.1f;
 

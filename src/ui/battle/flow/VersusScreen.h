@@ -30,6 +30,8 @@ namespace ui::battle {
 /// levels, rank badges, ratings and ready states. Opening it places the player's rating stake.
 class VersusScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(VersusScreen)
+
     /// Real seconds since start-up at which the screen was last opened; the solo mode waits on it.
     static inline float showTime = 0;
 

@@ -26,6 +26,8 @@ class ActiveAbilityIndicator;
 /// whenever the tank it showed is gone.
 class AbilityWidget final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(AbilityWidget)
+
     void describe(engine::Fields& fields) override;
 
     void ActivateAbility(int index);

@@ -17,6 +17,8 @@ namespace ui {
 /// The small timers of the abilities that are active now, side by side.
 class ActiveAbilityIndicator final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ActiveAbilityIndicator)
+
     void describe(engine::Fields& fields) override;
 
     /// Nothing for a duration of 0 or less.

@@ -20,6 +20,8 @@ class ActiveAbilityIndicator;
 /// One active ability's timer: its icon, the whole seconds left and a draining sweep.
 class ActiveAbilityTimer final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(ActiveAbilityTimer)
+
     void describe(engine::Fields& fields) override;
 
     void Init(float time);

@@ -25,6 +25,8 @@ class SpreadCrosshair;
 /// only when the game is played by touch.
 class Bulwark_UIDashboard final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(Bulwark_UIDashboard)
+
     void describe(engine::Fields& fields) override;
 
     /// The one dashboard of the battle screen; null without one.

@@ -31,6 +31,8 @@ namespace ui {
 /// while the view's aim assist holds an enemy, and the tank's timed state icons.
 class EnemyHealthWidget final : public StateIndicatorHost {
 public:
+    TL_OWN_FRAME_STEPS(EnemyHealthWidget)
+
     void describe(engine::Fields& fields) override;
 
     void SetTarget(engine::GameObject* target);

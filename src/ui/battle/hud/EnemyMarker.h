@@ -20,6 +20,8 @@ namespace ui {
 /// An arrow at the screen's edge pointing to a tank that the player's side can see but that is off screen.
 class EnemyMarker final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(EnemyMarker)
+
     void describe(engine::Fields& fields) override;
 
     void SetTarget(engine::GameObject* target);

@@ -17,6 +17,8 @@ class StateIndicatorHost;
 /// One timed state icon under a health bar: a radial fill and the whole seconds left.
 class EnemyStateIndicator final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(EnemyStateIndicator)
+
     void describe(engine::Fields& fields) override;
 
     /// (Re)starts the icon for `totalTime` seconds; its owner removes it when the time is up.

@@ -17,6 +17,8 @@ namespace ui {
 /// A damage number that rises from the point of a hit and fades out.
 class FlyDamage final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(FlyDamage)
+
     void describe(engine::Fields& fields) override;
 
     void SetTarget(engine::vec3 point, int damage, bool isCritical, bool isReducedDamage);

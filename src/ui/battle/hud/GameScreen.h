@@ -37,6 +37,8 @@ class UniversalNotification;
 /// the opening text, and turns into the spectator's view once the player has no lives left.
 class GameScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(GameScreen)
+
     void describe(engine::Fields& fields) override;
 
     // The tutorial reveals the controls one at a time with these.

@@ -21,6 +21,8 @@ namespace ui {
 /// and the idle stick fades. W, A, S and D move the knob as a finger would.
 class JoystickPositionController final : public framework::DIBehaviour, public combat::IMovementJoystick {
 public:
+    TL_OWN_FRAME_STEPS(JoystickPositionController)
+
     void describe(engine::Fields& fields) override;
 
     /// The first call keeps the base's present position as its home; later calls do nothing.

@@ -17,6 +17,8 @@ namespace ui {
 /// after a while and removes itself.
 class KillMessagesListItem final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(KillMessagesListItem)
+
     void describe(engine::Fields& fields) override;
 
     /// Player names are shown as typed, never as mark-up.

@@ -17,6 +17,8 @@ namespace ui {
 /// kill, triple kill or rampage banner and tells every player of the room.
 class KillSeriesWidget final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(KillSeriesWidget)
+
     void describe(engine::Fields& fields) override;
 
     int KillCount() const { return _killCount; }

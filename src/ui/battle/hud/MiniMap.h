@@ -28,6 +28,8 @@ struct MiniMapItemDescription {
 /// picture runs on in the arena's own colour, so that the window never shows a hole beyond the picture's edge.
 class MiniMap final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(MiniMap)
+
     enum class ItemKind { Enemy, Ally, Gun };
 
     void describe(engine::Fields& fields) override;

@@ -7,6 +7,8 @@ namespace ui {
 /// The minimap item on a capture point: its icon learns the point's index.
 class MiniMapCapturePointItem final : public MiniMapItem {
 public:
+    TL_OWN_FRAME_STEPS(MiniMapCapturePointItem)
+
     void describe(engine::Fields& fields) override;
     void OnIconCreated(engine::GameObject& icon) override;
 

@@ -14,6 +14,8 @@ namespace ui {
 /// map turns.
 class MiniMapIcon final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(MiniMapIcon)
+
     void describe(engine::Fields& fields) override;
 
     engine::GameObject* Target() const { return _target.getOrNull(); }

@@ -16,6 +16,8 @@ class MiniMapIcon;
 /// Keeps an enemy's minimap icon hidden while that enemy's health bar is hidden, fading it in and out with it.
 class MiniMapIconHider final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(MiniMapIconHider)
+
     void describe(engine::Fields& fields) override;
 
 protected:

@@ -16,6 +16,8 @@ class MiniMap;
 /// registers the tanks here.
 class MiniMapPanel final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(MiniMapPanel)
+
     void describe(engine::Fields& fields) override;
 
     void SetPlayerTarget(engine::GameObject* player);

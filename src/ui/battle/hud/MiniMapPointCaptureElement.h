@@ -17,6 +17,8 @@ namespace ui {
 /// before the other side's colour takes over. Two icons of one point are joined by a line in the holder's colour.
 class MiniMapPointCaptureElement final : public BasePointCapture {
 public:
+    TL_OWN_FRAME_STEPS(MiniMapPointCaptureElement)
+
     void describe(engine::Fields& fields) override;
 
     int Index() const { return _index; }

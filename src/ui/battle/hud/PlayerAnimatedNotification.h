@@ -20,6 +20,8 @@ namespace ui {
 /// again while it plays queues the new showing, so that every start reports its own end.
 class PlayerAnimatedNotification final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(PlayerAnimatedNotification)
+
     using Callback = std::function<void(const std::any&)>;
 
     void describe(engine::Fields& fields) override;

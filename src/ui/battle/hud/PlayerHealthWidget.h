@@ -16,6 +16,8 @@ namespace ui {
 /// The player's own health bar with its hit points written out and the tank's timed state icons.
 class PlayerHealthWidget final : public StateIndicatorHost {
 public:
+    TL_OWN_FRAME_STEPS(PlayerHealthWidget)
+
     void describe(engine::Fields& fields) override;
 
     framework::ProgressBar* Bar() const { return progressBar.getOrNull(); }

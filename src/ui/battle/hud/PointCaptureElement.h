@@ -7,6 +7,9 @@ namespace ui {
 
 /// One capture point's element of the score panel: each of its fill's events pops the element's parent.
 class PointCaptureElement final : public BasePointCapture {
+public:
+    TL_OWN_FRAME_STEPS(PointCaptureElement)
+
 protected:
     void onAppInitialized() override { Init(); }
     void OnStartResetProgress() override { PopParent(); }

@@ -46,6 +46,8 @@ class PointCaptureElement;
 /// kill feed, the point-captured and enemy-destroyed banners, and the win background. A tap opens the statistics.
 class PointCaptureWidget final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(PointCaptureWidget)
+
     void describe(engine::Fields& fields) override;
 
     /// The local player's side; -1 until the roster knows it.

@@ -29,6 +29,8 @@ namespace ui {
 /// screen, and sits in the point-captured banner while the own tank captures the point.
 class PointIndicatorWidget final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(PointIndicatorWidget)
+
     void describe(engine::Fields& fields) override;
 
     void Init(engine::vec3 position, const std::string& pointName, const match::CapturePoint* capturePoint,

@@ -19,6 +19,8 @@ namespace ui {
 /// another as the gun reloads.
 class SpreadCrosshair final : public engine::Component, public combat::ISpreadCrosshair {
 public:
+    TL_OWN_FRAME_STEPS(SpreadCrosshair)
+
     void describe(engine::Fields& fields) override;
 
     float Scale() const override { return _scale; }

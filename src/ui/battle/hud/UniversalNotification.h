@@ -14,6 +14,8 @@ namespace ui {
 /// animation has played, and stays at least two frames.
 class UniversalNotification final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(UniversalNotification)
+
     void describe(engine::Fields& fields) override;
 
     engine::Label* text() const { return _text.getOrNull(); }

@@ -31,6 +31,8 @@ class InfoUpgradePanel;
 /// slot 0 of the current deck.
 class HangarScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(HangarScreen)
+
     void describe(engine::Fields& fields) override;
 
     /// Owned tanks of the list, and all tanks of the list; the header cell reads them.

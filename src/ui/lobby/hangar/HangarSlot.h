@@ -23,6 +23,8 @@ namespace ui::hangar {
 /// the next level), or, while the player's rank has not opened it, the rank that does.
 class HangarSlot final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(HangarSlot)
+
     void describe(engine::Fields& fields) override;
 
     int SlotIndex() const { return _slotIndex; }

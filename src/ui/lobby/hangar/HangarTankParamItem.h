@@ -15,6 +15,8 @@ namespace ui::hangar {
 /// to it, a bonus.
 class HangarTankParamItem final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(HangarTankParamItem)
+
     void describe(engine::Fields& fields) override;
 
     /// Shows the name, the value and icon `iconIndex`; hides a bonus shown before.

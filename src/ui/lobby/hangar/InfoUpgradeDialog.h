@@ -18,6 +18,8 @@ class InfoUpgradePanel;
 /// list; on any other tab it is a read-only view of the tank's first level.
 class InfoUpgradeDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(InfoUpgradeDialog)
+
     void describe(engine::Fields& fields) override;
 
     void InitWithData(const std::any& data) override;

@@ -48,6 +48,8 @@ namespace ui::hangar {
 /// in its dialog form (a title, use, next and previous, rarity frames, and no store).
 class InfoUpgradePanel final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(InfoUpgradePanel)
+
     void describe(engine::Fields& fields) override;
 
     /// Fills the whole view for `tank`, reduced to the tank's first level off the hangar tab.

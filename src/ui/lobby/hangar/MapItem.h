@@ -11,6 +11,8 @@ namespace ui::hangar {
 /// A small tile of one arena: its name in the current language and its picture.
 class MapItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(MapItem)
+
     void describe(engine::Fields& fields) override;
     /// Fills the tile with the arena of that id once the tile is set up, active or not yet.
     void SetMap(int id);

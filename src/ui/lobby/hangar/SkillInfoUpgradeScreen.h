@@ -37,6 +37,8 @@ std::vector<SkillRequirement> MissingRequirements(const data::DataContext& data,
 /// still needs, and the skill points and coins of its next level with the button that buys it.
 class SkillInfoUpgradeScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(SkillInfoUpgradeScreen)
+
     void describe(engine::Fields& fields) override;
 
     /// Opened with the node (an engine::Ref<SkillItem>).

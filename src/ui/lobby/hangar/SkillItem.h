@@ -57,6 +57,8 @@ SkillTreeState StateOf(const data::DataContext& data, const data::SkillTreeRecor
 /// decoration and stays locked.
 class SkillItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(SkillItem)
+
     void describe(engine::Fields& fields) override;
 
     const std::string& SkillCode() const { return _skillCode; }

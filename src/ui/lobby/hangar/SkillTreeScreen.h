@@ -13,6 +13,8 @@ class SkillItem;
 /// effect at a node whose level rises.
 class SkillTreeScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(SkillTreeScreen)
+
     void describe(engine::Fields& fields) override;
 
     /// The parent of every node; the tab bar reads the nodes of the template through it.

@@ -15,6 +15,8 @@ class HangarScreen;
 /// The header cell at the top of the hangar's list: owned over total tanks, and the button that cycles the sort.
 class SortTanksListItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(SortTanksListItem)
+
     void describe(engine::Fields& fields) override;
 
     HangarScreen* HangarScreenInstance() const { return _hangarScreen.getOrNull(); }
@@ -40,6 +42,8 @@ private:
 /// One deck selector of the hangar; it cannot be pressed while its deck is the current one.
 class DecksPanelButton final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(DecksPanelButton)
+
     void describe(engine::Fields& fields) override;
     void OnDeckButtonClick();
     int deckIndex() const { return _deckIndex; }

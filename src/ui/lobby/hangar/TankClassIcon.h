@@ -14,6 +14,8 @@ namespace ui::hangar {
 /// A tank class's badge with the class's name in the current language.
 class TankClassIcon final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(TankClassIcon)
+
     void describe(engine::Fields& fields) override;
 
     /// Shows the class; any other value (All) keeps what was shown.
@@ -31,6 +33,8 @@ private:
 /// A plain amount: a reward's coins or keys.
 class MoneyListItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(MoneyListItem)
+
     void describe(engine::Fields& fields) override { fields.add("_countText", _countText); }
     void SetMoneyCount(int value);
 
@@ -41,6 +45,8 @@ private:
 /// One line of what a skill tree still needs.
 class RequirementListItem final : public engine::Component {
 public:
+    TL_OWN_FRAME_STEPS(RequirementListItem)
+
     void describe(engine::Fields& fields) override { fields.add("_messageText", _messageText); }
     void SetMessageText(const std::string& text);
 

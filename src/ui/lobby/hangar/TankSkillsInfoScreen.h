@@ -24,6 +24,8 @@ using AbilityList = std::vector<std::shared_ptr<data::AbilityAsset>>;
 /// One ability of the list: its icon, name and description in the current language.
 class SkillInfoItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(SkillInfoItem)
+
     void describe(engine::Fields& fields) override;
     /// Fills the row once it has woken; a row that is not active stays as it is.
     void SetAbility(std::shared_ptr<data::AbilityAsset> ability);
@@ -41,6 +43,8 @@ private:
 /// The active abilities of a tank, one row each.
 class TankSkillsInfoScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(TankSkillsInfoScreen)
+
     void describe(engine::Fields& fields) override;
     /// Opened with an AbilityList.
     void InitWithData(const std::any& data) override;

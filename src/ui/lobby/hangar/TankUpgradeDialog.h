@@ -29,6 +29,8 @@ namespace ui::hangar {
 /// counting down, and the experience and skill points it gave, which fly to the top panel when it closes.
 class TankUpgradeDialog final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(TankUpgradeDialog)
+
     static constexpr const char* kEndClip = "TankUpgradeScreenEnd";
 
     void describe(engine::Fields& fields) override;

@@ -18,6 +18,8 @@ namespace ui::chests {
 /// and turns the events of its clips into the notifications that the opening screen follows.
 class CaseOpeningAnimation final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(CaseOpeningAnimation)
+
     static constexpr const char* kMainState = "Main";
     static constexpr const char* kStepTrigger = "step";
 

@@ -35,6 +35,8 @@ namespace ui::chests {
 /// the next tap gives the lobby back. The rewards were granted before the opening began.
 class CaseOpeningScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(CaseOpeningScreen)
+
     static constexpr const char* kRotateTrigger = "rotate";
     static constexpr const char* kEndRotateTrigger = "endRotate";
     static constexpr float kListFadeSeconds = 0.33f;
@@ -110,6 +112,8 @@ private:
 /// Relays the end of the reward card's turn, an event of its clip, to the opening screen.
 class CardRotationAnimation final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(CardRotationAnimation)
+
     void onMessage(std::string_view message, const std::any& argument) override;
     void OnRawardCardAnimationEnd();
 };

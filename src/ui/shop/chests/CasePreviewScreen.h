@@ -24,6 +24,8 @@ namespace ui::chests {
 /// gems at a price that falls with the time left, or shorten the wait by a video. Opened with the slot index.
 class CasePreviewScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(CasePreviewScreen)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

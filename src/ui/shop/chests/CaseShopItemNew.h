@@ -27,6 +27,8 @@ namespace ui::chests {
 /// makes it due at once, and hands the take button's tap to OnBuyItem once it is due. Template: UI/Chests/CaseShopItemNew.
 class CaseShopItemNew final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(CaseShopItemNew)
+
     static constexpr const char* kTemplate = "UI/Chests/CaseShopItemNew";
     /// What the rewarded video does to the free chest's date: moves it back this far, so the chest is due.
     static constexpr double kVideoSetsBackSeconds = 30.0 * 24 * 3600;

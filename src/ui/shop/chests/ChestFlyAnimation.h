@@ -26,6 +26,8 @@ class LobbyBoxItem;
 /// is still empty. Template: UI/Chests/ChestFlyAnimation.
 class ChestFlyAnimation final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(ChestFlyAnimation)
+
     static constexpr const char* kClip = "ChestFlyAnimation";
 
     void describe(engine::Fields& fields) override;

@@ -37,6 +37,8 @@ constexpr auto EnumTable(BoxItemState) {
 /// countdown, open-now price and speed-up video, or a chest ready to open with a tap. Template: UI/Chests/LobbyBoxItem.
 class LobbyBoxItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(LobbyBoxItem)
+
     static constexpr int kSlotCount = 4;
     static constexpr const char* kTemplate = "UI/Chests/LobbyBoxItem";
 

@@ -28,6 +28,8 @@ namespace ui::chests {
 /// opening takes over. Opened with {chest id, the tab it was opened from}.
 class ShopCasePreviewScreen final : public framework::BaseDialogController {
 public:
+    TL_OWN_FRAME_STEPS(ShopCasePreviewScreen)
+
     void describe(engine::Fields& fields) override;
     void InitWithData(const std::any& data) override;
 

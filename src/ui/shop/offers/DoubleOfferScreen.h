@@ -12,6 +12,8 @@ namespace ui::shop {
 /// that names it as its alternative screen while neither pack counts as bought; it closes when either is bought.
 class DoubleOfferScreen final : public OfferDialog {
 public:
+    TL_OWN_FRAME_STEPS(DoubleOfferScreen)
+
     static constexpr float kBoughtAlpha = 0.2f;
 
     void describe(engine::Fields& fields) override;

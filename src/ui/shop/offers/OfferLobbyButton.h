@@ -14,6 +14,8 @@ namespace ui::shop {
 /// It removes itself when the offer's time is up. Made from the offer's `lobbyIconPrefab`.
 class OfferLobbyButton final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(OfferLobbyButton)
+
     void describe(engine::Fields& fields) override;
 
     void InitWithData(std::shared_ptr<services::OfferInfo> offer);

@@ -15,6 +15,8 @@ namespace ui::shop {
 /// when its time runs out it closes at once.
 class OfferScreen final : public OfferDialog {
 public:
+    TL_OWN_FRAME_STEPS(OfferScreen)
+
     void describe(engine::Fields& fields) override;
 
     void InitWithData(const std::any& data) override;

@@ -23,6 +23,8 @@ namespace ui::shop {
 /// Made from the offer's `shopItemPrefab`; the maker calls InitWithData right after.
 class OfferShopItem final : public framework::DIBehaviour {
 public:
+    TL_OWN_FRAME_STEPS(OfferShopItem)
+
     void describe(engine::Fields& fields) override;
 
     /// Shows `offer`; `noTimer` leaves the countdown to the screen around the tile.
