@@ -181,9 +181,11 @@ TEST(ArenaCasts, AWheelFindsWhatACastAlongItsRayFinds) {
     }
 }
 
-// Tanks spawn on their side's path, the n-th tank of a side on point n: every point of every arena's paths lies on
-// open ground, not under a hill or inside a stack of containers, where a tank would sink through the ground.
-TEST(ArenaPaths, EveryPointOfASidesPathLiesOnOpenGround) {
+// Tanks spawn on their side's path, the n-th tank of a side on point n, and when another tank stands there, on the
+// first free spot of the square 5 m round it, at the point's own height. Every point and every such spot of every
+// arena's paths lies on open ground, not under a hill or inside a stack of containers, where a tank would sink
+// through the ground, nor high above it.
+TEST(ArenaPaths, EveryPointOfASidesPathAndTheSpotsRoundItLieOnOpenGround) {
     engine::Assets assets{TREADLINE_SOURCE_DIR "/assets"};
     const auto list = assets.load<engine::SceneList>("Scenes/SceneList");
     ASSERT_NE(list, nullptr);
@@ -200,12 +202,20 @@ TEST(ArenaPaths, EveryPointOfASidesPathLiesOnOpenGround) {
             for (const auto& point : path->pathPoints) {
                 ASSERT_TRUE(point);
                 SCOPED_TRACE(point->name());
-                const vec3 at = point->transform().position();
-                // Everything solid that a tank could stand in: the ground, walls, buildings and cover.
-                const auto below = physics.raycast(at + vec3(0, 30, 0), {0, -1, 0}, 60, 1u << 0, engine::QueryTriggers::Ignore);
-                ASSERT_TRUE(below.has_value());
-                EXPECT_EQ(below->gameObject()->name(), "Ground");
-                EXPECT_NEAR(below->point.y, at.y, 0.5f);
+                const vec3 pointAt = point->transform().position();
+                for (int i = -1; i <= 1; ++i)
+                    for (int j = -1; j <= 1; ++j) {
+                        const vec3 at = pointAt + vec3(5.0f * static_cast<float>(i), 0, 5.0f * static_cast<float>(j));
+                        SCOPED_TRACE(testing::Message() << "spot " << at.x << ", " << at.z);
+                        // Everything solid that a tank could stand in: the ground, walls, buildings and cover.
+                        const auto below =
+                            physics.raycast(at + vec3(0, 30, 0), {0, -1, 0}, 60, 1u << 0, engine::QueryTriggers::Ignore);
+                        ASSERT_TRUE(below.has_value());
+                        EXPECT_EQ(below->gameObject()->name(), "Ground");
+                        // A tank is placed a metre above the point: the ground may lie a little higher, or lower.
+                        EXPECT_LE(below->point.y, at.y + 0.5f);
+                        EXPECT_GE(below->point.y, at.y - (i == 0 && j == 0 ? 0.5f : 2.0f));
+                    }
             }
         }
     }
