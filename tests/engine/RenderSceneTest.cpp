@@ -337,6 +337,19 @@ TEST_F(RenderScene, TheHigherQualitiesSmoothEdgesAndLeaveFlatPartsAsTheyAre) {
         EXPECT_GT(smoothed.white, low.white - 3000) << "the inside stays white";
         EXPECT_GT(smoothed.black, low.black - 3000) << "the ground stays black";
     }
+
+    // What lies off the edges is the new picture, not what the window held before.
+    camera->backgroundColor = Color(0.5f, 0.5f, 0.5f, 1);
+    const Picture grey = settle();
+    int greyGround = 0, stillBlack = 0;
+    for (int y = 0; y < grey.height; ++y)
+        for (int x = 0; x < grey.width; ++x) {
+            const int v = grey.pixel(x, y)[1];
+            greyGround += v >= 120 && v <= 136;
+            stillBlack += v <= 5;
+        }
+    EXPECT_GT(greyGround, low.black - 3000) << "the ground turns grey";
+    EXPECT_EQ(stillBlack, 0);
 }
 
 TEST_F(RenderScene, OutlinesTheAimedTankAndShowsAnotherThroughAWall) {

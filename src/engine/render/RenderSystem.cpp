@@ -97,7 +97,7 @@ struct Solid {
 struct RenderSystem::Gpu {
     /// By [lighting][surface kind].
     std::array<std::array<std::unique_ptr<ShaderProgram>, kSurfaceKinds>, kLightings> lit;
-    std::unique_ptr<ShaderProgram> depth, flat, sky, effect, smooth;
+    std::unique_ptr<ShaderProgram> depth, flat, sky, effect, flatPixels, smooth;
     unsigned emptyVao = 0;
     unsigned shadowFramebuffer = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -131,23 +131,36 @@ struct RenderSystem::Gpu {
             height = h;
             return true;
         }
-        /// Draws one camera's rectangle of the picture onto the window, its edges smoothed.
-        void present(ShaderProgram& smooth, unsigned emptyVao, int x, int y, int w, int h) {
+        /// Draws one camera's rectangle of the picture onto the window, its edges smoothed. The pixels off the edges
+        /// are copied first and marked in the stencil, and the blend then shades only the rest: most of a picture
+        /// lies off its edges. Without a stencil the blend shades every pixel, to the same picture.
+        void present(ShaderProgram& flatPixels, ShaderProgram& smooth, unsigned emptyVao, int x, int y, int w, int h) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, w, h);
             glDisable(GL_DEPTH_TEST);
-            glDisable(GL_STENCIL_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            smooth.use();
-            smooth.set("uScene", 0);
-            smooth.set("uTexel", vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, color);
             glBindVertexArray(emptyVao);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            flatPixels.use();
+            flatPixels.set("uScene", 0);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            glStencilFunc(GL_EQUAL, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            smooth.use();
+            smooth.set("uScene", 0);
+            smooth.set("uTexel", vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDisable(GL_STENCIL_TEST);
             glDisable(GL_SCISSOR_TEST);
             if (glGetError() != GL_NO_ERROR) fail("smoothing refused");
         }
@@ -271,6 +284,9 @@ void RenderSystem::render() {
             _gpu->depth = std::make_unique<ShaderProgram>("depth", shaders::kDepthVertex, shaders::kFlatFragment);
             _gpu->sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             _gpu->effect = std::make_unique<ShaderProgram>("effect", shaders::kEffectVertex, shaders::kEffectFragment);
+            std::string flatPixels = shaders::kSmoothFragment;
+            flatPixels.insert(flatPixels.find('\n') + 1, shaders::kFlatPixelsDefine);
+            _gpu->flatPixels = std::make_unique<ShaderProgram>("flat pixels", shaders::kFullScreenVertex, flatPixels);
             _gpu->smooth = std::make_unique<ShaderProgram>("smooth", shaders::kFullScreenVertex, shaders::kSmoothFragment);
         } catch (const std::exception& error) {
             Log::error("RenderSystem: {}", error.what());
@@ -313,8 +329,9 @@ void RenderSystem::render() {
         for (Camera* c : cameras)
             if (!c->targetTexture) {
                 const Rect rect = c->pixelRect();
-                _gpu->scene.present(*_gpu->smooth, _gpu->emptyVao, static_cast<int>(rect.x), static_cast<int>(rect.y),
-                                    std::max(1, static_cast<int>(rect.width)), std::max(1, static_cast<int>(rect.height)));
+                _gpu->scene.present(*_gpu->flatPixels, *_gpu->smooth, _gpu->emptyVao, static_cast<int>(rect.x),
+                                    static_cast<int>(rect.y), std::max(1, static_cast<int>(rect.width)),
+                                    std::max(1, static_cast<int>(rect.height)));
             }
     // A software rasteriser shades the finished scene while the drawing thread works out the interface.
     if (Display::current()->softwareRenderer()) glFlush();

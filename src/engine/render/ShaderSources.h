@@ -271,25 +271,39 @@ void main() {
 )";
 
 // Smooths the stepped edges of a finished picture: where the brightness around a pixel changes enough to be an
-// edge, the pixel is blended along the edge (found from the brightness of its four corners), as far as the edge
-// is straight, and kept as it is where that blend would bring in a brightness that is not around it.
+// edge, the pixel is blended along the edge (found from the brightness of its four corners, each the mean of the
+// four pixels around it), as far as the edge is straight, and kept as it is where that blend would bring in a
+// brightness that is not around it. The neighbours are read as whole pixels, which a software rasteriser does far
+// faster than filtered reads. With FLAT_PIXELS it only copies the pixels that are not on an edge and discards the
+// rest, so that a stencil can keep the blend to the edges: the software rasteriser then skips the blocks of pixels
+// that have none, which are most of a picture.
 inline constexpr const char* kSmoothFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float around(ivec2 p, ivec2 last, int x, int y) {
+    return brightness(texelFetch(uScene, clamp(p + ivec2(x, y), ivec2(0), last), 0).rgb);
+}
 void main() {
-    vec2 at = gl_FragCoord.xy * uTexel;
-    vec3 centre = texture(uScene, at).rgb;
-    // Each corner sample is the mean of the four pixels around that corner.
-    float nw = brightness(texture(uScene, at + vec2(-0.5, 0.5) * uTexel).rgb);
-    float ne = brightness(texture(uScene, at + vec2(0.5, 0.5) * uTexel).rgb);
-    float sw = brightness(texture(uScene, at + vec2(-0.5, -0.5) * uTexel).rgb);
-    float se = brightness(texture(uScene, at + vec2(0.5, -0.5) * uTexel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, p, 0).rgb;
     float m = brightness(centre);
+    float n = around(p, last, 0, 1), s = around(p, last, 0, -1), w = around(p, last, -1, 0), e = around(p, last, 1, 0);
+    float nw = (m + n + w + around(p, last, -1, 1)) * 0.25;
+    float ne = (m + n + e + around(p, last, 1, 1)) * 0.25;
+    float sw = (m + s + w + around(p, last, -1, -1)) * 0.25;
+    float se = (m + s + e + around(p, last, 1, -1)) * 0.25;
     float lowest = min(m, min(min(nw, ne), min(sw, se)));
     float highest = max(m, max(max(nw, ne), max(sw, se)));
+    bool even = highest - lowest < max(1.0 / 16.0, highest * 0.125);
+#ifdef FLAT_PIXELS
+    if (!even) discard;
+    fragColor = vec4(centre, 1.0);
+#else
+    vec2 at = gl_FragCoord.xy * uTexel;
     vec2 along = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * uTexel;
@@ -297,9 +311,12 @@ void main() {
     vec3 far = near * 0.5 + 0.25 * (texture(uScene, at - along * 0.5).rgb + texture(uScene, at + along * 0.5).rgb);
     float b = brightness(far);
     vec3 smoothed = b < lowest || b > highest ? near : far;
-    fragColor = vec4(highest - lowest < max(1.0 / 16.0, highest * 0.125) ? centre : smoothed, 1.0);
+    fragColor = vec4(even ? centre : smoothed, 1.0);
+#endif
 }
 )";
+
+inline constexpr const char* kFlatPixelsDefine = "#define FLAT_PIXELS\n";
 
 inline constexpr const char* kEffectVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
