@@ -45,6 +45,27 @@ void LoadArena(engine::World& world, engine::Assets& assets, const engine::Scene
     world.frame(1.0 / 30);
 }
 
+/// Where the arena's colliders stand: the places that rays and probes start near.
+std::vector<vec3> ColliderPlaces(const engine::World& world) {
+    std::vector<vec3> places;
+    for (const engine::Collider* collider : world.findObjectsOfType<engine::Collider>())
+        places.push_back(collider->transform().position());
+    return places;
+}
+
+/// Uniform draws from a seed, the same on every machine.
+class Draws {
+public:
+    explicit Draws(std::uint32_t seed) : _seed(seed) {}
+    float operator()(float low, float high) {
+        _seed = _seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(_seed >> 8) / static_cast<float>(1u << 24);
+    }
+
+private:
+    std::uint32_t _seed;
+};
+
 // On the shipped arenas, with their ground, walls, buildings, capture spheres and sight blockers, a long ray finds
 // the same first hit as the same ray cast in short pieces, for every layer mask and trigger rule that the game casts
 // with.
@@ -61,15 +82,9 @@ TEST(ArenaCasts, ALongRayFindsWhatItsShortPiecesFind) {
         engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
 
         // Rays start near the colliders of the arena, above and beside them, and run every way, mostly level.
-        std::vector<vec3> near;
-        for (const engine::Collider* collider : world.findObjectsOfType<engine::Collider>())
-            near.push_back(collider->transform().position());
+        const std::vector<vec3> near = ColliderPlaces(world);
         ASSERT_GT(near.size(), 10u);
-        std::uint32_t seed = 20261230;
-        const auto random = [&seed](float low, float high) {
-            seed = seed * 1664525u + 1013904223u;
-            return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-        };
+        Draws random(20261230);
         int hits = 0;
         constexpr int kRays = 1500;
         for (int ray = 0; ray < kRays; ++ray) {
@@ -114,15 +129,9 @@ TEST(ArenaCasts, AWheelFindsWhatACastAlongItsRayFinds) {
         engine::World world;
         LoadArena(world, assets, *list, scene);
         engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-        std::vector<vec3> near;
-        for (const engine::Collider* collider : world.findObjectsOfType<engine::Collider>())
-            near.push_back(collider->transform().position());
+        const std::vector<vec3> near = ColliderPlaces(world);
         ASSERT_GT(near.size(), 10u);
-        std::uint32_t seed = 20261231;
-        const auto random = [&seed](float low, float high) {
-            seed = seed * 1664525u + 1013904223u;
-            return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-        };
+        Draws random(20261231);
         // Bodies without colliders of their own, held still, each with eight wheels over a tank's footprint.
         std::vector<engine::WheelCollider*> wheels;
         for (int b = 0; b < 60; ++b) {
