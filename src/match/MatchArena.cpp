@@ -221,8 +221,8 @@ void MatchArena::makeCapturePoints() {
 }
 
 void MatchArena::start() {
-    if (!engine::Navigation::Of(world()).build(static_cast<std::uint32_t>(navigationLayers)))
-        engine::Log::warn("match: the arena has no ground for the bots' navigation");
+    // The bots ask for routes only once the match is under way: the mesh is built meanwhile.
+    engine::Navigation::Of(world()).buildInBackground(static_cast<std::uint32_t>(navigationLayers));
 }
 
 void MatchArena::update() {

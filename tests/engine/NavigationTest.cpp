@@ -95,5 +95,28 @@ TEST_F(Routes, AreBuiltFromTheChosenLayersAndStillGround) {
     EXPECT_FALSE(agent.calculatePath({-20, 0, 0}, route));
 }
 
+TEST_F(Routes, BuiltInTheBackgroundFromTheGroundAsItStoodWhenAsked) {
+    ASSERT_TRUE(navigation.build(kGroundAndWalls));
+    const NavPath direct = navigation.mesh()->findPath({0, 0, -20}, {0, 0, 20});
+
+    navigation.buildInBackground(kGroundAndWalls);
+    // The triangles were taken when asked: taking the wall away now changes nothing of this build.
+    world.find("wall")->destroy();
+    world.frame(0.02, false);
+    const NavMesh* mesh = navigation.mesh();
+    ASSERT_NE(mesh, nullptr);
+    const NavPath path = mesh->findPath({0, 0, -20}, {0, 0, 20});
+    ASSERT_EQ(path.corners.size(), direct.corners.size());
+    for (std::size_t i = 0; i < path.corners.size(); ++i) EXPECT_EQ(path.corners[i], direct.corners[i]) << "corner " << i;
+
+    navigation.buildInBackground(kGroundAndWalls);
+    EXPECT_EQ(navigation.mesh()->findPath({0, 0, -20}, {0, 0, 20}).corners.size(), 2u) << "a new build sees no wall";
+
+    // Nothing walkable: the mesh is gone once the build is taken, and a world ended mid-build waits for it.
+    navigation.buildInBackground(1u << 5);
+    EXPECT_EQ(navigation.mesh(), nullptr);
+    navigation.buildInBackground(kGroundAndWalls);
+}
+
 }  // namespace
 }  // namespace engine

@@ -111,7 +111,8 @@ struct Builder {
 
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<vec3>& triangles, const NavMeshSettings& settings) {
+std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<vec3>& triangles, const NavMeshSettings& settings,
+                                        std::string* failure) {
     if (triangles.size() < 3) return nullptr;
     Builder builder{settings};
     if (!builder.run(triangles)) return nullptr;
@@ -143,7 +144,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<vec3>& triangles, cons
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        Log::error("The navigation mesh is too large for one tile");
+        constexpr const char* kTooLarge = "The navigation mesh is too large for one tile";
+        if (failure)
+            *failure = kTooLarge;
+        else
+            Log::error("{}", kTooLarge);
         return nullptr;
     }
     std::unique_ptr<NavMesh> mesh(new NavMesh());

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -28,8 +29,10 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     /// Builds from triangles in world space (three points each, wound so that cross(b - a, c - a) points out
-    /// of the solid). Null when nothing walkable is found.
-    static std::unique_ptr<NavMesh> Build(const std::vector<vec3>& triangles, const NavMeshSettings& settings = {});
+    /// of the solid). Null when nothing walkable is found. It touches nothing shared, so it may run on any thread;
+    /// why a build failed, beyond finding nothing walkable, goes to `failure` when given and to the log otherwise.
+    static std::unique_ptr<NavMesh> Build(const std::vector<vec3>& triangles, const NavMeshSettings& settings = {},
+                                          std::string* failure = nullptr);
 
     const NavMeshSettings& settings() const { return _settings; }
 
