@@ -434,6 +434,49 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
     EXPECT_TRUE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({3})));
 }
 
+TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
+    // A part of a body's compound sits on it through a turret; each change below moves it to another x, where a ray
+    // straight down must meet it, and only there.
+    GameObject& tank = world.createObject("tank");
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    GameObject& turret = tank.createChild("turret");
+    GameObject& mount = tank.createChild("mount");
+    mount.transform().setLocalPosition({3, 0, 0});
+    GameObject& barrel = turret.createChild("barrel");
+    barrel.transform().setLocalPosition({1, 0, 0});
+    BoxCollider& part = barrel.addComponent<BoxCollider>();
+    part.setSize(vec3(0.5f));
+    const auto at = [&](float x) {
+        const auto hit = physics.raycast({x, 20, 0}, {0, -1, 0}, 40);
+        return hit && hit->collider == &part;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        float x;
+    };
+    const std::vector<Step> steps = {
+        {"the part moves on its own", [&] { barrel.transform().setLocalPosition({2, 0, 0}); }, 2},
+        {"the turret under it moves", [&] { turret.transform().setLocalPosition({4, 0, 0}); }, 6},
+        {"the turret turns", [&] { turret.transform().setLocalEulerAngles({0, 180, 0}); }, 2},
+        {"the body moves", [&] { tank.transform().setPosition({10, 0, 0}); }, 12},
+        {"the body turns", [&] { tank.transform().setEulerAngles({0, 180, 0}); }, 8},
+        {"the body grows", [&] { tank.transform().setLocalScale(vec3(2)); }, 6},
+        {"its centre moves", [&] { part.setCenter({-1, 0, 0}); }, 4},
+        {"it goes under the mount", [&] { barrel.setParent(&mount, false); }, 2},
+        {"the mount moves", [&] { mount.transform().setLocalPosition({2, 0, 0}); }, 4},
+    };
+    float was = 1;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(at(was)) << "cast again before " << step.change;
+        step.make();
+        EXPECT_FALSE(at(was)) << step.change;
+        EXPECT_TRUE(at(step.x)) << step.change;
+        was = step.x;
+    }
+}
+
 TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {
     box("far", {0, 0, 1.6f}, 0);       // overlaps the start sphere, its surface 1.1 away
     box("near", {0.9f, 0, 0}, 0);      // overlaps, its surface 0.4 away

@@ -612,6 +612,15 @@ namespace {
 
 bool JoinsCompound(const Collider& collider) { return !collider.isTrigger() && !dynamic_cast<const MeshCollider*>(&collider); }
 
+/// The newest local change of a compound child's transform and of those between it and its body: what its place on
+/// the body depends on, besides the body's scale.
+std::uint64_t PlacedOnBody(const Collider& child, const Rigidbody& body) {
+    const Transform* stop = &body.transform();
+    std::uint64_t newest = 0;
+    for (const Transform* t = &child.transform(); t && t != stop; t = t->parent()) newest = std::max(newest, t->localVersion());
+    return newest;
+}
+
 }  // namespace
 
 /// Bindings change only when colliders or bodies come, go or change; the Bullet objects are remade for those.
@@ -696,7 +705,7 @@ struct PhysicsBinder {
             EnsureShape(*c, [c](vec3 scale) { return PhysicsInternals::ShapeOf(*c, scale); });
             compound->addChildShape(toBody * ShapePose(*c), c->_shape.get());
             c->_childIndex = static_cast<int>(i);
-            c->_syncedVersion = c->transform().version();
+            c->_syncedVersion = PlacedOnBody(*c, body);
             group |= LayerBit(c->gameObject().layer());
             mask |= physics.layers().row(c->gameObject().layer());
         }
@@ -705,6 +714,7 @@ struct PhysicsBinder {
             mask = physics.layers().row(body.gameObject().layer());
         }
         body._children = colliders;
+        body._childrenScale = body.transform().lossyScale();
         if (!body._body) {
             btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, compound.get());
             body._body = std::make_unique<btRigidBody>(info);
@@ -798,14 +808,18 @@ void PhysicsWorld::syncTransforms() {
             _impl->dynamics.updateSingleAabb(b);
         }
         // Children may move on their own, as a turret does. Their place on the body is read from the transforms,
-        // which agree with each other even while they show a drawn pose between steps.
+        // which agree with each other even while they show a drawn pose between steps. A child whose transform and
+        // those between it and the body kept their local poses keeps its place, however the body moved, unless the
+        // body changed its scale.
+        const bool rescaled = body->transform().lossyScale() != body->_childrenScale;
+        body->_childrenScale = body->transform().lossyScale();
         std::optional<btTransform> toBody;  // worked out for the first child that moved
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
-            const std::uint64_t childVersion = child->transform().version();
-            if (childVersion == child->_syncedVersion) continue;
-            child->_syncedVersion = childVersion;
+            const std::uint64_t placed = PlacedOnBody(*child, *body);
+            if (placed == child->_syncedVersion && !rescaled) continue;
+            child->_syncedVersion = placed;
             if (!toBody) toBody = PhysicsBinder::BodyPose(*body).inverse();
             const btTransform local = *toBody * PhysicsBinder::ShapePose(*child);
             const btTransform& old = body->_compound->getChildTransform(static_cast<int>(i));
