@@ -918,6 +918,9 @@ void PhysicsWorld::simulate(float deltaTime) {
             collider->_syncedVersion = collider->transform().version();
             _impl->dynamics.updateSingleAabb(collider->_object.get());
         }
+    // The step moved only the bodies and what follows them, and placed each where it now stands: unless bindings
+    // changed, a cast before the next move has nothing to sync.
+    if (!_impl->bindingsDirty) _impl->syncedMoves = MoveCount();
     _impl->wheelGround.clear();
     reportContacts();
 }
