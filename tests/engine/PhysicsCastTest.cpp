@@ -346,6 +346,64 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
     EXPECT_GT(hits, 200) << "most rays should come down on something";
 }
 
+TEST_F(Casts, TheNearestHitAmongManyCollidersIsTheFirstOfEveryHit) {
+    // A crowd of still boxes and spheres, triggers among them, and bodies with parts and trigger zones, some of them
+    // moved since they came: the nearest hit of a ray, which leaves out whatever lies beyond the nearest found so
+    // far, is the first of all the hits along it.
+    std::uint32_t seed = 777;
+    const auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int k = 0; k < 150; ++k) {
+        GameObject& o = world.createObject("still" + std::to_string(k));
+        o.setLayer(k % 3);
+        o.transform().setPosition({random(-45, 45), random(0, 6), random(-45, 45)});
+        o.transform().setRotation(EulerRotation({0, random(0, 90), 0}));
+        if (k % 2)
+            o.addComponent<BoxCollider>().setSize({random(0.5f, 6), random(0.5f, 4), random(0.5f, 6)});
+        else
+            o.addComponent<SphereCollider>().setRadius(random(0.3f, 3));
+        if (k % 7 == 0) o.getComponent<Collider>()->setTrigger(true);
+    }
+    std::vector<GameObject*> tanks;
+    for (int k = 0; k < 8; ++k) {
+        GameObject& tank = world.createObject("tank" + std::to_string(k));
+        tank.setLayer(1);
+        tank.transform().setPosition({random(-50, 50), 1, random(-50, 50)});
+        tank.addComponent<Rigidbody>().setUseGravity(false);
+        GameObject& hull = tank.createChild("hull");
+        hull.setLayer(1);
+        hull.addComponent<BoxCollider>().setSize({3, 1.2f, 6});
+        GameObject& zone = tank.createChild("zone");
+        zone.setLayer(2);
+        zone.transform().setLocalPosition({0, 0, 3.2f});
+        auto& front = zone.addComponent<BoxCollider>();
+        front.setSize({3.2f, 1.4f, 0.4f});
+        front.setTrigger(true);
+        tanks.push_back(&tank);
+    }
+    int hits = 0;
+    for (int ray = 0; ray < 600; ++ray) {
+        if (ray % 50 == 0)
+            for (GameObject* tank : tanks) tank->transform().translate({random(-3, 3), 0, random(-3, 3)});
+        const vec3 origin{random(-50, 50), random(0.5f, 6), random(-50, 50)};
+        const vec3 direction = glm::normalize(vec3(random(-1, 1), random(-0.2f, 0.2f), random(-1, 1)));
+        const float length = random(2, 150);
+        const std::uint32_t mask = ray % 3 == 0 ? Mask({0, 1}) : kAllLayers;
+        const auto triggers = ray % 4 == 0 ? QueryTriggers::Ignore : QueryTriggers::Collide;
+        SCOPED_TRACE(testing::Message() << "ray " << ray);
+        const auto nearest = physics.raycast(origin, direction, length, mask, triggers);
+        const auto all = physics.raycastAll(origin, direction, length, mask, triggers);
+        ASSERT_EQ(nearest.has_value(), !all.empty());
+        if (!nearest) continue;
+        ++hits;
+        EXPECT_EQ(nearest->collider, all.front().collider);
+        EXPECT_NEAR(nearest->distance, all.front().distance, 1e-4f);
+    }
+    EXPECT_GT(hits, 150) << "many rays should meet something";
+}
+
 TEST_F(Casts, ALongRaySeesAStillMeshMovedAddedOrTakenAway) {
     GameObject& ground = world.createObject("ground");
     BumpyGround(ground, 120);
@@ -432,6 +490,49 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
     wall.setLayer(3);
     EXPECT_FALSE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({0}))) << "it went to a layer the cast leaves out";
     EXPECT_TRUE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({3})));
+}
+
+TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
+    // A part of a body's compound sits on it through a turret; each change below moves it to another x, where a ray
+    // straight down must meet it, and only there.
+    GameObject& tank = world.createObject("tank");
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    GameObject& turret = tank.createChild("turret");
+    GameObject& mount = tank.createChild("mount");
+    mount.transform().setLocalPosition({3, 0, 0});
+    GameObject& barrel = turret.createChild("barrel");
+    barrel.transform().setLocalPosition({1, 0, 0});
+    BoxCollider& part = barrel.addComponent<BoxCollider>();
+    part.setSize(vec3(0.5f));
+    const auto at = [&](float x) {
+        const auto hit = physics.raycast({x, 20, 0}, {0, -1, 0}, 40);
+        return hit && hit->collider == &part;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        float x;
+    };
+    const std::vector<Step> steps = {
+        {"the part moves on its own", [&] { barrel.transform().setLocalPosition({2, 0, 0}); }, 2},
+        {"the turret under it moves", [&] { turret.transform().setLocalPosition({4, 0, 0}); }, 6},
+        {"the turret turns", [&] { turret.transform().setLocalEulerAngles({0, 180, 0}); }, 2},
+        {"the body moves", [&] { tank.transform().setPosition({10, 0, 0}); }, 12},
+        {"the body turns", [&] { tank.transform().setEulerAngles({0, 180, 0}); }, 8},
+        {"the body grows", [&] { tank.transform().setLocalScale(vec3(2)); }, 6},
+        {"its centre moves", [&] { part.setCenter({-1, 0, 0}); }, 4},
+        {"it goes under the mount", [&] { barrel.setParent(&mount, false); }, 2},
+        {"the mount moves", [&] { mount.transform().setLocalPosition({2, 0, 0}); }, 4},
+    };
+    float was = 1;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(at(was)) << "cast again before " << step.change;
+        step.make();
+        EXPECT_FALSE(at(was)) << step.change;
+        EXPECT_TRUE(at(step.x)) << step.change;
+        was = step.x;
+    }
 }
 
 TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {

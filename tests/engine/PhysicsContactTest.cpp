@@ -32,6 +32,18 @@ private:
     void write(const char* what, Collider& other) { log->push_back(name() + ":" + what + ":" + other.name()); }
 };
 
+/// Moves another object away when something first enters its trigger.
+class MoveOnEntry final : public Component, public ContactListener {
+public:
+    GameObject* target = nullptr;
+    vec3 to{0};
+
+    void onTriggerEnter(Collider&) override {
+        if (target) target->transform().setPosition(to);
+        target = nullptr;
+    }
+};
+
 class Contacts : public ::testing::Test {
 protected:
     void listen(GameObject& o) { o.addComponent<ContactLog>().log = &log; }
@@ -149,6 +161,33 @@ TEST_F(Contacts, ALayerMatrixChangedLaterStillHolds) {
     t.transform().setPosition({0, 0, 0});
     run(0.1);
     EXPECT_TRUE(log.empty()) << "nor does the hull once it is moved to that layer";
+}
+
+TEST_F(Contacts, WhatMovesDuringAStepOrRightAfterItIsWhereTheNextCastLooks) {
+    ground();
+    GameObject& wall = world.createObject("wall");
+    wall.transform().setPosition({0, 0.5f, 10});
+    wall.addComponent<BoxCollider>();
+    GameObject& gate = world.createObject("gate");
+    gate.transform().setPosition({0, 1, 0});
+    gate.addComponent<BoxCollider>().setTrigger(true);
+    gate.getComponent<BoxCollider>()->setSize(vec3(4));
+    auto& mover = gate.addComponent<MoveOnEntry>();
+    mover.target = &wall;
+    mover.to = {20, 0.5f, 10};
+    tank({0, 4, 0});
+    const auto wallAt = [&](float x) {
+        const auto hit = physics.raycast({x, 0.5f, 0}, {0, 0, 1}, 100);
+        return hit && &hit->collider->gameObject() == &wall;
+    };
+    ASSERT_TRUE(wallAt(0));
+    for (int i = 0; i < 50 && mover.target; ++i) world.frame(0.02, false);
+    ASSERT_FALSE(mover.target) << "the tank never fell into the gate";
+    EXPECT_TRUE(wallAt(20)) << "moved by a listener while the step reported its touches";
+    EXPECT_FALSE(wallAt(0));
+    world.frame(0.02, false);
+    wall.transform().setPosition({-20, 0.5f, 10});
+    EXPECT_TRUE(wallAt(-20)) << "moved by hand right after a step";
 }
 
 }  // namespace

@@ -71,6 +71,36 @@ TEST_F(Bodies, ChildCollidersStayInPlaceOnAFastBodyBetweenSteps) {
     }
 }
 
+TEST_F(Bodies, AZoneThatTouchesNothingIsWhereItsBodyIsAtEveryCast) {
+    // Only casts meet a trigger zone on a layer that touches nothing, so the steps leave placing it to them.
+    physics.layers().ignoreLayer(15);
+    Rigidbody& body = crate({0, 10, 0});
+    body.setUseGravity(false);
+    GameObject& zone = body.gameObject().createChild("zone");
+    zone.setLayer(15);
+    zone.transform().setLocalPosition({2, 0, 0});
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize(vec3(0.2f));
+    box.setTrigger(true);
+    body.setVelocity({0, 0, 20});
+    const auto check = [&](const char* after, int i) {
+        const vec3 expected = body.transform().transformPoint({2, 0, 0});
+        const auto hit = physics.raycast(expected + vec3(0, 5, 0), {0, -1, 0}, 10, 1u << 15);
+        ASSERT_TRUE(hit) << after << " " << i;
+        EXPECT_EQ(hit->collider, &box);
+        EXPECT_NEAR(hit->point.y, expected.y + 0.1f, 1e-3f) << after << " " << i;
+        EXPECT_FALSE(physics.raycast(expected + vec3(0, 5, -0.3f), {0, -1, 0}, 10, 1u << 15)) << after << " " << i;
+    };
+    for (int i = 0; i < 10; ++i) {
+        physics.simulate(0.02f);
+        check("a step", i);
+    }
+    for (int i = 0; i < 20; ++i) {
+        world.frame(1.0 / 60, false);
+        check("a frame", i);
+    }
+}
+
 TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndStillTakesHits) {
     Rigidbody& body = crate({0, 10, 0});
     body.setKinematic(true);

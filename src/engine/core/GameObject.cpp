@@ -108,7 +108,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         _rootScene = oldScene;
         _world._roots.push_back(std::move(self));
     }
-    _transform.invalidate();
+    _transform.reparented();
     if (_transform.movesCounted() && _parent) _parent->_transform.countMoves();
     if (keepWorldPose) {
         _transform.setPosition(worldPosition);
@@ -127,7 +127,7 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
     _children.push_back(std::move(child));
     CountMove();
-    ref._transform.invalidate();
+    ref._transform.reparented();
     if (ref._transform.movesCounted()) _transform.countMoves();
     ref.refreshActive(_activeInHierarchy);
     return ref;

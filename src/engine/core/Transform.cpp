@@ -12,10 +12,18 @@ namespace engine {
 namespace {
 // Shared by every world: a stamp is never handed out twice, whichever thread steps the world.
 std::atomic<std::uint64_t> gStamps{0};
+
+std::uint64_t NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 }  // namespace
 
 void Transform::touch() {
     if (_counted) CountMove();
+    _localStamp = NextStamp();
+    invalidate();
+}
+
+void Transform::reparented() {
+    _localStamp = NextStamp();
     invalidate();
 }
 
@@ -53,7 +61,7 @@ void Transform::recompute() const {
         _worldScale = _localScale;
     }
     _inverseStale = true;
-    _stamp = gStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    _stamp = NextStamp();
     _stale = false;
 }
 

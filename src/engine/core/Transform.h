@@ -76,10 +76,16 @@ public:
         return _stamp;
     }
 
+    /// Changes whenever this transform's own local pose is written or its object changes its parent, and not when
+    /// only an ancestor moves; a stamp from the same series as `version`, so a later change always gives a larger one.
+    std::uint64_t localVersion() const { return _localStamp; }
+
 private:
     friend class GameObject;
 
     void touch();
+    /// The object took another parent: its world pose is worked out anew, and its local pose counts as changed.
+    void reparented();
     /// Forgets the world pose of this transform and of every one below it.
     void invalidate();
     void refresh() const {
@@ -92,6 +98,7 @@ private:
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
     bool _counted = false;
+    std::uint64_t _localStamp = 0;
 
     // The world pose, valid while not stale. A stale transform has only stale ones below it, so a move stops
     // marking where it meets one.

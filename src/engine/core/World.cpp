@@ -4,6 +4,7 @@
 #include "engine/core/MoveCount.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 namespace {
@@ -128,8 +129,11 @@ void World::deactivated(Component& c) {
 void World::wake(Component& c) {
     c._awoken = true;
     c._liveIndex = static_cast<std::ptrdiff_t>(_live.size());
+    const std::uint8_t steps = c.frameSteps();
+    for (int k = 0; k < 3; ++k)
+        if (steps & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(_live.size()));
     _live.push_back(&c);
-    _liveSteps.push_back(c.frameSteps());
+    _liveSteps.push_back(steps);
     try {
         c.awake();
     } catch (...) {
@@ -166,10 +170,20 @@ void World::runStarts() {
 
 template <class F>
 void World::forEachLive(std::uint8_t frameStep, F&& step) {
-    const std::size_t count = _live.size();
+    if (frameStep == kEveryComponent) {
+        const std::size_t count = _live.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = _live[i];
+            if (!c || !c->_started || !c->_enableCalled) continue;
+            step(*c);
+        }
+        return;
+    }
+    // Components that wake during the step join the list behind `count`, and wait for the next one.
+    const std::vector<std::uint32_t>& takers = _stepTakers[std::countr_zero(frameStep)];
+    const std::size_t count = takers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (frameStep != kEveryComponent && !(_liveSteps[i] & frameStep)) continue;
-        Component* c = _live[i];
+        Component* c = _live[takers[i]];
         if (!c || !c->_started || !c->_enableCalled) continue;
         step(*c);
     }
@@ -327,6 +341,11 @@ void World::compactLive() {
     _live.resize(out);
     _liveSteps.resize(out);
     _liveHoles = 0;
+    for (int k = 0; k < 3; ++k) {
+        _stepTakers[k].clear();
+        for (std::size_t i = 0; i < out; ++i)
+            if (_liveSteps[i] & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(i));
+    }
 }
 
 void World::unloadScene(int scene) {

@@ -147,6 +147,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _live;         ///< Awake components in order of waking; null where one left.
     std::vector<std::uint8_t> _liveSteps;  ///< The frame steps of each, beside it.
+    /// For each frame step (fixed, update, late), the places in `_live` of the components that take it, in order:
+    /// a step visits those alone, not the thousands that take none.
+    std::vector<std::uint32_t> _stepTakers[3];
     std::size_t _liveHoles = 0;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<std::shared_ptr<Life>> _pendingDestroy;

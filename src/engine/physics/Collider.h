@@ -87,6 +87,8 @@ private:
     int _boundLayer = -1;                ///< The object's layer when the collider was last bound.
     GameObject* _boundParent = nullptr;  ///< And its parent then.
     vec3 _shapeScale{0};
+    /// The transform's version when last synced; for a child of a body's compound, the newest local version of
+    /// its transform and of those between it and the body (what its place on the body depends on).
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _shapeDirty = true;
 };

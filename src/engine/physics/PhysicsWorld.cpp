@@ -482,6 +482,10 @@ struct PhysicsWorld::Impl {
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
     StillMeshGrid grid;                             ///< The still meshes, for long rays.
     bool gridStale = true;                          ///< A still mesh came since the grid was built.
+    /// Colliders on a body that stand alone and touch nothing (as bound): only casts meet them, so a step neither
+    /// needs nor places them, and they are placed when a cast comes.
+    std::vector<Collider*> castOnly;
+    bool castOnlyMoved = false;  ///< Some of them may stand off their poses.
 
     /// Lets the grid go of an object before Bullet lets go of it.
     void forget(btCollisionObject& object) { grid.drop(object); }
@@ -552,6 +556,8 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     auto& list = _impl->colliders;
     list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+    auto& castOnly = _impl->castOnly;
+    castOnly.erase(std::remove(castOnly.begin(), castOnly.end(), &collider), castOnly.end());
     if (collider._object) {
         _impl->forget(*collider._object);
         _impl->dynamics.removeCollisionObject(collider._object.get());
@@ -612,6 +618,15 @@ namespace {
 
 bool JoinsCompound(const Collider& collider) { return !collider.isTrigger() && !dynamic_cast<const MeshCollider*>(&collider); }
 
+/// The newest local change of a compound child's transform and of those between it and its body: what its place on
+/// the body depends on, besides the body's scale.
+std::uint64_t PlacedOnBody(const Collider& child, const Rigidbody& body) {
+    const Transform* stop = &body.transform();
+    std::uint64_t newest = 0;
+    for (const Transform* t = &child.transform(); t && t != stop; t = t->parent()) newest = std::max(newest, t->localVersion());
+    return newest;
+}
+
 }  // namespace
 
 /// Bindings change only when colliders or bodies come, go or change; the Bullet objects are remade for those.
@@ -630,6 +645,24 @@ struct PhysicsBinder {
     static btTransform ShapePose(const Collider& collider) {
         const Transform& t = collider.transform();
         return Pose(t.transformPoint(collider.center()), t.rotation());
+    }
+
+    /// A collider that stands alone on a body and whose layer touches nothing: it takes part in no step, only in
+    /// casts.
+    static bool OnlyCastsMeet(const Collider& collider, const LayerMatrix& layers) {
+        return collider._body && layers.row(collider.gameObject().layer()) == 0;
+    }
+
+    /// Puts a collider that stands alone where its transform now is, unless it is there.
+    static void Place(Collider& collider, PhysicsWorld::Impl& impl) {
+        btCollisionObject* o = collider._object.get();
+        if (!o) return;
+        const std::uint64_t version = collider.transform().version();
+        if (version == collider._syncedVersion) return;
+        collider._syncedVersion = version;
+        impl.forget(*o);  // a mesh that moves is cast at where it is now
+        o->setWorldTransform(ShapePose(collider));
+        impl.dynamics.updateSingleAabb(o);
     }
 
     static btTransform BodyPose(const Rigidbody& body) {
@@ -659,9 +692,11 @@ struct PhysicsBinder {
         }
         for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
         for (Collider* collider : alone) bindAlone(*collider);
+        impl.castOnly.clear();
         for (Collider* collider : impl.colliders) {
             collider->_boundLayer = collider->gameObject().layer();
             collider->_boundParent = collider->gameObject().parent();
+            if (collider->_object && OnlyCastsMeet(*collider, physics.layers())) impl.castOnly.push_back(collider);
         }
         impl.bindingsDirty = false;
     }
@@ -696,7 +731,7 @@ struct PhysicsBinder {
             EnsureShape(*c, [c](vec3 scale) { return PhysicsInternals::ShapeOf(*c, scale); });
             compound->addChildShape(toBody * ShapePose(*c), c->_shape.get());
             c->_childIndex = static_cast<int>(i);
-            c->_syncedVersion = c->transform().version();
+            c->_syncedVersion = PlacedOnBody(*c, body);
             group |= LayerBit(c->gameObject().layer());
             mask |= physics.layers().row(c->gameObject().layer());
         }
@@ -705,6 +740,7 @@ struct PhysicsBinder {
             mask = physics.layers().row(body.gameObject().layer());
         }
         body._children = colliders;
+        body._childrenScale = body.transform().lossyScale();
         if (!body._body) {
             btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, compound.get());
             body._body = std::make_unique<btRigidBody>(info);
@@ -760,7 +796,9 @@ struct PhysicsBinder {
 
 // ---- stepping ----
 
-void PhysicsWorld::syncTransforms() {
+void PhysicsWorld::syncTransforms() { sync(true); }
+
+void PhysicsWorld::sync(bool forCast) {
     if (_layers.version() != _impl->layersVersion) {
         // What touches what is settled in the broadphase when objects are added: add them again.
         _impl->layersVersion = _layers.version();
@@ -771,7 +809,13 @@ void PhysicsWorld::syncTransforms() {
     // Casts come several in a row: unless something moved, changed its parent or its layer since the last sync (each
     // counts as a move), every pose and binding is as it was.
     const std::uint64_t moves = MoveCount();
-    if (!_impl->bindingsDirty && moves == _impl->syncedMoves) return;
+    if (!_impl->bindingsDirty && moves == _impl->syncedMoves) {
+        if (forCast && _impl->castOnlyMoved) {
+            for (Collider* collider : _impl->castOnly) PhysicsBinder::Place(*collider, *_impl);
+            _impl->castOnlyMoved = false;
+        }
+        return;
+    }
     for (Collider* collider : _impl->colliders)
         if (collider->gameObject().layer() != collider->_boundLayer ||
             collider->gameObject().parent() != collider->_boundParent) {
@@ -798,14 +842,18 @@ void PhysicsWorld::syncTransforms() {
             _impl->dynamics.updateSingleAabb(b);
         }
         // Children may move on their own, as a turret does. Their place on the body is read from the transforms,
-        // which agree with each other even while they show a drawn pose between steps.
+        // which agree with each other even while they show a drawn pose between steps. A child whose transform and
+        // those between it and the body kept their local poses keeps its place, however the body moved, unless the
+        // body changed its scale.
+        const bool rescaled = body->transform().lossyScale() != body->_childrenScale;
+        body->_childrenScale = body->transform().lossyScale();
         std::optional<btTransform> toBody;  // worked out for the first child that moved
         bool moved = false;
         for (std::size_t i = 0; i < body->_children.size(); ++i) {
             Collider* child = body->_children[i];
-            const std::uint64_t childVersion = child->transform().version();
-            if (childVersion == child->_syncedVersion) continue;
-            child->_syncedVersion = childVersion;
+            const std::uint64_t placed = PlacedOnBody(*child, *body);
+            if (placed == child->_syncedVersion && !rescaled) continue;
+            child->_syncedVersion = placed;
             if (!toBody) toBody = PhysicsBinder::BodyPose(*body).inverse();
             const btTransform local = *toBody * PhysicsBinder::ShapePose(*child);
             const btTransform& old = body->_compound->getChildTransform(static_cast<int>(i));
@@ -821,15 +869,14 @@ void PhysicsWorld::syncTransforms() {
         }
     }
     for (Collider* collider : _impl->colliders) {
-        btCollisionObject* o = collider->_object.get();
-        if (!o) continue;
-        const std::uint64_t version = collider->transform().version();
-        if (version == collider->_syncedVersion) continue;
-        collider->_syncedVersion = version;
-        _impl->forget(*o);  // a mesh that moves is cast at where it is now
-        o->setWorldTransform(PhysicsBinder::ShapePose(*collider));
-        _impl->dynamics.updateSingleAabb(o);
+        if (!collider->_object) continue;
+        if (!forCast && PhysicsBinder::OnlyCastsMeet(*collider, _layers)) {
+            _impl->castOnlyMoved = true;
+            continue;
+        }
+        PhysicsBinder::Place(*collider, *_impl);
     }
+    if (forCast) _impl->castOnlyMoved = false;
 }
 
 namespace {
@@ -845,7 +892,7 @@ void CapSpin(Rigidbody& body, btRigidBody& b) {
 void PhysicsWorld::simulate(float deltaTime) {
     if (deltaTime <= 0) return;
     restoreBodyPoses();
-    syncTransforms();
+    sync(false);
 
     // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
     _impl->wheelGround.clear();
@@ -899,11 +946,18 @@ void PhysicsWorld::simulate(float deltaTime) {
     }
     for (Collider* collider : _impl->colliders)
         if (collider->_object && collider->_body) {
-            // Colliders that stand alone under a body follow it.
+            // Colliders that stand alone under a body follow it; those that only casts meet, when a cast comes.
+            if (PhysicsBinder::OnlyCastsMeet(*collider, _layers)) {
+                _impl->castOnlyMoved = true;
+                continue;
+            }
             collider->_object->setWorldTransform(PhysicsBinder::ShapePose(*collider));
             collider->_syncedVersion = collider->transform().version();
             _impl->dynamics.updateSingleAabb(collider->_object.get());
         }
+    // The step moved only the bodies and what follows them, and placed each where it now stands: unless bindings
+    // changed, a cast before the next move has nothing to sync.
+    if (!_impl->bindingsDirty) _impl->syncedMoves = MoveCount();
     _impl->wheelGround.clear();
     reportContacts();
 }

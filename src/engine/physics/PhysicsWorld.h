@@ -80,6 +80,8 @@ private:
     friend class WheelCollider;
     friend struct PhysicsBinder;
 
+    /// `syncTransforms`; `forCast` false leaves the colliders that touch nothing where they were, for the next cast.
+    void sync(bool forCast);
     void restoreBodyPoses();
     void writeBodyPose(Rigidbody& body, vec3 centre, quat rotation);
     void reportContacts();

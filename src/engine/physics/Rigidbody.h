@@ -97,6 +97,7 @@ private:
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _children;  ///< By child index of the compound.
+    vec3 _childrenScale{0};            ///< The body's scale when its children were last placed on it.
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _inWorld = false;
     bool _layoutDirty = false;
