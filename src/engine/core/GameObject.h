@@ -136,6 +136,8 @@ private:
         for (const auto& child : _children) child->collect<T>(found, includeInactive);
     }
 
+    /// Counts a change of the tree's shape at this object (World::hierarchyVersion, interfaceVersion).
+    void shapeChanged() const;
     std::size_t siblingCount() const;
     std::vector<std::unique_ptr<GameObject>>& siblings();
     void refreshActive(bool parentActive);
@@ -146,6 +148,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    bool _interface = false;     ///< Once it has had a component that places interface elements.
     int _rootScene = kDetached;  ///< Meaningful for roots only.
     Transform _transform;
     GameObject* _parent = nullptr;
