@@ -94,6 +94,12 @@ public:
             if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) found.push_back(typed);
         return found;
     }
+    /// Calls `visit` with each component that getComponents<T> would list, in its order, without gathering them.
+    template <class T, class F>
+    void forEachComponent(F&& visit) const {
+        for (const auto& c : _components)
+            if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) visit(*typed);
+    }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy && isAttached()) return nullptr;
