@@ -43,25 +43,5 @@ TEST_F(CanvasTest, ShapesThatOverlapKeepTheirOrderAndTheOthersShareBatches) {
     EXPECT_EQ(next, mesh.indices.size());
 }
 
-// Panels far apart make one batch whose bounds span the screen; a picture between them meets none of them and still
-// joins the pictures drawn before them.
-TEST_F(CanvasTest, AShapeBetweenFarApartShapesOfABatchStillJoinsAnEarlierOne) {
-    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
-    ASSERT_TRUE(canvasSystem.sprites().add("Solid", 8, 8, white.data()));
-    element(*root, "First", {0, 200}, {32, 32}).addComponent<Image>().setSprite("Solid");
-    element(*root, "Left", {-500, 0}, {30, 30}).addComponent<Image>();
-    element(*root, "Right", {500, 0}, {30, 30}).addComponent<Image>();
-    element(*root, "Between", {0, 0}, {32, 32}).addComponent<Image>().setSprite("Solid");
-    element(*root, "OverRight", {500, 0}, {16, 16}).addComponent<Image>().setSprite("Solid");
-
-    const CanvasMesh& mesh = canvasSystem.buildMesh();
-    ASSERT_EQ(mesh.batches.size(), 3u);
-    EXPECT_EQ(mesh.batches[0].kind, VertexKind::Sprite);
-    EXPECT_EQ(mesh.batches[0].indexCount, 12u) << "the picture between the panels joins the first";
-    EXPECT_EQ(mesh.batches[1].kind, VertexKind::Panel);
-    EXPECT_EQ(mesh.batches[2].kind, VertexKind::Sprite);
-    EXPECT_EQ(mesh.batches[2].indexCount, 6u) << "the picture over a panel still comes after it";
-}
-
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/canvas/CanvasMesh.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -113,10 +112,7 @@ void CanvasMesh::clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
-    for (std::size_t i = 0; i < _openCount; ++i) {
-        _open[i].indices.clear();
-        _open[i].shapes.clear();
-    }
+    for (std::size_t i = 0; i < _openCount; ++i) _open[i].indices.clear();
     _openCount = 0;
 }
 
@@ -129,11 +125,6 @@ void CanvasMesh::emit(const QuadMapper& m, const std::vector<vec2>& points, bool
         bounds = vec4(glm::min(vec2(bounds), at), glm::max(vec2(bounds.z, bounds.w), at));
     }
     // The last batch of this kind, if nothing drawn after it meets this shape (shapes that only touch count too).
-    // A batch's bounds hold all its shapes, which may lie far apart (captions at the top and the bottom): only
-    // where they meet this shape are its shapes' own bounds asked.
-    const auto meets = [&](const vec4& other) {
-        return other.x <= bounds.z && bounds.x <= other.z && other.y <= bounds.w && bounds.y <= other.w;
-    };
     std::size_t target = _openCount;
     for (std::size_t i = _openCount; i-- > 0;) {
         const Open& open = _open[i];
@@ -141,7 +132,8 @@ void CanvasMesh::emit(const QuadMapper& m, const std::vector<vec2>& points, bool
             target = i;
             break;
         }
-        if (meets(open.bounds) && std::any_of(open.shapes.begin(), open.shapes.end(), meets)) break;
+        if (open.bounds.x <= bounds.z && bounds.x <= open.bounds.z && open.bounds.y <= bounds.w && bounds.y <= open.bounds.w)
+            break;
     }
     if (target == _openCount) {
         if (_open.size() == _openCount) _open.emplace_back();
@@ -153,7 +145,6 @@ void CanvasMesh::emit(const QuadMapper& m, const std::vector<vec2>& points, bool
     Open& open = _open[target];
     open.bounds =
         vec4(glm::min(vec2(open.bounds), vec2(bounds)), glm::max(vec2(open.bounds.z, open.bounds.w), vec2(bounds.z, bounds.w)));
-    open.shapes.push_back(bounds);
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
         open.indices.push_back(base);
         open.indices.push_back(base + i);

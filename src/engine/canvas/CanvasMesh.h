@@ -103,8 +103,7 @@ private:
     struct Open {
         VertexKind kind;
         bool blended;
-        vec4 bounds;               ///< Of every triangle in it, on the screen: min x, min y, max x, max y.
-        std::vector<vec4> shapes;  ///< The bounds of each shape in it, alike.
+        vec4 bounds;  ///< Of every triangle in it, on the screen: min x, min y, max x, max y.
         std::vector<std::uint32_t> indices;
     };
 
