@@ -59,6 +59,25 @@ TEST_F(TargetMarking, AWallHidesTheEnemyFromTheFinderAndFromTheEye) {
     EXPECT_FALSE(Visuals(*enemy).IsVisible());
 }
 
+TEST_F(TargetMarking, TheEyeFollowsATankInAndOutOfCoverFrameAfterFrame) {
+    BaseTankAnimation& visuals = Visuals(*enemy);
+    engine::GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({0, 2, 20});
+    wall.addComponent<engine::BoxCollider>().setSize({12, 6, 1});
+    const engine::vec3 behind = enemy->transform().position();
+    struct Step {
+        engine::vec3 at;
+        bool seen;
+    };
+    // Whichever sight saw the tank last is asked first; each answer is still the one for where the tank is now.
+    for (const Step& step :
+         {Step{behind, false}, Step{behind + engine::vec3(20, 0, 0), true}, Step{behind, false},
+          Step{behind + engine::vec3(-20, 0, 0), true}, Step{behind + engine::vec3(-20, 0, 0), true}, Step{behind, false}}) {
+        enemy->transform().setPosition(step.at);
+        EXPECT_EQ(visuals.IsVisible(), step.seen) << step.at.x;
+    }
+}
+
 TEST_F(TargetMarking, AHidingTankCannotBeSeenInTheOpen) {
     BaseTankAnimation& visuals = Visuals(*enemy);
     visuals.ChangeHideCount(1);

@@ -187,17 +187,45 @@ engine::Routine BaseTankAnimation::Unselect() {
 
 bool BaseTankAnimation::IsVisible() const {
     if (_hideCount > 0) return false;
-    if (std::any_of(visibleCheckPoints.begin(), visibleCheckPoints.end(),
-                    [this](const auto& point) { return point && IsVisiblePoint(*point, engine::vec3(0), nullptr); }))
-        return true;
-    // What an ally sees from just above itself, the player sees too.
-    match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
-    if (!mode || !mode->hasDamageHandlers() || visibleCheckPoints.empty() || !visibleCheckPoints.front()) return false;
-    for (match::IMatchTank* tank : mode->DamageHandlers()) {
+    // The sights are the camera's on each check point, then each ally's from just above itself on the first one
+    // (what an ally sees, the player sees too). The tank is visible when any of them sees it, so they may be asked
+    // in any order: the one that saw it last is asked first, as it mostly still does, which spares a cast each.
+    const std::size_t points = visibleCheckPoints.size();
+    match::BaseGameMode* mode = nullptr;
+    bool modeKnown = false;
+    const auto allies = [&]() -> const std::vector<match::IMatchTank*>* {
+        if (!modeKnown) {
+            mode = _gameService ? _gameService->gameMode() : nullptr;
+            modeKnown = true;
+        }
+        if (!mode || !mode->hasDamageHandlers() || visibleCheckPoints.empty() || !visibleCheckPoints.front()) return nullptr;
+        return &mode->DamageHandlers();
+    };
+    const auto sees = [&](std::size_t sight) {
+        if (sight < points) {
+            const auto& point = visibleCheckPoints[sight];
+            return point && IsVisiblePoint(*point, engine::vec3(0), nullptr);
+        }
+        const auto* tanks = allies();
+        if (!tanks || sight - points >= tanks->size()) return false;
+        match::IMatchTank* tank = (*tanks)[sight - points];
         const auto* ally = dynamic_cast<const TankDamageHandler*>(tank);
-        if (!ally || tank->isOurPlayer() || tank->pathIndex() != mode->OurPlayerPathIndex()) continue;
-        if (IsVisiblePoint(*visibleCheckPoints.front(), engine::kUp * kAllyEyeHeight, &ally->gameObject())) return true;
-    }
+        if (!ally || tank->isOurPlayer() || tank->pathIndex() != mode->OurPlayerPathIndex()) return false;
+        return IsVisiblePoint(*visibleCheckPoints.front(), engine::kUp * kAllyEyeHeight, &ally->gameObject());
+    };
+    const std::size_t last = _lastSight;
+    if (last != kNoSight && sees(last)) return true;
+    for (std::size_t sight = 0; sight < points; ++sight)
+        if (sight != last && sees(sight)) {
+            _lastSight = sight;
+            return true;
+        }
+    if (const auto* tanks = allies())
+        for (std::size_t sight = points; sight < points + tanks->size(); ++sight)
+            if (sight != last && sees(sight)) {
+                _lastSight = sight;
+                return true;
+            }
     return false;
 }
 

@@ -73,6 +73,9 @@ private:
     engine::RoutineHandle _tracker;
     /// Found on first use and kept; asked by every health bar every frame.
     mutable engine::Ref<Bulwark_MainCamera> _battleCamera;
+    static constexpr std::size_t kNoSight = ~std::size_t{0};
+    /// The sight that last saw the tank (see IsVisible), asked first.
+    mutable std::size_t _lastSight = kNoSight;
 };
 
 }  // namespace combat

@@ -17,8 +17,9 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F&& visit) {
     for (const GameObject* o = &object; o; o = o->parent())
-        for (CanvasGroup* group : o->getComponents<CanvasGroup>())
-            if (group->enabled()) visit(*group);
+        o->forEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (group.enabled()) visit(group);
+        });
 }
 }  // namespace
 

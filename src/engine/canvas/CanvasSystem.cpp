@@ -26,9 +26,13 @@ CanvasSystem::~CanvasSystem() = default;
 
 void CanvasSystem::add(Canvas& canvas) {
     if (std::find(_awake.begin(), _awake.end(), &canvas) == _awake.end()) _awake.push_back(&canvas);
+    forgetPlans();
 }
 
-void CanvasSystem::remove(Canvas& canvas) { std::erase(_awake, &canvas); }
+void CanvasSystem::remove(Canvas& canvas) {
+    std::erase(_awake, &canvas);
+    forgetPlans();
+}
 
 void CanvasSystem::setScreenSize(vec2 pixels) {
     _screen = pixels;
@@ -57,77 +61,134 @@ std::vector<std::size_t> ScenePlace(const Component& component) {
 
 }  // namespace
 
-std::vector<Canvas*> CanvasSystem::canvases() const {
+void CanvasSystem::refreshPlans() const {
+    if (_seenHierarchy == _world.hierarchyVersion()) return;
+    _seenHierarchy = _world.hierarchyVersion();
     std::vector<std::pair<std::vector<std::size_t>, Canvas*>> placed;
     for (Canvas* c : _awake)
-        if (c->isActiveAndEnabled() && c->gameObject().isAttached() && c->isRoot()) placed.emplace_back(ScenePlace(*c), c);
+        if (c->gameObject().isAttached() && c->isRoot()) placed.emplace_back(ScenePlace(*c), c);
     std::sort(placed.begin(), placed.end());
-    std::vector<Canvas*> roots;
-    for (const auto& [place, c] : placed) roots.push_back(c);
+    bool same = !_coarse && _seenInterface == _world.interfaceVersion() && placed.size() == _plans.size();
+    for (std::size_t i = 0; same && i < placed.size(); ++i) same = placed[i].second == _plans[i].canvas;
+    if (same) return;
+    _seenInterface = _world.interfaceVersion();
+    _plans.clear();
+    _nodes.clear();
+    _layoutGroups.clear();
+    _groups.clear();
+    _graphics.clear();
+    for (const auto& [place, c] : placed) {
+        const auto first = static_cast<std::uint32_t>(_nodes.size());
+        planNode(c->gameObject(), -1);
+        _plans.push_back({c, first, static_cast<std::uint32_t>(_nodes.size())});
+    }
+    // Only the changes around rectangles count towards the interface's version: a tree with an object that has
+    // none is found again whenever anything in the world changes shape.
+    _coarse = std::any_of(_nodes.begin(), _nodes.end(), [](const Node& node) { return !node.rect; });
+    _rects.assign(_nodes.size(), std::nullopt);
+    _contexts.assign(_nodes.size(), DrawContext{});
+    _blocks.assign(_nodes.size(), 0);
+}
+
+void CanvasSystem::planNode(GameObject& object, int parent) const {
+    const auto index = static_cast<int>(_nodes.size());
+    Node node{};
+    node.object = &object;
+    node.rect = RectOf(object);
+    node.parent = parent;
+    node.layoutGroups = static_cast<std::uint32_t>(_layoutGroups.size());
+    for (LayoutGroup* group : object.getComponents<LayoutGroup>()) _layoutGroups.push_back(group);
+    node.layoutGroupCount = static_cast<std::uint32_t>(_layoutGroups.size()) - node.layoutGroups;
+    node.groups = static_cast<std::uint32_t>(_groups.size());
+    for (CanvasGroup* group : object.getComponents<CanvasGroup>()) _groups.push_back(group);
+    node.groupCount = static_cast<std::uint32_t>(_groups.size()) - node.groups;
+    node.graphics = static_cast<std::uint32_t>(_graphics.size());
+    for (Graphic* graphic : object.getComponents<Graphic>()) _graphics.push_back(graphic);
+    node.graphicCount = static_cast<std::uint32_t>(_graphics.size()) - node.graphics;
+    node.masks = node.rect && object.getComponent<RectMask>();
+    _nodes.push_back(node);
+    // An inactive child and what lies below it take no part in the layout, nor in the drawing.
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (GameObject& child = object.child(i); child.activeSelf()) planNode(child, index);
+    _nodes[static_cast<std::size_t>(index)].end = static_cast<std::uint32_t>(_nodes.size());
+}
+
+const std::vector<const CanvasSystem::Plan*>& CanvasSystem::shownPlans() const {
+    refreshPlans();
+    _shown.clear();
+    for (const Plan& plan : _plans)
+        if (plan.canvas->isActiveAndEnabled()) _shown.push_back(&plan);
     // Equal orders keep the order of the scene.
-    std::vector<std::pair<int, std::size_t>> order;
-    for (std::size_t i = 0; i < roots.size(); ++i) order.emplace_back(roots[i]->sortingOrder(), i);
-    std::sort(order.begin(), order.end());
+    std::stable_sort(_shown.begin(), _shown.end(),
+                     [](const Plan* a, const Plan* b) { return a->canvas->sortingOrder() < b->canvas->sortingOrder(); });
+    return _shown;
+}
+
+std::vector<Canvas*> CanvasSystem::canvases() const {
     std::vector<Canvas*> sorted;
-    for (const auto& [sortingOrder, index] : order) sorted.push_back(roots[index]);
+    for (const Plan* plan : shownPlans()) sorted.push_back(plan->canvas);
     return sorted;
 }
 
-namespace {
-/// Lays out an object and what lies below it, `parent` being the rectangle of the object's parent (none when it
-/// has none). Groups arrange their children before those are laid out; nothing below changes a rectangle above.
-void LayOut(GameObject& object, const std::optional<Rect>& parent) {
-    RectTransform* rect = RectOf(object);
-    if (rect) rect->applyLayoutIn(parent);
-    for (LayoutGroup* group : object.getComponents<LayoutGroup>())
-        if (group->isActiveAndEnabled()) World::safeCall("layout", [&] { group->arrange(); });
-    const std::optional<Rect> own = rect ? std::optional<Rect>(rect->rectIn(parent)) : std::nullopt;
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (GameObject& child = object.child(i); child.activeSelf()) LayOut(child, own);
-}
-}  // namespace
-
+// Lays out each canvas's tree from the top: an object's rectangle, then its groups, which arrange its children
+// before those are laid out, each child in the rectangle of its parent; nothing below changes a rectangle above.
 void CanvasSystem::layout() {
-    for (Canvas* canvas : canvases()) {
-        canvas->fitScreen(_screen);
-        const RectTransform* rect = RectOf(canvas->gameObject());
+    for (const Plan* plan : shownPlans()) {
+        plan->canvas->fitScreen(_screen);
+        const RectTransform* rect = _nodes[plan->first].rect;
         const RectTransform* above = rect ? rect->parentRect() : nullptr;
-        LayOut(canvas->gameObject(), above ? std::optional<Rect>(above->rect()) : std::nullopt);
+        const std::optional<Rect> top = above ? std::optional<Rect>(above->rect()) : std::nullopt;
+        for (std::uint32_t i = plan->first; i < plan->end; ++i) {
+            const Node& node = _nodes[i];
+            const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];
+            if (node.rect) node.rect->applyLayoutIn(parent);
+            for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
+                if (LayoutGroup* group = _layoutGroups[g]; group->isActiveAndEnabled())
+                    World::safeCall("layout", [&] { group->arrange(); });
+            _rects[i] = node.rect ? std::optional<Rect>(node.rect->rectIn(parent)) : std::nullopt;
+        }
     }
 }
 
 void CanvasSystem::walk(const std::function<void(const Visit&)>& visit) const {
-    for (Canvas* canvas : canvases()) {
-        DrawContext context;
-        context.canvasScale = canvas->scaleFactor();
-        context.sprites = const_cast<SpriteAtlas*>(&_sprites);
-        context.fonts = &FontLibrary::shared();
-        context.alpha = 1;
+    for (const Plan* plan : shownPlans()) {
+        const Canvas& canvas = *plan->canvas;
+        DrawContext top;
+        top.canvasScale = canvas.scaleFactor();
+        top.sprites = const_cast<SpriteAtlas*>(&_sprites);
+        top.fonts = &FontLibrary::shared();
+        top.alpha = 1;
         // Groups above the canvas count too.
-        if (GameObject* parent = canvas->gameObject().parent()) {
-            context.alpha = CanvasGroup::AlphaOf(*parent);
+        GameObject* above = canvas.gameObject().parent();
+        if (above) top.alpha = CanvasGroup::AlphaOf(*above);
+        const bool topBlocks = above ? CanvasGroup::BlocksAt(*above) : true;
+        for (std::uint32_t i = plan->first; i < plan->end;) {
+            const Node& node = _nodes[i];
+            if (!node.object->activeInHierarchy()) {
+                i = node.end;
+                continue;
+            }
+            const auto parent = static_cast<std::size_t>(node.parent);
+            DrawContext& context = _contexts[i];
+            context = node.parent < 0 ? top : _contexts[parent];
+            bool blocks = node.parent < 0 ? topBlocks : _blocks[parent] != 0;
+            for (std::uint32_t g = node.groups; g < node.groups + node.groupCount; ++g)
+                if (const CanvasGroup* group = _groups[g]; group->enabled()) {
+                    context.alpha *= group->alpha();
+                    blocks = blocks && group->blocksRaycasts();
+                }
+            context.toScreen = node.object->transform().localToWorld();
+            visit({*node.object, context, blocks, {_graphics.data() + node.graphics, node.graphicCount}});
+            // A mask clips what lies below it, not itself.
+            if (node.masks) {
+                const Rect r = node.rect->screenRect();
+                context.clip = {std::max(context.clip.x, r.x), std::max(context.clip.y, r.y),
+                                std::min(context.clip.z, r.x + r.width), std::min(context.clip.w, r.y + r.height)};
+            }
+            _blocks[i] = blocks;
+            ++i;
         }
-        const bool blocks = canvas->gameObject().parent() ? CanvasGroup::BlocksAt(*canvas->gameObject().parent()) : true;
-        walkNode(canvas->gameObject(), context, blocks, canvas->scaleFactor(), visit);
     }
-}
-
-void CanvasSystem::walkNode(GameObject& object, DrawContext context, bool blocks, float canvasScale,
-                            const std::function<void(const Visit&)>& visit) const {
-    if (!object.activeInHierarchy()) return;
-    for (CanvasGroup* group : object.getComponents<CanvasGroup>())
-        if (group->enabled()) {
-            context.alpha *= group->alpha();
-            blocks = blocks && group->blocksRaycasts();
-        }
-    context.toScreen = object.transform().localToWorld();
-    visit({object, context, blocks});
-    if (object.getComponent<RectMask>() && RectOf(object)) {
-        const Rect r = RectOf(object)->screenRect();
-        context.clip = {std::max(context.clip.x, r.x), std::max(context.clip.y, r.y), std::min(context.clip.z, r.x + r.width),
-                        std::min(context.clip.w, r.y + r.height)};
-    }
-    for (GameObject* child : object.children()) walkNode(*child, context, blocks, canvasScale, visit);
 }
 
 const CanvasMesh& CanvasSystem::buildMesh() {
@@ -135,7 +196,7 @@ const CanvasMesh& CanvasSystem::buildMesh() {
     _mesh.clear();
     const int generation = FontLibrary::shared().atlasGeneration();
     walk([&](const Visit& v) {
-        for (Graphic* g : v.object.getComponents<Graphic>())
+        for (Graphic* g : v.graphics)
             if (g->isActiveAndEnabled()) World::safeCall("drawing the interface", [&] { g->populate(_mesh, v.context); });
     });
     // Emptying the glyph atlas midway voids what was written before: write it again.
@@ -160,7 +221,7 @@ GameObject* CanvasSystem::raycast(vec2 position) const {
         if (!v.blocks) return;
         const vec4& clip = v.context.clip;
         if (position.x < clip.x || position.y < clip.y || position.x > clip.z || position.y > clip.w) return;
-        for (Graphic* g : v.object.getComponents<Graphic>())
+        for (Graphic* g : v.graphics)
             if (g->isActiveAndEnabled() && g->raycastTarget() && g->rectTransform().containsScreenPoint(position)) {
                 top = &v.object;
                 return;

@@ -8,14 +8,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class CanvasRenderer;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
 
 /// The interface's part of the frame: lays out every canvas after the late step, draws them after the scene in
 /// one batch, and hit-tests taps for the event system. Until a window reports its size it assumes 1280 x 720.
@@ -66,12 +71,34 @@ public:
 private:
     struct Visit {
         GameObject& object;
-        DrawContext context;
+        const DrawContext& context;
         bool blocks;
+        std::span<Graphic* const> graphics;
     };
     void walk(const std::function<void(const Visit&)>& visit) const;
-    void walkNode(GameObject& object, DrawContext context, bool blocks, float canvasScale,
-                  const std::function<void(const Visit&)>& visit) const;
+
+    /// One object of a canvas's tree, in the order of a walk from the canvas down: what the layout and the drawing
+    /// look up on it, found once while the tree keeps its shape.
+    struct Node {
+        GameObject* object;
+        RectTransform* rect;
+        int parent;         ///< Index of the parent's node, -1 for the canvas.
+        std::uint32_t end;  ///< One past the last node below this one.
+        std::uint32_t layoutGroups, layoutGroupCount;
+        std::uint32_t groups, groupCount;
+        std::uint32_t graphics, graphicCount;
+        bool masks;
+    };
+    /// A root canvas and the range of its nodes.
+    struct Plan {
+        Canvas* canvas;
+        std::uint32_t first, end;
+    };
+    /// Finds the canvases' trees again when the world's hierarchy changed since they were last found.
+    void refreshPlans() const;
+    void planNode(GameObject& object, int parent) const;
+    /// The plans of the shown root canvases, in drawing order.
+    const std::vector<const Plan*>& shownPlans() const;
 
     World& _world;
     vec2 _screen{1280, 720};
@@ -82,6 +109,27 @@ private:
     /// Every awake canvas, in no order: the interface is laid out twice a frame, and a search of the whole scene
     /// for its canvases would cost more than the layout.
     std::vector<Canvas*> _awake;
+
+    void forgetPlans() {
+        _seenHierarchy = ~std::uint64_t{0};
+        _coarse = true;
+    }
+
+    // The trees of the root canvases in scene order: the order is found again whenever the world's tree changed
+    // shape, the trees when the interface's did.
+    mutable std::uint64_t _seenHierarchy = ~std::uint64_t{0};
+    mutable std::uint64_t _seenInterface = ~std::uint64_t{0};
+    mutable bool _coarse = true;
+    mutable std::vector<Plan> _plans;
+    mutable std::vector<Node> _nodes;
+    mutable std::vector<LayoutGroup*> _layoutGroups;
+    mutable std::vector<CanvasGroup*> _groups;
+    mutable std::vector<Graphic*> _graphics;
+    mutable std::vector<const Plan*> _shown;
+    // Scratch of a pass: each node's rectangle (layout) or the context that its children start from (drawing).
+    mutable std::vector<std::optional<Rect>> _rects;
+    mutable std::vector<DrawContext> _contexts;
+    mutable std::vector<char> _blocks;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ public:
     TL_OWN_FRAME_STEPS(RectTransform)
 
     void describe(Fields& fields) override;
+    bool placesInterface() const override { return true; }
 
     vec2 anchorMin() const { return _anchorMin; }
     vec2 anchorMax() const { return _anchorMax; }

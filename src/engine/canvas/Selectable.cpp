@@ -45,8 +45,8 @@ namespace {
 /// Tints the graphics of a control's own tree, up to the next control.
 void TintTree(GameObject& object, Color tint, bool top) {
     if (!top && object.getComponent<Selectable>()) return;
-    for (Graphic* g : object.getComponents<Graphic>()) g->setStateTint(tint);
-    for (GameObject* child : object.children()) TintTree(*child, tint, false);
+    object.forEachComponent<Graphic>([&](Graphic& g) { g.setStateTint(tint); });
+    for (std::size_t i = 0; i < object.childCount(); ++i) TintTree(object.child(i), tint, false);
 }
 }  // namespace
 

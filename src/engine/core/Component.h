@@ -70,6 +70,10 @@ public:
     static constexpr std::uint8_t kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
     virtual std::uint8_t frameSteps() const { return kFixedStep | kUpdateStep | kLateStep; }
 
+    /// Whether this component places its object in an interface's layout, as a rectangle does: the world counts
+    /// changes to the tree around such objects apart (World::interfaceVersion).
+    virtual bool placesInterface() const { return false; }
+
 protected:
     Component() = default;
 

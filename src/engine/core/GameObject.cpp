@@ -17,6 +17,11 @@ GameObject::~GameObject() {
     while (!_components.empty()) _components.pop_back();
 }
 
+void GameObject::shapeChanged() const {
+    ++_world._hierarchyVersion;
+    if (_interface || (_parent && _parent->_interface)) ++_world._interfaceVersion;
+}
+
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);
     for (auto& child : _children) child->setLayerRecursively(layer);
@@ -64,6 +69,7 @@ void GameObject::setSiblingIndex(int index) {
     const int from = siblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == index) return;
+    shapeChanged();
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
@@ -72,6 +78,7 @@ void GameObject::setSiblingIndex(int index) {
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
     // The world pose of the subtree changes with the parent, though no transform moves.
     CountMove();
+    shapeChanged();
     auto& list = siblings();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
@@ -108,6 +115,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         _rootScene = oldScene;
         _world._roots.push_back(std::move(self));
     }
+    shapeChanged();
     _transform.reparented();
     if (_transform.movesCounted() && _parent) _parent->_transform.countMoves();
     if (keepWorldPose) {
@@ -127,6 +135,7 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     child->_parent = this;
     _children.push_back(std::move(child));
     CountMove();
+    shapeChanged();
     ref._transform.reparented();
     if (ref._transform.movesCounted()) _transform.countMoves();
     ref.refreshActive(_activeInHierarchy);
@@ -136,6 +145,7 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
 void GameObject::setActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    shapeChanged();
     const bool parentActive = _parent ? _parent->_activeInHierarchy : isAttached();
     refreshActive(parentActive);
 }
@@ -144,6 +154,7 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && _activeSelf && isAttached() && !_world._shuttingDown;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    shapeChanged();
     // Components may be added while others wake: go by index.
     for (std::size_t i = 0; i < _components.size(); ++i) {
         if (_activeInHierarchy != now) return;  // a step changed it again
@@ -164,6 +175,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
     _components.push_back(std::move(component));
+    if (ref.placesInterface()) _interface = true;
+    shapeChanged();
     if (_activeInHierarchy) _world.activated(ref);
     return ref;
 }

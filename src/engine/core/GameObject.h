@@ -94,6 +94,12 @@ public:
             if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) found.push_back(typed);
         return found;
     }
+    /// Calls `visit` with each component that getComponents<T> would list, in its order, without gathering them.
+    template <class T, class F>
+    void forEachComponent(F&& visit) const {
+        for (const auto& c : _components)
+            if (T* typed = RememberedCast<T>(c.get()); typed && !c->_destroyed) visit(*typed);
+    }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy && isAttached()) return nullptr;
@@ -136,6 +142,8 @@ private:
         for (const auto& child : _children) child->collect<T>(found, includeInactive);
     }
 
+    /// Counts a change of the tree's shape at this object (World::hierarchyVersion, interfaceVersion).
+    void shapeChanged() const;
     std::size_t siblingCount() const;
     std::vector<std::unique_ptr<GameObject>>& siblings();
     void refreshActive(bool parentActive);
@@ -146,6 +154,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    bool _interface = false;     ///< Once it has had a component that places interface elements.
     int _rootScene = kDetached;  ///< Meaningful for roots only.
     Transform _transform;
     GameObject* _parent = nullptr;

@@ -50,6 +50,7 @@ GameObject& World::adoptRoot(std::unique_ptr<GameObject> object, int scene) {
     ref._rootScene = scene == kActiveScene ? _activeScene : scene;
     _roots.push_back(std::move(object));
     CountMove();
+    ref.shapeChanged();
     ref.refreshActive(true);
     return ref;
 }
@@ -274,6 +275,7 @@ void World::endComponent(Component& c, bool) {
         }
     }
     c._destroyed = true;
+    c._gameObject->shapeChanged();
     if (c._awoken) {
         try {
             c.onDestroy();
@@ -326,6 +328,7 @@ void World::destroyNow(Component& component) {
     component.endLife();
     auto& list = component._gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    component._gameObject->shapeChanged();
     if (it != list.end()) list.erase(it);
 }
 

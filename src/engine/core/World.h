@@ -117,6 +117,13 @@ public:
     /// Calls `action`, logging an exception that it raises as having ended `where`.
     static void safeCall(std::string_view where, const std::function<void()>& action);
 
+    /// Changes whenever an object joins or leaves the tree, changes its parent, its sibling order or its active
+    /// state, or gains or loses a component: lets a cache of the tree's shape (the interface's) know when to refresh.
+    std::uint64_t hierarchyVersion() const { return _hierarchyVersion; }
+    /// The same, counting only such changes to an object that places interface elements (a rectangle) or whose
+    /// parent does: effects and shells come and go all the time, the interface's tree seldom.
+    std::uint64_t interfaceVersion() const { return _interfaceVersion; }
+
     /// The world of the running game, for code that has no object at hand. Tests may make several worlds.
     static World* current();
     static void setCurrent(World* world);
@@ -160,6 +167,8 @@ private:
     int _activeScene = 0;
     bool _paused = false;
     bool _shuttingDown = false;
+    std::uint64_t _hierarchyVersion = 0;
+    std::uint64_t _interfaceVersion = 0;
 };
 
 }  // namespace engine

@@ -20,15 +20,12 @@ class NotificationHandler {
 public:
     template <class T>
     NotificationHandler(T* receiver, void (T::*operation)(NotificationType, const NotificationParams&))
-        : _receiver(receiver), _receiverType(typeid(T)) {
+        : _receiver(receiver), _receiverType(typeid(T)), _call(&Call<T>) {
         static_assert(sizeof(operation) <= sizeof(_operation));
         std::memcpy(_operation.data(), &operation, sizeof(operation));
-        _call = [receiver, operation](NotificationType type, const NotificationParams& params) {
-            (receiver->*operation)(type, params);
-        };
     }
 
-    void operator()(NotificationType type, const NotificationParams& params) const { _call(type, params); }
+    void operator()(NotificationType type, const NotificationParams& params) const { _call(*this, type, params); }
 
     bool operator==(const NotificationHandler& other) const {
         return _receiver == other._receiver && _receiverType == other._receiverType && _operation == other._operation;
@@ -37,10 +34,19 @@ public:
     const void* receiver() const { return _receiver; }
 
 private:
+    // The operation is called back out of its bytes, so that a handler copies as plain values: every dispatch
+    // copies the handlers that it delivers to.
+    template <class T>
+    static void Call(const NotificationHandler& handler, NotificationType type, const NotificationParams& params) {
+        void (T::*operation)(NotificationType, const NotificationParams&);
+        std::memcpy(&operation, handler._operation.data(), sizeof(operation));
+        (static_cast<T*>(const_cast<void*>(handler._receiver))->*operation)(type, params);
+    }
+
     const void* _receiver;
     std::type_index _receiverType;
     std::array<unsigned char, 2 * sizeof(void*)> _operation{};
-    std::function<void(NotificationType, const NotificationParams&)> _call;
+    void (*_call)(const NotificationHandler&, NotificationType, const NotificationParams&);
 };
 
 /// Subscribing to, unsubscribing from and dispatching on the notification bus.

@@ -1,0 +1,166 @@
+#include "CanvasFixture.h"
+
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/LayoutGroup.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// A row of three 100-unit cells, 10 apart, from the left edge of a 600 x 100 bar at the centre of the screen.
+class CanvasLayoutTest : public CanvasTest {
+protected:
+    CanvasLayoutTest() {
+        bar = &element(*root, "Bar", {0, 0}, {600, 100});
+        row = &bar->addComponent<HorizontalLayoutGroup>();
+        row->setSpacing(10);
+        for (const char* name : {"A", "B", "C"}) cells.push_back(&element(*bar, name, {0, 0}, {100, 100}));
+        canvasSystem.layout();
+    }
+
+    /// The left edges of the cells on screen, after the interface is laid out as a frame lays it out.
+    std::vector<float> lefts() {
+        canvasSystem.layout();
+        std::vector<float> out;
+        for (GameObject* cell : cells) out.push_back(RectOf(*cell)->screenRect().x);
+        return out;
+    }
+
+    /// The shown elements below the canvas, as the drawing walks them.
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        const std::string tree = canvasSystem.describeTree();
+        for (std::size_t at = 0; at < tree.size();) {
+            const std::size_t end = tree.find('\n', at);
+            const std::string line = tree.substr(at, end - at);
+            out.push_back(line.substr(0, line.find(' ')));
+            at = end + 1;
+        }
+        return out;
+    }
+
+    GameObject* bar = nullptr;
+    HorizontalLayoutGroup* row = nullptr;
+    std::vector<GameObject*> cells;
+};
+
+constexpr float kLeft = 340;  // the bar's left edge on a 1280-pixel screen
+
+TEST_F(CanvasLayoutTest, EveryChangeOfTheTreeReachesTheNextLayout) {
+    EXPECT_EQ(lefts(), (std::vector<float>{kLeft, kLeft + 110, kLeft + 220}));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<float> expected;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> abc = {"Canvas", "Canvas/Bar", "Canvas/Bar/A", "Canvas/Bar/B", "Canvas/Bar/C"};
+    const std::vector<std::string> moved = {"Canvas", "Canvas/Bar", "Canvas/Bar/C", "Canvas/Bar/A", "Canvas/B"};
+    const std::vector<Case> cases = {
+        {"the middle cell hidden",
+         [&] { cells[1]->setActive(false); },
+         {kLeft, kLeft + 110, kLeft + 110},
+         {"Canvas", "Canvas/Bar", "Canvas/Bar/A", "Canvas/Bar/C"}},
+        {"and shown again", [&] { cells[1]->setActive(true); }, {kLeft, kLeft + 110, kLeft + 220}, abc},
+        {"the first cell wider", [&] { RectOf(*cells[0])->setSizeDelta({150, 100}); }, {kLeft, kLeft + 160, kLeft + 270}, abc},
+        {"the cells' order changed",
+         [&] { cells[2]->setAsFirstSibling(); },
+         {kLeft + 110, kLeft + 270, kLeft},
+         {"Canvas", "Canvas/Bar", "Canvas/Bar/C", "Canvas/Bar/A", "Canvas/Bar/B"}},
+        {"the spacing changed", [&] { row->setSpacing(0); }, {kLeft + 100, kLeft + 250, kLeft}, {}},
+        {"the group disabled, the cells keep their places",
+         [&] { row->setEnabled(false); },
+         {kLeft + 100, kLeft + 250, kLeft},
+         {}},
+        {"a new cell at the front",
+         [&] {
+             GameObject& extra = element(*bar, "D", {0, 0}, {50, 100});
+             extra.setAsFirstSibling();
+             row->setEnabled(true);
+         },
+         {kLeft + 150, kLeft + 300, kLeft + 50},
+         {"Canvas", "Canvas/Bar", "Canvas/Bar/D", "Canvas/Bar/C", "Canvas/Bar/A", "Canvas/Bar/B"}},
+        {"the last cell moved out of the row",
+         [&] {
+             cells[1]->setParent(root);
+             RectOf(*cells[1])->setAnchors(vec2(0.5f), vec2(0.5f));
+             RectOf(*cells[1])->setAnchoredPosition({0, 0});
+         },
+         {kLeft + 150, 590, kLeft + 50},
+         {"Canvas", "Canvas/Bar", "Canvas/Bar/D", "Canvas/Bar/C", "Canvas/Bar/A", "Canvas/B"}},
+        {"the new cell destroyed",
+         [&] {
+             GameObject* extra = bar->find("D");
+             extra->destroy();
+             world.frame(1.0 / 30, false);
+         },
+         {kLeft + 100, 590, kLeft},
+         moved},
+        {"the bar re-anchored to fill the screen",
+         [&] {
+             RectOf(*bar)->stretch();
+             RectOf(*bar)->setSizeDelta({0, -620});
+         },
+         {100, 590, 0},
+         moved},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(lefts(), c.expected) << c.change;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown(), c.shown) << c.change;
+        }
+    }
+}
+
+TEST_F(CanvasLayoutTest, ALabelsNewTextMovesTheCellsAfterIt) {
+    row->setControl(true, false, false, false);
+    Label& label = cells[0]->addComponent<Label>();
+    label.setText("I");
+    const float narrow = lefts()[1];
+    label.setText("A MUCH LONGER CAPTION");
+    const float wide = lefts()[1];
+    EXPECT_GT(wide, narrow + 50);
+    EXPECT_EQ(wide, kLeft + label.preferredWidth() + 10);
+}
+
+TEST_F(CanvasLayoutTest, ObjectsWithoutRectanglesStillPassTheirChangesOn) {
+    // Plain holders between the bar and two overlapping pictures: the later one is drawn over and takes taps.
+    GameObject& holder = bar->createChild("Holder");
+    GameObject& low = holder.createChild("Low");
+    GameObject& high = holder.createChild("High");
+    GameObject& lowPicture = element(low, "LowPicture", {0, 0}, {40, 40});
+    GameObject& highPicture = element(high, "HighPicture", {0, 0}, {40, 40});
+    lowPicture.addComponent<Image>();
+    highPicture.addComponent<Image>();
+    const vec2 centre{640, 360};
+    EXPECT_EQ(canvasSystem.events().objectAt(centre), &highPicture);
+    high.setAsFirstSibling();
+    EXPECT_EQ(canvasSystem.events().objectAt(centre), &lowPicture);
+    const std::size_t drawn = canvasSystem.buildMesh().vertices.size();
+    low.setActive(false);
+    EXPECT_EQ(canvasSystem.events().objectAt(centre), &highPicture);
+    EXPECT_LT(canvasSystem.buildMesh().vertices.size(), drawn);
+    GameObject& deeper = element(highPicture, "Deeper", {0, 0}, {20, 20});
+    deeper.addComponent<Image>();
+    EXPECT_EQ(canvasSystem.events().objectAt(centre), &deeper);
+}
+
+TEST_F(CanvasLayoutTest, ShellsAndEffectsOutsideTheInterfaceLeaveItsVersionAlone) {
+    const std::uint64_t interface = world.interfaceVersion(), hierarchy = world.hierarchyVersion();
+    GameObject& shell = world.createObject("Shell");
+    shell.createChild("Trail").setActive(false);
+    shell.destroy();
+    world.frame(1.0 / 30, false);
+    EXPECT_GT(world.hierarchyVersion(), hierarchy);
+    EXPECT_EQ(world.interfaceVersion(), interface);
+    cells[0]->createChild("Plain");
+    EXPECT_GT(world.interfaceVersion(), interface);
+}
+
+}  // namespace
+}  // namespace engine
