@@ -215,18 +215,17 @@ bool BaseTankAnimation::IsVisible() const {
     };
     const std::size_t last = _lastSight;
     if (last != kNoSight && sees(last)) return true;
-    for (std::size_t sight = 0; sight < points; ++sight)
-        if (sight != last && sees(sight)) {
-            _lastSight = sight;
-            return true;
-        }
-    if (const auto* tanks = allies())
-        for (std::size_t sight = points; sight < points + tanks->size(); ++sight)
+    const auto firstSeeing = [&](std::size_t from, std::size_t to) {
+        for (std::size_t sight = from; sight < to; ++sight)
             if (sight != last && sees(sight)) {
                 _lastSight = sight;
                 return true;
             }
-    return false;
+        return false;
+    };
+    if (firstSeeing(0, points)) return true;
+    const auto* tanks = allies();
+    return tanks && firstSeeing(points, points + tanks->size());
 }
 
 bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset,

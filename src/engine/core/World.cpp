@@ -130,11 +130,8 @@ void World::deactivated(Component& c) {
 void World::wake(Component& c) {
     c._awoken = true;
     c._liveIndex = static_cast<std::ptrdiff_t>(_live.size());
-    const std::uint8_t steps = c.frameSteps();
-    for (int k = 0; k < 3; ++k)
-        if (steps & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(_live.size()));
+    enlist(c, _live.size());
     _live.push_back(&c);
-    _liveSteps.push_back(steps);
     try {
         c.awake();
     } catch (...) {
@@ -338,17 +335,18 @@ void World::compactLive() {
     for (std::size_t i = 0; i < _live.size(); ++i) {
         if (!_live[i]) continue;
         _live[i]->_liveIndex = static_cast<std::ptrdiff_t>(out);
-        _liveSteps[out] = _liveSteps[i];
         _live[out++] = _live[i];
     }
     _live.resize(out);
-    _liveSteps.resize(out);
     _liveHoles = 0;
-    for (int k = 0; k < 3; ++k) {
-        _stepTakers[k].clear();
-        for (std::size_t i = 0; i < out; ++i)
-            if (_liveSteps[i] & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(i));
-    }
+    for (auto& takers : _stepTakers) takers.clear();
+    for (std::size_t i = 0; i < out; ++i) enlist(*_live[i], i);
+}
+
+void World::enlist(const Component& c, std::size_t place) {
+    const std::uint8_t steps = c.frameSteps();
+    for (int k = 0; k < 3; ++k)
+        if (steps & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(place));
 }
 
 void World::unloadScene(int scene) {

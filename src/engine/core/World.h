@@ -143,6 +143,8 @@ private:
     void destroyNow(Component& component);
     void endComponent(Component& component, bool wasActive);
     void compactLive();
+    /// Adds the component at `place` in `_live` to the lists of the frame steps that it takes.
+    void enlist(const Component& component, std::size_t place);
 
     /// Visits the started, enabled components that take `frameStep` (one of Component's step bits), or all of them.
     template <class F>
@@ -152,8 +154,7 @@ private:
     Time _time;
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Component*> _live;         ///< Awake components in order of waking; null where one left.
-    std::vector<std::uint8_t> _liveSteps;  ///< The frame steps of each, beside it.
+    std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
     /// For each frame step (fixed, update, late), the places in `_live` of the components that take it, in order:
     /// a step visits those alone, not the thousands that take none.
     std::vector<std::uint32_t> _stepTakers[3];
