@@ -553,5 +553,45 @@ TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {
     EXPECT_EQ(overlaps[0]->gameObject().name(), "filtered");
 }
 
+TEST_F(Casts, EveryKindOfCastMeetsABodysPartsThatTouchNothingWhereTheBodyNowStands) {
+    physics.layers().ignoreLayer(15);
+    GameObject& tank = world.createObject("tank");
+    tank.setLayer(8);
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    GameObject& hull = tank.createChild("hull");
+    hull.setLayer(8);
+    hull.addComponent<BoxCollider>().setSize({3, 1, 6});
+    GameObject& front = tank.createChild("front");
+    front.setLayer(15);
+    front.transform().setLocalPosition({0, 0, 3.2f});
+    auto& zone = front.addComponent<BoxCollider>();
+    zone.setSize({3, 1, 0.2f});
+    zone.setTrigger(true);
+    // A part that is no trigger, as a wheel's armour is.
+    GameObject& wheel = tank.createChild("wheel");
+    wheel.setLayer(15);
+    wheel.transform().setLocalPosition({2, 0, 0});
+    wheel.addComponent<SphereCollider>().setRadius(0.5f);
+
+    for (const vec3 at : {vec3(0, 0, 0), vec3(20, 0, -5)}) {
+        tank.transform().setPosition(at);
+        world.frame(0.02, false);
+        const auto ray = physics.raycastAll(at + vec3(0, 0, 10), {0, 0, -1}, 20, Mask({15}));
+        ASSERT_EQ(names(ray), (std::vector<std::string>{"front"})) << at.x;
+        EXPECT_EQ(ray[0].rigidbody, &body);
+        EXPECT_EQ(ray[0].transform, &tank);
+        const auto swept = physics.sphereCastAll(at + vec3(2, 5, 0), 0.2f, {0, -1, 0}, 10, Mask({15}));
+        EXPECT_EQ(names(swept), (std::vector<std::string>{"wheel"})) << at.x;
+        EXPECT_EQ(names(physics.sphereCastAll(at + vec3(0, 0, 3.2f), 0.3f, {0, 1, 0}, 1, Mask({15}))),
+                  (std::vector<std::string>{"front"}))
+            << at.x;
+        const auto near = physics.overlapSphere(at + vec3(2.2f, 0, 1), 0.8f, Mask({8, 15}));
+        ASSERT_EQ(near.size(), 2u) << at.x;
+        EXPECT_EQ(near[0]->gameObject().name(), "wheel") << at.x;
+        EXPECT_EQ(near[1]->gameObject().name(), "hull") << at.x;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -91,6 +91,7 @@ private:
     /// its transform and of those between it and the body (what its place on the body depends on).
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _shapeDirty = true;
+    bool _castOnly = false;  ///< Its own object stands in the world that only casts meet.
 };
 
 }  // namespace engine

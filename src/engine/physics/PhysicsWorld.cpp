@@ -85,6 +85,10 @@ struct QueryFilter {
         if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (exclude && object->getUserIndex() == kBodyObject && object->getUserPointer() == exclude) return false;
+        // A trigger stands alone, never in a compound: one that the query ignores is not cast at at all.
+        if (triggers == QueryTriggers::Ignore && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+            object->getUserIndex() == kStandaloneCollider)
+            return false;
         return true;
     }
     bool colliderMayHit(const Collider* collider) const {
@@ -381,8 +385,10 @@ struct RayWalk final : btBroadphaseRayCallback {
 };
 
 /// `skipInside` for a caller that drops the colliders a ray starts in. A long ray meets the still meshes through
-/// `grid` first, and then walks the broadphase for the rest only as far as its nearest hit when that is all it wants.
-void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collector, bool skipInside) {
+/// `grid` first, and then walks the broadphase for the rest only as far as its nearest hit when that is all it wants;
+/// `castOnly`, when given, is walked after it.
+void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collector, bool skipInside,
+             btBroadphaseInterface* castOnly = nullptr) {
     RayWalk walk(collector.from, collector.to, collector, skipInside);
     if (grid && !grid->empty() && walk.m_lambda_max > kMeshRayPiece) {
         grid->cast(collector.from, collector.to, collector);
@@ -394,6 +400,7 @@ void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collect
         if (collector.m_closestHitFraction <= 0) return;
     }
     world.getBroadphase()->rayTest(collector.from, collector.to, walk);
+    if (castOnly && collector.m_closestHitFraction > 0) castOnly->rayTest(collector.from, collector.to, walk);
 }
 
 /// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels,
@@ -470,6 +477,11 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    /// The colliders that only casts meet stand in a world of their own, which nothing steps and whose objects are
+    /// never paired: Bullet's step leaves them be, and placing one costs no search for what it touches.
+    btCollisionDispatcher castDispatcher{&configuration};
+    btDbvtBroadphase castBroadphase;
+    btCollisionWorld castWorld{&castDispatcher, &castBroadphase, &configuration};
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
@@ -489,10 +501,21 @@ struct PhysicsWorld::Impl {
 
     /// Lets the grid go of an object before Bullet lets go of it.
     void forget(btCollisionObject& object) { grid.drop(object); }
+    /// The world that holds a collider's own object.
+    btCollisionWorld& worldOf(const Collider& collider) { return collider._castOnly ? castWorld : dynamics; }
+    /// Takes a collider's own object out of its world.
+    void removeObject(Collider& collider) {
+        forget(*collider._object);
+        worldOf(collider).removeCollisionObject(collider._object.get());
+        collider._castOnly = false;
+    }
     StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
 
     Impl() {
         dynamics.setForceUpdateAllAabbs(false);
+        castWorld.setForceUpdateAllAabbs(false);
+        // Its pairs are never asked for, so the tree does not look for them as objects move.
+        castBroadphase.m_deferedcollide = true;
         gCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
         gCompoundCompoundChildShapePairCallback = PhysicsInternals::ChildShapesMayTouch;
     }
@@ -559,8 +582,7 @@ void PhysicsWorld::remove(Collider& collider) {
     auto& castOnly = _impl->castOnly;
     castOnly.erase(std::remove(castOnly.begin(), castOnly.end(), &collider), castOnly.end());
     if (collider._object) {
-        _impl->forget(*collider._object);
-        _impl->dynamics.removeCollisionObject(collider._object.get());
+        _impl->removeObject(collider);
         collider._object.reset();
     }
     if (collider._body) collider._body->_children.clear();  // rebuilt without it
@@ -662,7 +684,7 @@ struct PhysicsBinder {
         collider._syncedVersion = version;
         impl.forget(*o);  // a mesh that moves is cast at where it is now
         o->setWorldTransform(ShapePose(collider));
-        impl.dynamics.updateSingleAabb(o);
+        impl.worldOf(collider).updateSingleAabb(o);
     }
 
     static btTransform BodyPose(const Rigidbody& body) {
@@ -696,7 +718,7 @@ struct PhysicsBinder {
         for (Collider* collider : impl.colliders) {
             collider->_boundLayer = collider->gameObject().layer();
             collider->_boundParent = collider->gameObject().parent();
-            if (collider->_object && OnlyCastsMeet(*collider, physics.layers())) impl.castOnly.push_back(collider);
+            if (collider->_object && collider->_castOnly) impl.castOnly.push_back(collider);
         }
         impl.bindingsDirty = false;
     }
@@ -718,8 +740,7 @@ struct PhysicsBinder {
         }
         for (Collider* c : colliders) {
             if (c->_object) {
-                impl.forget(*c->_object);
-                impl.dynamics.removeCollisionObject(c->_object.get());
+                impl.removeObject(*c);
                 c->_object.reset();
             }
         }
@@ -770,13 +791,12 @@ struct PhysicsBinder {
         const bool wasChild = c._childIndex >= 0;
         c._childIndex = -1;
         const bool moving = c._body != nullptr;
+        const bool castOnly = OnlyCastsMeet(c, physics.layers());
         int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (c._object && c._object->getCollisionFlags() == flags && !c._shapeDirty && !wasChild) return;
-        if (c._object) {
-            impl.forget(*c._object);
-            impl.dynamics.removeCollisionObject(c._object.get());
-        }
+        if (c._object && c._object->getCollisionFlags() == flags && !c._shapeDirty && !wasChild && c._castOnly == castOnly)
+            return;
+        if (c._object) impl.removeObject(c);
         EnsureShape(c, [&c](vec3 scale) { return PhysicsInternals::ShapeOf(c, scale); });
         c._object.reset(new btCollisionObject());
         c._object->setCollisionShape(c._shape.get());
@@ -787,8 +807,9 @@ struct PhysicsBinder {
         c._object->setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         c._object->setFriction(c.material() ? c.material()->friction : 0.6f);
         c._object->setRestitution(c.material() ? c.material()->bounciness : 0);
-        impl.dynamics.addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
-                                         static_cast<int>(physics.layers().row(c.gameObject().layer())));
+        c._castOnly = castOnly;
+        impl.worldOf(c).addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
+                                           static_cast<int>(physics.layers().row(c.gameObject().layer())));
         c._syncedVersion = c.transform().version();
         if (StillMesh(c, *c._object)) impl.gridStale = true;
     }
@@ -870,7 +891,7 @@ void PhysicsWorld::sync(bool forCast) {
     }
     for (Collider* collider : _impl->colliders) {
         if (!collider->_object) continue;
-        if (!forCast && PhysicsBinder::OnlyCastsMeet(*collider, _layers)) {
+        if (!forCast && collider->_castOnly) {
             _impl->castOnlyMoved = true;
             continue;
         }
@@ -947,7 +968,7 @@ void PhysicsWorld::simulate(float deltaTime) {
     for (Collider* collider : _impl->colliders)
         if (collider->_object && collider->_body) {
             // Colliders that stand alone under a body follow it; those that only casts meet, when a cast comes.
-            if (PhysicsBinder::OnlyCastsMeet(*collider, _layers)) {
+            if (collider->_castOnly) {
                 _impl->castOnlyMoved = true;
                 continue;
             }
@@ -1129,7 +1150,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     std::vector<RaycastHit> result;
     RayCollector collector;
     if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return result;
-    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true);
+    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true, &_impl->castBroadphase);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
         if (!raw.collider->contains(origin)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
@@ -1150,7 +1171,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
     collector.nearestOnly = true;
     collector.origin = origin;
     collector.seeThrough = seeThrough ? &seeThrough : nullptr;
-    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true);
+    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true, &_impl->castBroadphase);
     if (collector.hits.empty()) {
         if (passed) *passed = collector.sawThrough;
         return std::nullopt;
@@ -1182,7 +1203,8 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
 
 namespace {
 
-std::vector<RawHit> Overlaps(btDiscreteDynamicsWorld& dynamics, vec3 center, float radius, const QueryFilter& filter) {
+std::vector<RawHit> Overlaps(btCollisionWorld& dynamics, btCollisionWorld& castOnly, vec3 center, float radius,
+                             const QueryFilter& filter) {
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -1192,6 +1214,7 @@ std::vector<RawHit> Overlaps(btDiscreteDynamicsWorld& dynamics, vec3 center, flo
     collector.probe = &probe;
     collector.center = center;
     dynamics.contactTest(&probe, collector);
+    castOnly.contactTest(&probe, collector);
     std::vector<RawHit> hits;
     for (const auto& [collider, hit] : collector.nearest) hits.push_back(hit);
     std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
@@ -1203,7 +1226,7 @@ std::vector<RawHit> Overlaps(btDiscreteDynamicsWorld& dynamics, vec3 center, flo
 std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
     syncTransforms();
     std::vector<Collider*> result;
-    for (const RawHit& hit : Overlaps(_impl->dynamics, center, radius, {layerMask, triggers, nullptr}))
+    for (const RawHit& hit : Overlaps(_impl->dynamics, _impl->castWorld, center, radius, {layerMask, triggers, nullptr}))
         result.push_back(hit.collider);
     return result;
 }
@@ -1214,7 +1237,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(vec3 origin, float radius, v
     const QueryFilter filter{layerMask, triggers, nullptr};
     std::vector<RaycastHit> result;
     std::set<Collider*> atStart;
-    for (const RawHit& hit : Overlaps(_impl->dynamics, origin, radius, filter)) {
+    for (const RawHit& hit : Overlaps(_impl->dynamics, _impl->castWorld, origin, radius, filter)) {
         atStart.insert(hit.collider);
         result.push_back(MakeHit(hit, 0));
     }
@@ -1224,8 +1247,9 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(vec3 origin, float radius, v
     btSphereShape sphere(radius);
     SweepCollector collector;
     collector.filter = filter;
-    _impl->dynamics.convexSweepTest(&sphere, Pose(origin, quat(1, 0, 0, 0)),
-                                    Pose(origin + direction * maxDistance, quat(1, 0, 0, 0)), collector);
+    const btTransform start = Pose(origin, quat(1, 0, 0, 0)), end = Pose(origin + direction * maxDistance, quat(1, 0, 0, 0));
+    _impl->dynamics.convexSweepTest(&sphere, start, end, collector);
+    _impl->castWorld.convexSweepTest(&sphere, start, end, collector);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
         if (!atStart.count(raw.collider)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
