@@ -36,6 +36,7 @@ namespace {
 // What a Bullet collision object's user index says its user pointer is.
 constexpr int kStandaloneCollider = 1;
 constexpr int kBodyObject = 2;
+constexpr int kCastParts = 3;  ///< The compound of a body's parts that only casts meet; the pointer is the body.
 constexpr float kFarAway = 100000;
 // Rays pass through back faces, and meet convex shapes by the exact cast: the quick one is off by millimetres,
 // which a resting wheel would feel as jitter.
@@ -52,10 +53,11 @@ struct PhysicsInternals {
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
         if (!object) return nullptr;
         if (object->getUserIndex() == kStandaloneCollider) return static_cast<Collider*>(object->getUserPointer());
-        if (object->getUserIndex() == kBodyObject) {
+        if (object->getUserIndex() == kBodyObject || object->getUserIndex() == kCastParts) {
             auto* body = static_cast<Rigidbody*>(object->getUserPointer());
-            return body->_children.size() > static_cast<std::size_t>(childIndex) && childIndex >= 0
-                       ? body->_children[static_cast<std::size_t>(childIndex)]
+            const auto& children = object->getUserIndex() == kBodyObject ? body->_children : body->_castChildren;
+            return children.size() > static_cast<std::size_t>(childIndex) && childIndex >= 0
+                       ? children[static_cast<std::size_t>(childIndex)]
                        : nullptr;
         }
         return nullptr;
@@ -84,7 +86,9 @@ struct QueryFilter {
     bool objectMayHit(const btBroadphaseProxy* proxy) const {
         if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (exclude && object->getUserIndex() == kBodyObject && object->getUserPointer() == exclude) return false;
+        if (exclude && (object->getUserIndex() == kBodyObject || object->getUserIndex() == kCastParts) &&
+            object->getUserPointer() == exclude)
+            return false;
         // A trigger stands alone, never in a compound: one that the query ignores is not cast at at all.
         if (triggers == QueryTriggers::Ignore && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
             object->getUserIndex() == kStandaloneCollider)
@@ -585,7 +589,11 @@ void PhysicsWorld::remove(Collider& collider) {
         _impl->removeObject(collider);
         collider._object.reset();
     }
-    if (collider._body) collider._body->_children.clear();  // rebuilt without it
+    if (collider._body) {
+        // Rebuilt without it.
+        collider._body->_children.clear();
+        collider._body->_castChildren.clear();
+    }
     collider._body = nullptr;
     collider._childIndex = -1;
     collider._physics = nullptr;
@@ -606,12 +614,14 @@ void PhysicsWorld::remove(Rigidbody& body) {
     list.erase(std::remove(list.begin(), list.end(), &body), list.end());
     if (body._body && body._inWorld) _impl->dynamics.removeRigidBody(body._body.get());
     body._inWorld = false;
+    dropCastParts(body);
     for (Collider* collider : _impl->colliders)
         if (collider->_body == &body) {
             collider->_body = nullptr;
             collider->_childIndex = -1;
         }
     body._children.clear();
+    body._castChildren.clear();
     body._physics = nullptr;
     _impl->bindingsDirty = true;
 }
@@ -639,6 +649,12 @@ void PhysicsWorld::changed(Rigidbody&) { _impl->bindingsDirty = true; }
 namespace {
 
 bool JoinsCompound(const Collider& collider) { return !collider.isTrigger() && !dynamic_cast<const MeshCollider*>(&collider); }
+
+/// A collider on a body whose layer touches nothing: only casts meet it. All but meshes join the body's compound of
+/// such parts.
+bool CastPart(const Collider& collider, const LayerMatrix& layers) {
+    return layers.row(collider.gameObject().layer()) == 0 && !dynamic_cast<const MeshCollider*>(&collider);
+}
 
 /// The newest local change of a compound child's transform and of those between it and its body: what its place on
 /// the body depends on, besides the body's scale.
@@ -702,17 +718,19 @@ struct PhysicsBinder {
     }
 
     void run() {
-        std::map<Rigidbody*, std::vector<Collider*>> children;
+        std::map<Rigidbody*, std::vector<Collider*>> children, castParts;
         std::vector<Collider*> alone;
         for (Collider* collider : impl.colliders) {
             Rigidbody* body = RegisteredBodyAbove(*collider);
             collider->_body = body;
-            if (body && JoinsCompound(*collider))
+            if (body && CastPart(*collider, physics.layers()))
+                castParts[body].push_back(collider);
+            else if (body && JoinsCompound(*collider))
                 children[body].push_back(collider);
             else
                 alone.push_back(collider);
         }
-        for (Rigidbody* body : impl.bodies) bindBody(*body, children[body]);
+        for (Rigidbody* body : impl.bodies) bindBody(*body, children[body], castParts[body]);
         for (Collider* collider : alone) bindAlone(*collider);
         impl.castOnly.clear();
         for (Collider* collider : impl.colliders) {
@@ -723,9 +741,10 @@ struct PhysicsBinder {
         impl.bindingsDirty = false;
     }
 
-    void bindBody(Rigidbody& body, std::vector<Collider*>& colliders) {
-        bool same = colliders == body._children && body._body;
+    void bindBody(Rigidbody& body, std::vector<Collider*>& colliders, std::vector<Collider*>& castParts) {
+        bool same = colliders == body._children && castParts == body._castChildren && body._body;
         for (Collider* c : colliders) same = same && !c->_shapeDirty && c->_shape;
+        for (Collider* c : castParts) same = same && !c->_shapeDirty && c->_shape;
         if (same && !body._layoutDirty) return;
         // A body that nobody moved by hand keeps its simulated pose; its transform may hold the drawn one.
         const bool placeFromTransform = body._layoutDirty || body.transform().version() != body._syncedVersion;
@@ -738,12 +757,13 @@ struct PhysicsBinder {
             if (body._inWorld) impl.dynamics.removeRigidBody(body._body.get());
             body._inWorld = false;
         }
-        for (Collider* c : colliders) {
-            if (c->_object) {
-                impl.removeObject(*c);
-                c->_object.reset();
+        for (auto* list : {&colliders, &castParts})
+            for (Collider* c : *list) {
+                if (c->_object) {
+                    impl.removeObject(*c);
+                    c->_object.reset();
+                }
             }
-        }
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
         const btTransform toBody = BodyPose(body).inverse();
         std::uint32_t group = 0, mask = 0;
@@ -762,6 +782,7 @@ struct PhysicsBinder {
         }
         body._children = colliders;
         body._childrenScale = body.transform().lossyScale();
+        bindCastParts(body, castParts, toBody);
         if (!body._body) {
             btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, compound.get());
             body._body = std::make_unique<btRigidBody>(info);
@@ -785,6 +806,64 @@ struct PhysicsBinder {
         if (!body._useGravity) body._body->setGravity(btVector3(0, 0, 0));
         body._inWorld = true;
         body._syncedVersion = body.transform().version();
+    }
+
+    /// Lays out the parts that only casts meet in a compound of their own and places it where the body's transform is.
+    void bindCastParts(Rigidbody& body, std::vector<Collider*>& parts, const btTransform& toBody) {
+        physics.dropCastParts(body);
+        body._castChildren = parts;
+        if (parts.empty()) return;
+        body._castCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            Collider* c = parts[i];
+            EnsureShape(*c, [c](vec3 scale) { return PhysicsInternals::ShapeOf(*c, scale); });
+            body._castCompound->addChildShape(toBody * ShapePose(*c), c->_shape.get());
+            c->_childIndex = static_cast<int>(i);
+            c->_syncedVersion = PlacedOnBody(*c, body);
+            c->_castOnly = true;
+            group |= LayerBit(c->gameObject().layer());
+        }
+        body._castObject = std::make_unique<btCollisionObject>();
+        body._castObject->setCollisionShape(body._castCompound.get());
+        body._castObject->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body._castObject->setUserPointer(&body);
+        body._castObject->setUserIndex(kCastParts);
+        body._castObject->setWorldTransform(BodyPose(body));
+        impl.castWorld.addCollisionObject(body._castObject.get(), static_cast<int>(group), 0);
+        body._castPlacedVersion = body.transform().version();
+    }
+
+    /// Puts a body's compound of parts that only casts meet where the body's transform now is, unless it is there.
+    static void PlaceCastParts(Rigidbody& body, PhysicsWorld::Impl& impl) {
+        if (!body._castObject) return;
+        const std::uint64_t version = body.transform().version();
+        if (version == body._castPlacedVersion) return;
+        body._castPlacedVersion = version;
+        body._castObject->setWorldTransform(BodyPose(body));
+        impl.castWorld.updateSingleAabb(body._castObject.get());
+    }
+
+    /// Moves the children of one of a body's compounds that moved on the body since they were placed on it; true when
+    /// any did. `toBody` is worked out for the first that moved, and kept for the next call.
+    static bool PlaceOnBody(const Rigidbody& body, const std::vector<Collider*>& children, btCompoundShape& compound,
+                            bool rescaled, std::optional<btTransform>& toBody) {
+        bool moved = false;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            Collider* child = children[i];
+            const std::uint64_t placed = PlacedOnBody(*child, body);
+            if (placed == child->_syncedVersion && !rescaled) continue;
+            child->_syncedVersion = placed;
+            if (!toBody) toBody = BodyPose(body).inverse();
+            const btTransform local = *toBody * ShapePose(*child);
+            const btTransform& old = compound.getChildTransform(static_cast<int>(i));
+            if ((local.getOrigin() - old.getOrigin()).length2() < 1e-10 &&
+                local.getRotation().angleShortestPath(old.getRotation()) < 1e-5)
+                continue;
+            compound.updateChildTransform(static_cast<int>(i), local, false);
+            moved = true;
+        }
+        return moved;
     }
 
     void bindAlone(Collider& c) {
@@ -819,6 +898,12 @@ struct PhysicsBinder {
 
 void PhysicsWorld::syncTransforms() { sync(true); }
 
+void PhysicsWorld::dropCastParts(Rigidbody& body) {
+    if (body._castObject) _impl->castWorld.removeCollisionObject(body._castObject.get());
+    body._castObject.reset();
+    body._castCompound.reset();
+}
+
 void PhysicsWorld::sync(bool forCast) {
     if (_layers.version() != _impl->layersVersion) {
         // What touches what is settled in the broadphase when objects are added: add them again.
@@ -833,6 +918,7 @@ void PhysicsWorld::sync(bool forCast) {
     if (!_impl->bindingsDirty && moves == _impl->syncedMoves) {
         if (forCast && _impl->castOnlyMoved) {
             for (Collider* collider : _impl->castOnly) PhysicsBinder::Place(*collider, *_impl);
+            for (Rigidbody* body : _impl->bodies) PhysicsBinder::PlaceCastParts(*body, *_impl);
             _impl->castOnlyMoved = false;
         }
         return;
@@ -869,24 +955,20 @@ void PhysicsWorld::sync(bool forCast) {
         const bool rescaled = body->transform().lossyScale() != body->_childrenScale;
         body->_childrenScale = body->transform().lossyScale();
         std::optional<btTransform> toBody;  // worked out for the first child that moved
-        bool moved = false;
-        for (std::size_t i = 0; i < body->_children.size(); ++i) {
-            Collider* child = body->_children[i];
-            const std::uint64_t placed = PlacedOnBody(*child, *body);
-            if (placed == child->_syncedVersion && !rescaled) continue;
-            child->_syncedVersion = placed;
-            if (!toBody) toBody = PhysicsBinder::BodyPose(*body).inverse();
-            const btTransform local = *toBody * PhysicsBinder::ShapePose(*child);
-            const btTransform& old = body->_compound->getChildTransform(static_cast<int>(i));
-            if ((local.getOrigin() - old.getOrigin()).length2() < 1e-10 &&
-                local.getRotation().angleShortestPath(old.getRotation()) < 1e-5)
-                continue;
-            body->_compound->updateChildTransform(static_cast<int>(i), local, false);
-            moved = true;
-        }
-        if (moved) {
+        if (PhysicsBinder::PlaceOnBody(*body, body->_children, *body->_compound, rescaled, toBody)) {
             body->_compound->recalculateLocalAabb();
             _impl->dynamics.updateSingleAabb(b);
+        }
+        if (body->_castCompound &&
+            PhysicsBinder::PlaceOnBody(*body, body->_castChildren, *body->_castCompound, rescaled, toBody)) {
+            body->_castCompound->recalculateLocalAabb();
+            body->_castPlacedVersion = ~std::uint64_t{0};  // its bounds, at least, are to be worked out anew
+        }
+        if (body->_castObject) {
+            if (forCast)
+                PhysicsBinder::PlaceCastParts(*body, *_impl);
+            else
+                _impl->castOnlyMoved = true;
         }
     }
     for (Collider* collider : _impl->colliders) {
@@ -964,6 +1046,7 @@ void PhysicsWorld::simulate(float deltaTime) {
         if (!b || body->_isKinematic) continue;
         CapSpin(*body, *b);
         writeBodyPose(*body, FromBt(b->getWorldTransform().getOrigin()), FromBt(b->getWorldTransform().getRotation()));
+        if (body->_castObject) _impl->castOnlyMoved = true;
     }
     for (Collider* collider : _impl->colliders)
         if (collider->_object && collider->_body) {

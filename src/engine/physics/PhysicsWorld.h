@@ -83,6 +83,8 @@ private:
     /// `syncTransforms`; `forCast` false leaves the colliders that touch nothing where they were, for the next cast.
     void sync(bool forCast);
     void restoreBodyPoses();
+    /// Takes a body's compound of the parts that only casts meet out of the world that casts see.
+    void dropCastParts(Rigidbody& body);
     void writeBodyPose(Rigidbody& body, vec3 centre, quat rotation);
     void reportContacts();
     /// The suspension ray of a wheel: solid colliders only, never the wheel's own body.

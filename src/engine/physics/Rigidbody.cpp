@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -87,9 +88,18 @@ void Rigidbody::setAngularDrag(float drag) {
 void Rigidbody::setMaxAngularVelocity(float radiansPerSecond) { _maxAngularVelocity = std::max(0.0f, radiansPerSecond); }
 
 void Rigidbody::applyMassProperties() {
+    // The inertia comes from the bounds of every solid part, those that only casts meet included.
+    btCompoundShape solid(false);
+    if (_compound)
+        for (int i = 0; i < _compound->getNumChildShapes(); ++i)
+            solid.addChildShape(_compound->getChildTransform(i), _compound->getChildShape(i));
+    if (_castCompound)
+        for (int i = 0; i < _castCompound->getNumChildShapes(); ++i)
+            if (!_castChildren[static_cast<std::size_t>(i)]->isTrigger())
+                solid.addChildShape(_castCompound->getChildTransform(i), _castCompound->getChildShape(i));
     btVector3 inertia(0, 0, 0);
-    if (_compound && _compound->getNumChildShapes() > 0)
-        _compound->calculateLocalInertia(_mass, inertia);
+    if (solid.getNumChildShapes() > 0)
+        solid.calculateLocalInertia(_mass, inertia);
     else
         inertia = btVector3(1, 1, 1) * (_mass / 6);  // a one-metre cube
     int flags = _body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;

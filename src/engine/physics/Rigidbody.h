@@ -9,6 +9,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+class btCollisionObject;
 
 namespace engine {
 
@@ -98,6 +99,12 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _children;  ///< By child index of the compound.
     vec3 _childrenScale{0};            ///< The body's scale when its children were last placed on it.
+    /// The parts on a layer that touches nothing, which only casts meet: a compound of their own, laid out about the
+    /// centre of mass as `_compound` is, in the world that only casts see.
+    std::unique_ptr<btCompoundShape> _castCompound;
+    std::unique_ptr<btCollisionObject> _castObject;
+    std::vector<Collider*> _castChildren;  ///< By child index of the cast compound.
+    std::uint64_t _castPlacedVersion = ~std::uint64_t{0};
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _inWorld = false;
     bool _layoutDirty = false;
