@@ -4,10 +4,10 @@
 namespace engine::shaders {
 
 // The lit programs are built from these two sources with some of three switches defined after the version line:
-// SHADOWS samples the sun's shadow map, TEXTURED multiplies by the material's texture, and CUTOUT (with TEXTURED)
-// discards where the texture has holes. Only CUTOUT may discard, since a program that can discard makes a software
-// rasteriser shade every fragment before its depth test; and each switch left out is work and an interpolated value
-// less for every pixel.
+// SHADOWS samples the sun's shadow map SHADOW_TAPS times (defined with it), TEXTURED multiplies by the material's
+// texture, and CUTOUT (with TEXTURED) discards where the texture has holes. Only CUTOUT may discard, since a program
+// that can discard makes a software rasteriser shade every fragment before its depth test; and each switch left out
+// is work and an interpolated value less for every pixel.
 inline constexpr const char* kLitShadowsDefine = "#define SHADOWS\n";
 inline constexpr const char* kLitTexturedDefine = "#define TEXTURED\n";
 inline constexpr const char* kLitCutoutDefine = "#define CUTOUT\n";
@@ -68,7 +68,6 @@ uniform float uUnlit;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
-uniform int uShadowTaps;     // 0: no shadow map
 uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -84,13 +83,12 @@ const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.203, 0.621), vec2(0.
                               vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
 float sunlight() {
-    if (uShadowTaps == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
-    for (int i = 0; i < uShadowTaps; ++i)
+    for (int i = 0; i < SHADOW_TAPS; ++i)
         lit += texture(uShadowMap, vec3(p.xy + kDisk[i] * uShadowTexel * 1.8, p.z - 0.0008));
-    lit /= float(uShadowTaps);
+    lit /= float(SHADOW_TAPS);
     // Fade out towards the edge of the map instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
