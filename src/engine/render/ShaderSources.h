@@ -219,7 +219,9 @@ void main() { fragColor = uColor; }
 
 // The sky is shaded only where the solid surfaces left the far plane open. The ray from the eye through a corner of
 // the far plane, scaled by its homogeneous w, is linear across the screen, so the pixels only normalise it; and the
-// sun's powers are squarings, which a software rasteriser does far faster than a general power.
+// sun's powers are squarings, which a software rasteriser does far faster than a general power. For the same reason
+// the gradient's rise, the height above the horizon to the power 0.55, is a polynomial in the height's square root
+// (within 0.0015 of the power everywhere, less than a step of the picture's colours).
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -244,7 +246,9 @@ out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
     float up = dir.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+    float root = sqrt(max(up, 0.0));
+    float rise = root * (0.73073476 + root * (0.70555849 + root * (-0.74859205 + root * 0.31371858)));
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, rise) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     float s = max(dot(dir, uSunDirection), 0.0);
     float s4 = s * s;
     s4 *= s4;
