@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -147,6 +149,45 @@ TEST_F(CanvasAtlas, BatchedAndOpaquePiecesLookAsShapesDrawnInOrder) {
     near({0, 100}, colour * 1.1f);
     near({0, -100}, colour * 0.9f);
     near({100, -100}, vec3(0.5f) + colour * 0.9f * 0.5f);
+}
+
+// A soft shadow under a half-clear panel: its plain middle, drawn apart from its soft edge, darkens as much as the edge's
+// falloff says at every distance from the shadow's outline, inside the panel and beyond it.
+TEST_F(CanvasAtlas, AShadowDarkensByItsFalloffFromItsEdgeInward) {
+    CanvasWorld ui(*display);
+    const auto element = [&](const char* name, vec2 size) -> Image& {
+        GameObject& o = ui.root->createChild(name);
+        RectTransform& r = o.addComponent<RectTransform>();
+        r.setSizeDelta(size);
+        return o.addComponent<Image>();
+    };
+    constexpr float kBack = 0.8f, kSoft = 12, kDrop = -4, kHalfWidth = 100, kHalfHeight = 50;
+    element("Back", {1000, 600}).setColor({kBack, kBack, kBack, 1});
+    Image& panel = element("Panel", {2 * kHalfWidth, 2 * kHalfHeight});
+    panel.setColor({0, 0, 0, 0.5f});
+    panel.setShadow(kSoft, {0, kDrop}, {0, 0, 0, 1});
+    const Picture shot = ui.loop.screenshot();
+
+    // The shadow's alpha, as its program works it out: the panel's alpha times the fall from a softness inside the
+    // outline of the dropped rectangle to a softness outside it.
+    const auto shadowAlpha = [&](vec2 p) {
+        const vec2 q = glm::abs(p - vec2(0, kDrop)) - vec2(kHalfWidth, kHalfHeight);
+        const float d = glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f);
+        return 0.5f * (1 - glm::smoothstep(-kSoft, kSoft, d));
+    };
+    // Down the middle and across the right-hand side, through the plain middle, the soft edge under the panel and the
+    // soft edge beyond it; a pixel's centre lies half a pixel right of and below the point that names it.
+    std::vector<vec2> points;
+    for (float y : {0.0f, -30.0f, -38.0f, -42.0f, -44.0f, -46.0f, -48.0f, -52.0f, -55.0f, -58.0f, -62.0f, -66.0f})
+        points.emplace_back(0, y);
+    for (float x : {70.0f, 82.0f, 86.0f, 90.0f, 94.0f, 98.0f, 102.0f, 106.0f, 110.0f}) points.emplace_back(x, -10);
+    for (const vec2 at : points) {
+        const vec2 centre = at + vec2(0.5f, -0.5f);
+        const bool underPanel = std::abs(centre.x) < kHalfWidth - 1 && std::abs(centre.y) < kHalfHeight - 1;
+        const float below = kBack * (1 - shadowAlpha(centre));
+        const float expected = (underPanel ? 0.5f * below : below) * 255;
+        EXPECT_NEAR(ColourAt(shot, at)[0], expected, 2.5) << "at " << at.x << ", " << at.y;
+    }
 }
 
 // Where a picture is clear and where it is opaque, measured from its pixels, with a texel of room for filtering.

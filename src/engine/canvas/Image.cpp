@@ -86,12 +86,25 @@ void Image::populate(CanvasMesh& mesh, const DrawContext& context) {
         style.softness = _shadow;
         const QuadMapper shadow{context, shaped, area, white.uv, c.toVec4(), VertexKind::Shadow, style};
         // Under an opaque panel only the shadow's rim shows.
+        const float px = context.pixelScale();
         const std::vector<HalfPlane> hidden =
-            sprite || color.a < 1 ? std::vector<HalfPlane>{} : PanelCore(r, _style.cornerCut, context.pixelScale(), 1);
-        if (hidden.empty())
-            mesh.quad(shadow);
-        else
+            sprite || color.a < 1 ? std::vector<HalfPlane>{} : PanelCore(r, _style.cornerCut, px, 1);
+        // Elsewhere the shadow is its plain colour from a softness inside its shape's edge: that middle is drawn as
+        // a plain fill, which costs a software rasteriser far less a pixel than the soft edge's program. A fill
+        // of one colour without a gradient gives the same pixels.
+        const float shadowInset = _shadow * px + 1;
+        const std::vector<HalfPlane> solid = PanelCore(shaped, _style.cornerCut, px, shadowInset);
+        const float solidPixels = (shaped.width * px - 2 * shadowInset) * (shaped.height * px - 2 * shadowInset);
+        if (!hidden.empty()) {
             mesh.polygonAroundCore(shadow, Corners(area), hidden, nullptr, true);
+        } else if (!solid.empty() && solidPixels >= kCorePixels) {
+            QuadMapper middle = shadow;
+            middle.kind = VertexKind::Fill;
+            middle.style = {};
+            mesh.polygonAroundCore(shadow, Corners(area), solid, &middle, true);
+        } else {
+            mesh.quad(shadow);
+        }
     }
 
     QuadMapper mapper{context,

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -31,6 +32,8 @@ namespace {
 constexpr float kShadowRadius[] = {0, 45, 60};
 /// The lowest quality keeps a tiny map that is never drawn into, so that the shader always samples a depth texture.
 constexpr int kShadowMapSize[] = {16, 1024, 1536};
+/// Taps of the shadow map a pixel takes, by quality. Each shadowed program is built for its count, so that its loop
+/// is unrolled: a software rasteriser runs a loop whose length comes from a uniform far slower.
 constexpr int kShadowTaps[] = {0, 8, 4};
 /// The still casters' square is wider than the shadow map by this share of the map's side on each side.
 constexpr int kStillMarginShare = 8;
@@ -74,8 +77,14 @@ bool InWorld(const Component& c, const World& world) { return &c.world() == &wor
 /// The surfaces that the lit programs tell apart: vertex colours alone, textured, and textured with holes.
 enum LitKind : std::size_t { kPlain = 0, kTextured = 1, kCutout = 2, kSurfaceKinds = 3 };
 
-/// How the lit programs light: by corner (the lowest quality), by pixel, and by pixel with the sun's shadow map.
-enum Lighting : std::size_t { kByCorner = 0, kByPixel = 1, kShadowed = 2, kLightings = 3 };
+/// How the lit programs light: by corner (the lowest quality), by pixel, and by pixel with the sun's shadow map at
+/// medium or high quality, which take different counts of shadow taps.
+enum Lighting : std::size_t { kByCorner = 0, kByPixel = 1, kShadowedMedium = 2, kShadowedHigh = 3, kLightings = 4 };
+
+/// The quality whose shadow taps a shadowed lighting takes.
+RenderQuality ShadowQuality(Lighting lighting) {
+    return lighting == kShadowedMedium ? RenderQuality::Medium : RenderQuality::High;
+}
 
 LitKind KindOf(const Material& m) { return !m.texture ? kPlain : m.texture->hasHoles() ? kCutout : kTextured; }
 
@@ -269,13 +278,19 @@ void RenderSystem::render() {
         try {
             for (std::size_t lighting = 0; lighting < kLightings; ++lighting)
                 for (std::size_t kind = 0; kind < kSurfaceKinds; ++kind) {
-                    std::string defines = lighting == kShadowed ? shaders::kLitShadowsDefine : "";
+                    const bool shadowed = lighting == kShadowedMedium || lighting == kShadowedHigh;
+                    std::string defines;
+                    if (shadowed) {
+                        defines = shaders::kLitShadowsDefine;
+                        const int taps = kShadowTaps[static_cast<int>(ShadowQuality(static_cast<Lighting>(lighting)))];
+                        defines += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+                    }
                     if (kind != kPlain) defines += shaders::kLitTexturedDefine;
                     if (kind == kCutout) defines += shaders::kLitCutoutDefine;
                     const auto withDefines = [&](std::string source) { return source.insert(source.find('\n') + 1, defines); };
                     const bool corners = lighting == kByCorner;
                     const char* kinds[] = {"", " textured", " cutout"};
-                    const char* lightings[] = {"corner-lit", "lit", "shadowed"};
+                    const char* lightings[] = {"corner-lit", "lit", "shadowed (medium)", "shadowed (high)"};
                     _gpu->lit[lighting][kind] = std::make_unique<ShaderProgram>(
                         std::string(lightings[lighting]) + kinds[kind],
                         withDefines(corners ? shaders::kCornerLitVertex : shaders::kLitVertex),
@@ -573,7 +588,11 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    Lighting lighting() const { return _system._quality == RenderQuality::Low ? kByCorner : _withShadows ? kShadowed : kByPixel; }
+    Lighting lighting() const {
+        if (_system._quality == RenderQuality::Low) return kByCorner;
+        if (!_withShadows) return kByPixel;
+        return _system._quality == RenderQuality::Medium ? kShadowedMedium : kShadowedHigh;
+    }
 
     /// Makes the lit program for a kind of surface current, with this view's light, fog and shadow map.
     void useLit(LitKind kind) {
@@ -582,7 +601,6 @@ private:
         lit.use();
         if (_litReady[kind]) return;
         _litReady[kind] = true;
-        const bool withShadows = _withShadows;
         const int level = static_cast<int>(_system._quality);
         lit.set("uViewProjection", _view.viewProjection);
         lit.set("uSunDirection", _view.toSun);
@@ -593,7 +611,6 @@ private:
         lit.set("uFogColor", Rgb(_view.env.skyHorizon));
         lit.set("uFog", _view.fogRange);
         lit.set("uCameraPosition", _view.eye);
-        lit.set("uShadowTaps", withShadows ? kShadowTaps[level] : 0);
         lit.set("uLightMatrix", _g.lightMatrix);
         const float texel = _g.shadowSize > 0 ? 1.0f / static_cast<float>(_g.shadowSize) : 0.0f;
         lit.set("uShadowTexel", texel);

@@ -4,10 +4,10 @@
 namespace engine::shaders {
 
 // The lit programs are built from these two sources with some of three switches defined after the version line:
-// SHADOWS samples the sun's shadow map, TEXTURED multiplies by the material's texture, and CUTOUT (with TEXTURED)
-// discards where the texture has holes. Only CUTOUT may discard, since a program that can discard makes a software
-// rasteriser shade every fragment before its depth test; and each switch left out is work and an interpolated value
-// less for every pixel.
+// SHADOWS samples the sun's shadow map SHADOW_TAPS times (defined with it), TEXTURED multiplies by the material's
+// texture, and CUTOUT (with TEXTURED) discards where the texture has holes. Only CUTOUT may discard, since a program
+// that can discard makes a software rasteriser shade every fragment before its depth test; and each switch left out
+// is work and an interpolated value less for every pixel.
 inline constexpr const char* kLitShadowsDefine = "#define SHADOWS\n";
 inline constexpr const char* kLitTexturedDefine = "#define TEXTURED\n";
 inline constexpr const char* kLitCutoutDefine = "#define CUTOUT\n";
@@ -68,7 +68,6 @@ uniform float uUnlit;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
-uniform int uShadowTaps;     // 0: no shadow map
 uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -84,13 +83,12 @@ const vec2 kDisk[12] = vec2[](vec2(-0.326, -0.406), vec2(-0.203, 0.621), vec2(0.
                               vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
 float sunlight() {
-    if (uShadowTaps == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
-    for (int i = 0; i < uShadowTaps; ++i)
+    for (int i = 0; i < SHADOW_TAPS; ++i)
         lit += texture(uShadowMap, vec3(p.xy + kDisk[i] * uShadowTexel * 1.8, p.z - 0.0008));
-    lit /= float(uShadowTaps);
+    lit /= float(SHADOW_TAPS);
     // Fade out towards the edge of the map instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -221,7 +219,9 @@ void main() { fragColor = uColor; }
 
 // The sky is shaded only where the solid surfaces left the far plane open. The ray from the eye through a corner of
 // the far plane, scaled by its homogeneous w, is linear across the screen, so the pixels only normalise it; and the
-// sun's powers are squarings, which a software rasteriser does far faster than a general power.
+// sun's powers are squarings, which a software rasteriser does far faster than a general power. For the same reason
+// the gradient's rise, the height above the horizon to the power 0.55, is a polynomial in the height's square root
+// (within 0.0015 of the power everywhere, less than a step of the picture's colours).
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -246,7 +246,9 @@ out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
     float up = dir.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+    float root = sqrt(max(up, 0.0));
+    float rise = root * (0.73073476 + root * (0.70555849 + root * (-0.74859205 + root * 0.31371858)));
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, rise) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     float s = max(dot(dir, uSunDirection), 0.0);
     float s4 = s * s;
     s4 *= s4;
