@@ -9,6 +9,7 @@
 //   triangles_*, draws_*  the most triangles and draws of a drawn frame's battle view, by arena, from the renderer
 // Each figure is the worst of the arenas; a line per arena follows.
 #include "Figure.h"
+#include "InChild.h"
 #include "OurTank.h"
 
 #include "app/Game.h"
@@ -32,11 +33,9 @@
 
 #include <fmt/format.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -200,36 +199,19 @@ private:
 /// One arena's battle in a child process of its own, so that nothing of one arena is warm for the next and the
 /// process's peak memory is the battle's own.
 Result RunInChild(int arena) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for the battle figure");
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("could not fork for the battle figure");
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        Result result;
+    return figures::InChild<Result>(fmt::format("the battle on arena {}", arena), [arena] {
         const fs::path data = fs::temp_directory_path() / fmt::format("treadline-battle-figure-{}", ::getpid());
         fs::remove_all(data);
-        try {
-            Battle battle(data);
-            result = battle.run(arena);
-        } catch (const std::exception&) {
-        }
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-        const ssize_t written = write(pipeEnds[1], &result, sizeof(result));
-        _exit(written == static_cast<ssize_t>(sizeof(result)) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    Result result;
-    const ssize_t got = read(pipeEnds[0], &result, sizeof(result));
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    if (got != static_cast<ssize_t>(sizeof(result)) || result.rss < 0)
-        throw std::runtime_error(fmt::format("the battle on arena {} did not run", arena));
-    return result;
+        struct Tidy {
+            fs::path data;
+            ~Tidy() {
+                std::error_code ignored;
+                fs::remove_all(data, ignored);
+            }
+        } tidy{data};
+        Battle battle(data);
+        return battle.run(arena);
+    });
 }
 
 std::vector<figures::Reading> MeasureBattle() {

@@ -2,6 +2,7 @@
 // core (sim), how the bots drive, fight and capture on every arena over seeded matches (bots), and whether one
 // seed gives one match (replay).
 #include "Figure.h"
+#include "InChild.h"
 #include "OurTank.h"
 
 #include "app/Game.h"
@@ -22,10 +23,7 @@
 #include "match/GameService.h"
 #include "match/TandemMultiplayerService.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,39 +252,21 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
 
 /// Runs `Play` in a child process pinned to one core, so that nothing of one match is warm for the next.
 MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds, Watch watch = Watch::Tanks) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for a match figure");
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("could not fork for a match figure");
-    if (child == 0) {
-        close(pipeEnds[0]);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof(one), &one);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        const fs::path data = fs::temp_directory_path() / fmt::format("treadline-match-figure-{}", ::getpid());
-        fs::remove_all(data);
-        MatchOutcome outcome;
-        outcome.simulated = -1;
-        try {
-            outcome = Play(scene, seed, seconds, data, watch);
-        } catch (const std::exception&) {
-        }
-        fs::remove_all(data);
-        const ssize_t written = write(pipeEnds[1], &outcome, sizeof(outcome));
-        _exit(written == static_cast<ssize_t>(sizeof(outcome)) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    MatchOutcome outcome;
-    const ssize_t got = read(pipeEnds[0], &outcome, sizeof(outcome));
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    if (got != static_cast<ssize_t>(sizeof(outcome)) || outcome.simulated < 0)
-        throw std::runtime_error(fmt::format("the match on arena {} with seed {} did not play", scene, seed));
-    return outcome;
+    return figures::InChild<MatchOutcome>(
+        fmt::format("the match on arena {} with seed {}", scene, seed),
+        [=] {
+            const fs::path data = fs::temp_directory_path() / fmt::format("treadline-match-figure-{}", ::getpid());
+            fs::remove_all(data);
+            struct Tidy {
+                fs::path data;
+                ~Tidy() {
+                    std::error_code ignored;
+                    fs::remove_all(data, ignored);
+                }
+            } tidy{data};
+            return Play(scene, seed, seconds, data, watch);
+        },
+        figures::Cores::OneCore);
 }
 
 void Headless() {

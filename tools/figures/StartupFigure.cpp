@@ -1,6 +1,7 @@
 // first_frame_s and startup_s: how long a player past the tutorial waits, on the real clock and a fresh data folder,
 // for the first frame on screen and for a lobby that takes input, every wait of the start-up included.
 #include "Figure.h"
+#include "InChild.h"
 
 #include "app/Game.h"
 #include "app/GameLoader.h"
@@ -10,8 +11,6 @@
 #include "framework/startup/LoadingLogo.h"
 #include "framework/ui/UILocker.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,31 +60,8 @@ std::array<double, 2> StartOnce(const fs::path& data) {
 
 /// Runs one start-up in a child process of its own, so that nothing of one run is warm for the next.
 std::array<double, 2> StartInChild(const fs::path& data) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for the start-up figure");
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("could not fork for the start-up figure");
-    if (child == 0) {
-        close(pipeEnds[0]);
-        // The game's log would mix with the figures.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        std::array<double, 2> result{-1, -1};
-        try {
-            result = StartOnce(data);
-        } catch (const std::exception&) {
-        }
-        const ssize_t written = write(pipeEnds[1], result.data(), sizeof(result));
-        _exit(written == static_cast<ssize_t>(sizeof(result)) ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::array<double, 2> result{-1, -1};
-    const ssize_t got = read(pipeEnds[0], result.data(), sizeof(result));
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    if (got != static_cast<ssize_t>(sizeof(result)) || result[0] < 0 || result[1] < 0)
-        throw std::runtime_error("the start-up did not reach the lobby");
+    const auto result = figures::InChild<std::array<double, 2>>("the start-up", [&data] { return StartOnce(data); });
+    if (result[0] < 0 || result[1] < 0) throw std::runtime_error("the start-up did not reach the lobby");
     return result;
 }
 

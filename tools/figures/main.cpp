@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string_view>
 
 namespace figures {
@@ -38,12 +39,19 @@ int main(int argc, char** argv) {
         }
     }
     if (unknown) return 2;
+    // A figure that cannot be measured says why and the others still run; the exit then tells that one failed.
+    int failed = 0;
     for (const auto& figure : figures::All()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), figure.name) == wanted.end()) continue;
-        for (const auto& reading : figure.measure()) {
-            fmt::print("{} {:.6g} {}\n", reading.name, reading.value, reading.unit);
-            std::fflush(stdout);
+        try {
+            for (const auto& reading : figure.measure()) {
+                fmt::print("{} {:.6g} {}\n", reading.name, reading.value, reading.unit);
+                std::fflush(stdout);
+            }
+        } catch (const std::exception& e) {
+            fmt::print(stderr, "{} failed: {}\n", figure.name, e.what());
+            ++failed;
         }
     }
-    return 0;
+    return failed ? 1 : 0;
 }
