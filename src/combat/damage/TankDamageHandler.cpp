@@ -127,7 +127,12 @@ std::vector<SkillParam> TankDamageHandler::SkillsFromSpawnData(const protocol::V
 
 // ---- The tank as the match knows it ----
 
-PathTankController* TankDamageHandler::Drive() const { return gameObject().getComponent<PathTankController>(); }
+PathTankController* TankDamageHandler::Drive() const {
+    // Kept while it lasts: a search finds the same one, being the first, and components only ever join at the end.
+    if (PathTankController* drive = _drive.getOrNull(); drive && !drive->ended()) return drive;
+    _drive = gameObject().getComponent<PathTankController>();
+    return _drive.getOrNull();
+}
 
 std::int32_t TankDamageHandler::pathIndex() const {
     const PathTankController* drive = Drive();

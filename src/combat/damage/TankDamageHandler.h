@@ -91,6 +91,7 @@ protected:
     std::int32_t _rosterId = 0;
     /// The turret that the wreck flings away.
     engine::Ref<engine::GameObject> _tower;
+    mutable engine::Ref<PathTankController> _drive;  ///< Found on first use and kept.
 };
 
 }  // namespace combat

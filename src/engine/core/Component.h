@@ -37,6 +37,9 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool awoken() const { return _awoken; }
+    /// Whether its destroy step has run: searches by type no longer find it, though references to it stay until the
+    /// end of the frame.
+    bool ended() const { return _destroyed; }
 
     /// Lists the authored fields; see Fields.
     virtual void describe(Fields& fields) { (void)fields; }

@@ -301,6 +301,29 @@ bool CrossesBounds(const btTransform& from, const btTransform& to, const btColli
     return btRayAabb(from.getOrigin(), to.getOrigin(), low, high, reach, normal);
 }
 
+/// Calls `visit` with the index of each child of a compound whose bounds the ray crosses, in the order of their
+/// indexes; a small compound's children are all visited.
+template <class Visit>
+void CompoundChildrenAlong(const btCompoundShape& compound, const btTransform& pose, const btVector3& from, const btVector3& to,
+                           const Visit& visit) {
+    constexpr int kFew = 4, kMany = 64;
+    const btDbvt* tree = compound.getDynamicAabbTree();
+    const int count = compound.getNumChildShapes();
+    if (!tree || !tree->m_root || count <= kFew || count > kMany) {
+        for (int i = 0; i < count; ++i) visit(i);
+        return;
+    }
+    struct Leaves final : btDbvt::ICollide {
+        int found[kMany];
+        int size = 0;
+        void Process(const btDbvtNode* leaf) override { found[size++] = leaf->dataAsInt; }
+    } leaves;
+    const btTransform toLocal = pose.inverse();
+    btDbvt::rayTest(tree->m_root, toLocal * from, toLocal * to, leaves);
+    std::sort(leaves.found, leaves.found + leaves.size);
+    for (int k = 0; k < leaves.size; ++k) visit(leaves.found[k]);
+}
+
 /// Casts a ray at one collision object: boxes and spheres, alone or in a compound, are met exactly; every other
 /// shape, and a ray that starts inside a box or a sphere unless `skipInside`, by Bullet's own cast.
 void CastAt(const btTransform& from, const btTransform& to, const btCollisionObjectWrapper& wrap, bool skipInside,
@@ -316,24 +339,25 @@ void CastAt(const btTransform& from, const btTransform& to, const btCollisionObj
             return;
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
         const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const auto castAtChild = [&](int i) {
             const btCollisionShape* child = compound->getChildShape(i);
             const btTransform pose = wrap.getWorldTransform() * compound->getChildTransform(i);
             btCollisionWorld::LocalShapeInfo info{-1, i};
             if (child->getShapeType() == BOX_SHAPE_PROXYTYPE &&
                 CastBox(from.getOrigin(), to.getOrigin(), *static_cast<const btBoxShape*>(child), pose, wrap.getCollisionObject(),
                         &info, skipInside, result))
-                continue;
+                return;
             if (child->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
                 CastSphere(from.getOrigin(), to.getOrigin(), *static_cast<const btSphereShape*>(child), pose,
                            wrap.getCollisionObject(), &info, skipInside, result))
-                continue;
+                return;
             // Bullet's own cast culls the children by their bounds first; so does this.
-            if (!CrossesBounds(from, to, *child, pose)) continue;
+            if (!CrossesBounds(from, to, *child, pose)) return;
             const btCollisionObjectWrapper childWrap(&wrap, child, wrap.getCollisionObject(), pose, -1, i);
             ChildHits hits(result, i);
             btCollisionWorld::rayTestSingleInternal(from, to, &childWrap, hits);
-        }
+        };
+        CompoundChildrenAlong(*compound, wrap.getWorldTransform(), from.getOrigin(), to.getOrigin(), castAtChild);
         return;
     } else if (shape->isConcave()) {
         const btVector3 start = from.getOrigin(), end = to.getOrigin();
