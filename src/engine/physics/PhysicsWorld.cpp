@@ -614,8 +614,11 @@ void PhysicsWorld::remove(Collider& collider) {
         collider._object.reset();
     }
     if (collider._body) {
-        // Rebuilt without it.
+        // Rebuilt without it; the compound of parts that only casts meet goes at once, as it holds the shape.
         collider._body->_children.clear();
+        if (std::find(collider._body->_castChildren.begin(), collider._body->_castChildren.end(), &collider) !=
+            collider._body->_castChildren.end())
+            dropCastParts(*collider._body);
         collider._body->_castChildren.clear();
     }
     collider._body = nullptr;
