@@ -593,5 +593,70 @@ TEST_F(Casts, EveryKindOfCastMeetsABodysPartsThatTouchNothingWhereTheBodyNowStan
     }
 }
 
+TEST_F(Casts, ARayMeetsEveryPartOfABodyWithManyPartsThatTouchNothingAndNoneThatWentAway) {
+    // Armour in a ring of twelve plates and a lid, as a tank's zones are: rays from every side, and straight down,
+    // meet what lies on their way, nearest first, and nothing else; a plate taken away is met no more.
+    physics.layers().ignoreLayer(15);
+    GameObject& tank = world.createObject("tank");
+    tank.transform().setPosition({3, 0, -2});
+    tank.transform().setEulerAngles({0, 30, 0});
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    GameObject& hull = tank.createChild("hull");
+    hull.addComponent<BoxCollider>().setSize({2, 1, 2});
+    constexpr int kPlates = 12;
+    constexpr float kRing = 3;
+    std::vector<GameObject*> plates;
+    for (int i = 0; i < kPlates; ++i) {
+        GameObject& plate = tank.createChild("plate" + std::to_string(i));
+        plate.setLayer(15);
+        const float angle = glm::radians(360.0f * static_cast<float>(i) / kPlates);
+        plate.transform().setLocalPosition({kRing * std::sin(angle), 0, kRing * std::cos(angle)});
+        plate.transform().setLocalEulerAngles({0, glm::degrees(angle), 0});
+        auto& collider = plate.addComponent<BoxCollider>();
+        collider.setSize({1, 1, 0.2f});
+        collider.setTrigger(i % 2 == 0);
+        plates.push_back(&plate);
+    }
+    GameObject& lid = tank.createChild("lid");
+    lid.setLayer(15);
+    lid.transform().setLocalPosition({0, 1, 0});
+    lid.addComponent<BoxCollider>().setSize({1, 0.2f, 1});
+    world.frame(0.02, false);
+
+    const auto crossing = [&](int i) {
+        // From far outside the plate, through it and the hull, to the plate across from it.
+        const float angle = glm::radians(360.0f * static_cast<float>(i) / kPlates);
+        const vec3 out = tank.transform().rotation() * vec3(std::sin(angle), 0, std::cos(angle));
+        return physics.raycastAll(tank.transform().position() + out * 10.0f, -out, 20, Mask({15}));
+    };
+    for (int i = 0; i < kPlates; ++i)
+        EXPECT_EQ(names(crossing(i)),
+                  (std::vector<std::string>{"plate" + std::to_string(i), "plate" + std::to_string((i + kPlates / 2) % kPlates)}))
+            << i;
+    EXPECT_EQ(names(physics.raycastAll(tank.transform().position() + vec3(0, 10, 0), {0, -1, 0}, 20, Mask({15}))),
+              (std::vector<std::string>{"lid"}));
+    const auto first = physics.raycast(tank.transform().position() + vec3(0, 10, 0), {0, -1, 0}, 20);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gameObject(), &lid);
+    EXPECT_EQ(first->rigidbody, &body);
+
+    // A plate shot away: the ray through its place goes on to the one across, and the body still moves on; its mass
+    // may be worked out again before the next step lays its parts out anew.
+    for (int gone : {3, 4}) {
+        plates[static_cast<std::size_t>(gone)]->destroy();
+        world.frame(0.02, false);
+        body.setDrag(0.1f * static_cast<float>(gone));
+        EXPECT_EQ(names(crossing(gone)), (std::vector<std::string>{"plate" + std::to_string(gone + kPlates / 2)})) << gone;
+        EXPECT_EQ(names(crossing(gone - 2)), (std::vector<std::string>{"plate" + std::to_string(gone - 2),
+                                                                       "plate" + std::to_string(gone - 2 + kPlates / 2)}))
+            << gone;
+    }
+    tank.transform().setPosition({-4, 0, 6});
+    world.frame(0.02, false);
+    EXPECT_EQ(names(crossing(0)), (std::vector<std::string>{"plate0", "plate6"}));
+    EXPECT_EQ(names(crossing(3)), (std::vector<std::string>{"plate9"}));
+}
+
 }  // namespace
 }  // namespace engine
