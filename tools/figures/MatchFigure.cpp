@@ -184,9 +184,10 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
         Frame(world);
         outcome.simulated += kFrame;
-        // The player takes its tank within a second of the choice; the timed match keeps it in the battle.
+        // The player takes its tank within a second of the choice; the timed match keeps it in the battle. Looking
+        // for the choice's button walks the whole scene, so it waits until the player has no tank.
         if (++frames % 30 == 0) {
-            figures::PressTankChoice(world);
+            if (!figures::HasOurTank()) figures::PressTankChoice(world);
             if (watch == Watch::Nothing) figures::KeepOurTank();
         }
         if (watch == Watch::Nothing) continue;

@@ -22,6 +22,14 @@ inline bool PressTankChoice(engine::World& world) {
     return false;
 }
 
+/// Whether the player has a tank in the battle that still stands: while it has, there is no tank choice to answer.
+inline bool HasOurTank() {
+    auto* service = framework::App::get<match::IGameService>();
+    const match::BaseGameMode* mode = service ? service->gameMode() : nullptr;
+    const match::IMatchTank* ours = mode ? mode->OurPlayerDamageHandler() : nullptr;
+    return ours && ours->HitPoints() > 0;
+}
+
 /// Keeps the player's tank in the battle, as the tutorial keeps its first enemy: its hit points stop at 1. The
 /// figures' player stands by its base while the bots fight, and the bots of a battle of eight tanks reach it; without
 /// its tank a figure would time the tank choice's panel and a HUD of nobody instead of the battle.
