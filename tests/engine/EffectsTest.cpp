@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/StaticBatchRoot.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     arena.transform().setPosition({0, 0, 5});
     auto stone = std::make_shared<Material>(Color(0.5f, 0.5f, 0.5f));
     auto wood = std::make_shared<Material>(Color(0.6f, 0.4f, 0.2f));
+    wood->texture = Texture::White();  // drawn otherwise than the stone, not only in another tint
     auto crate = [&](vec3 at, const MaterialPtr& material, bool isStatic) {
         GameObject& o = arena.createChild("Crate");
         o.transform().setPosition(at);
@@ -183,9 +185,12 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     // The batches come in no set order: take the stone one near the root, not the one 200 m off.
     MeshRenderer* merged = nullptr;
     for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>())
-        if (r->staticBatch && r->sharedMaterials.at(0) == stone && r->worldBounds().max.x < 100) merged = r;
+        if (r->staticBatch && !r->sharedMaterials.at(0)->texture && r->worldBounds().max.x < 100) merged = r;
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->mesh->triangleCount(), 24u);
+    // The batch draws in white, its vertices carrying the stone's tint.
+    EXPECT_EQ(merged->sharedMaterials.at(0)->tint().toVec4(), vec4(1));
+    EXPECT_EQ(merged->mesh->vertices.at(0).color, stone->tint().toVec4() * a->mesh->vertices.at(0).color);
     const Bounds box = merged->worldBounds();
     EXPECT_NEAR(box.min.x, 0.5f, 1e-4f);
     EXPECT_NEAR(box.max.x, 3.5f, 1e-4f);

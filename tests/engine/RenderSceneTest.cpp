@@ -262,6 +262,54 @@ TEST_F(RenderScene, KeepsTheShadowsOfWhatNeverMovesAsTheViewMoves) {
     EXPECT_LT(differing, kept.width * kept.height / 5000) << differing << " pixels: the kept shadows are not where they fall";
 }
 
+// Still props whose materials differ only in their tint are drawn as one batch, each in its own colour; a glass
+// prop and a two-sided one keep batches of their own. The picture is the one drawn before batching, at either end
+// of the qualities.
+TEST_F(RenderScene, BatchesPropsThatDifferOnlyInTintTogetherInTheirOwnColours) {
+    for (GameObject* effect : {&smokeSystem->gameObject(), shellObject, world.find("Sparks")})
+        if (effect) effect->setActive(false);
+    auto* render = world.system<RenderSystem>();
+    GameObject& yard = world.createObject("Yard");
+    const auto red = std::make_shared<Material>(Hex("#C0392B")), blue = std::make_shared<Material>(Hex("#2E86C1"));
+    const auto glass = std::make_shared<Material>(Color(0.6f, 0.8f, 0.9f, 0.5f), Material::Shading::Transparent);
+    const auto sheet = std::make_shared<Material>(Hex("#C0392B"));
+    sheet->doubleSided = true;
+    const auto prop = [&](float x, const MaterialPtr& material) {
+        GameObject& o = yard.createChild("Prop");
+        o.transform().setPosition({x, 1, 4});
+        auto& r = addRenderer(o, Primitives::Box({1.4f, 2, 1.4f}));
+        r.sharedMaterials = {material};
+        r.isStatic = true;
+    };
+    prop(-4.5f, red);
+    prop(-1.5f, blue);
+    prop(1.5f, glass);
+    prop(4.5f, sheet);
+    const auto draw = [&](RenderQuality quality) {
+        render->setQuality(quality);
+        return std::pair{settle(), render->lastFrame().drawCalls};
+    };
+    const auto [lowBefore, lowDrawsBefore] = draw(RenderQuality::Low);
+    const auto [highBefore, highDrawsBefore] = draw(RenderQuality::High);
+    ASSERT_EQ(StaticBatching::Combine(yard), 3);
+    const auto [lowAfter, lowDrawsAfter] = draw(RenderQuality::Low);
+    const auto [highAfter, highDrawsAfter] = draw(RenderQuality::High);
+    EXPECT_EQ(lowDrawsAfter, lowDrawsBefore - 1);
+    EXPECT_LT(highDrawsAfter, highDrawsBefore);
+    EXPECT_EQ(red->tint().toVec4(), Hex("#C0392B").toVec4()) << "batching changed a prop's own material";
+    Save(highAfter, "tinted-batch.png");
+    for (const auto& [before, after] : {std::pair{&lowBefore, &lowAfter}, std::pair{&highBefore, &highAfter}}) {
+        int differing = 0;
+        for (std::size_t i = 0; i < before->rgba.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(before->rgba[i + c] - after->rgba[i + c]) > 4) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LT(differing, before->width * before->height / 5000) << differing << " pixels changed by batching";
+    }
+}
+
 // Far background scenery is left out at the lowest quality only, and batching keeps it apart from the cover
 // beside it, which is drawn at any distance.
 TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {
