@@ -35,6 +35,11 @@ constexpr int kShadowMapSize[] = {16, 1024, 1536};
 /// Taps of the shadow map a pixel takes, by quality. Each shadowed program is built for its count, so that its loop
 /// is unrolled: a software rasteriser runs a loop whose length comes from a uniform far slower.
 constexpr int kShadowTaps[] = {0, 8, 4};
+/// The shadow maps keep sixteen bits of depth. Over their depth range, six radii, a step is under 6 mm, far below
+/// the lookup's bias; and a software rasteriser copies the still depths into the map every frame and samples it
+/// many times a pixel, at half the bytes of the next larger format.
+constexpr GLenum kShadowDepthFormat = GL_DEPTH_COMPONENT16;
+constexpr GLenum kShadowDepthType = GL_UNSIGNED_SHORT;
 /// The still casters' square is wider than the shadow map by this share of the map's side on each side.
 constexpr int kStillMarginShare = 8;
 /// A software rasteriser starts shading only what it has been handed, and meanwhile the drawing thread goes on
@@ -238,7 +243,7 @@ struct RenderSystem::Gpu {
             release();
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, side, side, 0, GL_DEPTH_COMPONENT, kShadowDepthType, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glGenFramebuffers(1, &framebuffer);
@@ -268,7 +273,7 @@ struct RenderSystem::Gpu {
         if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, size, size, 0, GL_DEPTH_COMPONENT, kShadowDepthType, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
