@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/StaticBatchRoot.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     arena.transform().setPosition({0, 0, 5});
     auto stone = std::make_shared<Material>(Color(0.5f, 0.5f, 0.5f));
     auto wood = std::make_shared<Material>(Color(0.6f, 0.4f, 0.2f));
+    wood->texture = Texture::White();  // drawn otherwise than the stone, not only in another tint
     auto crate = [&](vec3 at, const MaterialPtr& material, bool isStatic) {
         GameObject& o = arena.createChild("Crate");
         o.transform().setPosition(at);
@@ -177,16 +179,25 @@ TEST_F(Effects, StaticBatchingMergesByMaterialAndGroundSquare) {
     crate({5, 0, 1}, wood, true);
     crate({200, 0, 1}, stone, true);  // another square of the ground
     auto* moving = crate({7, 0, 1}, stone, false);
-    EXPECT_EQ(StaticBatching::Combine(arena), 3);
+    EXPECT_EQ(StaticBatching::Combine(arena), 2);
     EXPECT_TRUE(a->hiddenByBatch);
     EXPECT_FALSE(moving->hiddenByBatch) << "only static renderers";
-    // The batches come in no set order: take the stone one near the root, not the one 200 m off.
     MeshRenderer* merged = nullptr;
     for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>())
-        if (r->staticBatch && r->sharedMaterials.at(0) == stone && r->worldBounds().max.x < 100) merged = r;
+        if (r->staticBatch && !r->sharedMaterials.at(0)->texture) merged = r;
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(merged->mesh->triangleCount(), 24u);
-    const Bounds box = merged->worldBounds();
+    EXPECT_EQ(merged->mesh->triangleCount(), 36u);
+    // The batch draws in white, its vertices carrying the stone's tint.
+    EXPECT_EQ(merged->sharedMaterials.at(0)->tint().toVec4(), vec4(1));
+    EXPECT_EQ(merged->mesh->vertices.at(0).color, stone->tint().toVec4() * a->mesh->vertices.at(0).color);
+    // Two squares of the ground, one after the other in the mesh: the two crates near the root, then the far one.
+    ASSERT_EQ(merged->parts.size(), 2u);
+    const auto& near = merged->parts[0];
+    EXPECT_EQ(near.firstIndex, 0u);
+    EXPECT_EQ(near.indexCount, 24u * 3);
+    EXPECT_EQ(merged->parts[1].firstIndex, near.indexCount);
+    EXPECT_EQ(merged->parts[1].indexCount, 12u * 3);
+    const Bounds box = near.box.transformed(merged->transform().localToWorld());
     EXPECT_NEAR(box.min.x, 0.5f, 1e-4f);
     EXPECT_NEAR(box.max.x, 3.5f, 1e-4f);
     EXPECT_NEAR(box.center().z, 1, 1e-4f) << "in place, under a moved root";
@@ -230,17 +241,31 @@ TEST_F(Effects, ABatchRootCutsTheGroundIntoSquaresAndLeavesSwitchedLevelsAlone) 
     hull.mesh = Primitives::Box({1, 1, 1});
     auto& root = arena.addComponent<StaticBatchRoot>();
     world.frame(1.0 / 30, false);
-    EXPECT_EQ(root.batches(), 16);
+    EXPECT_EQ(root.batches(), 1);
     EXPECT_TRUE(plane.hiddenByBatch);
     EXPECT_FALSE(hull.hiddenByBatch) << "a level-of-detail group switches its renderers itself";
-    std::size_t triangles = 0;
+    MeshRenderer* batch = nullptr;
     for (MeshRenderer* r : arena.getComponentsInChildren<MeshRenderer>())
-        if (r->gameObject().name().starts_with("Static Batch")) {
-            triangles += r->mesh->triangleCount();
-            const Bounds box = r->worldBounds();
-            EXPECT_LE(box.size().x, StaticBatching::kCellSize + 1e-3f) << r->gameObject().name();
+        if (r->staticBatch) batch = r;
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->parts.size(), 16u);
+    // Every triangle in exactly one square, the squares one after another in the mesh, row by row.
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < batch->parts.size(); ++i) {
+        const auto& part = batch->parts[i];
+        EXPECT_EQ(part.firstIndex, next) << "square " << i;
+        next = part.firstIndex + part.indexCount;
+        EXPECT_LE(part.box.size().x, StaticBatching::kCellSize + 1e-3f) << "square " << i;
+        EXPECT_LE(part.box.size().z, StaticBatching::kCellSize + 1e-3f) << "square " << i;
+        if (i % 4 != 0) {
+            EXPECT_GT(part.box.min.x, batch->parts[i - 1].box.min.x) << "square " << i << " along its row";
         }
-    EXPECT_EQ(triangles, plane.mesh->triangleCount()) << "every triangle in exactly one square";
+        if (i >= 4) {
+            EXPECT_GT(part.box.min.z, batch->parts[i - 4].box.min.z) << "square " << i << " after the row before";
+        }
+    }
+    EXPECT_EQ(next, batch->mesh->indices.size());
+    EXPECT_EQ(batch->mesh->triangleCount(), plane.mesh->triangleCount());
 }
 
 }  // namespace

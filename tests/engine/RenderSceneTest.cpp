@@ -262,6 +262,105 @@ TEST_F(RenderScene, KeepsTheShadowsOfWhatNeverMovesAsTheViewMoves) {
     EXPECT_LT(differing, kept.width * kept.height / 5000) << differing << " pixels: the kept shadows are not where they fall";
 }
 
+// Still props whose materials differ only in their tint are drawn as one batch, each in its own colour; a glass
+// prop and a two-sided one keep batches of their own. The picture is the one drawn before batching, at either end
+// of the qualities.
+TEST_F(RenderScene, BatchesPropsThatDifferOnlyInTintTogetherInTheirOwnColours) {
+    for (GameObject* effect : {&smokeSystem->gameObject(), shellObject, world.find("Sparks")})
+        if (effect) effect->setActive(false);
+    auto* render = world.system<RenderSystem>();
+    GameObject& yard = world.createObject("Yard");
+    const auto red = std::make_shared<Material>(Hex("#C0392B")), blue = std::make_shared<Material>(Hex("#2E86C1"));
+    const auto glass = std::make_shared<Material>(Color(0.6f, 0.8f, 0.9f, 0.5f), Material::Shading::Transparent);
+    const auto sheet = std::make_shared<Material>(Hex("#C0392B"));
+    sheet->doubleSided = true;
+    const auto prop = [&](float x, const MaterialPtr& material) {
+        GameObject& o = yard.createChild("Prop");
+        o.transform().setPosition({x, 1, 4});
+        auto& r = addRenderer(o, Primitives::Box({1.4f, 2, 1.4f}));
+        r.sharedMaterials = {material};
+        r.isStatic = true;
+    };
+    prop(-4.5f, red);
+    prop(-1.5f, blue);
+    prop(1.5f, glass);
+    prop(4.5f, sheet);
+    const auto draw = [&](RenderQuality quality) {
+        render->setQuality(quality);
+        return std::pair{settle(), render->lastFrame().drawCalls};
+    };
+    const auto [lowBefore, lowDrawsBefore] = draw(RenderQuality::Low);
+    const auto [highBefore, highDrawsBefore] = draw(RenderQuality::High);
+    ASSERT_EQ(StaticBatching::Combine(yard), 3);
+    const auto [lowAfter, lowDrawsAfter] = draw(RenderQuality::Low);
+    const auto [highAfter, highDrawsAfter] = draw(RenderQuality::High);
+    EXPECT_EQ(lowDrawsAfter, lowDrawsBefore - 1);
+    EXPECT_LT(highDrawsAfter, highDrawsBefore);
+    EXPECT_EQ(red->tint().toVec4(), Hex("#C0392B").toVec4()) << "batching changed a prop's own material";
+    Save(highAfter, "tinted-batch.png");
+    for (const auto& [before, after] : {std::pair{&lowBefore, &lowAfter}, std::pair{&highBefore, &highAfter}}) {
+        int differing = 0;
+        for (std::size_t i = 0; i < before->rgba.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(before->rgba[i + c] - after->rgba[i + c]) > 4) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LT(differing, before->width * before->height / 5000) << differing << " pixels changed by batching";
+    }
+}
+
+// A batch of crates over many squares of the ground, some of them behind the camera, draws only the squares it sees:
+// each alone at the higher qualities, and those that follow one another in runs at the lowest, which is bound by
+// the work of each draw. Either way the picture is the one drawn before batching.
+TEST_F(RenderScene, DrawsTheSquaresOfABatchThatItSeesInRunsAtTheLowestQuality) {
+    for (GameObject* effect : {&smokeSystem->gameObject(), shellObject, world.find("Sparks")})
+        if (effect) effect->setActive(false);
+    camera->shadows = false;  // so that every draw counted is one of the picture
+    auto* render = world.system<RenderSystem>();
+    GameObject& yard = world.createObject("Yard");
+    const auto crate = Primitives::Box({1.5f, 1.5f, 1.5f}, Hex("#A47A4C").toVec4());
+    int crates = 0;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -8; z <= 4; ++z) {  // half of them behind the camera
+            GameObject& o = yard.createChild("Crate");
+            o.transform().setPosition({static_cast<float>(x) * 14 + 7, 0.75f, static_cast<float>(z) * 14 + 20});
+            addRenderer(o, crate).isStatic = true;
+            ++crates;
+        }
+    struct Frame {
+        Picture picture;
+        RenderSystem::Stats stats;
+    };
+    const auto draw = [&](RenderQuality quality) {
+        render->setQuality(quality);
+        Picture picture = settle();
+        return Frame{std::move(picture), render->lastFrame()};
+    };
+    const Frame lowBefore = draw(RenderQuality::Low), highBefore = draw(RenderQuality::High);
+    ASSERT_EQ(StaticBatching::Combine(yard), 1);
+    const Frame lowAfter = draw(RenderQuality::Low), highAfter = draw(RenderQuality::High);
+
+    // Draws the batch added, less the crates it replaced: the squares seen at high quality, the runs at the lowest.
+    const int squares = highAfter.stats.drawCalls - highBefore.stats.drawCalls;
+    const int runs = lowAfter.stats.drawCalls - lowBefore.stats.drawCalls;
+    EXPECT_LT(runs, squares);
+    const int yardTriangles = crates * static_cast<int>(crate->triangleCount());
+    EXPECT_LT(highAfter.stats.triangles, highBefore.stats.triangles + yardTriangles / 2) << "squares out of view were drawn";
+    EXPECT_LT(lowAfter.stats.triangles, lowBefore.stats.triangles + yardTriangles / 2) << "squares out of view were drawn";
+    Save(lowAfter.picture, "batch-squares-low.png");
+    for (const auto& [before, after] : {std::pair{&lowBefore, &lowAfter}, std::pair{&highBefore, &highAfter}}) {
+        int differing = 0;
+        for (std::size_t i = 0; i < before->picture.rgba.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(before->picture.rgba[i + c] - after->picture.rgba[i + c]) > 4) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LT(differing, before->picture.width * before->picture.height / 5000) << differing << " pixels changed";
+    }
+}
+
 // Far background scenery is left out at the lowest quality only, and batching keeps it apart from the cover
 // beside it, which is drawn at any distance.
 TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {
@@ -289,7 +388,7 @@ TEST_F(RenderScene, TheLowestQualityDrawsBackgroundSceneryOnlyNearTheCamera) {
     prop({10, 1, far}, true);   // far scenery
     prop({14, 1, far}, true);   // far scenery
     prop({18, 1, far}, false);  // far cover, in the same square of the ground
-    ASSERT_EQ(StaticBatching::Combine(yard), 3);
+    ASSERT_EQ(StaticBatching::Combine(yard), 2);
 
     const int each = static_cast<int>(box->triangleCount());
     EXPECT_EQ(triangles(RenderQuality::Low) - lowBefore, 2 * each) << "the near scenery and the far cover";

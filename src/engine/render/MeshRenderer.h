@@ -41,6 +41,16 @@ public:
     bool hiddenByLod = false;    ///< Its level of detail is not the one shown.
     bool staticBatch = false;    ///< Made by static batching: it never moves, nor does it change.
 
+    /// A square of the ground in a static batch: its box in the batch's space and its range of the indices. The
+    /// squares lie one after another in the mesh, row by row, so that those seen side by side can be drawn at once.
+    struct Part {
+        Bounds box;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+    /// A static batch's squares, each drawn only when it is seen; empty for every other renderer.
+    std::vector<Part> parts;
+
 protected:
     void onEnable() override;
     void onDisable() override;

@@ -35,12 +35,20 @@ constexpr int kShadowMapSize[] = {16, 1024, 1536};
 /// Taps of the shadow map a pixel takes, by quality. Each shadowed program is built for its count, so that its loop
 /// is unrolled: a software rasteriser runs a loop whose length comes from a uniform far slower.
 constexpr int kShadowTaps[] = {0, 8, 4};
+/// The shadow maps keep sixteen bits of depth. Over their depth range, six radii, a step is under 6 mm, far below
+/// the lookup's bias; and a software rasteriser copies the still depths into the map every frame and samples it
+/// many times a pixel, at half the bytes of the next larger format.
+constexpr GLenum kShadowDepthFormat = GL_DEPTH_COMPONENT16;
+constexpr GLenum kShadowDepthType = GL_UNSIGNED_SHORT;
 /// The still casters' square is wider than the shadow map by this share of the map's side on each side.
 constexpr int kStillMarginShare = 8;
 /// A software rasteriser starts shading only what it has been handed, and meanwhile the drawing thread goes on
 /// working out the next triangles; handing the solid surfaces over in runs of this many draws lets both work at
 /// once. A graphics card gains nothing by it and a tiled one loses, so only the software renderer is handed runs.
 constexpr std::size_t kSoftwareRunOfDraws = 48;
+/// A draw costs a software rasteriser's drawing thread about as much as this many triangles: a run of a static
+/// batch's squares takes in a gap of fewer unseen triangles than that rather than starting another draw.
+constexpr std::uint32_t kRunGapTriangles = 96;
 
 /// The six planes of a view volume, each as (normal, distance) with the inside positive.
 struct Frustum {
@@ -65,11 +73,38 @@ struct Frustum {
 
 vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-/// Whether a renderer is background scenery beyond `distance` of `eye` (a distance of 0 keeps all scenery).
-bool BeyondSceneryDistance(const MeshRenderer& r, vec3 eye, float distance) {
-    if (!r.scenery || distance <= 0) return false;
-    const Bounds box = r.worldBounds();
+/// Whether a box of background scenery lies beyond `distance` of `eye` (a distance of 0 keeps all scenery).
+bool BeyondSceneryDistance(bool scenery, const Bounds& box, vec3 eye, float distance) {
+    if (!scenery || distance <= 0) return false;
     return glm::distance(glm::clamp(eye, box.min, box.max), eye) > distance;
+}
+
+bool BeyondSceneryDistance(const MeshRenderer& r, vec3 eye, float distance) {
+    return BeyondSceneryDistance(r.scenery, r.worldBounds(), eye, distance);
+}
+
+/// Hands `each(range, box)` the squares of a static batch that `seen(box)` lets through, boxes in world space: each
+/// square alone, or, when `joined`, squares that follow one another in the mesh as one run.
+template <class Seen, class Each>
+void ForEachSeenPart(const MeshRenderer& r, bool joined, Seen&& seen, Each&& each) {
+    const mat4 toWorld = r.transform().localToWorld();
+    Mesh::Submesh run;
+    Bounds runBox;
+    bool open = false;
+    for (const MeshRenderer::Part& part : r.parts) {
+        const Bounds box = part.box.transformed(toWorld);
+        if (!seen(box)) continue;
+        if (open && joined && part.firstIndex - (run.firstIndex + run.indexCount) < kRunGapTriangles * 3) {
+            run.indexCount = part.firstIndex + part.indexCount - run.firstIndex;
+            runBox.add(box);
+            continue;
+        }
+        if (open) each(run, runBox);
+        run = {part.firstIndex, part.indexCount};
+        runBox = box;
+        open = true;
+    }
+    if (open) each(run, runBox);
 }
 
 bool InWorld(const Component& c, const World& world) { return &c.world() == &world; }
@@ -92,6 +127,7 @@ struct Blended {
     float distance;
     MeshRenderer* renderer;
     std::size_t submesh;
+    Mesh::Submesh range;  ///< Of the mesh's indices: the submesh's, or a static batch's squares.
 };
 
 struct Solid {
@@ -99,6 +135,7 @@ struct Solid {
     MeshRenderer* renderer;
     std::size_t submesh;
     LitKind kind;
+    Mesh::Submesh range;
 };
 
 }  // namespace
@@ -206,7 +243,7 @@ struct RenderSystem::Gpu {
             release();
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, side, side, 0, GL_DEPTH_COMPONENT, kShadowDepthType, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glGenFramebuffers(1, &framebuffer);
@@ -236,7 +273,7 @@ struct RenderSystem::Gpu {
         if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, kShadowDepthFormat, size, size, 0, GL_DEPTH_COMPONENT, kShadowDepthType, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -443,7 +480,12 @@ void RenderSystem::renderShadowMap(Camera& camera) {
     g.depth->use();
     g.depth->set("uOffset", vec2(0));
     g.depth->set("uScreenSize", vec2(1));
-    const auto cast = [&](MeshRenderer& r) {
+    const auto draw = [&](Mesh::Submesh range) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        ++_stats.drawCalls;
+    };
+    const auto cast = [&](MeshRenderer& r, const Frustum& seen) {
         g.depth->set("uModel", r.transform().localToWorld());
         r.mesh->bind();
         for (std::size_t s = 0; s < r.mesh->submeshCount(); ++s) {
@@ -457,10 +499,12 @@ void RenderSystem::renderShadowMap(Camera& camera) {
                     glDisable(GL_CULL_FACE);
                 culling = cull;
             }
-            const auto sub = r.mesh->submesh(s);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.firstIndex) * sizeof(std::uint32_t)));
-            ++_stats.drawCalls;
+            if (r.parts.empty())
+                draw(r.mesh->submesh(s));
+            else
+                ForEachSeenPart(
+                    r, true, [&](const Bounds& box) { return seen.sees(box); },
+                    [&](Mesh::Submesh run, const Bounds&) { draw(run); });
         }
     };
 
@@ -470,7 +514,7 @@ void RenderSystem::renderShadowMap(Camera& camera) {
         glViewport(0, 0, still.size, still.size);
         glClear(GL_DEPTH_BUFFER_BIT);
         g.depth->set("uViewProjection", stillViewProjection);
-        for (MeshRenderer* r : fixed) cast(*r);
+        for (MeshRenderer* r : fixed) cast(*r, stillFrustum);
         still.valid = true;
         still.toward = toward;
         still.up = up;
@@ -492,7 +536,7 @@ void RenderSystem::renderShadowMap(Camera& camera) {
         if (!fixed.empty()) still.valid = false;
     }
     g.depth->set("uViewProjection", lightViewProjection);
-    for (MeshRenderer* r : moving) cast(*r);
+    for (MeshRenderer* r : moving) cast(*r, frustum);
     glDisable(GL_POLYGON_OFFSET_FILL);
     // From world space to the map's texture space is done in the shader (x 0.5 + 0.5).
     g.lightMatrix = lightViewProjection;
@@ -629,7 +673,7 @@ private:
         r.mesh->bind();
     }
 
-    void drawSubmesh(MeshRenderer& r, std::size_t submesh, const Material& m) {
+    void drawRange(Mesh::Submesh range, const Material& m) {
         ShaderProgram& lit = *_lit;
         lit.set("uTint", m.tint().toVec4());
         lit.set("uEmission", Rgb(m.emission));
@@ -640,10 +684,9 @@ private:
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        const auto sub = r.mesh->submesh(submesh);
-        DrawRange(sub);
+        DrawRange(range);
         ++_system._stats.drawCalls;
-        _system._stats.triangles += static_cast<int>(sub.indexCount / 3);
+        _system._stats.triangles += static_cast<int>(range.indexCount / 3);
     }
 
     /// Draws the solid surfaces near to far, those without holes first, and keeps the blended ones for later.
@@ -657,18 +700,18 @@ private:
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (!InWorld(*r, _system._world) || !r->mesh || r->hiddenByBatch || r->hiddenByLod) continue;
             if (!SeesLayer(_view.camera, r->gameObject())) continue;
-            if (!_view.frustum.sees(r->worldBounds()) ||
-                BeyondSceneryDistance(*r, _view.eye, _view.camera.orthographic ? 0.0f : _system.sceneryDistance())) {
-                ++_system._stats.culled;
+            if (!sees(r->scenery, r->worldBounds())) continue;
+            if (!r->parts.empty()) {
+                addParts(*r);
                 continue;
             }
             const float distance = glm::distance(_view.eye, r->worldBounds().center());
             for (std::size_t s = 0; s < r->mesh->submeshCount(); ++s) {
                 const Material& m = MaterialOf(*r, s);
                 if (m.blended())
-                    _blended.push_back({distance, r, s});
+                    _blended.push_back({distance, r, s, r->mesh->submesh(s)});
                 else
-                    _solids.push_back({distance, r, s, KindOf(m)});
+                    _solids.push_back({distance, r, s, KindOf(m), r->mesh->submesh(s)});
             }
         }
         // Those with holes last, as their program shades before the depth test.
@@ -688,8 +731,35 @@ private:
             }
             if (prepared != solid.renderer) prepare(*solid.renderer);
             prepared = solid.renderer;
-            drawSubmesh(*solid.renderer, solid.submesh, MaterialOf(*solid.renderer, solid.submesh));
+            drawRange(solid.range, MaterialOf(*solid.renderer, solid.submesh));
         }
+    }
+
+    /// Whether this view sees a box; the lowest quality leaves out background scenery beyond its distance. Counts
+    /// what it leaves out.
+    bool sees(bool scenery, const Bounds& box) {
+        const float sceneryDistance = _view.camera.orthographic ? 0.0f : _system.sceneryDistance();
+        if (_view.frustum.sees(box) && !BeyondSceneryDistance(scenery, box, _view.eye, sceneryDistance)) return true;
+        ++_system._stats.culled;
+        return false;
+    }
+
+    /// The squares of a static batch that this view sees. The lowest quality is bound by the drawing thread's work
+    /// for each draw, so it draws squares that follow one another in the mesh in one run; the others are bound by
+    /// the pixels and draw each square alone, near to far, so that near surfaces hide far ones before they are
+    /// shaded. Blended squares always stand alone, as they are drawn far to near.
+    void addParts(MeshRenderer& r) {
+        const Material& m = MaterialOf(r, 0);
+        const bool joined = _system._quality == RenderQuality::Low && !m.blended();
+        ForEachSeenPart(
+            r, joined, [&](const Bounds& box) { return sees(r.scenery, box); },
+            [&](Mesh::Submesh range, const Bounds& box) {
+                const float distance = glm::distance(_view.eye, box.center());
+                if (m.blended())
+                    _blended.push_back({distance, &r, 0, range});
+                else
+                    _solids.push_back({distance, &r, 0, KindOf(m), range});
+            });
     }
 
     /// Soft patches under tanks, standing in for shadows at the lowest quality.
@@ -724,7 +794,7 @@ private:
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             prepare(*b.renderer);
-            drawSubmesh(*b.renderer, b.submesh, m);
+            drawRange(b.range, m);
         }
     }
 

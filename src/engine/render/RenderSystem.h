@@ -37,7 +37,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
-        int culled = 0;  ///< Renderers left out because no camera saw them.
+        int culled = 0;  ///< Renderers, and squares of static batches, left out because no camera saw them.
     };
     const Stats& lastFrame() const { return _stats; }
 
