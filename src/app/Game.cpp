@@ -46,6 +46,10 @@
 
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace app {
 namespace {
 constexpr const char* kSceneList = "Scenes/SceneList";
@@ -121,6 +125,13 @@ std::filesystem::path Game::FindAssets() {
 }
 
 Game::Game(GameOptions options) : _options(std::move(options)), _parts(std::make_unique<Parts>()) {
+    // The C library gives a thread that starts while others are busy a heap of its own, and a heap keeps much of
+    // what was freed in it. Threads that come and go, as the navigation build's does with each match, so left a
+    // heap of a few tens of megabytes behind now and then: the game grew by as much every few matches. One heap for
+    // the main thread and one for all the others stay flat.
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
     engine::World& world = _parts->world;
     engine::World::setCurrent(&world);
     engine::AssetFault::clear();
