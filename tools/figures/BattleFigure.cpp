@@ -200,16 +200,8 @@ private:
 /// process's peak memory is the battle's own.
 Result RunInChild(int arena) {
     return figures::InChild<Result>(fmt::format("the battle on arena {}", arena), [arena] {
-        const fs::path data = fs::temp_directory_path() / fmt::format("treadline-battle-figure-{}", ::getpid());
-        fs::remove_all(data);
-        struct Tidy {
-            fs::path data;
-            ~Tidy() {
-                std::error_code ignored;
-                fs::remove_all(data, ignored);
-            }
-        } tidy{data};
-        Battle battle(data);
+        const figures::ScratchFolder data("battle-figure");
+        Battle battle(data.path());
         return battle.run(arena);
     });
 }

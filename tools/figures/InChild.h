@@ -9,12 +9,34 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace figures {
+
+/// A data folder of a child process's own under the temporary folder, empty at first and gone at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view name)
+        : _path(std::filesystem::temp_directory_path() / fmt::format("treadline-{}-{}", name, ::getpid())) {
+        std::filesystem::remove_all(_path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
 
 /// Where a figure's child process runs.
 enum class Cores { Inherited, OneCore };

@@ -256,16 +256,8 @@ MatchOutcome PlayInChild(int scene, std::uint32_t seed, double seconds, Watch wa
     return figures::InChild<MatchOutcome>(
         fmt::format("the match on arena {} with seed {}", scene, seed),
         [=] {
-            const fs::path data = fs::temp_directory_path() / fmt::format("treadline-match-figure-{}", ::getpid());
-            fs::remove_all(data);
-            struct Tidy {
-                fs::path data;
-                ~Tidy() {
-                    std::error_code ignored;
-                    fs::remove_all(data, ignored);
-                }
-            } tidy{data};
-            return Play(scene, seed, seconds, data, watch);
+            const figures::ScratchFolder data("match-figure");
+            return Play(scene, seed, seconds, data.path(), watch);
         },
         figures::Cores::OneCore);
 }

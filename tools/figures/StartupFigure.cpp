@@ -75,10 +75,8 @@ std::vector<figures::Reading> MeasureStartup() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<double> firstFrame, lobby;
     for (int run = 0; run < kRuns; ++run) {
-        const fs::path data = fs::temp_directory_path() / ("treadline-startup-figure-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        const auto [first, ready] = StartInChild(data);
-        fs::remove_all(data);
+        const figures::ScratchFolder data("startup-figure");
+        const auto [first, ready] = StartInChild(data.path());
         firstFrame.push_back(first);
         lobby.push_back(ready);
     }
