@@ -614,12 +614,11 @@ void PhysicsWorld::remove(Collider& collider) {
         collider._object.reset();
     }
     if (collider._body) {
-        // Rebuilt without it; the compound of parts that only casts meet goes at once, as it holds the shape.
+        // Both of the body's compounds are laid out again without it. The one of parts that only casts meet goes at
+        // once with its list, as it may hold this collider's shape.
         collider._body->_children.clear();
-        if (std::find(collider._body->_castChildren.begin(), collider._body->_castChildren.end(), &collider) !=
-            collider._body->_castChildren.end())
-            dropCastParts(*collider._body);
         collider._body->_castChildren.clear();
+        dropCastParts(*collider._body);
     }
     collider._body = nullptr;
     collider._childIndex = -1;

@@ -94,7 +94,7 @@ void Rigidbody::applyMassProperties() {
         for (int i = 0; i < _compound->getNumChildShapes(); ++i)
             solid.addChildShape(_compound->getChildTransform(i), _compound->getChildShape(i));
     if (_castCompound)
-        for (int i = 0; i < _castCompound->getNumChildShapes() && static_cast<std::size_t>(i) < _castChildren.size(); ++i)
+        for (int i = 0; i < _castCompound->getNumChildShapes(); ++i)
             if (!_castChildren[static_cast<std::size_t>(i)]->isTrigger())
                 solid.addChildShape(_castCompound->getChildTransform(i), _castCompound->getChildShape(i));
     btVector3 inertia(0, 0, 0);

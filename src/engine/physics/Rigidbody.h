@@ -103,7 +103,7 @@ private:
     /// centre of mass as `_compound` is, in the world that only casts see.
     std::unique_ptr<btCompoundShape> _castCompound;
     std::unique_ptr<btCollisionObject> _castObject;
-    std::vector<Collider*> _castChildren;  ///< By child index of the cast compound.
+    std::vector<Collider*> _castChildren;  ///< By child index of the cast compound; the compound goes when it is cleared.
     std::uint64_t _castPlacedVersion = ~std::uint64_t{0};
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
     bool _inWorld = false;
