@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/App.h"
 #include "framework/core/NotificationHandler.h"
@@ -124,6 +125,9 @@ void Frame(engine::World& world) {
     world.frame(kFrame, false);
 }
 
+/// A frame of the timed match: apart from the frames before it, so that a profiler can be told to count this alone.
+[[gnu::noinline]] void PlayedFrame(engine::World& world) { Frame(world); }
+
 bool LobbyReached(engine::World& world) { return world.activeScene() == framework::Scenes::MainMenu; }
 
 match::GameController* Controller() {
@@ -175,6 +179,9 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
         Frame(world);
     }
 
+    // The arena's navigation mesh is built in the background while the battle waits to begin; the figure's frames
+    // pass those waits in a moment, so the build is waited for here and the timed match holds none of the loading.
+    engine::Navigation::Of(world).mesh();
     MatchOutcome outcome;
     std::map<const combat::BotPathTankController*, BotTrack> tracks;
     const ShotCounter counter;
@@ -182,7 +189,7 @@ MatchOutcome Play(int scene, std::uint32_t seed, double seconds, const fs::path&
     const auto start = std::chrono::steady_clock::now();
     int frames = 0;
     while (outcome.simulated < seconds && Controller() && Controller()->phase() == match::GamePhase::Playing) {
-        Frame(world);
+        PlayedFrame(world);
         outcome.simulated += kFrame;
         // The player takes its tank within a second of the choice; the timed match keeps it in the battle. Looking
         // for the choice's button walks the whole scene, so it waits until the player has no tank.
