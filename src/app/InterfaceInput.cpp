@@ -15,7 +15,8 @@ InterfaceInput::~InterfaceInput() { engine::Input::setOverInterfaceTest({}); }
 void InterfaceInput::beginFrame() {
     using engine::Input;
     using engine::Key;
-    _canvas.setScreenSize(engine::Screen::size());
+    // The last frame ended with the interface laid out; only a new window size asks for it again before the input.
+    if (const engine::vec2 screen = engine::Screen::size(); screen != _canvas.screenSize()) _canvas.setScreenSize(screen);
     engine::EventSystem& events = _canvas.events();
     // A finger may land and lift within one frame: it is pressed, then released.
     for (const engine::Finger& finger : Input::allFingers()) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MoveCount.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <atomic>
@@ -88,7 +89,8 @@ void Transform::setLocalScale(vec3 scale) {
 mat4 Transform::worldToLocal() const {
     refresh();
     if (_inverseStale) {
-        _inverse = glm::inverse(_world);
+        // Every world matrix here is affine: inverting its upper 3 x 3 and the position is all that is needed.
+        _inverse = glm::affineInverse(_world);
         _inverseStale = false;
     }
     return _inverse;
