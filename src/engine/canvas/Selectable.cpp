@@ -3,6 +3,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -54,6 +55,9 @@ void Selectable::refreshLook() {
     Graphic* g = _targetGraphic.getOrNull();
     if (!g) return;
     const bool disabled = !isInteractable();
+    const Look look{g, disabled, _pressed, world().interfaceVersion()};
+    if (_shown == look) return;
+    _shown = look;
     // Pressed darkens the panel; disabled dims the whole control, its caption too.
     if (&g->gameObject() == &gameObject()) TintTree(gameObject(), disabled ? _disabledTint : _normalTint, true);
     g->setStateTint(disabled ? _disabledTint : _pressed ? _pressedTint : _normalTint);

@@ -4,6 +4,9 @@
 #include "engine/canvas/PointerHandlers.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace engine {
 
 /// A control that can be pressed: it tints its target graphic for the normal, pressed and disabled looks, and
@@ -28,6 +31,8 @@ protected:
     void awake() override;
     void onDisable() override;
     void lateUpdate() override { refreshLook(); }
+    /// Tints the control for its state: each frame, as a canvas group above may have changed, but it walks the tree
+    /// only when the state, the target or the interface's shape is new since the last time.
     void refreshLook();
 
     Ref<Graphic> _targetGraphic;
@@ -36,6 +41,15 @@ protected:
     Color _normalTint{1, 1, 1, 1};
     Color _pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color _disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+
+private:
+    struct Look {
+        const Graphic* target = nullptr;
+        bool disabled = false, pressed = false;
+        std::uint64_t interfaceVersion = 0;
+        bool operator==(const Look&) const = default;
+    };
+    std::optional<Look> _shown;
 };
 
 }  // namespace engine
