@@ -63,9 +63,12 @@ float Camera::aspect() const {
 }
 
 mat4 Camera::worldToCameraMatrix() const {
-    // Scale of the object does not stretch the view.
-    const mat4 pose = glm::translate(mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
-    return glm::inverse(pose);
+    // Scale of the object does not stretch the view. The pose is a turn and a move, so its inverse is the opposite
+    // turn after the opposite move.
+    const quat back = glm::conjugate(transform().rotation());
+    mat4 view = glm::mat4_cast(back);
+    view[3] = vec4(back * -transform().position(), 1);
+    return view;
 }
 
 mat4 Camera::projectionMatrix() const {

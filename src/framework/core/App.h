@@ -68,8 +68,11 @@ public:
         if (!_instance) return nullptr;
         for (ISubsystem* s : _instance->_subsystems)
             if (T* found = engine::RememberedCast<T>(s)) return found;
-        for (IService* s : _instance->GetAllServices())
-            if (T* found = engine::RememberedCast<T>(s)) return found;
+        // Every subsystem's services in turn, as GetAllServices lists them, without making the list: some ask
+        // many times a frame.
+        for (const ISubsystem* s : _instance->_subsystems)
+            for (IService* service : s->getAllServices())
+                if (T* found = engine::RememberedCast<T>(service)) return found;
         if (_instance->_settings)
             for (ISettings* s : _instance->_settings->ActiveSettings())
                 if (T* found = engine::RememberedCast<T>(s)) return found;
@@ -84,8 +87,9 @@ public:
         };
         for (ISubsystem* s : _instance->_subsystems)
             if (T* found = exact(s)) return found;
-        for (IService* s : _instance->GetAllServices())
-            if (T* found = exact(s)) return found;
+        for (const ISubsystem* s : _instance->_subsystems)
+            for (IService* service : s->getAllServices())
+                if (T* found = exact(service)) return found;
         if (_instance->_settings)
             for (ISettings* s : _instance->_settings->ActiveSettings())
                 if (T* found = exact(s)) return found;
