@@ -313,15 +313,39 @@ void CompoundChildrenAlong(const btCompoundShape& compound, const btTransform& p
         for (int i = 0; i < count; ++i) visit(i);
         return;
     }
-    struct Leaves final : btDbvt::ICollide {
-        int found[kMany];
-        int size = 0;
-        void Process(const btDbvtNode* leaf) override { found[size++] = leaf->dataAsInt; }
-    } leaves;
+    // The walk of Bullet's own ray test of a tree, on a stack that a tree of so few leaves cannot outgrow.
     const btTransform toLocal = pose.inverse();
-    btDbvt::rayTest(tree->m_root, toLocal * from, toLocal * to, leaves);
-    std::sort(leaves.found, leaves.found + leaves.size);
-    for (int k = 0; k < leaves.size; ++k) visit(leaves.found[k]);
+    const btVector3 start = toLocal * from, end = toLocal * to;
+    btVector3 direction = end - start;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+        signs[k] = inverse[k] < btScalar(0);
+    }
+    const btScalar reach = direction.dot(end - start);
+    int found[kMany];
+    int size = 0;
+    const btDbvtNode* stack[2 * kMany];
+    int depth = 0;
+    stack[depth++] = tree->m_root;
+    btVector3 bounds[2];
+    while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        bounds[0] = node->volume.Mins();
+        bounds[1] = node->volume.Maxs();
+        btScalar enter = 1;
+        if (!btRayAabb2(start, inverse, signs, bounds, enter, 0, reach)) continue;
+        if (node->isinternal()) {
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        } else {
+            found[size++] = node->dataAsInt;
+        }
+    }
+    std::sort(found, found + size);
+    for (int k = 0; k < size; ++k) visit(found[k]);
 }
 
 /// Casts a ray at one collision object: boxes and spheres, alone or in a compound, are met exactly; every other
