@@ -69,7 +69,15 @@ private:
     std::vector<Triangle> _triangles;
     std::vector<btVector3> _low, _high;  ///< Each triangle's bounds in the world, grown by the margin.
     std::vector<int> _start;             ///< Square k holds _inSquare[_start[k] .. _start[k + 1]).
-    std::vector<int> _inSquare;
+    std::vector<int> _inSquare;          ///< By triangle, in each square.
+    /// The same lists, each by the low end of the triangles' bounds, so that a ray's walk of a square stops at the
+    /// first triangle that lies wholly above the ray there.
+    struct Low {
+        btScalar y;
+        int triangle;
+    };
+    std::vector<Low> _byLow;
+    std::vector<int> _met;  ///< The triangles of one square that the ray's part over it may meet, for one cast.
     std::vector<btScalar> _lowY, _highY;  ///< The height that each square's triangles span, with the margin.
     btScalar _minX = 0, _minZ = 0, _size = 1;
     int _columns = 0, _rows = 0;
