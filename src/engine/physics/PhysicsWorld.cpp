@@ -583,7 +583,19 @@ using TouchKey = std::pair<const Collider*, const Collider*>;
 
 }  // namespace
 
+/// Bullet pairs the objects whose bounds overlap, each step passing over every pair. Two colliders that stand still
+/// never touch each other (neither is ever active): a pair of them is never made.
+struct StillPairsFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        return !StandsStill(*static_cast<const btCollisionObject*>(a->m_clientObject)) ||
+               !StandsStill(*static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+};
+
 struct PhysicsWorld::Impl {
+    StillPairsFilter stillPairs;  ///< Before the broadphase, which keeps a pointer to it.
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -637,6 +649,7 @@ struct PhysicsWorld::Impl {
     RayScene queryScene();
 
     Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&stillPairs);
         dynamics.setForceUpdateAllAabbs(false);
         castWorld.setForceUpdateAllAabbs(false);
         // Its pairs are never asked for, so the tree does not look for them as objects move.
