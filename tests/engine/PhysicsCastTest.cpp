@@ -430,6 +430,39 @@ TEST_F(Casts, ALongRaySeesAStillMeshMovedAddedOrTakenAway) {
     EXPECT_EQ(down(0), "nothing") << "destroyed";
 }
 
+TEST_F(Casts, RaysMeetWhatStandsStillOnceStepsHaveLeftItAtRestAndWhereverItIsMovedThen) {
+    // Bullet sets apart what has not moved for a few steps: the still boxes and triggers beside the meshes must be
+    // met all the same, short rays and long, and at once where they are moved to, as must a body among them.
+    GameObject& ground = world.createObject("ground");
+    BumpyGround(ground, 120);
+    BoxCollider& crate = box("crate", {0, 8, 10}, 0, vec3(2));
+    GameObject& zone = world.createObject("zone");
+    zone.transform().setPosition({10, 8, 10});
+    auto& sphere = zone.addComponent<SphereCollider>();
+    sphere.setRadius(1);
+    sphere.setTrigger(true);
+    GameObject& tank = world.createObject("tank");
+    tank.transform().setPosition({-10, 8, 10});
+    tank.addComponent<Rigidbody>().setUseGravity(false);
+    tank.addComponent<BoxCollider>().setSize(vec3(2));
+    const auto first = [&](float x, float length) {
+        const auto hit = physics.raycast({x, 8, 10 - length / 2}, {0, 0, 1}, length);
+        return hit ? hit->collider->gameObject().name() : std::string("nothing");
+    };
+    const auto expect = [&](const std::vector<std::pair<float, std::string>>& cases, const char* when) {
+        for (const auto& [x, name] : cases)
+            for (float length : {6.0f, 60.0f}) EXPECT_EQ(first(x, length), name) << when << ", x " << x << ", " << length << " m";
+    };
+    for (int i = 0; i < 5; ++i) physics.simulate(0.02f);
+    expect({{0, "crate"}, {10, "zone"}, {-10, "tank"}, {20, "nothing"}}, "at rest");
+    EXPECT_EQ(names(physics.raycastAll({10, 8, 0}, {0, 0, 1}, 60)), (std::vector<std::string>{"zone"}));
+    crate.transform().setPosition({20, 8, 10});
+    expect({{0, "nothing"}, {20, "crate"}}, "moved");
+    for (int i = 0; i < 5; ++i) physics.simulate(0.02f);
+    expect({{0, "nothing"}, {20, "crate"}, {10, "zone"}}, "at rest again");
+    EXPECT_EQ(physics.raycast({20, 30, 10}, {0, -1, 0}, 40)->collider, &crate) << "from above";
+}
+
 TEST_F(Casts, ARaySeesPastWhatItIsToldToAndSaysWhetherItDid) {
     box("own", {0, 0, 3}, 8);
     box("ally", {0, 0, 6}, 8);
