@@ -1238,9 +1238,11 @@ void PhysicsWorld::simulate(float deltaTime) {
 
 void PhysicsWorld::writeBodyPose(Rigidbody& body, vec3 centre, quat rotation) {
     Transform& t = body.transform();
+    // The scale does not turn with the object: read before the rotation is written, it needs no pose worked out anew.
+    const vec3 scale = t.lossyScale();
     t.setRotation(rotation);
     // The body sits at its centre of mass; the object's origin is offset from it.
-    t.setPosition(centre - rotation * (body.centerOfMass() * t.lossyScale()));
+    t.setPosition(centre - rotation * (body.centerOfMass() * scale));
     body._syncedVersion = t.version();
 }
 
