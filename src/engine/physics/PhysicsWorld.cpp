@@ -115,9 +115,10 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     std::vector<RawHit> hits;
     btVector3 from, to;
-    /// Whether only the nearest hit is wanted: then the ray shortens to each hit it keeps, and `hits` holds one. It
-    /// keeps no hit of a collider that the ray starts inside, nor of one that `seeThrough` passes.
+    /// Whether only the nearest hit is wanted: then the ray shortens to each hit it keeps, and `nearest` holds it,
+    /// not `hits`. It keeps no hit of a collider that the ray starts inside, nor of one that `seeThrough` passes.
     bool nearestOnly = false;
+    std::optional<RawHit> nearest;
     vec3 origin{0};
     const PhysicsWorld::SeeThrough* seeThrough = nullptr;
     bool sawThrough = false;  ///< A collider that `seeThrough` passed was met.
@@ -135,13 +136,17 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
                 sawThrough = true;
                 return m_closestHitFraction;
             }
-            hits.clear();
         }
         btVector3 normal = result.m_hitNormalLocal;
         if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
-        hits.push_back({collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))});
-        if (nearestOnly) m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;  // unless only the nearest is wanted, keep looking: every hit is wanted
+        const RawHit hit{collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))};
+        if (!nearestOnly) {
+            hits.push_back(hit);
+            return m_closestHitFraction;  // keep looking: every hit is wanted
+        }
+        nearest = hit;
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -1427,11 +1432,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
     collector.origin = origin;
     collector.seeThrough = seeThrough ? &seeThrough : nullptr;
     CastRay(_impl->queryScene(), collector, true);
-    if (collector.hits.empty()) {
+    if (!collector.nearest) {
         if (passed) *passed = collector.sawThrough;
         return std::nullopt;
     }
-    return MakeHit(collector.hits.front(), collector.hits.front().fraction * maxDistance);
+    return MakeHit(*collector.nearest, collector.nearest->fraction * maxDistance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction, float length, std::uint32_t layerMask,
