@@ -58,6 +58,7 @@ void StillMeshGrid::clear() {
     _start.clear();
     _inSquare.clear();
     _byLow.clear();
+    _byHigh.clear();
     _lowY.clear();
     _highY.clear();
     _testedIn.clear();
@@ -147,13 +148,18 @@ void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
         _high[i] += btVector3(kBucketMargin, kBucketMargin, kBucketMargin);
     }
     _byLow.resize(_inSquare.size());
+    _byHigh.resize(_inSquare.size());
     for (std::size_t k = 0; k < _inSquare.size(); ++k) {
         const int i = _inSquare[k];
         _byLow[k] = {_low[static_cast<std::size_t>(i)].y(), i};
+        _byHigh[k] = {_high[static_cast<std::size_t>(i)].y(), i};
     }
-    for (std::size_t square = 0; square + 1 < _start.size(); ++square)
+    for (std::size_t square = 0; square + 1 < _start.size(); ++square) {
         std::stable_sort(_byLow.begin() + _start[square], _byLow.begin() + _start[square + 1],
-                         [](const Low& a, const Low& b) { return a.y < b.y; });
+                         [](const Height& a, const Height& b) { return a.y < b.y; });
+        std::stable_sort(_byHigh.begin() + _start[square], _byHigh.begin() + _start[square + 1],
+                         [](const Height& a, const Height& b) { return a.y > b.y; });
+    }
 }
 
 void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from,
@@ -161,15 +167,21 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
     std::vector<int> met;  // the kept buffer, taken for this call: a hit's callback may cast again
     met.swap(_met);
     met.clear();
-    for (int k = _start[square]; k < _start[square + 1]; ++k) {
-        const Low& entry = _byLow[static_cast<std::size_t>(k)];
-        if (entry.y > high.y()) break;  // this triangle and all after it lie above the ray here
-        const int i = entry.triangle;
+    // Where the triangles that lie wholly above the ray here begin in the one list, and those wholly below it in the
+    // other: only the shorter part before is walked, and its bounds leave out what it holds of the other kind.
+    const auto byLow = _byLow.begin() + _start[square], byLowEnd = _byLow.begin() + _start[square + 1];
+    const auto byHigh = _byHigh.begin() + _start[square], byHighEnd = _byHigh.begin() + _start[square + 1];
+    const auto notAbove = std::partition_point(byLow, byLowEnd, [&](const Height& e) { return e.y <= high.y(); }) - byLow;
+    const auto notBelow = std::partition_point(byHigh, byHighEnd, [&](const Height& e) { return e.y >= low.y(); }) - byHigh;
+    const auto walk = notAbove <= notBelow ? byLow : byHigh;
+    for (std::ptrdiff_t k = 0; k < std::min(notAbove, notBelow); ++k) {
+        const int i = walk[k].triangle;
         if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
         // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
         const btVector3& a = _low[static_cast<std::size_t>(i)];
         const btVector3& b = _high[static_cast<std::size_t>(i)];
-        if (high.x() < a.x() || low.x() > b.x() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z()) continue;
+        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
+            continue;
         _testedIn[static_cast<std::size_t>(i)] = _cast;
         met.push_back(i);
     }

@@ -70,14 +70,15 @@ private:
     std::vector<btVector3> _low, _high;  ///< Each triangle's bounds in the world, grown by the margin.
     std::vector<int> _start;             ///< Square k holds _inSquare[_start[k] .. _start[k + 1]).
     std::vector<int> _inSquare;          ///< By triangle, in each square.
-    /// The same lists, each by the low end of the triangles' bounds, so that a ray's walk of a square stops at the
-    /// first triangle that lies wholly above the ray there.
-    struct Low {
+    /// The same lists, each by the low ends of the triangles' bounds and again by their high ends, highest first: a
+    /// ray's walk of a square takes whichever leaves out more of the triangles that lie wholly above or wholly below
+    /// it there.
+    struct Height {
         btScalar y;
         int triangle;
     };
-    std::vector<Low> _byLow;
-    std::vector<int> _met;  ///< The triangles of one square that the ray's part over it may meet, for one cast.
+    std::vector<Height> _byLow, _byHigh;
+    std::vector<int> _met;                ///< The triangles that a ray may meet over one square.
     std::vector<btScalar> _lowY, _highY;  ///< The height that each square's triangles span, with the margin.
     btScalar _minX = 0, _minZ = 0, _size = 1;
     int _columns = 0, _rows = 0;
