@@ -209,8 +209,7 @@ void BotPathTankController::TakeOver() {
 }
 
 bool BotPathTankController::Held() const {
-    const IBattlePhase* phase = IBattlePhase::Current();
-    return !phase || !phase->IsPlaying() || BlockController() > 0 || _stopInputWhileRotate;
+    return !IBattlePhase::Playing(_gameService.getOrNull(), false) || BlockController() > 0 || _stopInputWhileRotate;
 }
 
 void BotPathTankController::Inputs() {
