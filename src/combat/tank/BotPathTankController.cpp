@@ -223,7 +223,8 @@ void BotPathTankController::Inputs() {
         _stalledSeconds = 0;
         return;
     }
-    if (_agentObject) _agentObject->transform().setLocalPosition(engine::vec3(0));
+    if (_agentObject && _agentObject->transform().localPosition() != engine::vec3(0))
+        _agentObject->transform().setLocalPosition(engine::vec3(0));
     steerInput = 0;
     const float dt = world().time().fixedDeltaTime();
     StateStep(dt);
