@@ -85,9 +85,14 @@ void Bulwark_WheelCollider::update() {
     engine::quat rotation;
     wheelCollider->getWorldPose(position, rotation);
     const float verticalScale = tankController->transform().localScale().y;
-    const bool left = std::find(tankController->LeftWheels().begin(), tankController->LeftWheels().end(), this) !=
-                      tankController->LeftWheels().end();
-    const float trackSpeed = left ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
+    // The drive sorts its wheels into tracks once, when it wakes; a wheel looks its own up on its first frame.
+    if (!_sideKnown) {
+        const auto& lefts = tankController->LeftWheels();
+        _isLeftWheel = std::find(lefts.begin(), lefts.end(), this) != lefts.end();
+        _sideKnown = true;
+    }
+    const float trackSpeed =
+        _isLeftWheel ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
     wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * world().time().deltaTime() / (wheelCollider->radius() * verticalScale);
     const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
     engine::Transform& model = wheelModel->transform();
