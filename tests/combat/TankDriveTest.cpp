@@ -3,6 +3,7 @@
 #include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/BaseDamageHandler.h"
 #include "combat/tank/Bulwark_GroundMaterials.h"
+#include "combat/tank/Bulwark_WheelCollider.h"
 #include "combat/tank/TankDriveRecord.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
@@ -148,6 +149,31 @@ TEST_F(PlayerTank, GripsAndDragsAsItsGroundSaysAndRaisesDustWhileItsTracksTurn) 
     EXPECT_FLOAT_EQ(wheel(inMud)->wheelDampingRate(), 0.1f) << "the drag of driving in mud";
     engine::Input::feedKey(engine::Key::W, false);
     grounds->frictions.pop_back();
+}
+
+TEST_F(PlayerTank, EachWheelsModelSitsOnItsSuspensionAndTurnsWithItsTrack) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(1);
+    engine::Input::feedKey(engine::Key::W, true);
+    Run(1.5);
+    engine::Input::feedKey(engine::Key::W, false);
+    bool turned = false;
+    bool sprung = false;
+    for (Bulwark_WheelCollider* wheel : tank.getComponentsInChildren<Bulwark_WheelCollider>()) {
+        engine::vec3 centre;
+        engine::quat rotation;
+        wheel->Collider()->getWorldPose(centre, rotation);
+        const engine::GameObject* model = wheel->gameObject().children().front();
+        ASSERT_EQ(model->name(), "Model");
+        EXPECT_LT(glm::distance(model->transform().position(), centre), 1e-4f) << wheel->gameObject().name();
+        const engine::quat expected = rotation * glm::angleAxis(glm::radians(wheel->wheelRotation), engine::kRight);
+        EXPECT_GT(std::abs(glm::dot(model->transform().rotation(), expected)), 1 - 1e-6f) << wheel->gameObject().name();
+        turned = turned || std::abs(wheel->wheelRotation) > 90;
+        sprung = sprung || glm::distance(wheel->transform().transformPoint(wheel->Collider()->center()), centre) > 0.01f;
+    }
+    EXPECT_TRUE(turned) << "the wheels rolled with the tank";
+    EXPECT_TRUE(sprung) << "and hang below their colliders' centres";
 }
 
 TEST_F(PlayerTank, TurnsOnTheSpot) {

@@ -78,6 +78,26 @@ TEST_F(TargetMarking, TheEyeFollowsATankInAndOutOfCoverFrameAfterFrame) {
     }
 }
 
+TEST_F(TargetMarking, TheDisplayLearnsOfCoverWithinTwoFramesAndOfAHideAtOnce) {
+    BaseTankAnimation& visuals = Visuals(*enemy);
+    const auto frames = [this](int count) { Run(count / fps); };
+    EXPECT_TRUE(visuals.IsVisibleLately());
+    engine::GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({0, 2, 20});
+    wall.addComponent<engine::BoxCollider>().setSize({12, 6, 1});
+    EXPECT_FALSE(visuals.IsVisible());
+    EXPECT_TRUE(visuals.IsVisibleLately()) << "the answer of this frame, however often it is asked";
+    frames(2);
+    EXPECT_FALSE(visuals.IsVisibleLately()) << "never older than the frame before";
+    wall.destroy();
+    frames(1);
+    visuals.ChangeHideCount(1);
+    EXPECT_FALSE(visuals.IsVisibleLately()) << "a hide counts in the frame it starts";
+    visuals.ChangeHideCount(-1);
+    frames(2);
+    EXPECT_TRUE(visuals.IsVisibleLately());
+}
+
 TEST_F(TargetMarking, AHidingTankCannotBeSeenInTheOpen) {
     BaseTankAnimation& visuals = Visuals(*enemy);
     visuals.ChangeHideCount(1);

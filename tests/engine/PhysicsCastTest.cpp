@@ -294,24 +294,40 @@ MeshCollider& BoxMesh(GameObject& o, vec3 half) {
 }
 
 TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
-    // Long rays meet the meshes that stand still through squares of the ground; short ones through each mesh's own
-    // tree. Both must find the same first hit, on ground turned, scaled and lifted, on buildings and on a cover
-    // whose layer the cast may leave out.
-    GameObject& land = world.createObject("land");
-    land.transform().setPosition({7, -3, 11});
-    land.transform().setRotation(glm::angleAxis(glm::radians(30.0f), vec3(0, 1, 0)));
-    land.transform().setLocalScale({1.5f, 1, 1.5f});
-    BumpyGround(land.createChild("ground"), 240);
-    for (int k = 0; k < 12; ++k) {
-        GameObject& building = world.createObject("building" + std::to_string(k));
-        building.transform().setPosition({static_cast<float>(k * 23 % 200) - 100, 4, static_cast<float>(k * 37 % 180) - 90});
-        building.transform().setRotation(glm::angleAxis(glm::radians(17.0f * static_cast<float>(k)), vec3(0, 1, 0)));
-        BoxMesh(building, {4, 6, 3 + static_cast<float>(k % 3)});
-    }
-    GameObject& cover = world.createObject("cover");
-    cover.setLayer(14);
-    cover.transform().setPosition({20, 1, -30});
-    BoxMesh(cover, {10, 3, 1});
+    // Rays meet the meshes that stand still square by square of the ground, and a long ray must find the same first
+    // hit as its short pieces do, and as Bullet's own cast at each mesh does (which meets the same meshes carried by
+    // bodies held still): on ground turned, scaled and lifted, on buildings and on a cover whose layer the cast may
+    // leave out.
+    const auto build = [](World& into, bool carried) {
+        const auto carry = [carried](GameObject& o) {
+            if (!carried) return;
+            auto& body = o.addComponent<Rigidbody>();
+            body.setKinematic(true);
+            body.setUseGravity(false);
+        };
+        GameObject& land = into.createObject("land");
+        land.transform().setPosition({7, -3, 11});
+        land.transform().setRotation(glm::angleAxis(glm::radians(30.0f), vec3(0, 1, 0)));
+        land.transform().setLocalScale({1.5f, 1, 1.5f});
+        carry(land);
+        BumpyGround(land.createChild("ground"), 240);
+        for (int k = 0; k < 12; ++k) {
+            GameObject& building = into.createObject("building" + std::to_string(k));
+            building.transform().setPosition({static_cast<float>(k * 23 % 200) - 100, 4, static_cast<float>(k * 37 % 180) - 90});
+            building.transform().setRotation(glm::angleAxis(glm::radians(17.0f * static_cast<float>(k)), vec3(0, 1, 0)));
+            carry(building);
+            BoxMesh(building, {4, 6, 3 + static_cast<float>(k % 3)});
+        }
+        GameObject& cover = into.createObject("cover");
+        cover.setLayer(14);
+        cover.transform().setPosition({20, 1, -30});
+        carry(cover);
+        BoxMesh(cover, {10, 3, 1});
+    };
+    build(world, false);
+    World carriedWorld;
+    build(carriedWorld, true);
+    PhysicsWorld& carriedPhysics = PhysicsWorld::Of(carriedWorld);
 
     constexpr float kPiece = 7.5f;
     std::uint32_t seed = 12345;
@@ -333,13 +349,18 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
                 pieced = hit;
                 pieced->distance += from;
             }
+        const auto bullet = carriedPhysics.raycast(origin, direction, length, mask);
         ASSERT_EQ(whole.has_value(), pieced.has_value());
+        ASSERT_EQ(whole.has_value(), bullet.has_value());
         if (!whole) continue;
         ++hits;
         EXPECT_EQ(whole->collider, pieced->collider);
         EXPECT_NEAR(whole->distance, pieced->distance, 2e-3f);
         EXPECT_NEAR(glm::distance(whole->point, pieced->point), 0, 2e-3f);
         EXPECT_NEAR(glm::dot(whole->normal, pieced->normal), 1, 1e-4f);
+        EXPECT_EQ(whole->collider->gameObject().name(), bullet->collider->gameObject().name());
+        EXPECT_NEAR(whole->distance, bullet->distance, 2e-3f);
+        EXPECT_NEAR(glm::dot(whole->normal, bullet->normal), 1, 1e-4f);
         // Every hit, too, as the ray sees each collider once.
         EXPECT_EQ(physics.raycastAll(origin, direction, length, mask).front().collider, whole->collider);
     }
@@ -428,6 +449,39 @@ TEST_F(Casts, ALongRaySeesAStillMeshMovedAddedOrTakenAway) {
     ground.destroy();
     world.frame(0.02);
     EXPECT_EQ(down(0), "nothing") << "destroyed";
+}
+
+TEST_F(Casts, RaysMeetWhatStandsStillOnceStepsHaveLeftItAtRestAndWhereverItIsMovedThen) {
+    // Bullet sets apart what has not moved for a few steps: the still boxes and triggers beside the meshes must be
+    // met all the same, short rays and long, and at once where they are moved to, as must a body among them.
+    GameObject& ground = world.createObject("ground");
+    BumpyGround(ground, 120);
+    BoxCollider& crate = box("crate", {0, 8, 10}, 0, vec3(2));
+    GameObject& zone = world.createObject("zone");
+    zone.transform().setPosition({10, 8, 10});
+    auto& sphere = zone.addComponent<SphereCollider>();
+    sphere.setRadius(1);
+    sphere.setTrigger(true);
+    GameObject& tank = world.createObject("tank");
+    tank.transform().setPosition({-10, 8, 10});
+    tank.addComponent<Rigidbody>().setUseGravity(false);
+    tank.addComponent<BoxCollider>().setSize(vec3(2));
+    const auto first = [&](float x, float length) {
+        const auto hit = physics.raycast({x, 8, 10 - length / 2}, {0, 0, 1}, length);
+        return hit ? hit->collider->gameObject().name() : std::string("nothing");
+    };
+    const auto expect = [&](const std::vector<std::pair<float, std::string>>& cases, const char* when) {
+        for (const auto& [x, name] : cases)
+            for (float length : {6.0f, 60.0f}) EXPECT_EQ(first(x, length), name) << when << ", x " << x << ", " << length << " m";
+    };
+    for (int i = 0; i < 5; ++i) physics.simulate(0.02f);
+    expect({{0, "crate"}, {10, "zone"}, {-10, "tank"}, {20, "nothing"}}, "at rest");
+    EXPECT_EQ(names(physics.raycastAll({10, 8, 0}, {0, 0, 1}, 60)), (std::vector<std::string>{"zone"}));
+    crate.transform().setPosition({20, 8, 10});
+    expect({{0, "nothing"}, {20, "crate"}}, "moved");
+    for (int i = 0; i < 5; ++i) physics.simulate(0.02f);
+    expect({{0, "nothing"}, {20, "crate"}, {10, "zone"}}, "at rest again");
+    EXPECT_EQ(physics.raycast({20, 30, 10}, {0, -1, 0}, 40)->collider, &crate) << "from above";
 }
 
 TEST_F(Casts, ARaySeesPastWhatItIsToldToAndSaysWhetherItDid) {

@@ -82,7 +82,7 @@ int BaseTankAnimation::GraphicsQuality() const { return _gameOptions ? _gameOpti
 
 engine::Routine BaseTankAnimation::InitWheelsFxWithDelay() {
     co_await engine::until([this] {
-        const auto* drive = gameObject().getComponent<PathTankController>();
+        const auto* drive = Drive();
         return drive && !drive->LeftWheels().empty();
     });
     InitWheelsFx();
@@ -90,29 +90,37 @@ engine::Routine BaseTankAnimation::InitWheelsFxWithDelay() {
 
 void BaseTankAnimation::InitWheelsFx() {
     if (GraphicsQuality() == 0) return;
-    const auto grounds = Bulwark_GroundMaterials::Instance();
-    if (grounds->frictions.empty() || !grounds->frictions.front().groundParticles) return;
+    _grounds = Bulwark_GroundMaterials::Instance();
+    if (_grounds->frictions.empty() || !_grounds->frictions.front().groundParticles) return;
     engine::GameObject& dust =
-        grounds->frictions.front().groundParticles->instantiate(world(), transform().position(), transform().rotation());
+        _grounds->frictions.front().groundParticles->instantiate(world(), transform().position(), transform().rotation());
     dust.setName(gameObject().name() + dust.name());
-    for (engine::ParticleSystem* particles : dust.getComponentsInChildren<engine::ParticleSystem>(true))
+    auto& systems = _particleSystems.emplace_back();
+    for (engine::ParticleSystem* particles : dust.getComponentsInChildren<engine::ParticleSystem>(true)) {
         particles->setEmissionEnabled(false);
+        systems.emplace_back(particles);
+    }
     _particlesTransforms.emplace_back(&dust);
 }
 
+PathTankController* BaseTankAnimation::Drive() const {
+    if (!_pathTankController) _pathTankController = gameObject().getComponent<PathTankController>();
+    return _pathTankController.getOrNull();
+}
+
 void BaseTankAnimation::lateUpdate() {
-    const auto* drive = gameObject().getComponent<PathTankController>();
+    const auto* drive = Drive();
     const engine::Camera* camera = engine::Camera::main();
-    if (!drive || _particlesTransforms.empty()) return;
-    const float radius = Bulwark_GroundMaterials::Instance()->wheelsParticlesEnableRadius;
+    if (!drive || _particlesTransforms.empty() || !_grounds) return;
+    const float radius = _grounds->wheelsParticlesEnableRadius;
     for (std::size_t i = 0; i < _particlesTransforms.size(); ++i) {
         engine::GameObject* dust = _particlesTransforms[i].getOrNull();
         if (!dust) continue;
         const float w = i == 0 ? drive->averageWheelColliderRPM_L() : drive->averageWheelColliderRPM_R();
         const engine::vec3 toCamera = camera ? camera->transform().position() - transform().position() : engine::vec3(1e6f);
         const bool on = std::abs(w) > kDustWheelSpeed && glm::dot(toCamera, toCamera) < radius * radius;
-        for (engine::ParticleSystem* particles : dust->getComponentsInChildren<engine::ParticleSystem>(true))
-            particles->setEmissionEnabled(on);
+        for (const auto& particles : _particleSystems[i])
+            if (particles) particles->setEmissionEnabled(on);
         if (!on) continue;
         // Backing up, the dust rises in front of the tracks.
         const engine::quat turn = w < 0 ? glm::angleAxis(glm::radians(180.0f), engine::kUp) : engine::quat(1, 0, 0, 0);
@@ -226,6 +234,22 @@ bool BaseTankAnimation::IsVisible() const {
     if (firstSeeing(0, points)) return true;
     const auto* tanks = allies();
     return tanks && firstSeeing(points, points + tanks->size());
+}
+
+bool BaseTankAnimation::IsVisibleLately() const {
+    if (_hideCount > 0) return false;
+    const std::int64_t frame = world().frameCount();
+    const std::int64_t age = frame - _seenFrame;
+    // Found on the tank's turn, and whenever the answer kept is older than the frames it may be kept for. The two
+    // sides take turns, so that the sights of a match spread over the frames.
+    const auto* drive = Drive();
+    const std::int64_t side = drive && drive->pathIndex > 0 ? drive->pathIndex : 0;
+    const bool turn = (frame + side) % kSightFrames == 0;
+    if (_seenFrame < 0 || age < 0 || age >= kSightFrames || (age > 0 && turn)) {
+        _seen = IsVisible();
+        _seenFrame = frame;
+    }
+    return _seen;
 }
 
 bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset,

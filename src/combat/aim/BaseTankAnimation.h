@@ -7,15 +7,20 @@
 #include "framework/core/Injection.h"
 #include "match/GameService.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class MeshRenderer;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace combat {
 
+class Bulwark_GroundMaterials;
 class Bulwark_MainCamera;
+class PathTankController;
 
 /// The look of a tank: level-of-detail distances, its meshes hidden while its own player looks through the
 /// zoomed sight, and the point others aim at.
@@ -43,6 +48,10 @@ public:
     int HideCount() const { return _hideCount; }
     /// Whether the local player's camera sees any of the tank's check points, unless it hides.
     bool IsVisible() const;
+    /// IsVisible for what shows it every frame (the health bar and the off-screen marker): found once in two
+    /// frames and kept for the frame between, whoever asks. A bar that starts its second-long fade a frame late
+    /// looks no different, and the sights are the dearest part of the display. Hiding still counts at once.
+    bool IsVisibleLately() const;
     bool IsVisiblePoint(const engine::GameObject& point, engine::vec3 offset, const engine::GameObject* viewer) const;
 
 protected:
@@ -55,6 +64,8 @@ private:
     static constexpr int _maxFrameCount = 2;
     engine::Routine Unselect();
     int GraphicsQuality() const;
+    /// The tank's drive, found on first use and kept.
+    PathTankController* Drive() const;
     /// Wheel dust: one emitter, once the drive has its wheels, unless the graphics are at their lowest.
     engine::Routine InitWheelsFxWithDelay();
     void InitWheelsFx();
@@ -62,6 +73,9 @@ private:
     framework::Inject<data::IGameOptionsService> _gameOptions{this};
     framework::Inject<match::IGameService> _gameService{this};
     std::vector<engine::Ref<engine::GameObject>> _particlesTransforms;
+    /// The particle systems of each emitter, same order, and the asset that says how near the camera they raise dust.
+    std::vector<std::vector<engine::Ref<engine::ParticleSystem>>> _particleSystems;
+    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
 
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
     std::vector<engine::Ref<engine::MeshRenderer>> gunMeshRenderers;
@@ -73,9 +87,14 @@ private:
     engine::RoutineHandle _tracker;
     /// Found on first use and kept; asked by every health bar every frame.
     mutable engine::Ref<Bulwark_MainCamera> _battleCamera;
+    mutable engine::Ref<PathTankController> _pathTankController;
     static constexpr std::size_t kNoSight = ~std::size_t{0};
     /// The sight that last saw the tank (see IsVisible), asked first.
     mutable std::size_t _lastSight = kNoSight;
+    /// Frames for which IsVisibleLately keeps an answer.
+    static constexpr std::int64_t kSightFrames = 2;
+    mutable std::int64_t _seenFrame = -1;
+    mutable bool _seen = false;
 };
 
 }  // namespace combat

@@ -44,12 +44,7 @@ void BotPathTankGunController::onDestroy() {
     PathTankGunController::onDestroy();
 }
 
-bool BotPathTankGunController::InPlay() const {
-    if (match::IGameService* game = _gameService.getOrNull())
-        if (match::GameController* controller = game->gameController()) return controller->phase() == match::GamePhase::Playing;
-    const IBattlePhase* phase = IBattlePhase::Current();
-    return !phase || phase->IsPlaying();
-}
+bool BotPathTankGunController::InPlay() const { return IBattlePhase::Playing(_gameService.getOrNull(), true); }
 
 void BotPathTankGunController::update() {
     if (!isMine() || !tank || !tank->canControl || !canControl || !InPlay()) return;

@@ -50,7 +50,6 @@ private:
     int _missOrder = 0;
     engine::Ref<engine::GameObject> _targetTrackerTransform;
     double _lastTargetFindTime = -1e9;
-    framework::Inject<match::IGameService> _gameService{this};
     framework::Inject<data::GameSettings> gameSettings{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
     framework::Inject<services::ITutorialService> _tutorialService{this};

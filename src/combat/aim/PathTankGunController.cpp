@@ -42,8 +42,7 @@ void PathTankGunController::lateUpdate() {
     if (!tank || !tank->canControl || !canControl || !barrel || !tankCamera) return;
     UpdateTargets();
     Inputs();
-    const IBattlePhase* phase = IBattlePhase::Current();
-    if (phase && phase->IsPlaying()) UpdateTowerRotation(world().time().deltaTime());
+    if (IBattlePhase::Playing(_gameService.getOrNull(), false)) UpdateTowerRotation(world().time().deltaTime());
 }
 
 void PathTankGunController::Inputs() {

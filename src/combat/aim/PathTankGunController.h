@@ -1,6 +1,8 @@
 #pragma once
 
 #include "combat/aim/Bulwark_TankGunController.h"
+#include "framework/core/Injection.h"
+#include "match/GameService.h"
 
 namespace combat {
 
@@ -21,6 +23,8 @@ public:
 protected:
     void onAppInitialized() override;
     void lateUpdate() override;
+
+    framework::Inject<match::IGameService> _gameService{this};
 
 private:
     engine::vec3 _lastBodyRotation{0};

@@ -209,8 +209,7 @@ void BotPathTankController::TakeOver() {
 }
 
 bool BotPathTankController::Held() const {
-    const IBattlePhase* phase = IBattlePhase::Current();
-    return !phase || !phase->IsPlaying() || BlockController() > 0 || _stopInputWhileRotate;
+    return !IBattlePhase::Playing(_gameService.getOrNull(), false) || BlockController() > 0 || _stopInputWhileRotate;
 }
 
 void BotPathTankController::Inputs() {
@@ -224,7 +223,8 @@ void BotPathTankController::Inputs() {
         _stalledSeconds = 0;
         return;
     }
-    if (_agentObject) _agentObject->transform().setLocalPosition(engine::vec3(0));
+    if (_agentObject && _agentObject->transform().localPosition() != engine::vec3(0))
+        _agentObject->transform().setLocalPosition(engine::vec3(0));
     steerInput = 0;
     const float dt = world().time().fixedDeltaTime();
     StateStep(dt);

@@ -2,12 +2,14 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/audio/AudioSettings.h"
 #include "framework/core/DIRelayBehaviour.h"
 #include "framework/core/Injection.h"
 #include "match/RelaySync.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -117,6 +119,9 @@ protected:
     virtual void Inputs();
 
     std::shared_ptr<Bulwark_Settings> BulwarkSettings();
+    /// The hull's Euler angles in the scene, degrees: worked out once for each pose of the hull, as the path
+    /// steering and the turning of the drive both ask for them within one physics step.
+    engine::vec3 HullAngles() const;
 
     engine::Rigidbody* rigid = nullptr;
 
@@ -137,6 +142,8 @@ private:
     std::shared_ptr<Bulwark_Settings> _settings;
     float _maxSpeed = 60;
     float _lastRotationAngle = 0;
+    mutable std::uint64_t _hullAnglesVersion = 0;  ///< of the transform that `_hullAngles` belong to; never 0 once read
+    mutable engine::vec3 _hullAngles{0};
     std::vector<Bulwark_WheelCollider*> allWheelColliders;
     std::vector<Bulwark_WheelCollider*> wheelColliders_L;
     std::vector<Bulwark_WheelCollider*> wheelColliders_R;

@@ -85,12 +85,31 @@ void Bulwark_WheelCollider::update() {
     engine::quat rotation;
     wheelCollider->getWorldPose(position, rotation);
     const float verticalScale = tankController->transform().localScale().y;
-    const bool left = std::find(tankController->LeftWheels().begin(), tankController->LeftWheels().end(), this) !=
-                      tankController->LeftWheels().end();
-    const float trackSpeed = left ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
+    // The drive sorts its wheels into tracks once, when it wakes; a wheel looks its own up on its first frame.
+    if (!_sideKnown) {
+        const auto& lefts = tankController->LeftWheels();
+        _isLeftWheel = std::find(lefts.begin(), lefts.end(), this) != lefts.end();
+        _sideKnown = true;
+    }
+    const float trackSpeed =
+        _isLeftWheel ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
     wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * world().time().deltaTime() / (wheelCollider->radius() * verticalScale);
-    wheelModel->transform().setPositionAndRotation(position,
-                                                   rotation * glm::angleAxis(glm::radians(wheelRotation), engine::kRight));
+    const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
+    engine::Transform& model = wheelModel->transform();
+    const engine::Transform& wheel = wheelCollider->transform();
+    const float wheelScale = wheel.lossyScale().y;
+    if (model.parent() != &wheel || wheelScale == 0) {
+        model.setPositionAndRotation(position, rotation * spin);
+        return;
+    }
+    // The model hangs under the wheel's own object, which getWorldPose has just brought up to date: in the wheel's
+    // frame the model sits straight below the collider's centre by the suspension's drop, and turns only by its
+    // spin, so its local pose needs no inverse of the wheel's matrix. A pose that has not changed is left alone.
+    const float drop = glm::dot(wheel.transformPoint(wheelCollider->center()) - position, wheel.up()) / wheelScale;
+    const engine::vec3 local = wheelCollider->center() - engine::kUp * drop;
+    if (model.localPosition() != local) model.setLocalPosition(local);
+    const engine::quat turned = glm::normalize(spin);  // as the transform keeps it
+    if (model.localRotation() != turned) model.setLocalRotation(turned);
 }
 
 }  // namespace combat

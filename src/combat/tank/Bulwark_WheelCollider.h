@@ -47,6 +47,8 @@ private:
     engine::Ref<engine::GameObject> wheelModel;
     float orgForwardStiffness = 1;
     float orgSidewaysStiffness = 1;
+    bool _isLeftWheel = false;
+    bool _sideKnown = false;
     std::shared_ptr<Bulwark_GroundMaterials> _grounds;
 };
 

@@ -30,4 +30,11 @@ IBattlePhase* IBattlePhase::Current() {
 
 void IBattlePhase::SetCurrent(IBattlePhase* phase) { gCurrent = phase; }
 
+bool IBattlePhase::Playing(const match::IGameService* game, bool withoutPhase) {
+    if (const match::GameController* controller = game ? game->gameController() : nullptr)
+        return controller->phase() == match::GamePhase::Playing;
+    const IBattlePhase* phase = Current();
+    return phase ? phase->IsPlaying() : withoutPhase;
+}
+
 }  // namespace combat

@@ -468,7 +468,7 @@ void PathTankController::UpdateAngleToPrevPoint(const engine::GameObject* point,
 
 void PathTankController::SteerToward(float angle, bool includeSpeed) {
     if (!includeSpeed) return;
-    const float e = Wrap180(angle - transform().eulerAngles().y);
+    const float e = Wrap180(angle - HullAngles().y);
     if (std::abs(e) < kOnCourse) {
         steerInput = 0;
         return;

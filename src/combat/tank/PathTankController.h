@@ -4,6 +4,7 @@
 #include "combat/tank/TankDriveRecord.h"
 #include "data/gamedb/Economy.h"
 #include "data/services/DBDataService.h"
+#include "match/GameService.h"
 
 #include "engine/core/Ref.h"
 
@@ -140,6 +141,9 @@ private:
     std::vector<SkillParam> _skills;
     framework::Inject<data::IDBDataService> _dbData{this};
     bool pointCapturing = false;
+
+protected:
+    framework::Inject<match::IGameService> _gameService{this};
 };
 
 }  // namespace combat

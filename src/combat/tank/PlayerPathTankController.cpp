@@ -43,8 +43,7 @@ void PlayerPathTankController::start() {
 }
 
 bool PlayerPathTankController::Held() const {
-    const IBattlePhase* phase = IBattlePhase::Current();
-    return !phase || !phase->IsPlaying() || BlockController() > 0 || tutorialBlock;
+    return !IBattlePhase::Playing(_gameService.getOrNull(), false) || BlockController() > 0 || tutorialBlock;
 }
 
 void PlayerPathTankController::Inputs() {

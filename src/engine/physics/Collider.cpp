@@ -70,7 +70,9 @@ GameObject& Collider::hitObject() const { return _body ? _body->gameObject() : g
 
 mat4 Collider::shapeToWorld() const { return glm::translate(transform().localToWorld(), _center); }
 
-bool Collider::contains(vec3 worldPoint) const { return containsLocal(vec3(glm::inverse(shapeToWorld()) * vec4(worldPoint, 1))); }
+bool Collider::contains(vec3 worldPoint) const {
+    return enclosesSpace() && containsLocal(vec3(glm::inverse(shapeToWorld()) * vec4(worldPoint, 1)));
+}
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 

@@ -62,6 +62,8 @@ protected:
     /// A new Bullet shape for this collider at `scale`, centred on the collider's own origin.
     virtual std::unique_ptr<btCollisionShape> makeShape(vec3 scale) const = 0;
     virtual bool containsLocal(vec3 point) const = 0;
+    /// Whether the shape has an inside at all: a point in the world is placed in its space only for one that has.
+    virtual bool enclosesSpace() const { return true; }
     /// The shape changed its size: it is rebuilt before the next step or cast.
     void shapeChanged();
 

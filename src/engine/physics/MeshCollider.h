@@ -26,6 +26,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> makeShape(vec3 scale) const override;
     bool containsLocal(vec3 point) const override;
+    bool enclosesSpace() const override { return false; }
 
 private:
     std::vector<vec3> _vertices;

@@ -115,9 +115,10 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     std::vector<RawHit> hits;
     btVector3 from, to;
-    /// Whether only the nearest hit is wanted: then the ray shortens to each hit it keeps, and `hits` holds one. It
-    /// keeps no hit of a collider that the ray starts inside, nor of one that `seeThrough` passes.
+    /// Whether only the nearest hit is wanted: then the ray shortens to each hit it keeps, and `nearest` holds it,
+    /// not `hits`. It keeps no hit of a collider that the ray starts inside, nor of one that `seeThrough` passes.
     bool nearestOnly = false;
+    std::optional<RawHit> nearest;
     vec3 origin{0};
     const PhysicsWorld::SeeThrough* seeThrough = nullptr;
     bool sawThrough = false;  ///< A collider that `seeThrough` passed was met.
@@ -135,13 +136,17 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
                 sawThrough = true;
                 return m_closestHitFraction;
             }
-            hits.clear();
         }
         btVector3 normal = result.m_hitNormalLocal;
         if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
-        hits.push_back({collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))});
-        if (nearestOnly) m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;  // unless only the nearest is wanted, keep looking: every hit is wanted
+        const RawHit hit{collider, fraction, FromBt(from.lerp(to, fraction)), glm::normalize(FromBt(normal))};
+        if (!nearestOnly) {
+            hits.push_back(hit);
+            return m_closestHitFraction;  // keep looking: every hit is wanted
+        }
+        nearest = hit;
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -313,15 +318,39 @@ void CompoundChildrenAlong(const btCompoundShape& compound, const btTransform& p
         for (int i = 0; i < count; ++i) visit(i);
         return;
     }
-    struct Leaves final : btDbvt::ICollide {
-        int found[kMany];
-        int size = 0;
-        void Process(const btDbvtNode* leaf) override { found[size++] = leaf->dataAsInt; }
-    } leaves;
+    // The walk of Bullet's own ray test of a tree, on a stack that a tree of so few leaves cannot outgrow.
     const btTransform toLocal = pose.inverse();
-    btDbvt::rayTest(tree->m_root, toLocal * from, toLocal * to, leaves);
-    std::sort(leaves.found, leaves.found + leaves.size);
-    for (int k = 0; k < leaves.size; ++k) visit(leaves.found[k]);
+    const btVector3 start = toLocal * from, end = toLocal * to;
+    btVector3 direction = end - start;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+        signs[k] = inverse[k] < btScalar(0);
+    }
+    const btScalar reach = direction.dot(end - start);
+    int found[kMany];
+    int size = 0;
+    const btDbvtNode* stack[2 * kMany];
+    int depth = 0;
+    stack[depth++] = tree->m_root;
+    btVector3 bounds[2];
+    while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        bounds[0] = node->volume.Mins();
+        bounds[1] = node->volume.Maxs();
+        btScalar enter = 1;
+        if (!btRayAabb2(start, inverse, signs, bounds, enter, 0, reach)) continue;
+        if (node->isinternal()) {
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        } else {
+            found[size++] = node->dataAsInt;
+        }
+    }
+    std::sort(found, found + size);
+    for (int k = 0; k < size; ++k) visit(found[k]);
 }
 
 /// Casts a ray at one collision object: boxes and spheres, alone or in a compound, are met exactly; every other
@@ -379,12 +408,18 @@ void CastAt(const btTransform& from, const btTransform& to, const btCollisionObj
     btCollisionWorld::rayTestSingleInternal(from, to, &wrap, result);
 }
 
+/// A collider's own object that stands still: a static mesh, box, trigger and the like, which no step moves.
+bool StandsStill(const btCollisionObject& object) {
+    return object.getUserIndex() == kStandaloneCollider && (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT);
+}
+
 /// Walks the broadphase along a ray and casts at every object that the result's filter lets through.
 struct RayWalk final : btBroadphaseRayCallback {
     btTransform from, to;
     btCollisionWorld::RayResultCallback& result;
     bool skipInside;
     bool skipGridded = false;  ///< The objects that a still-mesh grid holds were cast at already.
+    bool skipStill = false;    ///< Every object that stands still is met apart.
 
     RayWalk(const btVector3& origin, const btVector3& end, btCollisionWorld::RayResultCallback& result, bool skipInside)
         : result(result), skipInside(skipInside) {
@@ -405,6 +440,7 @@ struct RayWalk final : btBroadphaseRayCallback {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (skipGridded && StillMeshGrid::Holds(*object)) return true;
+        if (skipStill && StandsStill(*object)) return true;
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionObjectWrapper wrap(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
         CastAt(from, to, wrap, skipInside, result);
@@ -412,23 +448,76 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 };
 
-/// `skipInside` for a caller that drops the colliders a ray starts in. A long ray meets the still meshes through
-/// `grid` first, and then walks the broadphase for the rest only as far as its nearest hit when that is all it wants;
-/// `castOnly`, when given, is walked after it.
-void CastRay(btCollisionWorld& world, StillMeshGrid* grid, RayCollector& collector, bool skipInside,
-             btBroadphaseInterface* castOnly = nullptr) {
+/// What a query ray meets, besides the objects that the broadphase walk finds.
+struct RayScene {
+    btDbvtBroadphase& broadphase;
+    StillMeshGrid* grid = nullptr;
+    /// The objects that stand still and that `grid` does not hold, when the broadphase keeps nothing but such
+    /// objects in its tree of resting objects: then that tree, in which the grid's meshes make up most of the nodes,
+    /// is not walked. Null: both of the broadphase's trees are walked.
+    const btDbvt* stills = nullptr;
+    btDbvtBroadphase* castOnly = nullptr;  ///< The world of parts that only casts meet, walked last.
+    std::vector<const btDbvtNode*>* stack = nullptr;
+};
+
+/// Walks a tree along the ray as Bullet's broadphase does, visiting the same leaves in the same order, except that
+/// a ray that wants only its nearest hit goes no farther than that hit (and a centimetre more, so that bounds
+/// which touch it stay in). Each leaf holds a broadphase proxy.
+void WalkAlong(const btDbvtNode* root, RayWalk& walk, const RayCollector& collector, btScalar length,
+               std::vector<const btDbvtNode*>& stack) {
+    if (!root) return;
+    const btVector3 origin = walk.from.getOrigin();
+    stack.clear();
+    stack.push_back(root);
+    btVector3 bounds[2];
+    while (!stack.empty()) {
+        if (collector.m_closestHitFraction <= 0) return;
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        btScalar reach = walk.m_lambda_max;
+        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
+        bounds[0] = node->volume.Mins();
+        bounds[1] = node->volume.Maxs();
+        btScalar enter = 1;
+        if (!btRayAabb2(origin, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
+
+/// `skipInside` for a caller that drops the colliders a ray starts in. A long ray, and any ray once the resting
+/// objects are met apart, meets the still meshes through the grid first, and then walks the broadphase for the
+/// rest only as far as its nearest hit when that is all it wants; the world of parts that only casts meet last.
+void CastRay(const RayScene& scene, RayCollector& collector, bool skipInside) {
     RayWalk walk(collector.from, collector.to, collector, skipInside);
-    if (grid && !grid->empty() && walk.m_lambda_max > kMeshRayPiece) {
+    const btScalar length = walk.m_lambda_max;
+    StillMeshGrid* grid = scene.grid;
+    if (grid && !grid->empty() && (scene.stills || length > kMeshRayPiece)) {
         grid->cast(collector.from, collector.to, collector);
         walk.skipGridded = true;
         if (collector.nearestOnly && collector.m_closestHitFraction < 1) {
             // Nothing beyond the nearest hit counts; a centimetre more keeps bounds that touch it in the walk.
-            walk.m_lambda_max = std::min(walk.m_lambda_max, collector.m_closestHitFraction * walk.m_lambda_max + btScalar(0.01));
+            walk.m_lambda_max = std::min(walk.m_lambda_max, collector.m_closestHitFraction * length + btScalar(0.01));
         }
         if (collector.m_closestHitFraction <= 0) return;
     }
-    world.getBroadphase()->rayTest(collector.from, collector.to, walk);
-    if (castOnly && collector.m_closestHitFraction > 0) castOnly->rayTest(collector.from, collector.to, walk);
+    if (!scene.stills) {
+        scene.broadphase.rayTest(collector.from, collector.to, walk);
+        if (scene.castOnly && collector.m_closestHitFraction > 0) scene.castOnly->rayTest(collector.from, collector.to, walk);
+        return;
+    }
+    std::vector<const btDbvtNode*>& stack = *scene.stack;
+    walk.skipStill = true;
+    WalkAlong(scene.broadphase.m_sets[0].m_root, walk, collector, length, stack);
+    walk.skipStill = false;
+    WalkAlong(scene.stills->m_root, walk, collector, length, stack);
+    if (!scene.castOnly) return;
+    WalkAlong(scene.castOnly->m_sets[0].m_root, walk, collector, length, stack);
+    WalkAlong(scene.castOnly->m_sets[1].m_root, walk, collector, length, stack);
 }
 
 /// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels,
@@ -499,7 +588,19 @@ using TouchKey = std::pair<const Collider*, const Collider*>;
 
 }  // namespace
 
+/// Bullet pairs the objects whose bounds overlap, each step passing over every pair. Two colliders that stand still
+/// never touch each other (neither is ever active): a pair of them is never made.
+struct StillPairsFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        return !StandsStill(*static_cast<const btCollisionObject*>(a->m_clientObject)) ||
+               !StandsStill(*static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+};
+
 struct PhysicsWorld::Impl {
+    StillPairsFilter stillPairs;  ///< Before the broadphase, which keeps a pointer to it.
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -527,8 +628,19 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> castOnly;
     bool castOnlyMoved = false;  ///< Some of them may stand off their poses.
 
+    /// The objects that stand still and that the grid does not hold, for query rays (see `RayScene`).
+    btDbvt stills;
+    /// Some object that stands still came, went or moved, or the grid let go of one, since `stills` was laid out.
+    bool stillsStale = true;
+    int checkedFixedLeaves = -1;   ///< The size of the broadphase's tree of resting objects when it was last looked over.
+    bool fixedOnlyStills = false;  ///< That tree held nothing but objects that stand still then.
+    std::vector<const btDbvtNode*> rayStack;
+
     /// Lets the grid go of an object before Bullet lets go of it.
-    void forget(btCollisionObject& object) { grid.drop(object); }
+    void forget(btCollisionObject& object) {
+        if (StillMeshGrid::Holds(object) || StandsStill(object)) stillsStale = true;
+        grid.drop(object);
+    }
     /// The world that holds a collider's own object.
     btCollisionWorld& worldOf(const Collider& collider) { return collider._castOnly ? castWorld : dynamics; }
     /// Takes a collider's own object out of its world.
@@ -538,8 +650,11 @@ struct PhysicsWorld::Impl {
         collider._castOnly = false;
     }
     StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
+    /// What query rays meet, with the grid and `stills` brought up to date.
+    RayScene queryScene();
 
     Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&stillPairs);
         dynamics.setForceUpdateAllAabbs(false);
         castWorld.setForceUpdateAllAabbs(false);
         // Its pairs are never asked for, so the tree does not look for them as objects move.
@@ -566,8 +681,41 @@ StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all
             if (collider->_object && StillMesh(*collider, *collider->_object)) still.push_back(collider->_object.get());
         grid.build(still);
         gridStale = false;
+        stillsStale = true;
     }
     return &grid;
+}
+
+RayScene PhysicsWorld::Impl::queryScene() {
+    RayScene scene{broadphase, currentGrid(colliders), nullptr, &castBroadphase, &rayStack};
+    const btDbvt& fixed = broadphase.m_sets[1];
+    if (stillsStale) {
+        stills.clear();
+        for (Collider* collider : colliders) {
+            btCollisionObject* object = collider->_object.get();
+            if (!object || collider->_castOnly || !StandsStill(*object) || StillMeshGrid::Holds(*object)) continue;
+            if (btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+                stills.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        }
+    }
+    // Bullet moves an object into its tree of resting objects once it has not moved for a few steps. Objects that
+    // stand still leave that tree only when they move or go, which marks `stills` stale; so unless one of those
+    // happened or the tree's size changed, it holds what it held when last looked over.
+    if (stillsStale || fixed.m_leaves != checkedFixedLeaves) {
+        struct OnlyStills final : btDbvt::ICollide {
+            bool only = true;
+            void Process(const btDbvtNode* leaf) override {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                only = only && StandsStill(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            }
+        } check;
+        if (fixed.m_root) btDbvt::enumLeaves(fixed.m_root, check);
+        fixedOnlyStills = check.only;
+        checkedFixedLeaves = fixed.m_leaves;
+    }
+    stillsStale = false;
+    if (fixedOnlyStills) scene.stills = &stills;
+    return scene;
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
@@ -765,6 +913,7 @@ struct PhysicsBinder {
             if (collider->_object && collider->_castOnly) impl.castOnly.push_back(collider);
         }
         impl.bindingsDirty = false;
+        impl.stillsStale = true;
     }
 
     void bindBody(Rigidbody& body, std::vector<Collider*>& colliders, std::vector<Collider*>& castParts) {
@@ -1094,9 +1243,11 @@ void PhysicsWorld::simulate(float deltaTime) {
 
 void PhysicsWorld::writeBodyPose(Rigidbody& body, vec3 centre, quat rotation) {
     Transform& t = body.transform();
+    // The scale does not turn with the object: read before the rotation is written, it needs no pose worked out anew.
+    const vec3 scale = t.lossyScale();
     t.setRotation(rotation);
     // The body sits at its centre of mass; the object's origin is offset from it.
-    t.setPosition(centre - rotation * (body.centerOfMass() * t.lossyScale()));
+    t.setPosition(centre - rotation * (body.centerOfMass() * scale));
     body._syncedVersion = t.version();
 }
 
@@ -1259,7 +1410,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     std::vector<RaycastHit> result;
     RayCollector collector;
     if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return result;
-    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true, &_impl->castBroadphase);
+    CastRay(_impl->queryScene(), collector, true);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
         if (!raw.collider->contains(origin)) result.push_back(MakeHit(raw, raw.fraction * maxDistance));
@@ -1280,12 +1431,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
     collector.nearestOnly = true;
     collector.origin = origin;
     collector.seeThrough = seeThrough ? &seeThrough : nullptr;
-    CastRay(_impl->dynamics, _impl->currentGrid(_impl->colliders), collector, true, &_impl->castBroadphase);
-    if (collector.hits.empty()) {
+    CastRay(_impl->queryScene(), collector, true);
+    if (!collector.nearest) {
         if (passed) *passed = collector.sawThrough;
         return std::nullopt;
     }
-    return MakeHit(collector.hits.front(), collector.hits.front().fraction * maxDistance);
+    return MakeHit(*collector.nearest, collector.nearest->fraction * maxDistance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction, float length, std::uint32_t layerMask,
@@ -1301,7 +1452,7 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
         CastRayAmong(ground->near, ground->gridded, collector);
         if (ground->gridded) _impl->grid.castAmong(ground->triangles, collector.from, collector.to, collector);
     } else {
-        CastRay(_impl->dynamics, nullptr, collector, false);
+        CastRay({_impl->broadphase}, collector, false);
     }
     // The nearest hit; of hits equally near, the first met.
     const auto nearest = std::min_element(collector.hits.begin(), collector.hits.end(),

@@ -57,6 +57,8 @@ void StillMeshGrid::clear() {
     _high.clear();
     _start.clear();
     _inSquare.clear();
+    _byLow.clear();
+    _byHigh.clear();
     _lowY.clear();
     _highY.clear();
     _testedIn.clear();
@@ -145,12 +147,35 @@ void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
         _low[i] -= btVector3(kBucketMargin, kBucketMargin, kBucketMargin);
         _high[i] += btVector3(kBucketMargin, kBucketMargin, kBucketMargin);
     }
+    _byLow.resize(_inSquare.size());
+    _byHigh.resize(_inSquare.size());
+    for (std::size_t k = 0; k < _inSquare.size(); ++k) {
+        const int i = _inSquare[k];
+        _byLow[k] = {_low[static_cast<std::size_t>(i)].y(), i};
+        _byHigh[k] = {_high[static_cast<std::size_t>(i)].y(), i};
+    }
+    for (std::size_t square = 0; square + 1 < _start.size(); ++square) {
+        std::stable_sort(_byLow.begin() + _start[square], _byLow.begin() + _start[square + 1],
+                         [](const Height& a, const Height& b) { return a.y < b.y; });
+        std::stable_sort(_byHigh.begin() + _start[square], _byHigh.begin() + _start[square + 1],
+                         [](const Height& a, const Height& b) { return a.y > b.y; });
+    }
 }
 
 void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from,
                                const btVector3& to, btCollisionWorld::RayResultCallback& result) {
-    for (int k = _start[square]; k < _start[square + 1]; ++k) {
-        const int i = _inSquare[static_cast<std::size_t>(k)];
+    std::vector<int> met;  // the kept buffer, taken for this call: a hit's callback may cast again
+    met.swap(_met);
+    met.clear();
+    // Where the triangles that lie wholly above the ray here begin in the one list, and those wholly below it in the
+    // other: only the shorter part before is walked, and its bounds leave out what it holds of the other kind.
+    const auto byLow = _byLow.begin() + _start[square], byLowEnd = _byLow.begin() + _start[square + 1];
+    const auto byHigh = _byHigh.begin() + _start[square], byHighEnd = _byHigh.begin() + _start[square + 1];
+    const auto notAbove = std::partition_point(byLow, byLowEnd, [&](const Height& e) { return e.y <= high.y(); }) - byLow;
+    const auto notBelow = std::partition_point(byHigh, byHighEnd, [&](const Height& e) { return e.y >= low.y(); }) - byHigh;
+    const auto walk = notAbove <= notBelow ? byLow : byHigh;
+    for (std::ptrdiff_t k = 0; k < std::min(notAbove, notBelow); ++k) {
+        const int i = walk[k].triangle;
         if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
         // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
         const btVector3& a = _low[static_cast<std::size_t>(i)];
@@ -158,8 +183,12 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
         if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
             continue;
         _testedIn[static_cast<std::size_t>(i)] = _cast;
-        testTriangle(i, from, to, result);
+        met.push_back(i);
     }
+    // In the order of the triangles, which settles which of two equally near hits is kept.
+    std::sort(met.begin(), met.end());
+    for (const int i : met) testTriangle(i, from, to, result);
+    _met.swap(met);
 }
 
 void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {

@@ -69,7 +69,16 @@ private:
     std::vector<Triangle> _triangles;
     std::vector<btVector3> _low, _high;  ///< Each triangle's bounds in the world, grown by the margin.
     std::vector<int> _start;             ///< Square k holds _inSquare[_start[k] .. _start[k + 1]).
-    std::vector<int> _inSquare;
+    std::vector<int> _inSquare;          ///< By triangle, in each square.
+    /// The same lists, each by the low ends of the triangles' bounds and again by their high ends, highest first: a
+    /// ray's walk of a square takes whichever leaves out more of the triangles that lie wholly above or wholly below
+    /// it there.
+    struct Height {
+        btScalar y;
+        int triangle;
+    };
+    std::vector<Height> _byLow, _byHigh;
+    std::vector<int> _met;                ///< The triangles that a ray may meet over one square.
     std::vector<btScalar> _lowY, _highY;  ///< The height that each square's triangles span, with the margin.
     btScalar _minX = 0, _minZ = 0, _size = 1;
     int _columns = 0, _rows = 0;

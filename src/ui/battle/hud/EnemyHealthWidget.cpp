@@ -165,13 +165,17 @@ void EnemyHealthWidget::lateUpdate() {
     transform().setPosition(screen);
     const float dt = world().time().deltaTime();
     if (aimIndicatorCanvasGroup) {
-        if (tank)
-            aimIndicatorCanvasGroup->transform().setPosition(cam->worldToScreenPoint(_lastPosition + engine::vec3(0, 1, 0)));
-        aimIndicatorCanvasGroup->setAlpha(engine::MoveTowards(aimIndicatorCanvasGroup->alpha(), aimTarget, 2 * dt));
-        aimIndicatorCanvasGroup->transform().setLocalScale(engine::vec3(camera->orbitCameraFOV / cam->fieldOfView));
+        const float aimAlpha = engine::MoveTowards(aimIndicatorCanvasGroup->alpha(), aimTarget, 2 * dt);
+        aimIndicatorCanvasGroup->setAlpha(aimAlpha);
+        // Clear, the marker shows nowhere (always so over an ally): it is placed in the frame it starts to show.
+        if (aimAlpha > 0) {
+            if (tank)
+                aimIndicatorCanvasGroup->transform().setPosition(cam->worldToScreenPoint(_lastPosition + engine::vec3(0, 1, 0)));
+            aimIndicatorCanvasGroup->transform().setLocalScale(engine::vec3(camera->orbitCameraFOV / cam->fieldOfView));
+        }
     }
     // Behind the camera the widget hides whether or not the tank is in sight, which costs a cast for each point.
-    const bool hidden = screen.z < 0 || (_baseTankAnimation && !_baseTankAnimation->IsVisible());
+    const bool hidden = screen.z < 0 || (_baseTankAnimation && !_baseTankAnimation->IsVisibleLately());
     if (bodyCanvasGroup)
         bodyCanvasGroup->setAlpha(
             engine::MoveTowards(bodyCanvasGroup->alpha(), hidden ? 0 : 1, (hidden ? hideSpeed : showSpeed) * dt));

@@ -72,22 +72,24 @@ void EnemyMarker::lateUpdate() {
     const engine::vec3 tankPosition = tank ? tank->transform().position() : _lastPosition;
     const engine::vec3 folded = FoldInFront(*cam, tankPosition);
     const engine::vec3 v = cam->worldToViewportPoint(folded);
-    if (bodyCanvasGroup) {
-        const float yaw = cam->transform().eulerAngles().y;
-        const float heading = framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), tankPosition);
-        bodyCanvasGroup->transform().setLocalEulerAngles({0, 0, yaw - heading});
-    }
-    const ScreenEdgePlacement placed = PlaceOnScreenEdge(*cam, tankPosition, /*pushBehindToEdges=*/false);
-    transform().setPosition(cam->viewportToScreenPoint(placed.viewport));
     if (tank) _lastPosition = folded;
-    const bool onScreen = v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0;
-    if (bodyCanvasGroup) {
-        const float dt = world().time().deltaTime();
-        // Whether the tank is in sight matters only off screen, and its casts cost more than the rest of the marker.
-        const bool hide = onScreen || (_baseTankAnimation && !_baseTankAnimation->IsVisible());
-        bodyCanvasGroup->setAlpha(
-            engine::MoveTowards(bodyCanvasGroup->alpha(), hide ? 0 : 1, (hide ? hideSpeed : showSpeed) * dt));
+    if (!bodyCanvasGroup) {
+        transform().setPosition(cam->viewportToScreenPoint(HoldOnScreenEdge(v, /*pushToEdges=*/false).viewport));
+        return;
     }
+    const bool onScreen = v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0;
+    const float dt = world().time().deltaTime();
+    // Whether the tank is in sight matters only off screen, and its casts cost more than the rest of the marker.
+    const bool hide = onScreen || (_baseTankAnimation && !_baseTankAnimation->IsVisibleLately());
+    const float alpha = engine::MoveTowards(bodyCanvasGroup->alpha(), hide ? 0 : 1, (hide ? hideSpeed : showSpeed) * dt);
+    bodyCanvasGroup->setAlpha(alpha);
+    // A clear marker shows nowhere, as it is most of the time (its tank on screen): it is turned and placed again
+    // in the frame it starts to show.
+    if (alpha <= 0) return;
+    const float yaw = cam->transform().eulerAngles().y;
+    const float heading = framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), tankPosition);
+    bodyCanvasGroup->transform().setLocalEulerAngles({0, 0, yaw - heading});
+    transform().setPosition(cam->viewportToScreenPoint(HoldOnScreenEdge(v, /*pushToEdges=*/false).viewport));
 }
 
 }  // namespace ui

@@ -73,12 +73,28 @@ engine::vec2 MiniMap::MapPoint(engine::vec3 world) const {
 void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
     engine::GameObject* target = icon.Target();
     if (!target) return;
-    if (auto* rect = icon.gameObject().getComponent<engine::RectTransform>())
-        rect->setAnchoredPosition(MapPoint(target->transform().position()));
+    // Most icons stand still on a map that stands still, the points' always: what is already so is not redone.
+    MiniMapIcon::Drawn& drawn = icon.drawn();
+    if (auto* rect = icon.gameObject().getComponent<engine::RectTransform>()) {
+        const engine::vec2 at = MapPoint(target->transform().position());
+        if (rect->anchoredPosition() != at) rect->setAnchoredPosition(at);
+    }
     // A heading h points along (h - 90) degrees on the picture; an icon drawn pointing up turns by h - 180.
-    if (icon.TurnsWithTarget()) icon.transform().setLocalEulerAngles({0, 0, target->transform().eulerAngles().y - 180});
+    if (icon.TurnsWithTarget()) {
+        const engine::quat heading = target->transform().rotation();
+        if (drawn.heading != heading) {
+            icon.transform().setLocalEulerAngles({0, 0, engine::EulerAngles(heading).y - 180});
+            drawn.heading = heading;
+        }
+    }
     // The map turns under its letters: they stay level with the screen.
-    if (engine::GameObject* upright = icon.Upright()) upright->transform().setRotation(engine::quat(1, 0, 0, 0));
+    if (engine::GameObject* upright = icon.Upright()) {
+        const engine::quat under = icon.transform().rotation();
+        if (drawn.levelledUnder != under) {
+            upright->transform().setRotation(engine::quat(1, 0, 0, 0));
+            drawn.levelledUnder = under;
+        }
+    }
 }
 
 engine::GameObject* MiniMap::Followed() const {
@@ -100,10 +116,16 @@ void MiniMap::lateUpdate() {
     if (_self && _self->activeSelf() != (_target.getOrNull() != nullptr)) _self->setActive(_target.getOrNull() != nullptr);
     engine::GameObject* target = Followed();
     if (target && _map && _rotator) {
-        _map->setAnchoredPosition(-MapPoint(target->transform().position()));
-        _rotator->transform().setLocalEulerAngles({0, 0, 180 - target->transform().eulerAngles().y});
+        const engine::vec2 at = -MapPoint(target->transform().position());
+        if (_map->anchoredPosition() != at) _map->setAnchoredPosition(at);
+        const float turn = 180 - target->transform().eulerAngles().y;
+        if (_turn != turn) {
+            _rotator->transform().setLocalEulerAngles({0, 0, turn});
+            _turn = turn;
+        }
     }
-    if (_ground && _map) _ground->setAnchoredPosition(_map->anchoredPosition());
+    if (_ground && _map && _ground->anchoredPosition() != _map->anchoredPosition())
+        _ground->setAnchoredPosition(_map->anchoredPosition());
     for (const auto& icon : _icons) PlaceIcon(*icon);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -65,6 +66,7 @@ private:
     engine::Ref<engine::GameObject> _target;
     engine::Ref<MiniMapIcon> _view;  ///< the item that follows the battle camera
     std::vector<engine::Ref<MiniMapIcon>> _icons;
+    std::optional<float> _turn;  ///< the rotator's last turn, degrees
 };
 
 }  // namespace ui

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+#include <optional>
 
 namespace engine {
 class GameObject;
@@ -24,11 +27,19 @@ public:
     bool TurnsWithTarget() const { return _turnsWithTarget; }
     engine::GameObject* Upright() const { return _upright.getOrNull(); }
 
+    /// What the map last drew the icon for: its target's turn, and the icon's own turn in the scene that its upright
+    /// part was levelled against. While they stay, the map leaves the icon as it is.
+    struct Drawn {
+        std::optional<engine::quat> heading, levelledUnder;
+    };
+    Drawn& drawn() { return _drawn; }
+
 private:
     engine::Ref<engine::GameObject> _target;
     bool _hadTarget = false;
     bool _turnsWithTarget = false;
     engine::Ref<engine::GameObject> _upright;
+    Drawn _drawn;
 };
 
 }  // namespace ui

@@ -26,12 +26,14 @@ engine::vec2 BelowArea(engine::Rect area, engine::vec2 badge, engine::vec2 halfS
 }
 
 ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges) {
-    const bool behind = camera.worldToViewportPoint(world).z < 0;
-    engine::vec3 v = camera.worldToViewportPoint(FoldInFront(camera, world));
+    const bool push = pushBehindToEdges && camera.worldToViewportPoint(world).z < 0;
+    return HoldOnScreenEdge(camera.worldToViewportPoint(FoldInFront(camera, world)), push);
+}
+
+ScreenEdgePlacement HoldOnScreenEdge(engine::vec3 viewport, bool push) {
     ScreenEdgePlacement placed;
-    const bool push = pushBehindToEdges && behind;
     for (int axis = 0; axis < 2; ++axis) {
-        float& c = v[axis];
+        float& c = viewport[axis];
         const float before = c;
         if (c < kEdge || (push && c <= 0.5f))
             c = kEdge;
@@ -39,7 +41,7 @@ ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3
             c = 1 - kEdge;
         if (c != before) placed.offScreen = true;
     }
-    placed.viewport = v;
+    placed.viewport = viewport;
     return placed;
 }
 

@@ -18,6 +18,9 @@ struct ScreenEdgePlacement {
 /// The capture-point indicators also push a point behind the camera to the nearer edges; the markers only hold
 /// the point inside the edges.
 ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges);
+/// The same from the viewport point of the point already folded in front of the camera (FoldInFront), `pushToEdges`
+/// set when the point itself is behind the camera and is to be pushed to the edges.
+ScreenEdgePlacement HoldOnScreenEdge(engine::vec3 viewport, bool pushToEdges);
 
 /// A badge of the given half size, in screen pixels, held at the screen's edge: when it would lie on `area` (the
 /// minimap in the top left corner, say) it slides down the edge until it clears it.

@@ -8,11 +8,17 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace ui {
 
 TL_COMPONENT(SpreadCrosshair);
+
+namespace {
+// How far, in canvas units, a dot may lag where the scale would put it: a twentieth of a unit is never seen.
+constexpr float kUnseenMove = 0.05f;
+}  // namespace
 
 void SpreadCrosshair::describe(engine::Fields& fields) {
     fields.add("_pointsCount", _pointsCount);
@@ -24,6 +30,7 @@ void SpreadCrosshair::describe(engine::Fields& fields) {
 void SpreadCrosshair::CreatePoints() {
     for (engine::GameObject* child : gameObject().children()) child->destroy();
     _pointsList.emplace();
+    _drawnScale.reset();
     if (!_spreadPoint || _pointsCount <= 0) return;
     // Made from the last to the first, so that the first lit dot sits one step clockwise of the top.
     for (int n = _pointsCount - 1; n >= 0; --n) {
@@ -39,6 +46,12 @@ void SpreadCrosshair::CreatePoints() {
 
 void SpreadCrosshair::update() {
     if (!_pointsList) CreatePoints();
+    // The dots follow the scale and the number of lit dots alone: while neither changes to be seen, they stay as drawn.
+    int lit = 0;
+    for (int k = 0; k < _pointsCount; ++k) lit += static_cast<float>(k) / static_cast<float>(_pointsCount) <= _fillAmount;
+    if (_drawnScale && std::abs(*_drawnScale - _scale) * _radius <= kUnseenMove && lit == _drawnLit) return;
+    _drawnScale = _scale;
+    _drawnLit = lit;
     for (std::size_t k = 0; k < _pointsList->size(); ++k) {
         engine::GameObject* dot = (*_pointsList)[k].object.getOrNull();
         if (!dot) continue;

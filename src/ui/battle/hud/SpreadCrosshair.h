@@ -47,6 +47,9 @@ private:
     std::optional<std::vector<Point>> _pointsList;
     float _scale = 1;
     float _fillAmount = 1;
+    /// The scale the dots were last drawn at, and how many of them were lit.
+    std::optional<float> _drawnScale;
+    int _drawnLit = 0;
 };
 
 }  // namespace ui

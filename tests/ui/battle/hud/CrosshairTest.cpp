@@ -57,5 +57,23 @@ TEST_F(Crosshair, ItsScaleWidensTheRingAndSwellsTheDots) {
     }
 }
 
+TEST_F(Crosshair, TheRingFollowsTheSmallestStepsOfItsScaleAndEveryDotOfTheReload) {
+    SpreadCrosshair& ring = Ring();
+    ring.SetFillAmount(0.52f);
+    Run(1.0 / 60);
+    // A scale that creeps up a ten-thousandth a frame: each step alone is too small to see, but not their sum.
+    for (int frame = 1; frame <= 200; ++frame) {
+        ring.SetScale(1 + 1e-4f * static_cast<float>(frame));
+        Run(1.0 / 60);
+    }
+    const SpreadCrosshair::Point& top = ring.Points().back();
+    EXPECT_NEAR(glm::length(top.object->getComponent<engine::RectTransform>()->anchoredPosition()), 50 * 1.02f, 0.05f);
+    // One more dot lit with the scale standing still.
+    ring.SetFillAmount(0.57f);
+    Run(1.0 / 60);
+    EXPECT_EQ(Alpha(ring.Points()[11]), 1);
+    EXPECT_FLOAT_EQ(Alpha(ring.Points()[12]), 0.3f);
+}
+
 }  // namespace
 }  // namespace ui::testing
