@@ -258,7 +258,8 @@ TEST_F(Shop, ACardSlotSellsItsOfferOnceAndNotOneThatChangedUnderTheDialog) {
     engine::GameObject& buyButton = dialog->gameObject().find("Panel/Buy")->getComponent<engine::Button>()->gameObject();
     press(buyButton);
     press(buyButton);
-    seconds(2);
+    // The cards leave an eighth of a second apart and fly for half a second: fifteen, the most shown, take 2.4 s.
+    seconds(3);
     const int price = record.totalPrice;
     EXPECT_EQ(player().Coins(), 5000 - price);
     EXPECT_EQ(cards(offer.idItem), held + offer.count);
