@@ -55,6 +55,19 @@ GameObject& World::adoptRoot(std::unique_ptr<GameObject> object, int scene) {
     return ref;
 }
 
+void World::takeStaleWatched(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(_staleWatched);
+    for (Transform* t : into) {
+        t->_listed = false;
+        t->refresh();
+    }
+}
+
+void World::forgetStaleWatched(Transform& transform) {
+    _staleWatched.erase(std::find(_staleWatched.begin(), _staleWatched.end(), &transform));
+}
+
 void World::dontDestroyOnLoad(GameObject& object) { object.root()._rootScene = kPersistentScene; }
 
 std::vector<GameObject*> World::roots() const {

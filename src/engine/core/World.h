@@ -124,6 +124,14 @@ public:
     /// parent does: effects and shells come and go all the time, the interface's tree seldom.
     std::uint64_t interfaceVersion() const { return _interfaceVersion; }
 
+    /// Changes whenever an object whose moves count (Transform::countMoves) changes its layer or its parent: what
+    /// the physics world binds colliders by.
+    std::uint64_t countedShapeVersion() const { return _countedShapeVersion; }
+
+    /// Hands over the watched transforms whose world pose went stale since last taken (Transform::watchMoves), each
+    /// once and in the order they went stale, and works out their poses anew: each is listed again at its next move.
+    void takeStaleWatched(std::vector<Transform*>& into);
+
     /// The world of the running game, for code that has no object at hand. Tests may make several worlds.
     static World* current();
     static void setCurrent(World* world);
@@ -131,6 +139,10 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+
+    void listStaleWatched(Transform& transform) { _staleWatched.push_back(&transform); }
+    void forgetStaleWatched(Transform& transform);
 
     void activated(Component& component);
     void deactivated(Component& component);
@@ -170,6 +182,8 @@ private:
     bool _shuttingDown = false;
     std::uint64_t _hierarchyVersion = 0;
     std::uint64_t _interfaceVersion = 0;
+    std::uint64_t _countedShapeVersion = 0;
+    std::vector<Transform*> _staleWatched;
 };
 
 }  // namespace engine
