@@ -21,13 +21,20 @@ std::uint64_t NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxe
 
 void Transform::touch() {
     if (_counted) CountMove();
-    _localStamp = NextStamp();
+    stampLocal();
     invalidate();
 }
 
 void Transform::reparented() {
-    _localStamp = NextStamp();
+    stampLocal();
     invalidate();
+}
+
+void Transform::stampLocal() {
+    _localStamp = NextStamp();
+    // Only transforms whose moves count can hold up a collider: the others' moves matter to no cache above them.
+    if (_counted)
+        for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = _localStamp;
 }
 
 void Transform::countMoves() {
@@ -53,6 +60,11 @@ void Transform::attachTo(Transform* parent) {
 
 void Transform::detach() {
     if (!_parent) return;
+    // What was above sees a part of it go as a move below it.
+    if (_counted) {
+        const std::uint64_t stamp = NextStamp();
+        for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = stamp;
+    }
     auto& siblings = _parent->_children;
     *std::find(siblings.begin(), siblings.end(), this) = siblings.back();
     siblings.pop_back();

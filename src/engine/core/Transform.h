@@ -87,11 +87,17 @@ public:
     /// only an ancestor moves; a stamp from the same series as `version`, so a later change always gives a larger one.
     std::uint64_t localVersion() const { return _localStamp; }
 
+    /// The newest local version among the transforms below this one whose moves count, including one that came
+    /// under it: a body whose parts' places depend on those alone reads here whether any part may have moved on it.
+    std::uint64_t localVersionBelow() const { return _belowStamp; }
+
 private:
     friend class GameObject;
     friend class World;
 
     void touch();
+    /// Gives this transform a new local version, which those above it count as one below.
+    void stampLocal();
     /// The object took another parent: its world pose is worked out anew, and its local pose counts as changed.
     void reparented();
     /// Forgets the world pose of this transform and of every one below it.
@@ -116,11 +122,12 @@ private:
     bool _counted = false;
     bool _listed = false;  ///< In the world's list of stale watched transforms.
     std::uint16_t _watchers = 0;
+    std::uint64_t _localStamp = 0;
+    std::uint64_t _belowStamp = 0;
 
     vec3 _localPosition{0};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
-    std::uint64_t _localStamp = 0;
 
     mutable std::uint64_t _stamp = 0;
     mutable mat4 _world{1};

@@ -157,6 +157,8 @@ private:
     void compactLive();
     /// Adds the component at `place` in `_live` to the lists of the frame steps that it takes.
     void enlist(const Component& component, std::size_t place);
+    /// Brings the component's place in `_stepping` up to date with its flags.
+    void restep(const Component& component);
 
     /// Visits the started, enabled components that take `frameStep` (one of Component's step bits), or all of them.
     template <class F>
@@ -167,6 +169,9 @@ private:
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
+    /// By place in `_live`: 1 for a component that is started and enabled, which the frame steps call. Read in
+    /// place of the component's own flags, so that a step touches only the components that it calls.
+    std::vector<std::uint8_t> _stepping;
     /// For each frame step (fixed, update, late), the places in `_live` of the components that take it, in order:
     /// a step visits those alone, not the thousands that take none.
     std::vector<std::uint32_t> _stepTakers[3];

@@ -621,6 +621,8 @@ struct PhysicsWorld::Impl {
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
+    std::vector<Rigidbody*> wheelBodies;            ///< By wheel, for the step being simulated.
+    std::vector<std::uint32_t> wheelGroundOf;       ///< By wheel: its body's place in `wheelGround`.
     StillMeshGrid grid;                             ///< The still meshes, for long rays.
     bool gridStale = true;                          ///< A still mesh came since the grid was built.
     /// Colliders on a body that stand alone and touch nothing (as bound): only casts meet them, so a step neither
@@ -632,7 +634,7 @@ struct PhysicsWorld::Impl {
     /// Colliders that stand alone and whose centre moved since the last sync.
     std::vector<Collider*> recentred;
     std::uint64_t checkedShapeVersion = ~std::uint64_t{0};  ///< The world's countedShapeVersion when last looked at.
-    std::uint64_t joined = 0;                                ///< Colliders that joined so far.
+    std::uint64_t joined = 0;                               ///< Colliders that joined so far.
     // Kept between syncs for their room.
     std::vector<Transform*> staleWatched;
     std::vector<Collider*> toPlace;
@@ -932,6 +934,8 @@ struct PhysicsBinder {
             else if (collider->_body)
                 impl.followers.push_back(collider);
         }
+        // A transform that came to count its moves may have moved unseen: every part is looked at again.
+        for (Rigidbody* body : impl.bodies) body->_childrenPlacedBelow = ~std::uint64_t{0};
         impl.bindingsDirty = false;
         impl.stillsStale = true;
     }
@@ -1147,15 +1151,19 @@ void PhysicsWorld::sync(bool forCast) {
         // body changed its scale.
         const bool rescaled = body->transform().lossyScale() != body->_childrenScale;
         body->_childrenScale = body->transform().lossyScale();
-        std::optional<btTransform> toBody;  // worked out for the first child that moved
-        if (PhysicsBinder::PlaceOnBody(*body, body->_children, *body->_compound, rescaled, toBody)) {
-            body->_compound->recalculateLocalAabb();
-            _impl->dynamics.updateSingleAabb(b);
-        }
-        if (body->_castCompound &&
-            PhysicsBinder::PlaceOnBody(*body, body->_castChildren, *body->_castCompound, rescaled, toBody)) {
-            body->_castCompound->recalculateLocalAabb();
-            body->_castPlacedVersion = ~std::uint64_t{0};  // its bounds, at least, are to be worked out anew
+        const std::uint64_t below = body->transform().localVersionBelow();
+        if (rescaled || below != body->_childrenPlacedBelow) {
+            body->_childrenPlacedBelow = below;
+            std::optional<btTransform> toBody;  // worked out for the first child that moved
+            if (PhysicsBinder::PlaceOnBody(*body, body->_children, *body->_compound, rescaled, toBody)) {
+                body->_compound->recalculateLocalAabb();
+                _impl->dynamics.updateSingleAabb(b);
+            }
+            if (body->_castCompound &&
+                PhysicsBinder::PlaceOnBody(*body, body->_castChildren, *body->_castCompound, rescaled, toBody)) {
+                body->_castCompound->recalculateLocalAabb();
+                body->_castPlacedVersion = ~std::uint64_t{0};  // its bounds, at least, are to be worked out anew
+            }
         }
         if (body->_castObject) {
             if (forCast)
@@ -1224,15 +1232,21 @@ void PhysicsWorld::simulate(float deltaTime) {
     sync(false);
 
     // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
+    // Each wheel's body and its ground are looked up once for the step.
     _impl->wheelGround.clear();
+    _impl->wheelBodies.clear();
+    _impl->wheelGroundOf.clear();
     for (WheelCollider* wheel : _impl->wheels) {
-        const Rigidbody* body = wheel->attachedRigidbody();
+        Rigidbody* body = wheel->attachedRigidbody();
+        _impl->wheelBodies.push_back(body);
+        _impl->wheelGroundOf.push_back(0);
         if (!body) continue;
         vec3 from, to;
         wheel->groundRay(from, to);
         const btVector3 low = ToBt(glm::min(from, to)), high = ToBt(glm::max(from, to));
         auto it = std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
                                [&](const WheelGround& g) { return g.body == body; });
+        _impl->wheelGroundOf.back() = static_cast<std::uint32_t>(it - _impl->wheelGround.begin());
         if (it == _impl->wheelGround.end()) {
             _impl->wheelGround.push_back({body, low, high, {}});
         } else {
@@ -1250,14 +1264,12 @@ void PhysicsWorld::simulate(float deltaTime) {
     }
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
-    const auto groundOf = [this](const Rigidbody* body) {
-        return std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
-                            [body](const WheelGround& g) { return g.body == body; });
-    };
-    for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->castGround(*this)) ++groundOf(wheel->attachedRigidbody())->grounded;
-    for (WheelCollider* wheel : _impl->wheels)
-        if (const Rigidbody* body = wheel->attachedRigidbody()) wheel->step(*this, deltaTime, groundOf(body)->grounded);
+    const std::size_t wheelCount = _impl->wheels.size();
+    for (std::size_t i = 0; i < wheelCount; ++i)
+        if (_impl->wheels[i]->castGround(*this, _impl->wheelBodies[i])) ++_impl->wheelGround[_impl->wheelGroundOf[i]].grounded;
+    for (std::size_t i = 0; i < wheelCount; ++i)
+        if (Rigidbody* body = _impl->wheelBodies[i])
+            _impl->wheels[i]->step(*this, deltaTime, _impl->wheelGround[_impl->wheelGroundOf[i]].grounded, *body);
 
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
