@@ -46,20 +46,19 @@ private:
     /// Whether the model hangs straight under the wheel's own object, as it did when this wheel last posed it.
     bool ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const;
 
-    // What the frame's update reads, together.
+    // Kept in the order the physics step and then the frame's update read them, so that each touches few cache lines.
     Bulwark_TankController* tankController = nullptr;
     engine::WheelCollider* wheelCollider = nullptr;
+    float orgForwardStiffness = 1;
+    float orgSidewaysStiffness = 1;
+    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
     bool _isLeftWheel = false;
     bool _sideKnown = false;
     /// The model's local version just after this wheel posed it under the wheel: while it stays so, the model has
     /// kept its parent. kUnknownVersion until then and whenever the model hangs elsewhere.
     std::uint64_t _posedModelVersion = kUnknownVersion;
     engine::Ref<engine::GameObject> wheelModel;
-
     engine::Rigidbody* rigid = nullptr;
-    float orgForwardStiffness = 1;
-    float orgSidewaysStiffness = 1;
-    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
 };
 
 }  // namespace combat
