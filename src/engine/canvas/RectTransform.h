@@ -63,7 +63,11 @@ public:
 private:
     vec2 anchorReference() const;
     vec2 anchorReferenceIn(const std::optional<Rect>& parent) const;
-    void readBackMove();
+    /// The parent's rectangle, none when the parent has none.
+    std::optional<Rect> parentRectangle() const;
+    void readBackMoveIn(const std::optional<Rect>& parent);
+    template <typename Change>
+    void relayout(Change change);
 
     vec2 _anchorMin{0.5f};
     vec2 _anchorMax{0.5f};
