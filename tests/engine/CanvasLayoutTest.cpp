@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -212,6 +213,37 @@ TEST_F(CanvasTest, AnAnchoredPositionSetAfterAMoveOfTheTransformIsWhereTheElemen
             canvasSystem.layout();
         }
         badge.destroy();
+    }
+}
+
+TEST_F(CanvasTest, EveryWriteThatPlacesAnElementReachesTheNextLayouts) {
+    // A badge on the right edge of a 400 x 200 panel at the centre of the screen.
+    GameObject& panel = element(*root, "Panel", {0, 0}, {400, 200});
+    GameObject& badge = element(panel, "Badge", {-20, 0}, {40, 40});
+    RectOf(badge)->setAnchors({1, 0.5f}, {1, 0.5f});
+    const auto clip = [](GameObject& at, const char* path, const char* property, float value) {
+        ASSERT_TRUE((ClipTrack{path, "RectTransform", property, {}}.apply(at, value))) << property;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        vec2 screen;
+    };
+    const std::vector<Case> cases = {
+        {"none", [] {}, {820, 360}},
+        {"a clip writes the anchored position", [&] { clip(panel, "Badge", "anchoredPosition.x", -50); }, {790, 360}},
+        {"the panel widened", [&] { RectOf(panel)->setSizeDelta({600, 200}); }, {890, 360}},
+        {"the badge's transform moved", [&] { badge.transform().setLocalPosition({10, 30, 0}); }, {650, 390}},
+        {"the window twice as large", [&] { canvasSystem.setScreenSize({2560, 1440}); }, {1300, 780}},
+        {"a clip narrows the panel", [&] { clip(panel, "", "sizeDelta.x", 400); }, {1100, 780}},
+        {"the badge anchored to the panel's left edge", [&] { RectOf(badge)->setAnchors({0, 0.5f}, {0, 0.5f}); }, {300, 780}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        for (int layout = 0; layout < 2; ++layout) {
+            canvasSystem.layout();
+            EXPECT_EQ(vec2(badge.transform().position()), c.screen) << c.change << ", layout " << layout;
+        }
     }
 }
 

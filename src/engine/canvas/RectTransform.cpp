@@ -10,6 +10,8 @@ namespace engine {
 TL_COMPONENT(RectTransform);
 
 void RectTransform::describe(Fields& fields) {
+    // Loading, copying and animation clips write the fields through here.
+    _fieldsChanged = true;
     fields.add("anchorMin", _anchorMin);
     fields.add("anchorMax", _anchorMax);
     fields.add("pivot", _pivot);
@@ -81,6 +83,10 @@ void RectTransform::applyLayout() { applyLayoutIn(parentRectangle()); }
 void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     if (_fixedSize) return;
     const vec3 current = transform().localPosition();
+    // Laid out again in the same rectangle, unmoved and unchanged, the element would be written where it stands.
+    if (!_fieldsChanged && _written && vec2(current) == *_written && _laidIn == parent) return;
+    _fieldsChanged = false;
+    _laidIn = parent;
     const vec2 reference = anchorReferenceIn(parent);
     // A move of the transform itself since the layout last wrote it is a new anchored position.
     if (_written && vec2(current) != *_written) _anchoredPosition = vec2(current) - reference;
@@ -96,6 +102,7 @@ void RectTransform::relayout(Change change) {
     const std::optional<Rect> parent = parentRectangle();
     readBackMoveIn(parent);
     change();
+    _fieldsChanged = true;
     applyLayoutIn(parent);
 }
 
@@ -122,6 +129,7 @@ void RectTransform::setAnchoredPosition(vec2 position) {
     // The new position replaces any move of the transform before it, rather than being read back over by it.
     _written.reset();
     _anchoredPosition = position;
+    _fieldsChanged = true;
     applyLayout();
 }
 
@@ -143,6 +151,7 @@ void RectTransform::stretch() {
     _anchorMax = vec2(1);
     _anchoredPosition = vec2(0);
     _sizeDelta = vec2(0);
+    _fieldsChanged = true;
     applyLayout();
 }
 
