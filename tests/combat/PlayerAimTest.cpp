@@ -1,6 +1,8 @@
 #include "TankFixture.h"
 
 #include "combat/aim/PlayerPathTankGunController.h"
+#include "combat/weapons/BaseWeaponController.h"
+#include "combat/weapons/BaseWeaponMotor.h"
 #include "framework/core/DIBehaviour.h"
 
 #include <algorithm>
@@ -41,6 +43,19 @@ TEST_F(PlayerAim, TheTurretKeepsItsHeadingWhileTheHullTurnsUnderIt) {
     Hold(engine::Key::D, 1.5);
     EXPECT_GT(engine::DeltaAngle(0, HullHeading()), 60);
     EXPECT_NEAR(engine::DeltaAngle(TurretHeading(), 0), 0, 2);
+}
+
+// The turning notifications carry each frame's own turn: the spread widens while the turret swings round and
+// narrows again once it holds still on the view.
+TEST_F(PlayerAim, TurningTheTurretWidensTheSpreadUntilItSettles) {
+    BaseWeaponMotor& motor = *tank->getComponent<BaseWeaponController>()->WeaponSlots().front().baseWeaponMotor;
+    Run(motor.spreadDownDuration);
+    EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4) << "narrow while the gun holds still";
+    camera->orbitX = 90;
+    Run(1);
+    EXPECT_GT(motor.CurrentSpreadAngle(), motor.spreadAngleMin + 0.5f) << "wide while the turret turns";
+    Run(2 + motor.spreadDownDuration);
+    EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4) << "narrow again once it is on the view";
 }
 
 TEST_F(PlayerAim, TheBarrelStaysWithinItsLimits) {

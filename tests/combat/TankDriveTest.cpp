@@ -176,6 +176,28 @@ TEST_F(PlayerTank, EachWheelsModelSitsOnItsSuspensionAndTurnsWithItsTrack) {
     EXPECT_TRUE(sprung) << "and hang below their colliders' centres";
 }
 
+TEST_F(PlayerTank, AWheelsModelTakenOffItsWheelStillFollowsIt) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(1);
+    // Posed under its wheel for a second, then hung on the hull instead: the wheel must see the move and place the
+    // model in the scene from then on, not in the frame of a parent it no longer has.
+    Bulwark_WheelCollider& wheel = *tank.getComponentInChildren<Bulwark_WheelCollider>();
+    engine::GameObject& model = *wheel.gameObject().children().front();
+    ASSERT_EQ(model.name(), "Model");
+    model.setParent(&tank, true);
+    engine::Input::feedKey(engine::Key::W, true);
+    Run(1.5);
+    engine::Input::feedKey(engine::Key::W, false);
+    engine::vec3 centre;
+    engine::quat rotation;
+    wheel.Collider()->getWorldPose(centre, rotation);
+    EXPECT_LT(glm::distance(model.transform().position(), centre), 1e-4f);
+    const engine::quat expected = rotation * glm::angleAxis(glm::radians(wheel.wheelRotation), engine::kRight);
+    EXPECT_GT(std::abs(glm::dot(model.transform().rotation(), expected)), 1 - 1e-6f);
+    EXPECT_GT(glm::distance(tank.transform().position(), engine::vec3(0)), 1) << "the tank drove off with it";
+}
+
 TEST_F(PlayerTank, TurnsOnTheSpot) {
     BuildGround();
     engine::GameObject& tank = SpawnBulwark();

@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -150,6 +151,26 @@ TEST_F(CanvasLayoutTest, ObjectsWithoutRectanglesStillPassTheirChangesOn) {
     EXPECT_EQ(canvasSystem.events().objectAt(centre), &deeper);
 }
 
+TEST_F(CanvasLayoutTest, AStillInterfaceStaysPutUntilTheWindowOrTheCanvasMoves) {
+    const Transform& cell = cells[2]->transform();
+    const std::uint64_t still = cell.version();
+    EXPECT_EQ(lefts(), (std::vector<float>{kLeft, kLeft + 110, kLeft + 220}));
+    EXPECT_EQ(cell.version(), still) << "a layout that changes nothing moves nothing";
+    // Twice the pixels: twice the scale, and the bar's left edge at 680 of 2560.
+    canvasSystem.setScreenSize({2560, 1440});
+    EXPECT_EQ(lefts(), (std::vector<float>{680, 680 + 220, 680 + 440}));
+    // A canvas that hangs below a moved and scaled object is fitted back onto the screen.
+    GameObject& holder = world.createObject("Holder");
+    root->setParent(&holder);
+    holder.transform().setPosition({100, 50, 0});
+    holder.transform().setLocalScale(vec3(4));
+    holder.transform().setRotation(EulerRotation({0, 0, 30}));
+    canvasSystem.setScreenSize({1280, 720});
+    const std::vector<float> fitted = lefts();
+    for (std::size_t i = 0; i < fitted.size(); ++i)
+        EXPECT_NEAR(fitted[i], kLeft + 110 * static_cast<float>(i), 1e-3f) << "cell " << i;
+}
+
 TEST_F(CanvasLayoutTest, ShellsAndEffectsOutsideTheInterfaceLeaveItsVersionAlone) {
     const std::uint64_t interface = world.interfaceVersion(), hierarchy = world.hierarchyVersion();
     GameObject& shell = world.createObject("Shell");
@@ -160,6 +181,70 @@ TEST_F(CanvasLayoutTest, ShellsAndEffectsOutsideTheInterfaceLeaveItsVersionAlone
     EXPECT_EQ(world.interfaceVersion(), interface);
     cells[0]->createChild("Plain");
     EXPECT_GT(world.interfaceVersion(), interface);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(CanvasTest, AnAnchoredPositionSetAfterAMoveOfTheTransformIsWhereTheElementGoes) {
+    struct Case {
+        const char* set;
+        std::function<void(RectTransform&)> apply;
+        vec2 anchored, screen;
+    };
+    const std::vector<Case> cases = {
+        {"an anchored position", [](RectTransform& r) { r.setAnchoredPosition({10, 20}); }, {10, 20}, {650, 380}},
+        {"a stretch over the parent", [](RectTransform& r) { r.stretch(); }, {0, 0}, {640, 360}},
+        // A new size alone keeps the element where the move put it.
+        {"a size", [](RectTransform& r) { r.setSizeDelta({60, 60}); }, {50, 0}, {690, 360}},
+    };
+    for (const Case& c : cases) {
+        GameObject& badge = element(*root, c.set, {0, 0}, {40, 40});
+        RectTransform& r = *RectOf(badge);
+        canvasSystem.layout();
+        badge.transform().setLocalPosition({50, 0, 0});
+        c.apply(r);
+        for (int layout = 0; layout < 2; ++layout) {
+            EXPECT_EQ(r.anchoredPosition(), c.anchored) << c.set << ", layout " << layout;
+            EXPECT_EQ(vec2(badge.transform().position()), c.screen) << c.set << ", layout " << layout;
+            canvasSystem.layout();
+        }
+        badge.destroy();
+    }
+}
+
+TEST_F(CanvasTest, EveryWriteThatPlacesAnElementReachesTheNextLayouts) {
+    // A badge on the right edge of a 400 x 200 panel at the centre of the screen.
+    GameObject& panel = element(*root, "Panel", {0, 0}, {400, 200});
+    GameObject& badge = element(panel, "Badge", {-20, 0}, {40, 40});
+    RectOf(badge)->setAnchors({1, 0.5f}, {1, 0.5f});
+    const auto clip = [](GameObject& at, const char* path, const char* property, float value) {
+        ASSERT_TRUE((ClipTrack{path, "RectTransform", property, {}}.apply(at, value))) << property;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        vec2 screen;
+    };
+    const std::vector<Case> cases = {
+        {"none", [] {}, {820, 360}},
+        {"a clip writes the anchored position", [&] { clip(panel, "Badge", "anchoredPosition.x", -50); }, {790, 360}},
+        {"the panel widened", [&] { RectOf(panel)->setSizeDelta({600, 200}); }, {890, 360}},
+        {"the badge's transform moved", [&] { badge.transform().setLocalPosition({10, 30, 0}); }, {650, 390}},
+        {"the window twice as large", [&] { canvasSystem.setScreenSize({2560, 1440}); }, {1300, 780}},
+        {"a clip narrows the panel", [&] { clip(panel, "", "sizeDelta.x", 400); }, {1100, 780}},
+        {"the badge anchored to the panel's left edge", [&] { RectOf(badge)->setAnchors({0, 0.5f}, {0, 0.5f}); }, {300, 780}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        for (int layout = 0; layout < 2; ++layout) {
+            canvasSystem.layout();
+            EXPECT_EQ(vec2(badge.transform().position()), c.screen) << c.change << ", layout " << layout;
+        }
+    }
 }
 
 }  // namespace

@@ -329,5 +329,46 @@ TEST_F(Lifecycle, AWorldPoseReadOnceFollowsEveryLaterMoveAboveItAndEveryChangeOf
     EXPECT_EQ(leaf.transform().version(), version) << "a move elsewhere leaves the leaf as it was";
 }
 
+TEST_F(Lifecycle, AWatchedTransformIsListedOnceForEachMoveThatReachesItFromAFreshPose) {
+    GameObject& root = world.createObject("root");
+    GameObject& a = root.createChild("a");
+    GameObject& b = root.createChild("b");
+    GameObject& gone = root.createChild("gone");
+    GameObject& c = a.createChild("c");
+    for (GameObject* o : {&a, &c, &gone}) o->transform().watchMoves();
+    gone.transform().unwatchMoves();
+    gone.destroy();
+    world.frame(0.02, false);
+    const auto listed = [&] {
+        std::vector<Transform*> stale;
+        world.takeStaleWatched(stale);
+        std::vector<std::string> names;
+        for (Transform* t : stale) names.push_back(t->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(listed(), Names{});
+    root.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(listed(), (Names{"a", "c"})) << "a move above both";
+    root.transform().setPosition({2, 0, 0});
+    EXPECT_EQ(listed(), (Names{"a", "c"})) << "taking them read their poses, so the next move lists them again";
+    EXPECT_FLOAT_EQ(c.transform().position().x, 2);
+    b.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(listed(), Names{}) << "a move beside them";
+    c.transform().setLocalPosition({0, 1, 0});
+    (void)c.transform().position();
+    c.transform().setLocalPosition({0, 2, 0});
+    EXPECT_EQ(listed(), Names{"c"}) << "two moves, read in between, list it once";
+    c.setParent(&b);
+    EXPECT_EQ(listed(), Names{"c"}) << "a change of parent";
+    a.transform().setPosition({9, 0, 0});
+    EXPECT_EQ(listed(), Names{"a"}) << "its old parent no longer moves it";
+    EXPECT_FLOAT_EQ(c.transform().position().y, 2);
+    b.transform().setPosition({0, 0, 0});
+    c.transform().unwatchMoves();
+    EXPECT_EQ(listed(), Names{}) << "a transform no longer watched leaves the list";
+}
+
 }  // namespace
 }  // namespace engine

@@ -525,11 +525,23 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
         float x;
     };
     const std::vector<Step> steps = {
-        {"the parent moves", [&] { holder.transform().setPosition({20, 0, 0}); }, 20},
+        {"the parent moves",
+         [&] {
+             holder.transform().setPosition({20, 0, 0});
+         },
+         20},
         {"it goes under another parent", [&] { wall.setParent(&other); }, 40},
-        {"its centre moves", [&] { collider.setCenter({10, 0, 0}); }, 50},
+        {"its centre moves",
+         [&] {
+             collider.setCenter({10, 0, 0});
+         },
+         50},
         {"its parent goes under another", [&] { other.setParent(&holder); }, 70},
-        {"its grandparent moves", [&] { holder.transform().setPosition({30, 0, 0}); }, 80},
+        {"its grandparent moves",
+         [&] {
+             holder.transform().setPosition({30, 0, 0});
+         },
+         80},
     };
     float was = 0;
     for (const Step& step : steps) {
@@ -544,6 +556,69 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
     wall.setLayer(3);
     EXPECT_FALSE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({0}))) << "it went to a layer the cast leaves out";
     EXPECT_TRUE(physics.raycast({80, 0, 0}, {0, 0, 1}, 100, Mask({3})));
+}
+
+TEST_F(Casts, AmongManyStillCollidersStepsAndCastsPlaceEveryOneThatMovedAndOnlyWhereItWent) {
+    // A row of still boxes, a few under a holder; each change moves some of them, between steps or casts, and every
+    // box must then be met where it stands now, by a short ray down at its x, and nothing where it stood.
+    GameObject& holder = world.createObject("holder");
+    GameObject& other = world.createObject("other");
+    std::vector<BoxCollider*> boxes;
+    for (int k = 0; k < 12; ++k) {
+        GameObject& o = k < 4 ? holder.createChild("box" + std::to_string(k)) : world.createObject("box" + std::to_string(k));
+        o.transform().setLocalPosition({3.0f * k, 0, 0});
+        boxes.push_back(&o.addComponent<BoxCollider>());
+    }
+    BoxCollider& trigger = *boxes[11];
+    trigger.setTrigger(true);
+    const auto expectAt = [&](const std::vector<float>& xs, const char* after) {
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            if (!boxes[k]) continue;
+            const auto hit = physics.raycast({xs[k], 5, 0}, {0, -1, 0}, 10);
+            EXPECT_TRUE(hit && hit->collider == boxes[k]) << "box " << k << " at " << xs[k] << " after " << after;
+        }
+    };
+    std::vector<float> xs;
+    for (int k = 0; k < 12; ++k) xs.push_back(3.0f * k);
+    physics.simulate(0.02f);
+    expectAt(xs, "the first step");
+
+    boxes[6]->transform().setPosition({100, 0, 0});
+    (void)boxes[6]->transform().position();  // read between the move and the step: its pose is fresh again
+    boxes[6]->transform().setPosition({103, 0, 0});
+    trigger.transform().setPosition({106, 0, 0});
+    physics.simulate(0.02f);
+    xs[6] = 103;
+    xs[11] = 106;
+    EXPECT_FALSE(physics.raycast({18, 5, 0}, {0, -1, 0}, 10)) << "where box 6 stood";
+    expectAt(xs, "a script moved two of them before a step");
+
+    holder.transform().setPosition({0, 0, 50});
+    EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, -1, 0}, 10)) << "where the holder's boxes stood";
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const auto hit = physics.raycast({xs[k], 5, k < 4 ? 50.0f : 0.0f}, {0, -1, 0}, 10);
+        EXPECT_TRUE(hit && hit->collider == boxes[k]) << "box " << k << " after the holder moved";
+    }
+    holder.transform().setPosition({0, 0, 0});
+    holder.setParent(&other);
+    other.transform().setPosition({0, 0, -20});
+    physics.simulate(0.02f);
+    EXPECT_TRUE(physics.raycast({0, 5, -20}, {0, -1, 0}, 10)) << "the holder's boxes follow its new parent";
+    other.transform().setPosition({0, 0, 0});
+    expectAt(xs, "the new parent moved back");
+
+    holder.setLayerRecursively(5);
+    EXPECT_FALSE(physics.raycast({3, 5, 0}, {0, -1, 0}, 10, Mask({0}))) << "a box went to a layer the ray leaves out";
+    EXPECT_TRUE(physics.raycast({3, 5, 0}, {0, -1, 0}, 10, Mask({5})));
+
+    boxes[8]->transform().setPosition({200, 0, 0});
+    boxes[8]->destroy();
+    boxes[8] = nullptr;
+    world.frame(0.02, false);
+    EXPECT_FALSE(physics.raycast({200, 5, 0}, {0, -1, 0}, 10)) << "a box destroyed after its move";
+    EXPECT_FALSE(physics.raycast({24, 5, 0}, {0, -1, 0}, 10)) << "where the destroyed box stood";
+    holder.setLayerRecursively(0);
+    expectAt(xs, "a box went away");
 }
 
 TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
@@ -569,15 +644,43 @@ TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
         float x;
     };
     const std::vector<Step> steps = {
-        {"the part moves on its own", [&] { barrel.transform().setLocalPosition({2, 0, 0}); }, 2},
-        {"the turret under it moves", [&] { turret.transform().setLocalPosition({4, 0, 0}); }, 6},
-        {"the turret turns", [&] { turret.transform().setLocalEulerAngles({0, 180, 0}); }, 2},
-        {"the body moves", [&] { tank.transform().setPosition({10, 0, 0}); }, 12},
-        {"the body turns", [&] { tank.transform().setEulerAngles({0, 180, 0}); }, 8},
+        {"the part moves on its own",
+         [&] {
+             barrel.transform().setLocalPosition({2, 0, 0});
+         },
+         2},
+        {"the turret under it moves",
+         [&] {
+             turret.transform().setLocalPosition({4, 0, 0});
+         },
+         6},
+        {"the turret turns",
+         [&] {
+             turret.transform().setLocalEulerAngles({0, 180, 0});
+         },
+         2},
+        {"the body moves",
+         [&] {
+             tank.transform().setPosition({10, 0, 0});
+         },
+         12},
+        {"the body turns",
+         [&] {
+             tank.transform().setEulerAngles({0, 180, 0});
+         },
+         8},
         {"the body grows", [&] { tank.transform().setLocalScale(vec3(2)); }, 6},
-        {"its centre moves", [&] { part.setCenter({-1, 0, 0}); }, 4},
+        {"its centre moves",
+         [&] {
+             part.setCenter({-1, 0, 0});
+         },
+         4},
         {"it goes under the mount", [&] { barrel.setParent(&mount, false); }, 2},
-        {"the mount moves", [&] { mount.transform().setLocalPosition({2, 0, 0}); }, 4},
+        {"the mount moves",
+         [&] {
+             mount.transform().setLocalPosition({2, 0, 0});
+         },
+         4},
     };
     float was = 1;
     for (const Step& step : steps) {

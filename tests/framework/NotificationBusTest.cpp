@@ -75,6 +75,37 @@ TEST(NotificationBus, AFailingHandlerStopsTheDeliveryAndReachesTheSender) {
     EXPECT_EQ(bus.subscriberCount(NotificationType::ShowAlert), 2u);
 }
 
+/// Dispatches another notification, and then the same one once, from inside its own delivery.
+struct Relay {
+    std::vector<std::string>* calls;
+    NotificationDispatcher* bus;
+    int depth = 0;
+    void OnOuter(NotificationType, const NotificationParams&) {
+        calls->push_back("outer");
+        bus->dispatch(NotificationType::CloseDialog);
+        if (depth++ == 0) bus->dispatch(NotificationType::ShowDialog);
+    }
+};
+
+TEST(NotificationBus, ADeliveryFromInsideAnotherLeavesTheOuterOneToFinishWithItsOwnSubscribers) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Relay relay{&calls, &bus};
+    Listener after{"after", &calls}, inner{"inner", &calls}, thrower{"thrower", &calls};
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&relay, &Relay::OnOuter));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&after, &Listener::OnEvent));
+    bus.subscribe(NotificationType::CloseDialog, NotificationHandler(&inner, &Listener::OnEvent));
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "inner", "outer", "inner", "after", "after"}));
+
+    // A delivery that fails part way leaves the bus as ready as before for the next one.
+    bus.subscribe(NotificationType::ShowAlert, NotificationHandler(&thrower, &Listener::OnThrow));
+    EXPECT_THROW(bus.dispatch(NotificationType::ShowAlert), std::runtime_error);
+    calls.clear();
+    bus.dispatch(NotificationType::CloseDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"inner"}));
+}
+
 /// A behaviour that counts the notifications it hears.
 class Hearer final : public DIBehaviour {
 public:

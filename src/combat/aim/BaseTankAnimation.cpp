@@ -261,18 +261,21 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
     const engine::vec3 target = point.transform().position();
     const float distance = glm::distance(origin, target);
     if (distance <= 0) return true;
-    // The player sees past their own tank, and an ally past itself.
-    const engine::GameObject* own = nullptr;
-    bool ownKnown = false;
-    const engine::GameObject* viewerRoot = viewer ? &RootOf(*viewer) : nullptr;
-    const auto seeThrough = [&](const engine::Collider& collider) {
-        if (!ownKnown) {
-            if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
-            own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
-            ownKnown = true;
+    // The player sees past their own tank, and an ally past itself. The filter holds one pointer to what it needs,
+    // so that wrapping it for the cast allocates nothing.
+    struct PastWhom {
+        const BaseTankAnimation& self;
+        const engine::GameObject* viewerRoot;
+        const engine::GameObject* own = nullptr;
+        bool ownKnown = false;
+    } past{*this, viewer ? &RootOf(*viewer) : nullptr};
+    const auto seeThrough = [&past](const engine::Collider& collider) {
+        if (!past.ownKnown) {
+            past.own = past.self.OwnTank();
+            past.ownKnown = true;
         }
         const engine::GameObject& root = RootOf(collider.gameObject());
-        return &root == own || &root == viewerRoot;
+        return &root == past.own || &root == past.viewerRoot;
     };
     bool passed = false;
     const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, (target - origin) / distance, distance,
@@ -281,6 +284,11 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
     // A clear line sees the point; one that met only what it sees past does not.
     if (!hit) return !passed;
     return &RootOf(hit->collider->gameObject()) == &RootOf(point);
+}
+
+const engine::GameObject* BaseTankAnimation::OwnTank() const {
+    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    return _battleCamera ? _battleCamera->CurrentTank() : nullptr;
 }
 
 }  // namespace combat

@@ -66,6 +66,8 @@ private:
     int GraphicsQuality() const;
     /// The tank's drive, found on first use and kept.
     PathTankController* Drive() const;
+    /// The local player's own tank, which the battle camera follows, or none.
+    const engine::GameObject* OwnTank() const;
     /// Wheel dust: one emitter, once the drive has its wheels, unless the graphics are at their lowest.
     engine::Routine InitWheelsFxWithDelay();
     void InitWheelsFx();

@@ -64,9 +64,9 @@ void Bulwark_TankGunController::describe(engine::Fields& fields) {
     fields.add("canControl", canControl);
 }
 
-std::shared_ptr<Bulwark_Settings> Bulwark_TankGunController::BulwarkSettings() {
+const Bulwark_Settings& Bulwark_TankGunController::BulwarkSettings() {
     if (!_settings) _settings = Bulwark_Settings::Instance();
-    return _settings;
+    return *_settings;
 }
 
 void Bulwark_TankGunController::FindParts() {
@@ -90,7 +90,7 @@ void Bulwark_TankGunController::Inputs() {
     const engine::vec3 b = barrel->transform().inverseTransformPoint(target);
     const float gLength = glm::length(g);
     const float bLength = glm::length(b);
-    const Bulwark_Settings& settings = *BulwarkSettings();
+    const Bulwark_Settings& settings = BulwarkSettings();
     const float dt = world().time().deltaTime();
     // The inputs are read once a frame, but the barrel steps on every physics step and a slow frame holds many of
     // them: what each reading of the aim may still move the turret and barrel, so that they stop on it.

@@ -60,7 +60,8 @@ public:
 protected:
     void start() override { FindParts(); }
     void fixedUpdate() override;
-    std::shared_ptr<Bulwark_Settings> BulwarkSettings();
+    /// The settings, looked up on first use and kept; a reference, as every aiming frame asks for them.
+    const Bulwark_Settings& BulwarkSettings();
     /// Finds the turret, barrel and muzzle by name in the tank's model when the template links none.
     void FindParts();
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
+#include <vector>
 
 namespace combat {
 
@@ -50,12 +51,18 @@ void PathTankGunController::Inputs() {
     Bulwark_TankGunController::Inputs();
     const float steerAngle = mainGun ? mainGun->transform().localEulerAngles().y : 0;
     const float elevatorAngle = barrel->transform().localEulerAngles().x;
-    dispatch(framework::NotificationType::UpdateSteerInput,
-             std::vector<std::any>{&gameObject(), std::abs(steerAngle - _steerAngle)});
-    dispatch(framework::NotificationType::UpdateElevatorInput,
-             std::vector<std::any>{&gameObject(), std::abs(elevatorAngle - _elevatorAngle)});
+    DispatchTurn(framework::NotificationType::UpdateSteerInput, _steerParams, std::abs(steerAngle - _steerAngle));
+    DispatchTurn(framework::NotificationType::UpdateElevatorInput, _elevatorParams, std::abs(elevatorAngle - _elevatorAngle));
     _steerAngle = steerAngle;
     _elevatorAngle = elevatorAngle;
+}
+
+void PathTankGunController::DispatchTurn(framework::NotificationType type, std::any& params, float amount) {
+    if (auto* list = std::any_cast<std::vector<std::any>>(&params))
+        (*list)[1] = amount;
+    else
+        params = std::vector<std::any>{&gameObject(), amount};
+    dispatch(type, params);
 }
 
 bool PathTankGunController::Fire() {

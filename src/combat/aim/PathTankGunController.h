@@ -4,6 +4,8 @@
 #include "framework/core/Injection.h"
 #include "match/GameService.h"
 
+#include <any>
+
 namespace combat {
 
 /// The gun of every tank in a match: keeps the turret's heading while the hull turns under it, aims each frame,
@@ -27,7 +29,14 @@ protected:
     framework::Inject<match::IGameService> _gameService{this};
 
 private:
+    /// Dispatches one of the turning notifications with this gun's object and `amount`. Each keeps its parameter
+    /// list from frame to frame and only its amount is refilled: a list made anew costs two allocations, and every
+    /// gun sends two a frame.
+    void DispatchTurn(framework::NotificationType type, std::any& params, float amount);
+
     engine::vec3 _lastBodyRotation{0};
+    std::any _steerParams;
+    std::any _elevatorParams;
     float _steerAngle = 0;
     float _elevatorAngle = 0;
 };

@@ -97,9 +97,9 @@ void Bulwark_TankController::describe(engine::Fields& fields) {
     fields.add("brakeClip", brakeClip);
 }
 
-std::shared_ptr<Bulwark_Settings> Bulwark_TankController::BulwarkSettings() {
+const Bulwark_Settings& Bulwark_TankController::BulwarkSettings() {
     if (!_settings) _settings = Bulwark_Settings::Instance();
-    return _settings;
+    return *_settings;
 }
 
 void Bulwark_TankController::awake() {
@@ -108,7 +108,7 @@ void Bulwark_TankController::awake() {
     _idleSource = MakeSource("engineIdleAudio", engineIdleAudioClip, true);
     _runningSource = MakeSource("engineRunningAudio", engineRunningAudioClip, true);
     _brakeSource = MakeSource("Brake Sound AudioSource", brakeClip, true);
-    const Bulwark_Settings& settings = *BulwarkSettings();
+    const Bulwark_Settings& settings = BulwarkSettings();
     if (settings.overrideFixedTimeStep) world().time().setFixedDeltaTime(settings.fixedTimeStep);
     rigid = gameObject().getComponent<engine::Rigidbody>();
     if (rigid) {
@@ -202,7 +202,7 @@ void Bulwark_TankController::Inputs() {
         gasInput = brakeInput = steerInput = 0;
         return;
     }
-    const Bulwark_Settings& settings = *BulwarkSettings();
+    const Bulwark_Settings& settings = BulwarkSettings();
     if (settings.controllerType == ControllerType::Keyboard) {
         const float vertical = engine::Input::axis(settings.gasInput);
         gasInput = vertical;
@@ -355,7 +355,7 @@ void Bulwark_TankController::PlaySounds(float dt) {
 }
 
 void Bulwark_TankController::AutoReset(float dt) {
-    if (!BulwarkSettings()->autoReset || !rigid || speed >= kResetBelowSpeed || rigid->isKinematic()) return;
+    if (!BulwarkSettings().autoReset || !rigid || speed >= kResetBelowSpeed || rigid->isKinematic()) return;
     const engine::vec3 angles = HullAngles();
     if (angles.z <= kResetRollMin || angles.z >= kResetRollMax) return;
     resetTime += dt;

@@ -118,7 +118,8 @@ protected:
     /// Reads the controls into gas, brake and steer.
     virtual void Inputs();
 
-    std::shared_ptr<Bulwark_Settings> BulwarkSettings();
+    /// The settings, looked up on first use and kept; a reference, as every step of every tank asks for them.
+    const Bulwark_Settings& BulwarkSettings();
     /// The hull's Euler angles in the scene, degrees: worked out once for each pose of the hull, as the path
     /// steering and the turning of the drive both ask for them within one physics step.
     engine::vec3 HullAngles() const;

@@ -75,7 +75,8 @@ void Bulwark_WheelCollider::ApplyGroundFriction() {
 
 void Bulwark_WheelCollider::update() {
     if (!tankController || !wheelCollider) return;
-    if (!wheelModel) {
+    engine::GameObject* modelObject = wheelModel.getOrNull();
+    if (!modelObject) {
         engine::Log::error("{} wheel of the {} is missing wheel model. This wheel is disabled", gameObject().name(),
                            tankController->gameObject().name());
         setEnabled(false);
@@ -93,13 +94,17 @@ void Bulwark_WheelCollider::update() {
     }
     const float trackSpeed =
         _isLeftWheel ? tankController->averageWheelColliderRPM_L() : tankController->averageWheelColliderRPM_R();
-    wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * world().time().deltaTime() / (wheelCollider->radius() * verticalScale);
+    // The frame time asked of the drive's world, which is this wheel's: every wheel of the tank reads the drive's
+    // object in turn, where the wheel's own would be one more cache miss a wheel.
+    const float dt = tankController->world().time().deltaTime();
+    wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * dt / (wheelCollider->radius() * verticalScale);
     const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
-    engine::Transform& model = wheelModel->transform();
+    engine::Transform& model = modelObject->transform();
     const engine::Transform& wheel = wheelCollider->transform();
     const float wheelScale = wheel.lossyScale().y;
-    if (model.parent() != &wheel || wheelScale == 0) {
+    if (!ModelHangsUnder(model, wheel) || wheelScale == 0) {
         model.setPositionAndRotation(position, rotation * spin);
+        _posedModelVersion = kUnknownVersion;
         return;
     }
     // The model hangs under the wheel's own object, which getWorldPose has just brought up to date: in the wheel's
@@ -110,6 +115,13 @@ void Bulwark_WheelCollider::update() {
     if (model.localPosition() != local) model.setLocalPosition(local);
     const engine::quat turned = glm::normalize(spin);  // as the transform keeps it
     if (model.localRotation() != turned) model.setLocalRotation(turned);
+    _posedModelVersion = model.localVersion();
+}
+
+// Asking the model for its parent every frame costs two cache misses a wheel; a model whose local pose nobody has
+// written since this wheel posed it under the wheel has not changed its parent either, as that also moves the version.
+bool Bulwark_WheelCollider::ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const {
+    return model.localVersion() == _posedModelVersion || model.parent() == &wheel;
 }
 
 }  // namespace combat

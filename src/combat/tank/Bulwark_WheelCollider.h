@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -39,17 +40,25 @@ protected:
     void update() override;
 
 private:
-    void ApplyGroundFriction();
+    static constexpr std::uint64_t kUnknownVersion = ~std::uint64_t{0};
 
-    engine::Rigidbody* rigid = nullptr;
+    void ApplyGroundFriction();
+    /// Whether the model hangs straight under the wheel's own object, as it did when this wheel last posed it.
+    bool ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const;
+
+    // Kept in the order the physics step and then the frame's update read them, so that each touches few cache lines.
     Bulwark_TankController* tankController = nullptr;
     engine::WheelCollider* wheelCollider = nullptr;
-    engine::Ref<engine::GameObject> wheelModel;
     float orgForwardStiffness = 1;
     float orgSidewaysStiffness = 1;
+    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
     bool _isLeftWheel = false;
     bool _sideKnown = false;
-    std::shared_ptr<Bulwark_GroundMaterials> _grounds;
+    /// The model's local version just after this wheel posed it under the wheel: while it stays so, the model has
+    /// kept its parent. kUnknownVersion until then and whenever the model hangs elsewhere.
+    std::uint64_t _posedModelVersion = kUnknownVersion;
+    engine::Ref<engine::GameObject> wheelModel;
+    engine::Rigidbody* rigid = nullptr;
 };
 
 }  // namespace combat

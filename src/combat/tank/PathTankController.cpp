@@ -288,7 +288,7 @@ void PathTankController::fixedUpdate() {
 void PathTankController::Inputs() {
     if (changingDirection) return;
     Bulwark_TankController::Inputs();
-    if (BulwarkSettings()->controllerType == ControllerType::Mobile) MobileInputs();
+    if (BulwarkSettings().controllerType == ControllerType::Mobile) MobileInputs();
     if (!canControl || freeDirectionControl) return;
     steerInput = 0;
     if (Speed() > 0) {

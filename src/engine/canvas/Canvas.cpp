@@ -17,6 +17,23 @@ void Canvas::describe(Fields& fields) {
     fields.add("referenceSize", _referenceSize);
 }
 
+namespace {
+
+/// Puts a root canvas's centre at `centre` in screen pixels, level, at `scale` pixels per unit. The canvas is fitted
+/// every frame: a pose written again as it was would still count as a move of everything below it, so each part
+/// is written only when it differs from what the same write left there last time.
+void PlaceOnScreen(Transform& t, vec3 centre, float scale) {
+    const Transform* parent = t.parent();
+    const vec3 position = parent ? parent->inverseTransformPoint(centre) : centre;
+    if (t.localPosition() != position) t.setLocalPosition(position);
+    const quat level = parent ? glm::inverse(parent->rotation()) * quat(1, 0, 0, 0) : quat(1, 0, 0, 0);
+    if (t.localRotation() != glm::normalize(level)) t.setLocalRotation(level);
+    const vec3 ownScale = vec3(scale) / (parent ? parent->lossyScale() : vec3(1));
+    if (t.localScale() != ownScale) t.setLocalScale(ownScale);
+}
+
+}  // namespace
+
 bool Canvas::isRoot() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
         if (p->getComponent<Canvas>()) return false;
@@ -42,10 +59,7 @@ void Canvas::fitScreen(vec2 pixels) {
     if (!rect) return;
     rect->setPivot(vec2(0.5f));
     rect->overrideSize(pixels / _scaleFactor);
-    transform().setPosition({pixels / 2.0f, 0});
-    transform().setRotation(quat(1, 0, 0, 0));
-    const vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : vec3(1);
-    transform().setLocalScale(vec3(_scaleFactor) / parentScale);
+    PlaceOnScreen(transform(), {pixels / 2.0f, 0}, _scaleFactor);
 }
 
 }  // namespace engine

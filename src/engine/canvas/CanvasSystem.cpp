@@ -145,7 +145,8 @@ void CanvasSystem::layout() {
             for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
                 if (LayoutGroup* group = _layoutGroups[g]; group->isActiveAndEnabled())
                     World::safeCall("layout", [&] { group->arrange(); });
-            _rects[i] = node.rect ? std::optional<Rect>(node.rect->rectIn(parent)) : std::nullopt;
+            // Only the children read a node's rectangle, and most nodes are leaves.
+            if (node.end > i + 1) _rects[i] = node.rect ? std::optional<Rect>(node.rect->rectIn(parent)) : std::nullopt;
         }
     }
 }

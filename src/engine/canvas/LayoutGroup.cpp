@@ -65,6 +65,8 @@ void LinearLayoutGroup::describe(Fields& fields) {
 void LinearLayoutGroup::arrange() {
     RectTransform& self = *RectOf(gameObject());
     const auto children = members();
+    // A row with no one in it has nothing to place, and works out its own size only to fit it to its content.
+    if (children.empty() && !_fitContent) return;
     const vec2 padLead(_padding.x, _padding.z), padTrail(_padding.y, _padding.w);
     const int a = _axis, o = 1 - _axis;
     const bool control[2] = {_controlWidth, _controlHeight};

@@ -10,6 +10,8 @@ namespace engine {
 TL_COMPONENT(RectTransform);
 
 void RectTransform::describe(Fields& fields) {
+    // Loading, copying and animation clips write the fields through here.
+    _fieldsChanged = true;
     fields.add("anchorMin", _anchorMin);
     fields.add("anchorMax", _anchorMax);
     fields.add("pivot", _pivot);
@@ -60,9 +62,14 @@ Rect RectTransform::rectIn(const std::optional<Rect>& parent) const {
     return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
-void RectTransform::readBackMove() {
+std::optional<Rect> RectTransform::parentRectangle() const {
+    const RectTransform* parent = parentRect();
+    return parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
+}
+
+void RectTransform::readBackMoveIn(const std::optional<Rect>& parent) {
     const vec2 local(transform().localPosition());
-    if (_written && local != *_written) _anchoredPosition = local - anchorReference();
+    if (_written && local != *_written) _anchoredPosition = local - anchorReferenceIn(parent);
 }
 
 vec2 RectTransform::anchoredPosition() const {
@@ -71,14 +78,15 @@ vec2 RectTransform::anchoredPosition() const {
     return _anchoredPosition;
 }
 
-void RectTransform::applyLayout() {
-    const RectTransform* parent = parentRect();
-    applyLayoutIn(parent ? std::optional<Rect>(parent->rect()) : std::nullopt);
-}
+void RectTransform::applyLayout() { applyLayoutIn(parentRectangle()); }
 
 void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     if (_fixedSize) return;
     const vec3 current = transform().localPosition();
+    // Laid out again in the same rectangle, unmoved and unchanged, the element would be written where it stands.
+    if (!_fieldsChanged && _written && vec2(current) == *_written && _laidIn == parent) return;
+    _fieldsChanged = false;
+    _laidIn = parent;
     const vec2 reference = anchorReferenceIn(parent);
     // A move of the transform itself since the layout last wrote it is a new anchored position.
     if (_written && vec2(current) != *_written) _anchoredPosition = vec2(current) - reference;
@@ -87,41 +95,46 @@ void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     _written = local;
 }
 
+// A change of the fields keeps a move of the transform made since the last layout; the parent's rectangle, which
+// none of them changes, is worked out once for reading that move back and for the layout after it.
+template <typename Change>
+void RectTransform::relayout(Change change) {
+    const std::optional<Rect> parent = parentRectangle();
+    readBackMoveIn(parent);
+    change();
+    _fieldsChanged = true;
+    applyLayoutIn(parent);
+}
+
 void RectTransform::setAnchorMin(vec2 anchor) {
-    readBackMove();
-    _anchorMin = anchor;
-    applyLayout();
+    relayout([&] { _anchorMin = anchor; });
 }
 
 void RectTransform::setAnchorMax(vec2 anchor) {
-    readBackMove();
-    _anchorMax = anchor;
-    applyLayout();
+    relayout([&] { _anchorMax = anchor; });
 }
 
 void RectTransform::setAnchors(vec2 min, vec2 max) {
-    readBackMove();
-    _anchorMin = min;
-    _anchorMax = max;
-    applyLayout();
+    relayout([&] {
+        _anchorMin = min;
+        _anchorMax = max;
+    });
 }
 
 void RectTransform::setPivot(vec2 pivot) {
-    readBackMove();
-    _pivot = pivot;
-    applyLayout();
+    relayout([&] { _pivot = pivot; });
 }
 
 void RectTransform::setAnchoredPosition(vec2 position) {
-    readBackMove();
+    // The new position replaces any move of the transform before it, rather than being read back over by it.
+    _written.reset();
     _anchoredPosition = position;
+    _fieldsChanged = true;
     applyLayout();
 }
 
 void RectTransform::setSizeDelta(vec2 size) {
-    readBackMove();
-    _sizeDelta = size;
-    applyLayout();
+    relayout([&] { _sizeDelta = size; });
 }
 
 void RectTransform::setSize(int axis, float size) {
@@ -133,11 +146,12 @@ void RectTransform::setSize(int axis, float size) {
 }
 
 void RectTransform::stretch() {
-    readBackMove();
+    _written.reset();
     _anchorMin = vec2(0);
     _anchorMax = vec2(1);
     _anchoredPosition = vec2(0);
     _sizeDelta = vec2(0);
+    _fieldsChanged = true;
     applyLayout();
 }
 

@@ -58,12 +58,19 @@ public:
     bool containsScreenPoint(vec2 screenPoint) const;
 
     /// The size that a root canvas imposes; other rectangles follow their anchors.
-    void overrideSize(std::optional<vec2> size) { _fixedSize = size; }
+    void overrideSize(std::optional<vec2> size) {
+        _fixedSize = size;
+        _fieldsChanged = true;
+    }
 
 private:
     vec2 anchorReference() const;
     vec2 anchorReferenceIn(const std::optional<Rect>& parent) const;
-    void readBackMove();
+    /// The parent's rectangle, none when the parent has none.
+    std::optional<Rect> parentRectangle() const;
+    void readBackMoveIn(const std::optional<Rect>& parent);
+    template <typename Change>
+    void relayout(Change change);
 
     vec2 _anchorMin{0.5f};
     vec2 _anchorMax{0.5f};
@@ -72,6 +79,10 @@ private:
     vec2 _sizeDelta{100, 100};
     std::optional<vec2> _fixedSize;
     std::optional<vec2> _written;  ///< The local position that the layout last wrote.
+    // What that layout worked from besides the fields: the parent's rectangle, and whether a field may have been
+    // written since (every setter and every pass through `describe` says so).
+    std::optional<Rect> _laidIn;
+    bool _fieldsChanged = true;
     // The parent's rectangle, found once per parent: sizes and anchors read it up the whole tree, twice a frame.
     mutable const GameObject* _parentSeen = nullptr;
     mutable Ref<RectTransform> _parentFound;

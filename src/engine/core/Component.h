@@ -26,7 +26,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }
     World& world() const;
     const std::string& name() const;
 
@@ -94,6 +94,7 @@ private:
     friend class World;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  ///< The object's, kept at hand for the steps that read it every frame.
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;  ///< onEnable ran and onDisable has not.

@@ -12,7 +12,8 @@ namespace engine {
 GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)), _transform(*this) {}
 
 GameObject::~GameObject() {
-    // Children first, then components, each in reverse order of creation.
+    // Children first, then components, each in reverse order of creation. No transform below walks up from here on.
+    _transform._children.clear();
     while (!_children.empty()) _children.pop_back();
     while (!_components.empty()) _components.pop_back();
 }
@@ -79,6 +80,7 @@ std::unique_ptr<GameObject> GameObject::detachFromParent() {
     // The world pose of the subtree changes with the parent, though no transform moves.
     CountMove();
     shapeChanged();
+    _transform.detach();
     auto& list = siblings();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
@@ -94,6 +96,7 @@ void GameObject::setLayer(int layer) {
     if (layer == _layer) return;
     _layer = layer;
     CountMove();
+    if (_transform.movesCounted()) ++_world._countedShapeVersion;
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
@@ -115,9 +118,13 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         _rootScene = oldScene;
         _world._roots.push_back(std::move(self));
     }
+    _transform.attachTo(_parent ? &_parent->_transform : nullptr);
     shapeChanged();
     _transform.reparented();
-    if (_transform.movesCounted() && _parent) _parent->_transform.countMoves();
+    if (_transform.movesCounted()) {
+        ++_world._countedShapeVersion;
+        if (_parent) _parent->_transform.countMoves();
+    }
     if (keepWorldPose) {
         _transform.setPosition(worldPosition);
         _transform.setRotation(worldRotation);
@@ -133,11 +140,15 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     if (child->_parent || child->_rootScene != kDetached) throw std::logic_error("adoptChild takes a detached object");
     GameObject& ref = *child;
     child->_parent = this;
+    child->_transform.attachTo(&_transform);
     _children.push_back(std::move(child));
     CountMove();
     shapeChanged();
     ref._transform.reparented();
-    if (ref._transform.movesCounted()) _transform.countMoves();
+    if (ref._transform.movesCounted()) {
+        ++_world._countedShapeVersion;
+        _transform.countMoves();
+    }
     ref.refreshActive(_activeInHierarchy);
     return ref;
 }
@@ -174,6 +185,7 @@ void GameObject::refreshActive(bool parentActive) {
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
+    ref._transform = &_transform;
     _components.push_back(std::move(component));
     if (ref.placesInterface()) _interface = true;
     shapeChanged();

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MoveCount.h"
+#include "engine/core/World.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -19,24 +21,65 @@ std::uint64_t NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxe
 
 void Transform::touch() {
     if (_counted) CountMove();
-    _localStamp = NextStamp();
+    stampLocal();
     invalidate();
 }
 
 void Transform::reparented() {
-    _localStamp = NextStamp();
+    stampLocal();
     invalidate();
 }
 
+void Transform::stampLocal() {
+    _localStamp = NextStamp();
+    // Only transforms whose moves count can hold up a collider: the others' moves matter to no cache above them.
+    if (_counted)
+        for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = _localStamp;
+}
+
 void Transform::countMoves() {
-    for (Transform* t = this; t && !t->_counted; t = t->parent()) t->_counted = true;
+    for (Transform* t = this; t && !t->_counted; t = t->_parent) t->_counted = true;
+}
+
+void Transform::watchMoves() {
+    ++_watchers;
+    // Unlisted, it must be fresh: only a move from fresh lists it.
+    refresh();
+}
+
+void Transform::unwatchMoves() {
+    if (--_watchers > 0 || !_listed) return;
+    _listed = false;
+    _owner.world().forgetStaleWatched(*this);
+}
+
+void Transform::attachTo(Transform* parent) {
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+}
+
+void Transform::detach() {
+    if (!_parent) return;
+    // What was above sees a part of it go as a move below it.
+    if (_counted) {
+        const std::uint64_t stamp = NextStamp();
+        for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = stamp;
+    }
+    auto& siblings = _parent->_children;
+    *std::find(siblings.begin(), siblings.end(), this) = siblings.back();
+    siblings.pop_back();
+    _parent = nullptr;
 }
 
 void Transform::invalidate() {
     if (_stale) return;
     _stale = true;
     _inverseStale = true;
-    for (const auto& child : _owner._children) child->_transform.invalidate();
+    if (_watchers && !_listed) {
+        _listed = true;
+        _owner.world().listStaleWatched(*this);
+    }
+    for (Transform* child : _children) child->invalidate();
 }
 
 void Transform::recompute() const {
@@ -64,11 +107,6 @@ void Transform::recompute() const {
     _inverseStale = true;
     _stamp = NextStamp();
     _stale = false;
-}
-
-Transform* Transform::parent() const {
-    GameObject* parent = _owner.parent();
-    return parent ? &parent->transform() : nullptr;
 }
 
 void Transform::setLocalPosition(vec3 position) {

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -62,12 +63,18 @@ public:
     void lookAt(vec3 worldTarget, vec3 worldUp = kUp);
 
     GameObject& gameObject() const { return _owner; }
-    Transform* parent() const;
+    Transform* parent() const { return _parent; }
 
     /// Makes the moves of this transform and of its ancestors count in MoveCount, which only they can make matter to
     /// a cache of world poses (as the physics world keeps its colliders'): other moves, the interface's, leave it be.
     void countMoves();
     bool movesCounted() const { return _counted; }
+
+    /// Has World::takeStaleWatched list this transform each time its world pose goes stale, once until taken: a cache
+    /// of the poses of a few transforms among thousands (the physics world's of its colliders) visits those alone. A
+    /// listed transform is listed again only after its pose has been read since. Calls nest; each ends with an unwatch.
+    void watchMoves();
+    void unwatchMoves();
 
     /// Changes whenever this transform or an ancestor moves, or the object changes its parent; lets caches know
     /// when to refresh. Never ~0.
@@ -80,10 +87,17 @@ public:
     /// only an ancestor moves; a stamp from the same series as `version`, so a later change always gives a larger one.
     std::uint64_t localVersion() const { return _localStamp; }
 
+    /// The newest local version among the transforms below this one whose moves count, including one that came
+    /// under it: a body whose parts' places depend on those alone reads here whether any part may have moved on it.
+    std::uint64_t localVersionBelow() const { return _belowStamp; }
+
 private:
     friend class GameObject;
+    friend class World;
 
     void touch();
+    /// Gives this transform a new local version, which those above it count as one below.
+    void stampLocal();
     /// The object took another parent: its world pose is worked out anew, and its local pose counts as changed.
     void reparented();
     /// Forgets the world pose of this transform and of every one below it.
@@ -92,18 +106,29 @@ private:
         if (_stale) recompute();
     }
     void recompute() const;
+    /// Keeps `_parent` and the parent's `_children` in step with the objects' tree.
+    void attachTo(Transform* parent);
+    void detach();
 
+    // What a move walks, together: the tree of transforms, kept beside that of the objects so that a walk reads
+    // neither the objects nor their lists of children.
     GameObject& _owner;
-    vec3 _localPosition{0};
-    quat _localRotation{1, 0, 0, 0};
-    vec3 _localScale{1};
-    bool _counted = false;
-    std::uint64_t _localStamp = 0;
-
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;  ///< In no particular order.
     // The world pose, valid while not stale. A stale transform has only stale ones below it, so a move stops
     // marking where it meets one.
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
+    bool _counted = false;
+    bool _listed = false;  ///< In the world's list of stale watched transforms.
+    std::uint16_t _watchers = 0;
+    std::uint64_t _localStamp = 0;
+    std::uint64_t _belowStamp = 0;
+
+    vec3 _localPosition{0};
+    quat _localRotation{1, 0, 0, 0};
+    vec3 _localScale{1};
+
     mutable std::uint64_t _stamp = 0;
     mutable mat4 _world{1};
     mutable mat4 _inverse{1};

@@ -55,6 +55,19 @@ GameObject& World::adoptRoot(std::unique_ptr<GameObject> object, int scene) {
     return ref;
 }
 
+void World::takeStaleWatched(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(_staleWatched);
+    for (Transform* t : into) {
+        t->_listed = false;
+        t->refresh();
+    }
+}
+
+void World::forgetStaleWatched(Transform& transform) {
+    _staleWatched.erase(std::find(_staleWatched.begin(), _staleWatched.end(), &transform));
+}
+
 void World::dontDestroyOnLoad(GameObject& object) { object.root()._rootScene = kPersistentScene; }
 
 std::vector<GameObject*> World::roots() const {
@@ -106,6 +119,7 @@ void World::activated(Component& c) {
     }
     if (c._enabled && !c._enableCalled) {
         c._enableCalled = true;
+        restep(c);
         try {
             c.onEnable();
         } catch (...) {
@@ -118,6 +132,7 @@ void World::activated(Component& c) {
 void World::deactivated(Component& c) {
     if (c._enableCalled) {
         c._enableCalled = false;
+        restep(c);
         try {
             c.onDisable();
         } catch (...) {
@@ -132,6 +147,7 @@ void World::wake(Component& c) {
     c._liveIndex = static_cast<std::ptrdiff_t>(_live.size());
     enlist(c, _live.size());
     _live.push_back(&c);
+    _stepping.push_back(0);
     try {
         c.awake();
     } catch (...) {
@@ -157,6 +173,7 @@ void World::runStarts() {
             if (c->_started || c->_destroyed) continue;
             if (!c->_enableCalled) continue;  // queued again when enabled
             c->_started = true;
+            restep(*c);
             try {
                 c->start();
             } catch (...) {
@@ -181,9 +198,8 @@ void World::forEachLive(std::uint8_t frameStep, F&& step) {
     const std::vector<std::uint32_t>& takers = _stepTakers[std::countr_zero(frameStep)];
     const std::size_t count = takers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _live[takers[i]];
-        if (!c || !c->_started || !c->_enableCalled) continue;
-        step(*c);
+        const std::uint32_t place = takers[i];
+        if (_stepping[place]) step(*_live[place]);
     }
 }
 
@@ -265,6 +281,7 @@ void World::endComponent(Component& c, bool) {
     if (c._destroyed) return;
     if (c._enableCalled) {
         c._enableCalled = false;
+        restep(c);
         try {
             c.onDisable();
         } catch (...) {
@@ -283,6 +300,7 @@ void World::endComponent(Component& c, bool) {
     _scheduler.stopAllOf(c.life().get());
     if (c._liveIndex >= 0) {
         _live[static_cast<std::size_t>(c._liveIndex)] = nullptr;
+        _stepping[static_cast<std::size_t>(c._liveIndex)] = 0;
         c._liveIndex = -1;
         ++_liveHoles;
     }
@@ -335,12 +353,18 @@ void World::compactLive() {
     for (std::size_t i = 0; i < _live.size(); ++i) {
         if (!_live[i]) continue;
         _live[i]->_liveIndex = static_cast<std::ptrdiff_t>(out);
+        _stepping[out] = _stepping[i];
         _live[out++] = _live[i];
     }
     _live.resize(out);
+    _stepping.resize(out);
     _liveHoles = 0;
     for (auto& takers : _stepTakers) takers.clear();
     for (std::size_t i = 0; i < out; ++i) enlist(*_live[i], i);
+}
+
+void World::restep(const Component& c) {
+    if (c._liveIndex >= 0) _stepping[static_cast<std::size_t>(c._liveIndex)] = c._started && c._enableCalled;
 }
 
 void World::enlist(const Component& c, std::size_t place) {

@@ -124,6 +124,14 @@ public:
     /// parent does: effects and shells come and go all the time, the interface's tree seldom.
     std::uint64_t interfaceVersion() const { return _interfaceVersion; }
 
+    /// Changes whenever an object whose moves count (Transform::countMoves) changes its layer or its parent: what
+    /// the physics world binds colliders by.
+    std::uint64_t countedShapeVersion() const { return _countedShapeVersion; }
+
+    /// Hands over the watched transforms whose world pose went stale since last taken (Transform::watchMoves), each
+    /// once and in the order they went stale, and works out their poses anew: each is listed again at its next move.
+    void takeStaleWatched(std::vector<Transform*>& into);
+
     /// The world of the running game, for code that has no object at hand. Tests may make several worlds.
     static World* current();
     static void setCurrent(World* world);
@@ -131,6 +139,10 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+
+    void listStaleWatched(Transform& transform) { _staleWatched.push_back(&transform); }
+    void forgetStaleWatched(Transform& transform);
 
     void activated(Component& component);
     void deactivated(Component& component);
@@ -145,6 +157,8 @@ private:
     void compactLive();
     /// Adds the component at `place` in `_live` to the lists of the frame steps that it takes.
     void enlist(const Component& component, std::size_t place);
+    /// Brings the component's place in `_stepping` up to date with its flags.
+    void restep(const Component& component);
 
     /// Visits the started, enabled components that take `frameStep` (one of Component's step bits), or all of them.
     template <class F>
@@ -155,6 +169,9 @@ private:
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
+    /// By place in `_live`: 1 for a component that is started and enabled, which the frame steps call. Read in
+    /// place of the component's own flags, so that a step touches only the components that it calls.
+    std::vector<std::uint8_t> _stepping;
     /// For each frame step (fixed, update, late), the places in `_live` of the components that take it, in order:
     /// a step visits those alone, not the thousands that take none.
     std::vector<std::uint32_t> _stepTakers[3];
@@ -170,6 +187,8 @@ private:
     bool _shuttingDown = false;
     std::uint64_t _hierarchyVersion = 0;
     std::uint64_t _interfaceVersion = 0;
+    std::uint64_t _countedShapeVersion = 0;
+    std::vector<Transform*> _staleWatched;
 };
 
 }  // namespace engine

@@ -50,7 +50,10 @@ void Collider::setCenter(vec3 center) {
     // A moved centre is a moved pose: the next sync places it.
     _syncedVersion = ~std::uint64_t{0};
     CountMove();
-    if (_physics && _body) _physics->changed(*this);
+    if (_physics && _body)
+        _physics->changed(*this);
+    else if (_physics)
+        _physics->recentred(*this);
 }
 
 void Collider::setMaterial(std::shared_ptr<PhysicMaterial> material) {

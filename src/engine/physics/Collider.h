@@ -92,6 +92,7 @@ private:
     /// The transform's version when last synced; for a child of a body's compound, the newest local version of
     /// its transform and of those between it and the body (what its place on the body depends on).
     std::uint64_t _syncedVersion = ~std::uint64_t{0};
+    std::uint64_t _joined = 0;  ///< When it joined the physics world, which places colliders in that order.
     bool _shapeDirty = true;
     bool _castOnly = false;  ///< Its own object stands in the world that only casts meet.
 };

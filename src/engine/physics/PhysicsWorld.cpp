@@ -621,12 +621,23 @@ struct PhysicsWorld::Impl {
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
+    std::vector<Rigidbody*> wheelBodies;            ///< By wheel, for the step being simulated.
+    std::vector<std::uint32_t> wheelGroundOf;       ///< By wheel: its body's place in `wheelGround`.
     StillMeshGrid grid;                             ///< The still meshes, for long rays.
     bool gridStale = true;                          ///< A still mesh came since the grid was built.
     /// Colliders on a body that stand alone and touch nothing (as bound): only casts meet them, so a step neither
     /// needs nor places them, and they are placed when a cast comes.
     std::vector<Collider*> castOnly;
     bool castOnlyMoved = false;  ///< Some of them may stand off their poses.
+    /// Colliders on a body that stand alone and take part in steps: each step places them where the body went.
+    std::vector<Collider*> followers;
+    /// Colliders that stand alone and whose centre moved since the last sync.
+    std::vector<Collider*> recentred;
+    std::uint64_t checkedShapeVersion = ~std::uint64_t{0};  ///< The world's countedShapeVersion when last looked at.
+    std::uint64_t joined = 0;                               ///< Colliders that joined so far.
+    // Kept between syncs for their room.
+    std::vector<Transform*> staleWatched;
+    std::vector<Collider*> toPlace;
 
     /// The objects that stand still and that the grid does not hold, for query rays (see `RayScene`).
     btDbvt stills;
@@ -645,6 +656,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld& worldOf(const Collider& collider) { return collider._castOnly ? castWorld : dynamics; }
     /// Takes a collider's own object out of its world.
     void removeObject(Collider& collider) {
+        collider.transform().unwatchMoves();
         forget(*collider._object);
         worldOf(collider).removeCollisionObject(collider._object.get());
         collider._castOnly = false;
@@ -747,6 +759,7 @@ void PhysicsWorld::shutdown() {
 
 void PhysicsWorld::add(Collider& collider) {
     collider._physics = this;
+    collider._joined = ++_impl->joined;
     collider.transform().countMoves();
     _impl->colliders.push_back(&collider);
     _impl->bindingsDirty = true;
@@ -757,6 +770,8 @@ void PhysicsWorld::remove(Collider& collider) {
     list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
     auto& castOnly = _impl->castOnly;
     castOnly.erase(std::remove(castOnly.begin(), castOnly.end(), &collider), castOnly.end());
+    for (auto* others : {&_impl->followers, &_impl->recentred})
+        others->erase(std::remove(others->begin(), others->end(), &collider), others->end());
     if (collider._object) {
         _impl->removeObject(collider);
         collider._object.reset();
@@ -817,6 +832,8 @@ void PhysicsWorld::changed(Collider& collider) {
 }
 
 void PhysicsWorld::changed(Rigidbody&) { _impl->bindingsDirty = true; }
+
+void PhysicsWorld::recentred(Collider& collider) { _impl->recentred.push_back(&collider); }
 
 // ---- bindings: which collider belongs to which body, and the Bullet objects behind them ----
 
@@ -907,11 +924,18 @@ struct PhysicsBinder {
         for (Rigidbody* body : impl.bodies) bindBody(*body, children[body], castParts[body]);
         for (Collider* collider : alone) bindAlone(*collider);
         impl.castOnly.clear();
+        impl.followers.clear();
         for (Collider* collider : impl.colliders) {
             collider->_boundLayer = collider->gameObject().layer();
             collider->_boundParent = collider->gameObject().parent();
-            if (collider->_object && collider->_castOnly) impl.castOnly.push_back(collider);
+            if (!collider->_object) continue;
+            if (collider->_castOnly)
+                impl.castOnly.push_back(collider);
+            else if (collider->_body)
+                impl.followers.push_back(collider);
         }
+        // A transform that came to count its moves may have moved unseen: every part is looked at again.
+        for (Rigidbody* body : impl.bodies) body->_childrenPlacedBelow = ~std::uint64_t{0};
         impl.bindingsDirty = false;
         impl.stillsStale = true;
     }
@@ -1062,6 +1086,8 @@ struct PhysicsBinder {
         c._object->setFriction(c.material() ? c.material()->friction : 0.6f);
         c._object->setRestitution(c.material() ? c.material()->bounciness : 0);
         c._castOnly = castOnly;
+        // Only a move of its own transform or of one above can move it: sync places those that moved alone.
+        c.transform().watchMoves();
         impl.worldOf(c).addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
                                            static_cast<int>(physics.layers().row(c.gameObject().layer())));
         c._syncedVersion = c.transform().version();
@@ -1098,14 +1124,10 @@ void PhysicsWorld::sync(bool forCast) {
         }
         return;
     }
-    for (Collider* collider : _impl->colliders)
-        if (collider->gameObject().layer() != collider->_boundLayer ||
-            collider->gameObject().parent() != collider->_boundParent) {
-            // Moved to another layer, or taken off its body (as a turret flung off a wreck) or onto one.
-            collider->_shapeDirty = true;
-            if (collider->_body) collider->_body->_layoutDirty = true;
-            _impl->bindingsDirty = true;
-        }
+    if (_world.countedShapeVersion() != _impl->checkedShapeVersion) {
+        _impl->checkedShapeVersion = _world.countedShapeVersion();
+        rebindMoved();
+    }
     const bool bound = _impl->bindingsDirty;
     if (bound) PhysicsBinder{*this, *_impl}.run();
     _impl->syncedMoves = moves;
@@ -1129,15 +1151,19 @@ void PhysicsWorld::sync(bool forCast) {
         // body changed its scale.
         const bool rescaled = body->transform().lossyScale() != body->_childrenScale;
         body->_childrenScale = body->transform().lossyScale();
-        std::optional<btTransform> toBody;  // worked out for the first child that moved
-        if (PhysicsBinder::PlaceOnBody(*body, body->_children, *body->_compound, rescaled, toBody)) {
-            body->_compound->recalculateLocalAabb();
-            _impl->dynamics.updateSingleAabb(b);
-        }
-        if (body->_castCompound &&
-            PhysicsBinder::PlaceOnBody(*body, body->_castChildren, *body->_castCompound, rescaled, toBody)) {
-            body->_castCompound->recalculateLocalAabb();
-            body->_castPlacedVersion = ~std::uint64_t{0};  // its bounds, at least, are to be worked out anew
+        const std::uint64_t below = body->transform().localVersionBelow();
+        if (rescaled || below != body->_childrenPlacedBelow) {
+            body->_childrenPlacedBelow = below;
+            std::optional<btTransform> toBody;  // worked out for the first child that moved
+            if (PhysicsBinder::PlaceOnBody(*body, body->_children, *body->_compound, rescaled, toBody)) {
+                body->_compound->recalculateLocalAabb();
+                _impl->dynamics.updateSingleAabb(b);
+            }
+            if (body->_castCompound &&
+                PhysicsBinder::PlaceOnBody(*body, body->_castChildren, *body->_castCompound, rescaled, toBody)) {
+                body->_castCompound->recalculateLocalAabb();
+                body->_castPlacedVersion = ~std::uint64_t{0};  // its bounds, at least, are to be worked out anew
+            }
         }
         if (body->_castObject) {
             if (forCast)
@@ -1146,7 +1172,41 @@ void PhysicsWorld::sync(bool forCast) {
                 _impl->castOnlyMoved = true;
         }
     }
-    for (Collider* collider : _impl->colliders) {
+    const std::vector<Collider*>& moved = movedAlone();
+    placeAlone(bound ? _impl->colliders : moved, forCast);
+    if (forCast) _impl->castOnlyMoved = false;
+}
+
+void PhysicsWorld::rebindMoved() {
+    for (Collider* collider : _impl->colliders)
+        if (collider->gameObject().layer() != collider->_boundLayer ||
+            collider->gameObject().parent() != collider->_boundParent) {
+            // Moved to another layer, or taken off its body (as a turret flung off a wreck) or onto one.
+            collider->_shapeDirty = true;
+            if (collider->_body) collider->_body->_layoutDirty = true;
+            _impl->bindingsDirty = true;
+        }
+}
+
+const std::vector<Collider*>& PhysicsWorld::movedAlone() {
+    // A collider that stands alone moves only with its transform or one above it, whose move lists the collider's
+    // transform as stale, or with its centre. They are placed in the order they joined, as all of them would be.
+    std::vector<Collider*>& moved = _impl->toPlace;
+    moved.clear();
+    _world.takeStaleWatched(_impl->staleWatched);
+    for (Transform* t : _impl->staleWatched)
+        t->gameObject().forEachComponent<Collider>([&](Collider& c) {
+            if (c._physics == this && c._object) moved.push_back(&c);
+        });
+    moved.insert(moved.end(), _impl->recentred.begin(), _impl->recentred.end());
+    _impl->recentred.clear();
+    std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) { return a->_joined < b->_joined; });
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    return moved;
+}
+
+void PhysicsWorld::placeAlone(const std::vector<Collider*>& colliders, bool forCast) {
+    for (Collider* collider : colliders) {
         if (!collider->_object) continue;
         if (!forCast && collider->_castOnly) {
             _impl->castOnlyMoved = true;
@@ -1154,7 +1214,6 @@ void PhysicsWorld::sync(bool forCast) {
         }
         PhysicsBinder::Place(*collider, *_impl);
     }
-    if (forCast) _impl->castOnlyMoved = false;
 }
 
 namespace {
@@ -1173,15 +1232,21 @@ void PhysicsWorld::simulate(float deltaTime) {
     sync(false);
 
     // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
+    // Each wheel's body and its ground are looked up once for the step.
     _impl->wheelGround.clear();
+    _impl->wheelBodies.clear();
+    _impl->wheelGroundOf.clear();
     for (WheelCollider* wheel : _impl->wheels) {
-        const Rigidbody* body = wheel->attachedRigidbody();
+        Rigidbody* body = wheel->attachedRigidbody();
+        _impl->wheelBodies.push_back(body);
+        _impl->wheelGroundOf.push_back(0);
         if (!body) continue;
         vec3 from, to;
         wheel->groundRay(from, to);
         const btVector3 low = ToBt(glm::min(from, to)), high = ToBt(glm::max(from, to));
         auto it = std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
                                [&](const WheelGround& g) { return g.body == body; });
+        _impl->wheelGroundOf.back() = static_cast<std::uint32_t>(it - _impl->wheelGround.begin());
         if (it == _impl->wheelGround.end()) {
             _impl->wheelGround.push_back({body, low, high, {}});
         } else {
@@ -1199,14 +1264,12 @@ void PhysicsWorld::simulate(float deltaTime) {
     }
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
-    const auto groundOf = [this](const Rigidbody* body) {
-        return std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
-                            [body](const WheelGround& g) { return g.body == body; });
-    };
-    for (WheelCollider* wheel : _impl->wheels)
-        if (wheel->castGround(*this)) ++groundOf(wheel->attachedRigidbody())->grounded;
-    for (WheelCollider* wheel : _impl->wheels)
-        if (const Rigidbody* body = wheel->attachedRigidbody()) wheel->step(*this, deltaTime, groundOf(body)->grounded);
+    const std::size_t wheelCount = _impl->wheels.size();
+    for (std::size_t i = 0; i < wheelCount; ++i)
+        if (_impl->wheels[i]->castGround(*this, _impl->wheelBodies[i])) ++_impl->wheelGround[_impl->wheelGroundOf[i]].grounded;
+    for (std::size_t i = 0; i < wheelCount; ++i)
+        if (Rigidbody* body = _impl->wheelBodies[i])
+            _impl->wheels[i]->step(*this, deltaTime, _impl->wheelGround[_impl->wheelGroundOf[i]].grounded, *body);
 
     for (Rigidbody* body : _impl->bodies) {
         btRigidBody* b = body->_body.get();
@@ -1223,17 +1286,13 @@ void PhysicsWorld::simulate(float deltaTime) {
         writeBodyPose(*body, FromBt(b->getWorldTransform().getOrigin()), FromBt(b->getWorldTransform().getRotation()));
         if (body->_castObject) _impl->castOnlyMoved = true;
     }
-    for (Collider* collider : _impl->colliders)
-        if (collider->_object && collider->_body) {
-            // Colliders that stand alone under a body follow it; those that only casts meet, when a cast comes.
-            if (collider->_castOnly) {
-                _impl->castOnlyMoved = true;
-                continue;
-            }
-            collider->_object->setWorldTransform(PhysicsBinder::ShapePose(*collider));
-            collider->_syncedVersion = collider->transform().version();
-            _impl->dynamics.updateSingleAabb(collider->_object.get());
-        }
+    // Colliders that stand alone under a body follow it; those that only casts meet, when a cast comes.
+    if (!_impl->castOnly.empty()) _impl->castOnlyMoved = true;
+    for (Collider* collider : _impl->followers) {
+        collider->_object->setWorldTransform(PhysicsBinder::ShapePose(*collider));
+        collider->_syncedVersion = collider->transform().version();
+        _impl->dynamics.updateSingleAabb(collider->_object.get());
+    }
     // The step moved only the bodies and what follows them, and placed each where it now stands: unless bindings
     // changed, a cast before the next move has nothing to sync.
     if (!_impl->bindingsDirty) _impl->syncedMoves = MoveCount();

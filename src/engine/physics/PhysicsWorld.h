@@ -73,6 +73,8 @@ public:
     void remove(WheelCollider& wheel);
     void changed(Collider& collider);
     void changed(Rigidbody& body);
+    /// A collider that stands alone moved its shape in its object's space: it is placed anew at the next sync.
+    void recentred(Collider& collider);
 
     struct Impl;
 
@@ -82,6 +84,12 @@ private:
 
     /// `syncTransforms`; `forCast` false leaves the colliders that touch nothing where they were, for the next cast.
     void sync(bool forCast);
+    /// Marks for binding anew the colliders whose object changed its layer or its parent since they were bound.
+    void rebindMoved();
+    /// The colliders that stand alone and may have moved since the last sync, in the order they joined.
+    const std::vector<Collider*>& movedAlone();
+    /// Puts colliders that stand alone where their transforms are; `forCast` as for sync.
+    void placeAlone(const std::vector<Collider*>& colliders, bool forCast);
     void restoreBodyPoses();
     /// Takes a body's compound of the parts that only casts meet out of the world that casts see.
     void dropCastParts(Rigidbody& body);

@@ -99,6 +99,9 @@ private:
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _children;  ///< By child index of the compound.
     vec3 _childrenScale{0};            ///< The body's scale when its children were last placed on it.
+    /// The newest local version below the body's transform when its children were last placed on it: none of them
+    /// moved on it while that stays.
+    std::uint64_t _childrenPlacedBelow = ~std::uint64_t{0};
     /// The parts on a layer that touches nothing, which only casts meet: a compound of their own, laid out about the
     /// centre of mass as `_compound` is, in the world that only casts see.
     std::unique_ptr<btCompoundShape> _castCompound;

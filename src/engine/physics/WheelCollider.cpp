@@ -86,8 +86,7 @@ void WheelCollider::groundRay(vec3& from, vec3& to) const {
     to = from + -t.up() * (_suspensionDistance + _radius);
 }
 
-bool WheelCollider::castGround(PhysicsWorld& physics) {
-    Rigidbody* body = attachedRigidbody();
+bool WheelCollider::castGround(PhysicsWorld& physics, const Rigidbody* body) {
     _grounded = false;
     _hit = {};
     if (!body) return false;
@@ -116,9 +115,8 @@ void WheelCollider::spinInTheAir(float dt) {
 // Each grounded wheel carries an equal share of the body. The tyre forces are the ones that would stop that share
 // along the ground (gravity included) within the step, limited by the grip: so a brake or a side grip holds on a
 // slope without creeping, never pushes back past standstill, and slides once the grip is used up.
-void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
-    Rigidbody* body = attachedRigidbody();
-    if (!body || body->isKinematic()) return;
+void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Rigidbody& body) {
+    if (body.isKinematic()) return;
     if (!_grounded) {
         spinInTheAir(dt);
         return;
@@ -128,7 +126,7 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     const vec3 centre = t.transformPoint(_center) - up * std::max(0.0f, _hitDistance - _radius);
 
     const float compression = std::max(0.0f, _suspensionDistance + _radius - _hitDistance);
-    const float closing = -glm::dot(body->pointVelocity(centre), up);
+    const float closing = -glm::dot(body.pointVelocity(centre), up);
     const float load = std::max(0.0f, _spring * compression + _damper * closing);
     _hit.force = load;
 
@@ -141,10 +139,10 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     // The body's own travel and the wheel's sweep as the body turns are gripped apart: holding the body in place
     // comes first, and what grip is left resists the turning. So a body turning on the spot on a slope neither
     // slides down it nor loses much of its yaw.
-    const vec3 travel = body->velocity();
-    const vec3 sweep = body->pointVelocity(centre) - travel;
-    const float share = body->mass() / static_cast<float>(std::max(groundedWheels, 1));
-    const vec3 gravity = body->useGravity() ? physics.gravity() : vec3(0);
+    const vec3 travel = body.velocity();
+    const vec3 sweep = body.pointVelocity(centre) - travel;
+    const float share = body.mass() / static_cast<float>(std::max(groundedWheels, 1));
+    const vec3 gravity = body.useGravity() ? physics.gravity() : vec3(0);
     const float forwardSpeed = glm::dot(travel + sweep, forward);
 
     const float forwardGrip = load * _forwardFriction.grip * _forwardFriction.stiffness;
@@ -167,7 +165,7 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels) {
     const float spare = sideGrip - std::abs(held);
     const float grip = held + std::clamp(-glm::dot(sweep, side) / dt * share, -spare, spare);
 
-    body->addForceAtPosition(up * load + forward * drive + side * grip, centre);
+    body.addForceAtPosition(up * load + forward * drive + side * grip, centre);
     _rpm = forwardSpeed / (kTwoPi * _radius) * 60;
 }
 

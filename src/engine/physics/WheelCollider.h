@@ -86,10 +86,12 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    /// Casts the suspension ray and pushes the body; called by the physics world before each step.
-    void step(PhysicsWorld& physics, float deltaTime, int groundedWheels);
+    /// Pushes `body`, this wheel's (attachedRigidbody), after the suspension ray was cast; called by the physics
+    /// world before each step.
+    void step(PhysicsWorld& physics, float deltaTime, int groundedWheels, Rigidbody& body);
     void spinInTheAir(float deltaTime);
-    bool castGround(PhysicsWorld& physics);
+    /// Casts the suspension ray for `body`, this wheel's, or leaves the wheel in the air when there is none.
+    bool castGround(PhysicsWorld& physics, const Rigidbody* body);
     /// Where the suspension ray starts and ends in the world.
     void groundRay(vec3& from, vec3& to) const;
 

@@ -40,6 +40,12 @@ std::vector<NotificationHandler> HandlerSet::snapshot() const {
     return copy;
 }
 
+void HandlerSet::copyTo(std::vector<NotificationHandler>& out) const {
+    out.clear();
+    for (const auto& slot : _slots)
+        if (slot) out.push_back(*slot);
+}
+
 void NotificationDispatcher::subscribe(NotificationType type, const NotificationHandler& handler) {
     _subscriptions[type].add(handler);
 }
@@ -52,8 +58,17 @@ void NotificationDispatcher::unsubscribe(NotificationType type, const Notificati
 void NotificationDispatcher::dispatch(NotificationType type, const NotificationParams& params) {
     auto it = _subscriptions.find(type);
     if (it == _subscriptions.end()) return;
-    // Handlers may subscribe and unsubscribe during the delivery; it goes to those subscribed when it began.
-    for (const NotificationHandler& handler : it->second.snapshot()) handler(type, params);
+    // Handlers may subscribe and unsubscribe during the delivery, and dispatch in turn; it goes to those subscribed
+    // when it began.
+    if (_depth == _deliveries.size()) _deliveries.emplace_back();
+    std::vector<NotificationHandler>& handlers = _deliveries[_depth];
+    it->second.copyTo(handlers);
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } nested(_depth);
+    for (const NotificationHandler& handler : handlers) handler(type, params);
 }
 
 std::size_t NotificationDispatcher::subscriberCount(NotificationType type) const {

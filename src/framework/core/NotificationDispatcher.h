@@ -2,6 +2,7 @@
 
 #include "framework/core/NotificationHandler.h"
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     bool remove(const NotificationHandler& handler);
     bool contains(const NotificationHandler& handler) const;
     std::vector<NotificationHandler> snapshot() const;
+    /// Replaces what `out` holds with the handlers in set order, reusing its room.
+    void copyTo(std::vector<NotificationHandler>& out) const;
     bool empty() const { return _count == 0; }
     std::size_t size() const { return _count; }
 
@@ -40,6 +43,11 @@ public:
 
 private:
     std::unordered_map<NotificationType, HandlerSet> _subscriptions;
+    // The handlers of each delivery under way, one list for each depth of dispatches made from handlers, kept
+    // between deliveries so that a dispatch allocates nothing once the lists have grown to fit. A deque, as a
+    // deeper delivery adding a list must not move the lists of those it interrupted.
+    std::deque<std::vector<NotificationHandler>> _deliveries;
+    std::size_t _depth = 0;
 };
 
 }  // namespace framework

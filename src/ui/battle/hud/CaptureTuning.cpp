@@ -5,8 +5,6 @@
 #include "match/MatchArena.h"
 #include "match/MatchContext.h"
 
-#include <algorithm>
-
 namespace ui {
 
 namespace {
@@ -39,9 +37,8 @@ float PointsPerSecond(const engine::World& world) {
 bool IsLivePoint(const engine::World& world, const match::CapturePoint* point) {
     if (!point) return false;
     match::MatchArena* arena = RunningArena(world);
-    if (!arena || !arena->points()) return false;
-    const auto points = arena->points()->capturePoints();
-    return std::find(points.begin(), points.end(), point) != points.end();
+    // Asked for every point's badge every frame: looked up in place rather than in a list made for it.
+    return arena && arena->points() && arena->points()->GetPointIndex(point) >= 0;
 }
 
 }  // namespace ui

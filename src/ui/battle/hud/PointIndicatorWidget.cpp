@@ -102,7 +102,9 @@ void PointIndicatorWidget::lateUpdate() {
     }
     // In the tutorial the badge of the point being taken is drawn larger, in the banner.
     const bool tutorial = _tutorial && _tutorial->IsTutorialRun();
-    transform().setLocalScale(engine::vec3(_fixOnScreen && tutorial ? kTutorialFixedScale : 1));
+    // Written only when it changes: a write moves the badge's whole tree, the text and the arrows with it.
+    const engine::vec3 scale(_fixOnScreen && tutorial ? kTutorialFixedScale : 1);
+    if (transform().localScale() != scale) transform().setLocalScale(scale);
     if (_fixOnScreen && _fixPosition) {
         StandOn(_fixPosition.getOrNull());
         if (arrowDown) arrowDown->setActive(false);

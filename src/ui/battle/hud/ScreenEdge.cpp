@@ -26,8 +26,11 @@ engine::vec2 BelowArea(engine::Rect area, engine::vec2 badge, engine::vec2 halfS
 }
 
 ScreenEdgePlacement PlaceOnScreenEdge(const engine::Camera& camera, engine::vec3 world, bool pushBehindToEdges) {
-    const bool push = pushBehindToEdges && camera.worldToViewportPoint(world).z < 0;
-    return HoldOnScreenEdge(camera.worldToViewportPoint(FoldInFront(camera, world)), push);
+    const engine::vec3 folded = FoldInFront(camera, world);
+    if (!pushBehindToEdges) return HoldOnScreenEdge(camera.worldToViewportPoint(folded), false);
+    // A point in front of the camera is its own fold: it is projected once.
+    const engine::vec3 seen = camera.worldToViewportPoint(world);
+    return HoldOnScreenEdge(folded == world ? seen : camera.worldToViewportPoint(folded), seen.z < 0);
 }
 
 ScreenEdgePlacement HoldOnScreenEdge(engine::vec3 viewport, bool push) {
