@@ -1,27 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <set>
+#include "engine/assets/TemplateWarmer.h"
+
 #include <string>
 #include <vector>
 
-namespace engine {
-class Assets;
-class GameObject;
-class World;
-}  // namespace engine
-
 namespace combat {
 
-/// Reads ahead what making a tank reads from files: its template and those it uses, every asset named in their
-/// fields, its model, its weapons, and in turn all that the templates named there need to be built. The battle
-/// runs it while the arena loads, where the player waits anyway, so that no spawn in the battle waits for a file.
-///
-/// It builds each template once outside the world, to let the fields load what they name, and drops the copy
-/// unwoken: nothing of it joins the scene.
+/// Reads ahead what making a tank reads from files: its template with all that its fields name, its model, its
+/// weapons and the shells they fire, and the settings every tank reads on its first frames. The battle runs it
+/// while the arena loads, where the player waits anyway, so that no spawn in the battle waits for a file.
 class TankPreloader {
 public:
-    TankPreloader(engine::World& world, engine::Assets& assets) : _world(world), _assets(assets) {}
+    TankPreloader(engine::World& world, engine::Assets& assets);
 
     /// `templatePath` as a spawn names it ("Tanks/BasiliskTank/BotBasiliskTank"); `weapons` the weapon templates
     /// that the tank's record may put in its slots in place of those its template names.
@@ -31,15 +22,13 @@ public:
     static std::string WeaponTemplatePath(const std::string& weaponPrefab);
 
 private:
-    /// Builds the template at `path` once and follows what it named.
-    void warm(const std::string& path);
-    void follow(const engine::GameObject& built);
+    /// A model is read when its view wakes, a weapon when its controller starts and a shell as it is fired: none
+    /// of that happens to a copy that never joins the world.
+    static void Follow(const engine::GameObject& built, engine::TemplateWarmer& warmer);
     /// The settings that every tank reads on its first frames, and the dust that they name.
     void preloadShared();
 
-    engine::World& _world;
-    engine::Assets& _assets;
-    std::set<std::string> _warmed;
+    engine::TemplateWarmer _warmer;
     bool _sharedDone = false;
 };
 
