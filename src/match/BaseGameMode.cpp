@@ -43,6 +43,22 @@ void BaseGameMode::Init() {
         if (auto it = props.find(keys::BotName); it != props.end())
             if (const auto* name = it->second.get<std::string>()) enemyPlayerName = *name;
     }
+    PreloadTanks();
+}
+
+void BaseGameMode::PreloadTanks() {
+    if (!_context.spawner || !_context.data) return;
+    std::vector<ITankSpawner::PossibleTank> tanks;
+    const auto preload = [&](std::int32_t idTankUpgrade, bool bot) {
+        if (const auto path = templateOf(idTankUpgrade, bot)) tanks.push_back({TankTemplatePath(*path), idTankUpgrade});
+    };
+    // The tanks of the players in the room now, and all the tanks the bots may be given.
+    for (const RelayPlayer* player : _context.relay->players())
+        if (auto it = player->properties.find(keys::TankUpgrades); it != player->properties.end())
+            if (const auto* tanks = it->second.get<std::vector<std::int32_t>>())
+                for (std::int32_t tank : *tanks) preload(tank, false);
+    for (std::int32_t tank : _context.data->PossibleBotIdTankUpgrades()) preload(tank, true);
+    _context.spawner->PreloadTanks(tanks);
 }
 
 std::string BaseGameMode::VersusBotName() const {
@@ -414,7 +430,7 @@ void BaseGameMode::OwnTankSpawned(std::int32_t idTankUpgrade) {
 
 std::int32_t BaseGameMode::createTank(const std::string& path, glm::vec3 position, float heading, ValueList data,
                                       bool roomObject) {
-    const std::string full = "Tanks/" + path;
+    const std::string full = TankTemplatePath(path);
     const ValueList spawnData = data;
     auto object = _context.relay->instantiate(full, {position.x, position.y, position.z}, {}, 0, std::move(data), roomObject);
     if (!object) return 0;

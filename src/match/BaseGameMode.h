@@ -114,8 +114,12 @@ protected:
     void RequestGameModeStates();
     void RemoveGameInfoRPC(std::int32_t id);
     void SyncGameInfoRPC(const protocol::ValueList& values);
+    /// Has the spawner read ahead, while the arena loads, the tanks that may be made in this match.
+    void PreloadTanks();
     /// The template path of a tank upgrade ("<model>/Player<model>" or "<model>/Bot<model>"); none without a record.
     std::optional<std::string> templateOf(std::int32_t idTankUpgrade, bool bot) const;
+    /// The resource path of what templateOf names.
+    static std::string TankTemplatePath(const std::string& tank) { return "Tanks/" + tank; }
     /// Creates a networked tank and hands it to the tanks' spawner; 0 when nothing was made.
     /// After the player's own tank is made: outside the tutorial the first spawn of a match counts as a battle and
     /// may start the starter packs; every spawn of a known upgrade joins `spawnedTanks` with its name and level.

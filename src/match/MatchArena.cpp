@@ -5,6 +5,7 @@
 #include "data/userdb/UserTable.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/TemplateWarmer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -223,6 +224,16 @@ void MatchArena::makeCapturePoints() {
 void MatchArena::start() {
     // The bots ask for routes only once the match is under way: the mesh is built meanwhile.
     engine::Navigation::Of(world()).buildInBackground(static_cast<std::uint32_t>(navigationLayers));
+    PreloadBattleScreens();
+}
+
+void MatchArena::PreloadBattleScreens() {
+    framework::UISystemSettings* screens = _uiSettings.getOrNull();
+    engine::Assets* assets = engine::Assets::current();
+    if (!screens || !assets) return;
+    engine::TemplateWarmer warmer(world(), *assets);
+    for (framework::ViewName view : {framework::ViewName::TankChooseScreen, framework::ViewName::GameScreen})
+        if (const auto prefab = screens->getDialogPrefabForName(view)) warmer.warm(assets->pathOf(prefab.get()));
 }
 
 void MatchArena::update() {

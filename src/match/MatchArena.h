@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 #include "framework/locale/ILocaleService.h"
+#include "framework/ui/UISystemSettings.h"
 #include "match/GameTypes.h"
 #include "match/MatchContext.h"
 #include "match/TandemMultiplayerService.h"
@@ -70,6 +71,8 @@ private:
     /// The tutorial's places for the tanks of its battles.
     void PlaceTutorial();
     void makeCapturePoints();
+    /// Reads ahead the screens that the battle opens once it has begun, with all that they show.
+    void PreloadBattleScreens();
     void ShowTankChooseScreen(std::optional<float> startTimer) override;
 
     framework::Inject<IGameService> _gameService{this};
@@ -78,6 +81,7 @@ private:
     framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<services::ITutorialService> _tutorial{this};
     framework::Inject<services::TutorialSettings> _tutorialSettings{this};
+    framework::Inject<framework::UISystemSettings> _uiSettings{this};
 
     PointCaptureSettings _capture;
     MatchContext _context;

@@ -65,6 +65,22 @@ std::int32_t MatchData::maxEpicCount() const {
 
 std::string MatchData::GetRandomBotName() { return _names.GetRandomBotName(*_context.random->global); }
 
+std::vector<std::int32_t> MatchData::PossibleBotIdTankUpgrades() const {
+    std::vector<std::int32_t> upgrades;
+    auto* game = _context.game;
+    const auto* setting = _context.settings ? _context.settings->BotRankSettingFor(playerRank()) : nullptr;
+    if (!game || !setting || !game->chestPlayerRankTable || !game->tankTable || !game->tankUpgradeTable) return upgrades;
+    // A bot's level is drawn from the setting's range, and the draw takes the nearest upgrade at or below it.
+    for (int card : game->chestPlayerRankTable->GetTankCardsInRankRange(setting->minRank, setting->maxRank)) {
+        const auto* tank = game->tankTable->GetRecordByItemId(card);
+        if (!tank) continue;
+        for (std::int32_t level = std::max(setting->minUpgradeLevel, 0); level <= std::max(setting->maxUpgradeLevel, 0); ++level)
+            if (const auto* upgrade = game->tankUpgradeTable->GetTankUpgradeRecordByTankAndLevel(tank->id, level, true))
+                if (std::ranges::find(upgrades, upgrade->id) == upgrades.end()) upgrades.push_back(upgrade->id);
+    }
+    return upgrades;
+}
+
 std::vector<std::int32_t> MatchData::GetBotUpgradeLevels(std::int32_t count) {
     std::vector<std::int32_t> levels;
     const auto* setting = _context.settings ? _context.settings->BotRankSettingFor(playerRank()) : nullptr;

@@ -25,6 +25,7 @@ public:
     std::string GetRandomBotName() override;
     std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount,
                                            std::int32_t averagePlayerUpgradeLevel) override;
+    std::vector<std::int32_t> PossibleBotIdTankUpgrades() const override;
     std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) override;
     std::int32_t maxEpicCount() const override;
     bool CountOwnBattle() override;

@@ -45,6 +45,14 @@ public:
                            const protocol::ValueList& spawnData) = 0;
     /// Removes the local copy of a tank whose networked object this peer destroyed.
     virtual void DestroyTank(std::int32_t viewId) = 0;
+    /// A tank that the match may make: its template as SpawnTank is given it, and the upgrade it is made as.
+    struct PossibleTank {
+        std::string templatePath;
+        std::int32_t idTankUpgrade = 0;
+    };
+    /// Reads ahead every file that making these tanks would read, while the arena loads, so that no spawn in the
+    /// battle waits for one.
+    virtual void PreloadTanks(const std::vector<PossibleTank>& tanks) { (void)tanks; }
 };
 
 /// The battle screens the match opens itself.
@@ -81,6 +89,8 @@ public:
     /// A bot's tank for one life, distinct from `excludeList`, which it extends.
     virtual std::int32_t GetRandomBotIdTankUpgrade(std::vector<std::int32_t>& excludeList, std::int32_t& epicCount,
                                                    std::int32_t averagePlayerUpgradeLevel) = 0;
+    /// Every tank upgrade that GetRandomBotIdTankUpgrade may give a bot of this player's rank, whatever it draws.
+    virtual std::vector<std::int32_t> PossibleBotIdTankUpgrades() const { return {}; }
     /// One average upgrade level per life of a bot.
     virtual std::vector<std::int32_t> GetBotUpgradeLevels(std::int32_t count) = 0;
     /// `maxEpicCount` of the player's rank.

@@ -18,6 +18,8 @@ namespace combat {
 TL_COMPONENT(ModelView);
 
 namespace {
+std::size_t gModelsRead = 0;
+
 // Every copy of one model shares its parsed file.
 std::shared_ptr<engine::Model> LoadModel(const std::string& path) {
     static std::map<std::string, std::shared_ptr<engine::Model>> cache;
@@ -31,6 +33,7 @@ std::shared_ptr<engine::Model> LoadModel(const std::string& path) {
         throw engine::AssetError("no model at " + path);
     }
     try {
+        ++gModelsRead;
         return cache[path] = engine::Model::Load(file);
     } catch (const std::exception& error) {
         engine::AssetFault::report(error.what());
@@ -45,6 +48,12 @@ void Visit(engine::GameObject& object, const std::vector<std::string>& names, bo
     for (engine::GameObject* child : object.children()) Visit(*child, names, inside, onSolid);
 }
 }  // namespace
+
+std::size_t ModelView::ModelsRead() { return gModelsRead; }
+
+void ModelView::Preload(const std::string& path) {
+    if (!path.empty()) LoadModel(path);
+}
 
 void ModelView::awake() {
     if (model.empty()) return;

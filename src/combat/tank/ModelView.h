@@ -28,6 +28,12 @@ public:
     /// only itself, where the sun's own shading already darkens it.
     std::vector<std::string> shadowless;
 
+    /// Reads the model at `path` into the cache that every copy shares, so that the first copy to wake does not
+    /// read the file.
+    static void Preload(const std::string& path);
+    /// How many model files the shared cache has read so far.
+    static std::size_t ModelsRead();
+
 protected:
     void awake() override;
 

@@ -1,5 +1,10 @@
 #include "combat/tank/TankSpawner.h"
 
+#include "combat/abilities/AbilityController.h"
+#include "combat/tank/TankPreloader.h"
+#include "data/gamedb/TankTables.h"
+#include "data/services/DBDataService.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "framework/core/App.h"
@@ -46,6 +51,39 @@ void TankSpawner::SpawnTank(std::int32_t viewId, const std::string& templatePath
 
 void TankSpawner::DestroyTank(std::int32_t viewId) {
     if (RelayNetworkView* view = RelayNetworkView::Find(viewId)) view->gameObject().root().destroy();
+}
+
+namespace {
+/// The game database's service, which is injected rather than run by a subsystem.
+const data::IDBDataService* DataService() {
+    const framework::App* app = framework::App::Instance();
+    const auto* binding = app ? app->injectionMap().find(typeid(data::IDBDataService)) : nullptr;
+    return binding ? static_cast<const data::IDBDataService*>(binding->object) : nullptr;
+}
+}  // namespace
+
+void TankSpawner::PreloadTanks(const std::vector<PossibleTank>& tanks) {
+    engine::Assets* assets = engine::Assets::current();
+    if (!assets) return;
+    TankPreloader preloader(world(), *assets);
+    const data::IDBDataService* db = DataService();
+    for (const PossibleTank& tank : tanks) {
+        // The record's weapon takes the primary slot of a tank made as that upgrade.
+        std::vector<std::string> weapons;
+        if (const data::WeaponRecord* record = db ? db->GetWeaponRecordByUpgradeId(tank.idTankUpgrade) : nullptr)
+            weapons.push_back(record->weaponPrefab);
+        preloader.preload(tank.templatePath, weapons);
+        // The abilities come from the upgrade's record as the tank wakes; one that does not load fails there.
+        if (const data::TankUpgradeRecord* record = db ? db->GetTankUpgradeRecordById(tank.idTankUpgrade) : nullptr)
+            for (const auto& ability : record->activeAbilitySettings) {
+                if (!ability) continue;
+                try {
+                    AbilityController::LoadSettings(*assets, ability->code);
+                } catch (const std::exception& error) {
+                    logWarn("no ability settings {} to read ahead ({})", ability->code, error.what());
+                }
+            }
+    }
 }
 
 void TankSpawner::onDestroy() {

@@ -28,6 +28,7 @@ public:
     void SpawnTank(std::int32_t viewId, const std::string& templatePath, glm::vec3 position, float heading,
                    const protocol::ValueList& spawnData) override;
     void DestroyTank(std::int32_t viewId) override;
+    void PreloadTanks(const std::vector<PossibleTank>& tanks) override;
 
 protected:
     void onDestroy() override;

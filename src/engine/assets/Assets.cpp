@@ -40,7 +40,11 @@ const Assets::ErasedLoader& Assets::loaderFor(const std::type_info& type) const 
     return it->second;
 }
 
+Assets::RequestLog::RequestLog(Assets& assets) : _assets(assets), _outer(assets._requestLog) { assets._requestLog = this; }
+Assets::RequestLog::~RequestLog() { _assets._requestLog = _outer; }
+
 std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_info& type) {
+    if (_requestLog && _loading.empty()) _requestLog->_requests.push_back({std::string(path), std::type_index(type)});
     // A path asked for before skips the file system: checking and finding a file costs more than most loads.
     if (auto known = _known.find({std::string(path), std::type_index(type)}); known != _known.end()) {
         if (auto it = _cache.find(known->second); it != _cache.end()) return it->second;
@@ -55,6 +59,7 @@ std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_
     }
     if (!_loading.insert(key).second) throw AssetError(key.first + ": uses itself");
     std::shared_ptr<void> asset;
+    ++_filesRead;
     try {
         asset = loader.load(file, *this);
     } catch (const std::exception& error) {

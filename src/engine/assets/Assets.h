@@ -75,6 +75,33 @@ public:
 
     const AssetFolder& folder() const { return _folder; }
 
+    /// How many files this cache has read so far: a stage that should read none can be checked by it.
+    std::size_t filesRead() const { return _filesRead; }
+
+    /// One asset asked of the cache by its path and kind.
+    struct Request {
+        std::string path;
+        std::type_index type;
+    };
+    /// While one lives, notes what is asked of `assets` from outside any load, found in the cache or read: what
+    /// building something needed, so that a loading screen can load the same ahead. What a file uses while it
+    /// loads is that file's own business and is not noted.
+    class RequestLog final {
+    public:
+        explicit RequestLog(Assets& assets);
+        ~RequestLog();
+        RequestLog(const RequestLog&) = delete;
+        RequestLog& operator=(const RequestLog&) = delete;
+
+        const std::vector<Request>& requests() const { return _requests; }
+
+    private:
+        friend class Assets;
+        Assets& _assets;
+        RequestLog* _outer;
+        std::vector<Request> _requests;
+    };
+
     /// The cache of the running game, for field loaders that have no other way to it. Tests may make several.
     static Assets* current();
     static void setCurrent(Assets* assets);
@@ -106,6 +133,8 @@ private:
     std::map<const void*, std::string> _paths;
     std::set<std::pair<std::string, std::type_index>> _loading;  ///< Guards against a file that uses itself.
     std::vector<Override> _overrides;
+    RequestLog* _requestLog = nullptr;
+    std::size_t _filesRead = 0;
 };
 
 }  // namespace engine
