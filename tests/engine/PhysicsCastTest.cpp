@@ -525,23 +525,11 @@ TEST_F(Casts, ACastSeesEveryWayACollidersPoseChangesSinceTheLastCast) {
         float x;
     };
     const std::vector<Step> steps = {
-        {"the parent moves",
-         [&] {
-             holder.transform().setPosition({20, 0, 0});
-         },
-         20},
+        {"the parent moves", [&] { holder.transform().setPosition({20, 0, 0}); }, 20},
         {"it goes under another parent", [&] { wall.setParent(&other); }, 40},
-        {"its centre moves",
-         [&] {
-             collider.setCenter({10, 0, 0});
-         },
-         50},
+        {"its centre moves", [&] { collider.setCenter({10, 0, 0}); }, 50},
         {"its parent goes under another", [&] { other.setParent(&holder); }, 70},
-        {"its grandparent moves",
-         [&] {
-             holder.transform().setPosition({30, 0, 0});
-         },
-         80},
+        {"its grandparent moves", [&] { holder.transform().setPosition({30, 0, 0}); }, 80},
     };
     float was = 0;
     for (const Step& step : steps) {
@@ -644,43 +632,15 @@ TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
         float x;
     };
     const std::vector<Step> steps = {
-        {"the part moves on its own",
-         [&] {
-             barrel.transform().setLocalPosition({2, 0, 0});
-         },
-         2},
-        {"the turret under it moves",
-         [&] {
-             turret.transform().setLocalPosition({4, 0, 0});
-         },
-         6},
-        {"the turret turns",
-         [&] {
-             turret.transform().setLocalEulerAngles({0, 180, 0});
-         },
-         2},
-        {"the body moves",
-         [&] {
-             tank.transform().setPosition({10, 0, 0});
-         },
-         12},
-        {"the body turns",
-         [&] {
-             tank.transform().setEulerAngles({0, 180, 0});
-         },
-         8},
+        {"the part moves on its own", [&] { barrel.transform().setLocalPosition({2, 0, 0}); }, 2},
+        {"the turret under it moves", [&] { turret.transform().setLocalPosition({4, 0, 0}); }, 6},
+        {"the turret turns", [&] { turret.transform().setLocalEulerAngles({0, 180, 0}); }, 2},
+        {"the body moves", [&] { tank.transform().setPosition({10, 0, 0}); }, 12},
+        {"the body turns", [&] { tank.transform().setEulerAngles({0, 180, 0}); }, 8},
         {"the body grows", [&] { tank.transform().setLocalScale(vec3(2)); }, 6},
-        {"its centre moves",
-         [&] {
-             part.setCenter({-1, 0, 0});
-         },
-         4},
+        {"its centre moves", [&] { part.setCenter({-1, 0, 0}); }, 4},
         {"it goes under the mount", [&] { barrel.setParent(&mount, false); }, 2},
-        {"the mount moves",
-         [&] {
-             mount.transform().setLocalPosition({2, 0, 0});
-         },
-         4},
+        {"the mount moves", [&] { mount.transform().setLocalPosition({2, 0, 0}); }, 4},
     };
     float was = 1;
     for (const Step& step : steps) {
