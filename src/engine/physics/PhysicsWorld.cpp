@@ -646,6 +646,7 @@ struct PhysicsWorld::Impl {
     int checkedFixedLeaves = -1;   ///< The size of the broadphase's tree of resting objects when it was last looked over.
     bool fixedOnlyStills = false;  ///< That tree held nothing but objects that stand still then.
     std::vector<const btDbvtNode*> rayStack;
+    std::vector<RawHit> rayHits;  ///< Kept between casts that collect every hit, for its room.
 
     /// Lets the grid go of an object before Bullet lets go of it.
     void forget(btCollisionObject& object) {
@@ -1447,6 +1448,22 @@ void PhysicsWorld::reportContacts() {
 
 namespace {
 
+/// Lends a cast the room of a list of hits kept between casts, so that collecting them seldom allocates.
+class LentHits {
+public:
+    LentHits(std::vector<RawHit>& kept, std::vector<RawHit>& hits) : _kept(kept), _hits(hits) {
+        _hits.swap(_kept);
+        _hits.clear();
+    }
+    ~LentHits() { _kept.swap(_hits); }
+    LentHits(const LentHits&) = delete;
+    LentHits& operator=(const LentHits&) = delete;
+
+private:
+    std::vector<RawHit>& _kept;
+    std::vector<RawHit>& _hits;
+};
+
 /// Points `collector` along a ray of `direction` (normalised here) and `maxDistance` (bounded here) from `origin`;
 /// false for a ray without a direction or a length, which meets nothing.
 bool AimRay(RayCollector& collector, vec3 origin, vec3& direction, float& maxDistance, std::uint32_t layerMask,
@@ -1469,6 +1486,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, fl
     std::vector<RaycastHit> result;
     RayCollector collector;
     if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return result;
+    const LentHits lent(_impl->rayHits, collector.hits);
     CastRay(_impl->queryScene(), collector, true);
     NearestPerCollider(collector.hits);
     for (const RawHit& raw : collector.hits)
@@ -1505,6 +1523,7 @@ std::optional<RaycastHit> PhysicsWorld::castForWheel(vec3 origin, vec3 direction
     collector.from = ToBt(origin);
     collector.to = ToBt(origin + direction * length);
     collector.m_flags = kRayFlags;
+    const LentHits lent(_impl->rayHits, collector.hits);
     const auto ground =
         std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(), [&](const WheelGround& g) { return g.body == own; });
     if (ground != _impl->wheelGround.end()) {
