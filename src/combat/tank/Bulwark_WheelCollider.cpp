@@ -58,8 +58,8 @@ void Bulwark_WheelCollider::fixedUpdate() {
 // wheel the grip it was authored with and the drag of entry 0.
 void Bulwark_WheelCollider::ApplyGroundFriction() {
     if (!_grounds) _grounds = Bulwark_GroundMaterials::Instance();
-    engine::WheelHit hit;
-    const bool touching = wheelCollider->getGroundHit(hit) && hit.point != engine::vec3(0);
+    const engine::WheelHit& hit = wheelCollider->groundHit();
+    const bool touching = wheelCollider->isGrounded() && hit.point != engine::vec3(0);
     const GroundMaterialFrictions* entry = touching && hit.material ? _grounds->For(hit.material->name) : nullptr;
     engine::WheelFrictionCurve forward = wheelCollider->forwardFriction();
     engine::WheelFrictionCurve sideways = wheelCollider->sidewaysFriction();
@@ -82,9 +82,6 @@ void Bulwark_WheelCollider::update() {
         setEnabled(false);
         return;
     }
-    engine::vec3 position;
-    engine::quat rotation;
-    wheelCollider->getWorldPose(position, rotation);
     const float verticalScale = tankController->transform().localScale().y;
     // The drive sorts its wheels into tracks once, when it wakes; a wheel looks its own up on its first frame.
     if (!_sideKnown) {
@@ -101,21 +98,39 @@ void Bulwark_WheelCollider::update() {
     const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
     engine::Transform& model = modelObject->transform();
     const engine::Transform& wheel = wheelCollider->transform();
-    const float wheelScale = wheel.lossyScale().y;
+    const float wheelScale = ScaleY(wheel);
     if (!ModelHangsUnder(model, wheel) || wheelScale == 0) {
+        engine::vec3 position;
+        engine::quat rotation;
+        wheelCollider->getWorldPose(position, rotation);
         model.setPositionAndRotation(position, rotation * spin);
         _posedModelVersion = kUnknownVersion;
         return;
     }
-    // The model hangs under the wheel's own object, which getWorldPose has just brought up to date: in the wheel's
-    // frame the model sits straight below the collider's centre by the suspension's drop, and turns only by its
-    // spin, so its local pose needs no inverse of the wheel's matrix. A pose that has not changed is left alone.
-    const float drop = glm::dot(wheel.transformPoint(wheelCollider->center()) - position, wheel.up()) / wheelScale;
-    const engine::vec3 local = wheelCollider->center() - engine::kUp * drop;
+    // The model hangs under the wheel's own object: in the wheel's frame it sits straight below the collider's
+    // centre by the suspension's drop, and turns only by its spin. So it is posed from its local pose alone, and the
+    // wheel's world matrix, stale after every physics step, is left for the next step's ground cast to bring up to
+    // date. A pose that has not changed is left alone.
+    const engine::vec3 local = wheelCollider->center() - engine::kUp * (wheelCollider->suspensionDrop() / wheelScale);
     if (model.localPosition() != local) model.setLocalPosition(local);
     const engine::quat turned = glm::normalize(spin);  // as the transform keeps it
     if (model.localRotation() != turned) model.setLocalRotation(turned);
     _posedModelVersion = model.localVersion();
+}
+
+// The world scale is the product of the local scales from the root down, as the transform works it out; multiplied
+// in the same order, it comes out the same without refreshing any world matrix on the way.
+float Bulwark_WheelCollider::ScaleY(const engine::Transform& transform) {
+    constexpr int kMaxDepth = 16;
+    const engine::Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const engine::Transform* t = &transform; t; t = t->parent()) {
+        if (depth == kMaxDepth) return transform.lossyScale().y;
+        chain[depth++] = t;
+    }
+    float scale = chain[depth - 1]->localScale().y;
+    for (int i = depth - 2; i >= 0; --i) scale *= chain[i]->localScale().y;
+    return scale;
 }
 
 // Asking the model for its parent every frame costs two cache misses a wheel; a model whose local pose nobody has

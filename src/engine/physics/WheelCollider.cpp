@@ -75,8 +75,7 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 
 void WheelCollider::getWorldPose(vec3& position, quat& rotation) const {
     const Transform& t = transform();
-    const float drop = _grounded ? std::max(0.0f, _hitDistance - _radius) : _suspensionDistance;
-    position = t.transformPoint(_center) - t.up() * drop;
+    position = t.transformPoint(_center) - t.up() * suspensionDrop();
     rotation = t.rotation();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -72,8 +73,13 @@ public:
     float rpm() const { return _rpm; }
     /// The ground under the wheel after the last step; false in the air.
     bool getGroundHit(WheelHit& hit) const;
+    /// The ground under the wheel after the last step, without copying it; all zero in the air.
+    const WheelHit& groundHit() const { return _hit; }
     /// The wheel's centre and rotation in the world, for placing its model.
     void getWorldPose(vec3& position, quat& rotation) const;
+    /// How far the wheel's centre hangs below `center` along the wheel's up, in world metres: the suspension's
+    /// travel where the ground holds it, all of it in the air.
+    float suspensionDrop() const { return _grounded ? std::max(0.0f, _hitDistance - _radius) : _suspensionDistance; }
 
     Rigidbody* attachedRigidbody() const;
 
