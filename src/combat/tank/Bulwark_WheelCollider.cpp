@@ -98,7 +98,7 @@ void Bulwark_WheelCollider::update() {
     const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
     engine::Transform& model = modelObject->transform();
     const engine::Transform& wheel = wheelCollider->transform();
-    const float wheelScale = ScaleY(wheel);
+    const float wheelScale = wheel.lossyScaleFromLocals().y;
     if (!ModelHangsUnder(model, wheel) || wheelScale == 0) {
         engine::vec3 position;
         engine::quat rotation;
@@ -116,21 +116,6 @@ void Bulwark_WheelCollider::update() {
     const engine::quat turned = glm::normalize(spin);  // as the transform keeps it
     if (model.localRotation() != turned) model.setLocalRotation(turned);
     _posedModelVersion = model.localVersion();
-}
-
-// The world scale is the product of the local scales from the root down, as the transform works it out; multiplied
-// in the same order, it comes out the same without refreshing any world matrix on the way.
-float Bulwark_WheelCollider::ScaleY(const engine::Transform& transform) {
-    constexpr int kMaxDepth = 16;
-    const engine::Transform* chain[kMaxDepth];
-    int depth = 0;
-    for (const engine::Transform* t = &transform; t; t = t->parent()) {
-        if (depth == kMaxDepth) return transform.lossyScale().y;
-        chain[depth++] = t;
-    }
-    float scale = chain[depth - 1]->localScale().y;
-    for (int i = depth - 2; i >= 0; --i) scale *= chain[i]->localScale().y;
-    return scale;
 }
 
 // Asking the model for its parent every frame costs two cache misses a wheel; a model whose local pose nobody has

@@ -45,8 +45,6 @@ private:
     void ApplyGroundFriction();
     /// Whether the model hangs straight under the wheel's own object, as it did when this wheel last posed it.
     bool ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const;
-    /// The y of `transform`'s lossy scale, read from the local scales above it.
-    static float ScaleY(const engine::Transform& transform);
 
     // Kept in the order the physics step and then the frame's update read them, so that each touches few cache lines.
     Bulwark_TankController* tankController = nullptr;

@@ -36,6 +36,9 @@ public:
         refresh();
         return _worldScale;
     }
+    /// The same scale worked out from the local scales up the tree, multiplied in the same order, without bringing
+    /// the world pose up to date: for a reader that needs only the scale of a transform that moves every step.
+    vec3 lossyScaleFromLocals() const { return _parent ? _parent->lossyScaleFromLocals() * _localScale : _localScale; }
     void setPosition(vec3 position);
     void setRotation(quat rotation);
     vec3 eulerAngles() const { return EulerAngles(rotation()); }
