@@ -24,6 +24,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers -We
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises false positives on inlined standard containers.
     add_compile_options(-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
+    # Calls within a library go straight to their function, which may then be inlined, instead of through the
+    # symbol table as if another library could replace it; calls into another library skip the extra jump.
+    add_compile_options(-fno-semantic-interposition -fno-plt)
 endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
