@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MoveCount.h"
+#include "engine/physics/BoxTriangleCollision.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
@@ -602,6 +603,7 @@ struct StillPairsFilter final : btOverlapFilterCallback {
 struct PhysicsWorld::Impl {
     StillPairsFilter stillPairs;  ///< Before the broadphase, which keeps a pointer to it.
     btDefaultCollisionConfiguration configuration;
+    BoxTriangleCollision boxTriangles{configuration};  ///< Before the dispatcher, which keeps a pointer to it.
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -668,6 +670,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&stillPairs);
+        boxTriangles.useIn(dispatcher);
         dynamics.setForceUpdateAllAabbs(false);
         castWorld.setForceUpdateAllAabbs(false);
         // Its pairs are never asked for, so the tree does not look for them as objects move.
