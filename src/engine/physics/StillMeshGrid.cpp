@@ -1,7 +1,6 @@
 #include "engine/physics/StillMeshGrid.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <array>
@@ -26,25 +25,15 @@ struct AllTriangles final : btTriangleCallback {
     }
 };
 
-/// Bullet's test of a ray against one triangle, reporting as its cast at a mesh does.
-struct TriangleHit final : btTriangleRaycastCallback {
-    btCollisionWorld::RayResultCallback& result;
-    const btCollisionObject& object;
-
-    TriangleHit(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
-                const btCollisionObject& object)
-        : btTriangleRaycastCallback(from, to, result.m_flags), result(result), object(object) {
-        m_hitFraction = result.m_closestHitFraction;
-    }
-
-    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = part;
-        info.m_triangleIndex = index;
-        btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
-        return result.addSingleResult(hit, true);
-    }
-};
+/// Reports a ray's crossing of a mesh's triangle to `result` as Bullet's cast at a mesh does.
+void ReportHit(btCollisionWorld::RayResultCallback& result, const btCollisionObject& object, int index,
+               const btVector3& normalLocal, btScalar fraction) {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = 0;
+    info.m_triangleIndex = index;
+    btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+    result.addSingleResult(hit, true);
+}
 
 }  // namespace
 
@@ -75,7 +64,7 @@ void StillMeshGrid::drop(btCollisionObject& object) {
 }
 
 void StillMeshGrid::addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index) {
-    Triangle triangle{{local[0], local[1], local[2]}, held, index};
+    Triangle triangle{RayTriangle(local[0], local[1], local[2]), held, index};
     btVector3 low = pose * local[0], high = low;
     for (int k = 1; k < 3; ++k) {
         const btVector3 world = pose * local[k];
@@ -192,7 +181,7 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
 }
 
 void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
-    Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
+    const Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
     const Held& held = _objects[static_cast<std::size_t>(triangle.held)];
     if (!held.object) return;
     LocalRay& ray = _rays[static_cast<std::size_t>(triangle.held)];
@@ -204,8 +193,10 @@ void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& 
         ray.to = held.toLocal * to;
     }
     if (!ray.wanted) return;
-    TriangleHit hit(ray.from, ray.to, result, *held.object);
-    hit.processTriangle(triangle.corners, 0, triangle.index);
+    btScalar fraction;
+    btVector3 normal;
+    if (triangle.shape.cross(ray.from, ray.to, result.m_closestHitFraction, result.m_flags, fraction, normal))
+        ReportHit(result, *held.object, triangle.index, normal, fraction);
 }
 
 void StillMeshGrid::nextCast() {

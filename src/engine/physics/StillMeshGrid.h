@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/RayTriangle.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <cstdint>
@@ -11,7 +13,8 @@ namespace engine {
 /// ground plane. A long ray meets them square by square from its start and stops at the first square whose far edge
 /// lies beyond the nearest hit so far, where the meshes' own trees would walk every node along the whole ray. The
 /// short rays of a body's wheels meet the triangles gathered once a step for the box that holds them all. Each
-/// triangle is met by the same test, in the mesh's own space, as Bullet's cast at the mesh.
+/// triangle is met in the mesh's own space by the same test as in Bullet's cast at the mesh, with its plane worked
+/// out once.
 class StillMeshGrid {
 public:
     /// Marks an object held by a grid (its second user index), with its place in the grid in the third.
@@ -45,7 +48,7 @@ private:
         btTransform toLocal;                  ///< The inverse of the object's pose when it was taken.
     };
     struct Triangle {
-        btVector3 corners[3];  ///< In the mesh's space, scaled as Bullet scales them.
+        RayTriangle shape;  ///< In the mesh's space, scaled as Bullet scales them.
         int held;
         int index;  ///< Bullet's index of the triangle in its mesh.
     };
