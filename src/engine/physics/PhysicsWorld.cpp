@@ -1243,7 +1243,7 @@ void PhysicsWorld::simulate(float deltaTime) {
         _impl->wheelGroundOf.push_back(0);
         if (!body) continue;
         vec3 from, to;
-        wheel->groundRay(from, to);
+        wheel->aimGroundRay(from, to);
         const btVector3 low = ToBt(glm::min(from, to)), high = ToBt(glm::max(from, to));
         auto it = std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
                                [&](const WheelGround& g) { return g.body == body; });

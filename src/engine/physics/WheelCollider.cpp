@@ -79,18 +79,19 @@ void WheelCollider::getWorldPose(vec3& position, quat& rotation) const {
     rotation = t.rotation();
 }
 
-void WheelCollider::groundRay(vec3& from, vec3& to) const {
+void WheelCollider::aimGroundRay(vec3& from, vec3& to) {
     const Transform& t = transform();
-    from = t.transformPoint(_center);
-    to = from + -t.up() * (_suspensionDistance + _radius);
+    _rayFrom = t.transformPoint(_center);
+    _up = t.up();
+    from = _rayFrom;
+    to = from + -_up * (_suspensionDistance + _radius);
 }
 
 bool WheelCollider::castGround(PhysicsWorld& physics, const Rigidbody* body) {
     _grounded = false;
     _hit = {};
     if (!body) return false;
-    const Transform& t = transform();
-    const auto found = physics.castForWheel(t.transformPoint(_center), -t.up(), _suspensionDistance + _radius,
+    const auto found = physics.castForWheel(_rayFrom, -_up, _suspensionDistance + _radius,
                                             physics.layers().row(gameObject().layer()), body);
     if (!found) return false;
     _grounded = true;
@@ -121,8 +122,8 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Ri
         return;
     }
     const Transform& t = transform();
-    const vec3 up = t.up();
-    const vec3 centre = t.transformPoint(_center) - up * std::max(0.0f, _hitDistance - _radius);
+    const vec3 up = _up;
+    const vec3 centre = _rayFrom - up * std::max(0.0f, _hitDistance - _radius);
 
     const float compression = std::max(0.0f, _suspensionDistance + _radius - _hitDistance);
     const float closing = -glm::dot(body.pointVelocity(centre), up);
