@@ -621,6 +621,7 @@ struct PhysicsWorld::Impl {
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
+    std::vector<WheelGround> spareGrounds;          ///< Of steps before, whose lists keep their room for the next.
     std::vector<Rigidbody*> wheelBodies;            ///< By wheel, for the step being simulated.
     std::vector<std::uint32_t> wheelGroundOf;       ///< By wheel: its body's place in `wheelGround`.
     StillMeshGrid grid;                             ///< The still meshes, for long rays.
@@ -663,6 +664,10 @@ struct PhysicsWorld::Impl {
         collider._castOnly = false;
     }
     StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
+    /// A ground for `body`'s wheels over the box from `low` to `high`, its lists empty.
+    void addWheelGround(const Rigidbody* body, const btVector3& low, const btVector3& high);
+    /// Empties `wheelGround`, keeping its lists for the next step.
+    void retireWheelGrounds();
     /// What query rays meet, with the grid and `stills` brought up to date.
     RayScene queryScene();
 
@@ -686,6 +691,27 @@ bool StillMesh(const Collider& collider, const btCollisionObject& object) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::addWheelGround(const Rigidbody* body, const btVector3& low, const btVector3& high) {
+    if (spareGrounds.empty()) {
+        wheelGround.push_back({body, low, high, {}});
+        return;
+    }
+    WheelGround& ground = wheelGround.emplace_back(std::move(spareGrounds.back()));
+    spareGrounds.pop_back();
+    ground.body = body;
+    ground.low = low;
+    ground.high = high;
+    ground.near.clear();
+    ground.gridded = false;
+    ground.triangles.clear();
+    ground.grounded = 0;
+}
+
+void PhysicsWorld::Impl::retireWheelGrounds() {
+    for (WheelGround& ground : wheelGround) spareGrounds.push_back(std::move(ground));
+    wheelGround.clear();
+}
 
 StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all) {
     if (gridStale) {
@@ -1234,7 +1260,7 @@ void PhysicsWorld::simulate(float deltaTime) {
 
     // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
     // Each wheel's body and its ground are looked up once for the step.
-    _impl->wheelGround.clear();
+    _impl->retireWheelGrounds();
     _impl->wheelBodies.clear();
     _impl->wheelGroundOf.clear();
     for (WheelCollider* wheel : _impl->wheels) {
@@ -1249,7 +1275,7 @@ void PhysicsWorld::simulate(float deltaTime) {
                                [&](const WheelGround& g) { return g.body == body; });
         _impl->wheelGroundOf.back() = static_cast<std::uint32_t>(it - _impl->wheelGround.begin());
         if (it == _impl->wheelGround.end()) {
-            _impl->wheelGround.push_back({body, low, high, {}});
+            _impl->addWheelGround(body, low, high);
         } else {
             it->low.setMin(low);
             it->high.setMax(high);
@@ -1297,7 +1323,7 @@ void PhysicsWorld::simulate(float deltaTime) {
     // The step moved only the bodies and what follows them, and placed each where it now stands: unless bindings
     // changed, a cast before the next move has nothing to sync.
     if (!_impl->bindingsDirty) _impl->syncedMoves = MoveCount();
-    _impl->wheelGround.clear();
+    _impl->retireWheelGrounds();
     reportContacts();
 }
 
