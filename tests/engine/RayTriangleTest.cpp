@@ -1,5 +1,7 @@
 #include "engine/physics/RayTriangle.h"
 
+#include "engine/physics/BulletMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,10 +40,12 @@ std::optional<Crossing> Bullets(const btVector3 (&corners)[3], const btVector3& 
 
 std::optional<Crossing> Ours(const btVector3 (&corners)[3], const btVector3& from, const btVector3& to, btScalar reach,
                              unsigned flags) {
-    Crossing crossing{};
-    if (!RayTriangle(corners[0], corners[1], corners[2]).cross(from, to, reach, flags, crossing.fraction, crossing.normal))
-        return std::nullopt;
-    return crossing;
+    using bullet::FromBt;
+    const RayTriangle triangle(FromBt(corners[0]), FromBt(corners[1]), FromBt(corners[2]));
+    float fraction;
+    vec3 normal;
+    if (!triangle.cross(FromBt(from), FromBt(to), reach, flags, fraction, normal)) return std::nullopt;
+    return Crossing{fraction, bullet::ToBt(normal)};
 }
 
 bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -1,5 +1,7 @@
 #include "engine/physics/StillMeshGrid.h"
 
+#include "engine/physics/BulletMath.h"
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -27,11 +29,12 @@ struct AllTriangles final : btTriangleCallback {
 
 /// Reports a ray's crossing of a mesh's triangle to `result` as Bullet's cast at a mesh does.
 void ReportHit(btCollisionWorld::RayResultCallback& result, const btCollisionObject& object, int index,
-               const btVector3& normalLocal, btScalar fraction) {
+               vec3 normalLocal, btScalar fraction) {
     btCollisionWorld::LocalShapeInfo info;
     info.m_shapePart = 0;
     info.m_triangleIndex = index;
-    btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
+    btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * bullet::ToBt(normalLocal),
+                                         fraction);
     result.addSingleResult(hit, true);
 }
 
@@ -64,7 +67,7 @@ void StillMeshGrid::drop(btCollisionObject& object) {
 }
 
 void StillMeshGrid::addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index) {
-    Triangle triangle{RayTriangle(local[0], local[1], local[2]), held, index};
+    Triangle triangle{RayTriangle(bullet::FromBt(local[0]), bullet::FromBt(local[1]), bullet::FromBt(local[2])), held, index};
     btVector3 low = pose * local[0], high = low;
     for (int k = 1; k < 3; ++k) {
         const btVector3 world = pose * local[k];
@@ -189,12 +192,12 @@ void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& 
         ray.cast = _cast;
         ray.wanted = result.needsCollision(held.object->getBroadphaseHandle());
         // As Bullet's cast at a mesh: the ray in the mesh's space.
-        ray.from = held.toLocal * from;
-        ray.to = held.toLocal * to;
+        ray.from = bullet::FromBt(held.toLocal * from);
+        ray.to = bullet::FromBt(held.toLocal * to);
     }
     if (!ray.wanted) return;
-    btScalar fraction;
-    btVector3 normal;
+    float fraction;
+    vec3 normal;
     if (triangle.shape.cross(ray.from, ray.to, result.m_closestHitFraction, result.m_flags, fraction, normal))
         ReportHit(result, *held.object, triangle.index, normal, fraction);
 }

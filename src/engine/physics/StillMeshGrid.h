@@ -47,16 +47,18 @@ private:
         btCollisionObject* object = nullptr;  ///< Null once dropped.
         btTransform toLocal;                  ///< The inverse of the object's pose when it was taken.
     };
-    struct Triangle {
+    /// One cache line a triangle: the wheels' rays meet a few triangles each, scattered over the ground.
+    struct alignas(64) Triangle {
         RayTriangle shape;  ///< In the mesh's space, scaled as Bullet scales them.
         int held;
         int index;  ///< Bullet's index of the triangle in its mesh.
     };
+    static_assert(sizeof(Triangle) == 64);
     /// The ray in one object's space, worked out once a cast.
     struct LocalRay {
         std::uint32_t cast = 0;
         bool wanted = false;
-        btVector3 from, to;
+        vec3 from, to;
     };
 
     void addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index);
