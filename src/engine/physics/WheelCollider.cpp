@@ -125,14 +125,16 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Ri
     const vec3 up = _up;
     const vec3 centre = _rayFrom - up * std::max(0.0f, _hitDistance - _radius);
 
+    const vec3 centreVelocity = body.pointVelocity(centre);
     const float compression = std::max(0.0f, _suspensionDistance + _radius - _hitDistance);
-    const float closing = -glm::dot(body.pointVelocity(centre), up);
+    const float closing = -glm::dot(centreVelocity, up);
     const float load = std::max(0.0f, _spring * compression + _damper * closing);
     _hit.force = load;
 
     const vec3 normal = _hit.normal;
-    vec3 forward = t.forward() - normal * glm::dot(t.forward(), normal);
-    if (glm::length(forward) < 1e-4f) forward = t.forward();
+    const vec3 ahead = t.forward();
+    vec3 forward = ahead - normal * glm::dot(ahead, normal);
+    if (glm::length(forward) < 1e-4f) forward = ahead;
     forward = glm::normalize(forward);
     const vec3 side = glm::cross(normal, forward);  // to the right
 
@@ -140,7 +142,7 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Ri
     // comes first, and what grip is left resists the turning. So a body turning on the spot on a slope neither
     // slides down it nor loses much of its yaw.
     const vec3 travel = body.velocity();
-    const vec3 sweep = body.pointVelocity(centre) - travel;
+    const vec3 sweep = centreVelocity - travel;
     const float share = body.mass() / static_cast<float>(std::max(groundedWheels, 1));
     const vec3 gravity = body.useGravity() ? physics.gravity() : vec3(0);
     const float forwardSpeed = glm::dot(travel + sweep, forward);
