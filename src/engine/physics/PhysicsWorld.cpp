@@ -527,7 +527,7 @@ struct WheelGround {
     btVector3 low, high;
     std::vector<const btCollisionObject*> near;
     bool gridded = false;  ///< Some of `near` are still meshes, met through `triangles`.
-    std::vector<int> triangles;
+    std::vector<StillMeshGrid::Gathered> triangles;
     int grounded = 0;  ///< Wheels of the body on the ground, which share its weight.
 };
 

@@ -211,7 +211,7 @@ void StillMeshGrid::nextCast() {
     }
 }
 
-void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles) {
+void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vector<Gathered>& triangles) {
     triangles.clear();
     if (_triangles.empty()) return;
     nextCast();
@@ -233,24 +233,23 @@ void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vec
                 if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() ||
                     low.z() > b.z())
                     continue;
-                triangles.push_back(i);
+                triangles.push_back({{a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}, i});
             }
         }
 }
 
-void StillMeshGrid::castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+void StillMeshGrid::castAmong(const std::vector<Gathered>& triangles, const btVector3& from, const btVector3& to,
                               btCollisionWorld::RayResultCallback& result) {
     if (triangles.empty()) return;
     nextCast();
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    for (const int i : triangles) {
-        const btVector3& a = _low[static_cast<std::size_t>(i)];
-        const btVector3& b = _high[static_cast<std::size_t>(i)];
-        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
+    for (const Gathered& g : triangles) {
+        if (high.x() < g.low[0] || low.x() > g.high[0] || high.y() < g.low[1] || low.y() > g.high[1] ||
+            high.z() < g.low[2] || low.z() > g.high[2])
             continue;
-        testTriangle(i, from, to, result);
+        testTriangle(g.triangle, from, to, result);
     }
 }
 

@@ -35,11 +35,17 @@ public:
     /// hit nearer than the result's nearest.
     void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
 
+    /// A triangle gathered for the rays inside a box, with its bounds (grown by the margin) beside it: each of the
+    /// rays passes over all of them, where the bounds of the whole grid lie scattered.
+    struct Gathered {
+        float low[3], high[3];
+        int triangle;
+    };
     /// The held triangles whose bounds touch the box from `low` to `high`, for `castAmong` of rays inside the box.
-    void gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles);
+    void gather(const btVector3& low, const btVector3& high, std::vector<Gathered>& triangles);
     /// Casts the ray from `from` to `to` as `cast` does, at those of `triangles` (from `gather`) that its bounds
     /// touch, the ray lying wholly inside the box that they were gathered for.
-    void castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+    void castAmong(const std::vector<Gathered>& triangles, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& result);
 
 private:
