@@ -54,7 +54,8 @@ bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 
 std::string Difference(const btVector3 (&corners)[3], const btVector3& from, const btVector3& to, btScalar reach,
                        unsigned flags) {
     const auto bullets = Bullets(corners, from, to, reach, flags), ours = Ours(corners, from, to, reach, flags);
-    if (bullets.has_value() != ours.has_value()) return bullets ? "Bullet's test hits, ours misses" : "ours hits, Bullet's misses";
+    if (bullets.has_value() != ours.has_value())
+        return bullets ? "Bullet's test hits, ours misses" : "ours hits, Bullet's misses";
     if (!bullets) return {};
     for (int k = 0; k < 3; ++k)
         if (!SameBits(bullets->normal[k], ours->normal[k])) return "the normals differ";
@@ -62,8 +63,9 @@ std::string Difference(const btVector3 (&corners)[3], const btVector3& from, con
     return {};
 }
 
-const unsigned kEveryFlags[] = {0, btTriangleRaycastCallback::kF_FilterBackfaces, btTriangleRaycastCallback::kF_KeepUnflippedNormal,
-                                btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_KeepUnflippedNormal};
+const unsigned kEveryFlags[] = {
+    0, btTriangleRaycastCallback::kF_FilterBackfaces, btTriangleRaycastCallback::kF_KeepUnflippedNormal,
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_KeepUnflippedNormal};
 
 // A flat triangle facing up over the corner of the ground's first quarter, and rays down through it or beside it.
 TEST(RayTriangle, MeetsWhatBulletsTestMeetsOnFacesEdgesCornersAndRaysEnds) {
@@ -132,7 +134,8 @@ TEST(RayTriangle, MeetsWhatBulletsTestMeetsAtRandomEdgesToTheLastBit) {
         const float u = unit(random), v = unit(random) * (1 - u);
         const int kind = n % 3;
         const float a = kind == 0 ? 1 : kind == 1 ? u : 1 - u - v, b = kind == 0 ? 0 : kind == 1 ? 1 - u : u;
-        const btVector3 aim = corners[0] * a + corners[1] * b + corners[2] * (1 - a - b) + btVector3(hair(random), 0, hair(random));
+        const btVector3 aim =
+            corners[0] * a + corners[1] * b + corners[2] * (1 - a - b) + btVector3(hair(random), 0, hair(random));
         const btVector3 from = aim + btVector3(spread(random) * 0.05f, 2 + unit(random), spread(random) * 0.05f);
         const btVector3 to = aim + (aim - from) * unit(random) * 2;
         const btScalar reach = n % 5 == 0 ? unit(random) : 1;

@@ -28,8 +28,8 @@ struct AllTriangles final : btTriangleCallback {
 };
 
 /// Reports a ray's crossing of a mesh's triangle to `result` as Bullet's cast at a mesh does.
-void ReportHit(btCollisionWorld::RayResultCallback& result, const btCollisionObject& object, int index,
-               vec3 normalLocal, btScalar fraction) {
+void ReportHit(btCollisionWorld::RayResultCallback& result, const btCollisionObject& object, int index, vec3 normalLocal,
+               btScalar fraction) {
     btCollisionWorld::LocalShapeInfo info;
     info.m_shapePart = 0;
     info.m_triangleIndex = index;
@@ -246,8 +246,8 @@ void StillMeshGrid::castAmong(const std::vector<Gathered>& triangles, const btVe
     low.setMin(to);
     high.setMax(to);
     for (const Gathered& g : triangles) {
-        if (high.x() < g.low[0] || low.x() > g.high[0] || high.y() < g.low[1] || low.y() > g.high[1] ||
-            high.z() < g.low[2] || low.z() > g.high[2])
+        if (high.x() < g.low[0] || low.x() > g.high[0] || high.y() < g.low[1] || low.y() > g.high[1] || high.z() < g.low[2] ||
+            low.z() > g.high[2])
             continue;
         testTriangle(g.triangle, from, to, result);
     }

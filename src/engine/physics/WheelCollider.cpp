@@ -91,8 +91,8 @@ bool WheelCollider::castGround(PhysicsWorld& physics, const Rigidbody* body) {
     _grounded = false;
     _hit = {};
     if (!body) return false;
-    const auto found = physics.castForWheel(_rayFrom, -_up, _suspensionDistance + _radius,
-                                            physics.layers().row(gameObject().layer()), body);
+    const auto found =
+        physics.castForWheel(_rayFrom, -_up, _suspensionDistance + _radius, physics.layers().row(gameObject().layer()), body);
     if (!found) return false;
     _grounded = true;
     _hitDistance = found->distance;

@@ -120,7 +120,7 @@ private:
     bool _grounded = false;
     float _rpm = 0;
     float _hitDistance = 0;
-    vec3 _rayFrom{0};  ///< The suspension ray's start in the world, from aimGroundRay.
+    vec3 _rayFrom{0};   ///< The suspension ray's start in the world, from aimGroundRay.
     vec3 _up{0, 1, 0};  ///< The wheel's up in the world, from aimGroundRay.
     WheelHit _hit;
 };
