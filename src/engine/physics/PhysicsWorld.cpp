@@ -528,7 +528,7 @@ struct WheelGround {
     btVector3 low, high;
     std::vector<const btCollisionObject*> near;
     bool gridded = false;  ///< Some of `near` are still meshes, met through `triangles`.
-    std::vector<int> triangles;
+    std::vector<StillMeshGrid::Gathered> triangles;
     int grounded = 0;  ///< Wheels of the body on the ground, which share its weight.
 };
 
@@ -623,6 +623,7 @@ struct PhysicsWorld::Impl {
     unsigned layersVersion = 0;
     std::uint64_t syncedMoves = ~std::uint64_t{0};  ///< The move count that the poses were last synced at.
     std::vector<WheelGround> wheelGround;           ///< For the step being simulated.
+    std::vector<WheelGround> spareGrounds;          ///< Of steps before, whose lists keep their room for the next.
     std::vector<Rigidbody*> wheelBodies;            ///< By wheel, for the step being simulated.
     std::vector<std::uint32_t> wheelGroundOf;       ///< By wheel: its body's place in `wheelGround`.
     StillMeshGrid grid;                             ///< The still meshes, for long rays.
@@ -665,6 +666,10 @@ struct PhysicsWorld::Impl {
         collider._castOnly = false;
     }
     StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
+    /// A ground for `body`'s wheels over the box from `low` to `high`, its lists empty.
+    void addWheelGround(const Rigidbody* body, const btVector3& low, const btVector3& high);
+    /// Empties `wheelGround`, keeping its lists for the next step.
+    void retireWheelGrounds();
     /// What query rays meet, with the grid and `stills` brought up to date.
     RayScene queryScene();
 
@@ -689,6 +694,27 @@ bool StillMesh(const Collider& collider, const btCollisionObject& object) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::addWheelGround(const Rigidbody* body, const btVector3& low, const btVector3& high) {
+    if (spareGrounds.empty()) {
+        wheelGround.push_back({body, low, high, {}});
+        return;
+    }
+    WheelGround& ground = wheelGround.emplace_back(std::move(spareGrounds.back()));
+    spareGrounds.pop_back();
+    ground.body = body;
+    ground.low = low;
+    ground.high = high;
+    ground.near.clear();
+    ground.gridded = false;
+    ground.triangles.clear();
+    ground.grounded = 0;
+}
+
+void PhysicsWorld::Impl::retireWheelGrounds() {
+    for (WheelGround& ground : wheelGround) spareGrounds.push_back(std::move(ground));
+    wheelGround.clear();
+}
 
 StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all) {
     if (gridStale) {
@@ -1237,7 +1263,7 @@ void PhysicsWorld::simulate(float deltaTime) {
 
     // The broadphase is walked once for all the wheels of a body, over the box that holds their rays.
     // Each wheel's body and its ground are looked up once for the step.
-    _impl->wheelGround.clear();
+    _impl->retireWheelGrounds();
     _impl->wheelBodies.clear();
     _impl->wheelGroundOf.clear();
     for (WheelCollider* wheel : _impl->wheels) {
@@ -1246,13 +1272,13 @@ void PhysicsWorld::simulate(float deltaTime) {
         _impl->wheelGroundOf.push_back(0);
         if (!body) continue;
         vec3 from, to;
-        wheel->groundRay(from, to);
+        wheel->aimGroundRay(from, to);
         const btVector3 low = ToBt(glm::min(from, to)), high = ToBt(glm::max(from, to));
         auto it = std::find_if(_impl->wheelGround.begin(), _impl->wheelGround.end(),
                                [&](const WheelGround& g) { return g.body == body; });
         _impl->wheelGroundOf.back() = static_cast<std::uint32_t>(it - _impl->wheelGround.begin());
         if (it == _impl->wheelGround.end()) {
-            _impl->wheelGround.push_back({body, low, high, {}});
+            _impl->addWheelGround(body, low, high);
         } else {
             it->low.setMin(low);
             it->high.setMax(high);
@@ -1300,7 +1326,7 @@ void PhysicsWorld::simulate(float deltaTime) {
     // The step moved only the bodies and what follows them, and placed each where it now stands: unless bindings
     // changed, a cast before the next move has nothing to sync.
     if (!_impl->bindingsDirty) _impl->syncedMoves = MoveCount();
-    _impl->wheelGround.clear();
+    _impl->retireWheelGrounds();
     reportContacts();
 }
 

@@ -1,7 +1,8 @@
 #include "engine/physics/StillMeshGrid.h"
 
+#include "engine/physics/BulletMath.h"
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <array>
@@ -26,25 +27,16 @@ struct AllTriangles final : btTriangleCallback {
     }
 };
 
-/// Bullet's test of a ray against one triangle, reporting as its cast at a mesh does.
-struct TriangleHit final : btTriangleRaycastCallback {
-    btCollisionWorld::RayResultCallback& result;
-    const btCollisionObject& object;
-
-    TriangleHit(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
-                const btCollisionObject& object)
-        : btTriangleRaycastCallback(from, to, result.m_flags), result(result), object(object) {
-        m_hitFraction = result.m_closestHitFraction;
-    }
-
-    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = part;
-        info.m_triangleIndex = index;
-        btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * normalLocal, fraction);
-        return result.addSingleResult(hit, true);
-    }
-};
+/// Reports a ray's crossing of a mesh's triangle to `result` as Bullet's cast at a mesh does.
+void ReportHit(btCollisionWorld::RayResultCallback& result, const btCollisionObject& object, int index, vec3 normalLocal,
+               btScalar fraction) {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = 0;
+    info.m_triangleIndex = index;
+    btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * bullet::ToBt(normalLocal),
+                                         fraction);
+    result.addSingleResult(hit, true);
+}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ void StillMeshGrid::drop(btCollisionObject& object) {
 }
 
 void StillMeshGrid::addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index) {
-    Triangle triangle{{local[0], local[1], local[2]}, held, index};
+    Triangle triangle{RayTriangle(bullet::FromBt(local[0]), bullet::FromBt(local[1]), bullet::FromBt(local[2])), held, index};
     btVector3 low = pose * local[0], high = low;
     for (int k = 1; k < 3; ++k) {
         const btVector3 world = pose * local[k];
@@ -192,7 +184,7 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
 }
 
 void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
-    Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
+    const Triangle& triangle = _triangles[static_cast<std::size_t>(i)];
     const Held& held = _objects[static_cast<std::size_t>(triangle.held)];
     if (!held.object) return;
     LocalRay& ray = _rays[static_cast<std::size_t>(triangle.held)];
@@ -200,12 +192,14 @@ void StillMeshGrid::testTriangle(int i, const btVector3& from, const btVector3& 
         ray.cast = _cast;
         ray.wanted = result.needsCollision(held.object->getBroadphaseHandle());
         // As Bullet's cast at a mesh: the ray in the mesh's space.
-        ray.from = held.toLocal * from;
-        ray.to = held.toLocal * to;
+        ray.from = bullet::FromBt(held.toLocal * from);
+        ray.to = bullet::FromBt(held.toLocal * to);
     }
     if (!ray.wanted) return;
-    TriangleHit hit(ray.from, ray.to, result, *held.object);
-    hit.processTriangle(triangle.corners, 0, triangle.index);
+    float fraction;
+    vec3 normal;
+    if (triangle.shape.cross(ray.from, ray.to, result.m_closestHitFraction, result.m_flags, fraction, normal))
+        ReportHit(result, *held.object, triangle.index, normal, fraction);
 }
 
 void StillMeshGrid::nextCast() {
@@ -217,7 +211,7 @@ void StillMeshGrid::nextCast() {
     }
 }
 
-void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles) {
+void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vector<Gathered>& triangles) {
     triangles.clear();
     if (_triangles.empty()) return;
     nextCast();
@@ -239,24 +233,23 @@ void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vec
                 if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() ||
                     low.z() > b.z())
                     continue;
-                triangles.push_back(i);
+                triangles.push_back({{a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}, i});
             }
         }
 }
 
-void StillMeshGrid::castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+void StillMeshGrid::castAmong(const std::vector<Gathered>& triangles, const btVector3& from, const btVector3& to,
                               btCollisionWorld::RayResultCallback& result) {
     if (triangles.empty()) return;
     nextCast();
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    for (const int i : triangles) {
-        const btVector3& a = _low[static_cast<std::size_t>(i)];
-        const btVector3& b = _high[static_cast<std::size_t>(i)];
-        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
+    for (const Gathered& g : triangles) {
+        if (high.x() < g.low[0] || low.x() > g.high[0] || high.y() < g.low[1] || low.y() > g.high[1] || high.z() < g.low[2] ||
+            low.z() > g.high[2])
             continue;
-        testTriangle(i, from, to, result);
+        testTriangle(g.triangle, from, to, result);
     }
 }
 

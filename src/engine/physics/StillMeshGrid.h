@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/RayTriangle.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <cstdint>
@@ -11,7 +13,8 @@ namespace engine {
 /// ground plane. A long ray meets them square by square from its start and stops at the first square whose far edge
 /// lies beyond the nearest hit so far, where the meshes' own trees would walk every node along the whole ray. The
 /// short rays of a body's wheels meet the triangles gathered once a step for the box that holds them all. Each
-/// triangle is met by the same test, in the mesh's own space, as Bullet's cast at the mesh.
+/// triangle is met in the mesh's own space by the same test as in Bullet's cast at the mesh, with its plane worked
+/// out once.
 class StillMeshGrid {
 public:
     /// Marks an object held by a grid (its second user index), with its place in the grid in the third.
@@ -32,11 +35,17 @@ public:
     /// hit nearer than the result's nearest.
     void cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
 
+    /// A triangle gathered for the rays inside a box, with its bounds (grown by the margin) beside it: each of the
+    /// rays passes over all of them, where the bounds of the whole grid lie scattered.
+    struct Gathered {
+        float low[3], high[3];
+        int triangle;
+    };
     /// The held triangles whose bounds touch the box from `low` to `high`, for `castAmong` of rays inside the box.
-    void gather(const btVector3& low, const btVector3& high, std::vector<int>& triangles);
+    void gather(const btVector3& low, const btVector3& high, std::vector<Gathered>& triangles);
     /// Casts the ray from `from` to `to` as `cast` does, at those of `triangles` (from `gather`) that its bounds
     /// touch, the ray lying wholly inside the box that they were gathered for.
-    void castAmong(const std::vector<int>& triangles, const btVector3& from, const btVector3& to,
+    void castAmong(const std::vector<Gathered>& triangles, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& result);
 
 private:
@@ -44,16 +53,18 @@ private:
         btCollisionObject* object = nullptr;  ///< Null once dropped.
         btTransform toLocal;                  ///< The inverse of the object's pose when it was taken.
     };
-    struct Triangle {
-        btVector3 corners[3];  ///< In the mesh's space, scaled as Bullet scales them.
+    /// One cache line a triangle: the wheels' rays meet a few triangles each, scattered over the ground.
+    struct alignas(64) Triangle {
+        RayTriangle shape;  ///< In the mesh's space, scaled as Bullet scales them.
         int held;
         int index;  ///< Bullet's index of the triangle in its mesh.
     };
+    static_assert(sizeof(Triangle) == 64);
     /// The ray in one object's space, worked out once a cast.
     struct LocalRay {
         std::uint32_t cast = 0;
         bool wanted = false;
-        btVector3 from, to;
+        vec3 from, to;
     };
 
     void addTriangle(const btVector3 (&local)[3], const btTransform& pose, int held, int index);

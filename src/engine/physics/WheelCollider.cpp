@@ -79,19 +79,20 @@ void WheelCollider::getWorldPose(vec3& position, quat& rotation) const {
     rotation = t.rotation();
 }
 
-void WheelCollider::groundRay(vec3& from, vec3& to) const {
+void WheelCollider::aimGroundRay(vec3& from, vec3& to) {
     const Transform& t = transform();
-    from = t.transformPoint(_center);
-    to = from + -t.up() * (_suspensionDistance + _radius);
+    _rayFrom = t.transformPoint(_center);
+    _up = t.up();
+    from = _rayFrom;
+    to = from + -_up * (_suspensionDistance + _radius);
 }
 
 bool WheelCollider::castGround(PhysicsWorld& physics, const Rigidbody* body) {
     _grounded = false;
     _hit = {};
     if (!body) return false;
-    const Transform& t = transform();
-    const auto found = physics.castForWheel(t.transformPoint(_center), -t.up(), _suspensionDistance + _radius,
-                                            physics.layers().row(gameObject().layer()), body);
+    const auto found =
+        physics.castForWheel(_rayFrom, -_up, _suspensionDistance + _radius, physics.layers().row(gameObject().layer()), body);
     if (!found) return false;
     _grounded = true;
     _hitDistance = found->distance;
@@ -121,17 +122,19 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Ri
         return;
     }
     const Transform& t = transform();
-    const vec3 up = t.up();
-    const vec3 centre = t.transformPoint(_center) - up * std::max(0.0f, _hitDistance - _radius);
+    const vec3 up = _up;
+    const vec3 centre = _rayFrom - up * std::max(0.0f, _hitDistance - _radius);
 
+    const vec3 centreVelocity = body.pointVelocity(centre);
     const float compression = std::max(0.0f, _suspensionDistance + _radius - _hitDistance);
-    const float closing = -glm::dot(body.pointVelocity(centre), up);
+    const float closing = -glm::dot(centreVelocity, up);
     const float load = std::max(0.0f, _spring * compression + _damper * closing);
     _hit.force = load;
 
     const vec3 normal = _hit.normal;
-    vec3 forward = t.forward() - normal * glm::dot(t.forward(), normal);
-    if (glm::length(forward) < 1e-4f) forward = t.forward();
+    const vec3 ahead = t.forward();
+    vec3 forward = ahead - normal * glm::dot(ahead, normal);
+    if (glm::length(forward) < 1e-4f) forward = ahead;
     forward = glm::normalize(forward);
     const vec3 side = glm::cross(normal, forward);  // to the right
 
@@ -139,7 +142,7 @@ void WheelCollider::step(PhysicsWorld& physics, float dt, int groundedWheels, Ri
     // comes first, and what grip is left resists the turning. So a body turning on the spot on a slope neither
     // slides down it nor loses much of its yaw.
     const vec3 travel = body.velocity();
-    const vec3 sweep = body.pointVelocity(centre) - travel;
+    const vec3 sweep = centreVelocity - travel;
     const float share = body.mass() / static_cast<float>(std::max(groundedWheels, 1));
     const vec3 gravity = body.useGravity() ? physics.gravity() : vec3(0);
     const float forwardSpeed = glm::dot(travel + sweep, forward);

@@ -96,10 +96,12 @@ private:
     /// world before each step.
     void step(PhysicsWorld& physics, float deltaTime, int groundedWheels, Rigidbody& body);
     void spinInTheAir(float deltaTime);
-    /// Casts the suspension ray for `body`, this wheel's, or leaves the wheel in the air when there is none.
+    /// Casts the suspension ray aimed in this step for `body`, this wheel's, or leaves the wheel in the air when
+    /// there is none.
     bool castGround(PhysicsWorld& physics, const Rigidbody* body);
-    /// Where the suspension ray starts and ends in the world.
-    void groundRay(vec3& from, vec3& to) const;
+    /// Where the suspension ray starts and ends in the world. The start and the wheel's up are kept for the cast and
+    /// the push of the same step: nothing moves the wheel's transform in between.
+    void aimGroundRay(vec3& from, vec3& to);
 
     vec3 _center{0};
     float _radius = 0.5f;
@@ -118,6 +120,8 @@ private:
     bool _grounded = false;
     float _rpm = 0;
     float _hitDistance = 0;
+    vec3 _rayFrom{0};   ///< The suspension ray's start in the world, from aimGroundRay.
+    vec3 _up{0, 1, 0};  ///< The wheel's up in the world, from aimGroundRay.
     WheelHit _hit;
 };
 
