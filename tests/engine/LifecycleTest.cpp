@@ -329,6 +329,42 @@ TEST_F(Lifecycle, AWorldPoseReadOnceFollowsEveryLaterMoveAboveItAndEveryChangeOf
     EXPECT_EQ(leaf.transform().version(), version) << "a move elsewhere leaves the leaf as it was";
 }
 
+TEST_F(Lifecycle, AMoveReachesEveryChildThatReadItsPoseWhicheverSiblingsCameAndWent) {
+    GameObject& root = world.createObject("root");
+    std::vector<GameObject*> children;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        GameObject& child = root.createChild(name);
+        child.transform().setLocalPosition({0, static_cast<float>(children.size()), 0});
+        child.createChild("below").transform().setLocalPosition({0, 0, 1});
+        children.push_back(&child);
+    }
+    GameObject& other = world.createObject("other");
+    float x = 0;
+    const auto expectFollowing = [&](const char* after) {
+        SCOPED_TRACE(after);
+        root.transform().setPosition({++x, 0, 0});
+        for (GameObject* child : root.children()) {
+            EXPECT_EQ(child->transform().position(), ChainPosition(*child)) << child->name();
+            EXPECT_EQ(child->child(0).transform().position(), ChainPosition(child->child(0))) << child->name();
+        }
+    };
+    expectFollowing("all read");
+    expectFollowing("all read again");
+    GameObject& d = *children[3];
+    (void)d.transform().position();
+    root.transform().setPosition({0, 7, 0});
+    children[0]->setParent(&other);  // the last child takes the first one's place
+    expectFollowing("a sibling went under another parent");
+    children[1]->destroy();
+    world.frame(0.02, false);
+    expectFollowing("a sibling was destroyed");
+    d.transform().setLocalPosition({0, 0, 5});
+    (void)root.transform().position();
+    expectFollowing("a child moved on its own before its parent did");
+    children[0]->setParent(&root, true);
+    expectFollowing("a child came back");
+}
+
 TEST_F(Lifecycle, AWatchedTransformIsListedOnceForEachMoveThatReachesItFromAFreshPose) {
     GameObject& root = world.createObject("root");
     GameObject& a = root.createChild("a");

@@ -7,8 +7,9 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <utility>
 
 namespace engine {
 
@@ -55,7 +56,11 @@ void Transform::unwatchMoves() {
 
 void Transform::attachTo(Transform* parent) {
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (!parent) return;
+    // It comes stale: the change of parent that follows sees to that.
+    _slot = static_cast<std::uint32_t>(parent->_children.size());
+    parent->_children.push_back(this);
+    if (_slot < kMarkedChildren) parent->_freshChildren &= ~(std::uint64_t{1} << _slot);
 }
 
 void Transform::detach() {
@@ -65,8 +70,18 @@ void Transform::detach() {
         const std::uint64_t stamp = NextStamp();
         for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = stamp;
     }
+    // The last sibling takes this one's place, and its mark with it.
     auto& siblings = _parent->_children;
-    *std::find(siblings.begin(), siblings.end(), this) = siblings.back();
+    const auto last = static_cast<std::uint32_t>(siblings.size() - 1);
+    std::uint64_t& marks = _parent->_freshChildren;
+    const bool lastMayBeFresh = last >= kMarkedChildren || (marks >> last & 1);
+    if (last < kMarkedChildren) marks &= ~(std::uint64_t{1} << last);
+    if (_slot < kMarkedChildren) {
+        marks &= ~(std::uint64_t{1} << _slot);
+        if (lastMayBeFresh && _slot != last) marks |= std::uint64_t{1} << _slot;
+    }
+    siblings[_slot] = siblings.back();
+    siblings[_slot]->_slot = _slot;
     siblings.pop_back();
     _parent = nullptr;
 }
@@ -79,7 +94,10 @@ void Transform::invalidate() {
         _listed = true;
         _owner.world().listStaleWatched(*this);
     }
-    for (Transform* child : _children) child->invalidate();
+    // In the order of the children, as the watched ones are listed in it.
+    for (std::uint64_t marks = std::exchange(_freshChildren, 0); marks; marks &= marks - 1)
+        _children[static_cast<std::size_t>(std::countr_zero(marks))]->invalidate();
+    for (std::size_t i = kMarkedChildren; i < _children.size(); ++i) _children[i]->invalidate();
 }
 
 void Transform::recompute() const {
@@ -90,12 +108,13 @@ void Transform::recompute() const {
     const vec4 x = rotation[0] * _localScale.x, y = rotation[1] * _localScale.y, z = rotation[2] * _localScale.z;
     if (const Transform* p = parent()) {
         p->refresh();
+        p->markFresh(_slot);
         const mat4& w = p->_world;
         _world[0] = w[0] * x.x + w[1] * x.y + w[2] * x.z;
         _world[1] = w[0] * y.x + w[1] * y.y + w[2] * y.z;
         _world[2] = w[0] * z.x + w[1] * z.y + w[2] * z.z;
         _world[3] = w[0] * _localPosition.x + w[1] * _localPosition.y + w[2] * _localPosition.z + w[3];
-        _worldPosition = vec3(w * vec4(_localPosition, 1));  // summed in pairs, unlike the column above
+        _worldPosition = AffinePoint(w, _localPosition);  // summed in pairs, unlike the column above
         _worldRotation = p->_worldRotation * _localRotation;
         _worldScale = p->_worldScale * _localScale;
     } else {
@@ -149,12 +168,7 @@ void Transform::setPositionAndRotation(vec3 position, quat rotation) {
     setRotation(rotation);
 }
 
-vec3 Transform::transformPoint(vec3 local) const {
-    refresh();
-    return vec3(_world * vec4(local, 1));
-}
-
-vec3 Transform::inverseTransformPoint(vec3 world) const { return vec3(worldToLocal() * vec4(world, 1)); }
+vec3 Transform::inverseTransformPoint(vec3 world) const { return AffinePoint(worldToLocal(), world); }
 
 void Transform::lookAt(vec3 worldTarget, vec3 worldUp) {
     const vec3 direction = worldTarget - position();

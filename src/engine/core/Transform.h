@@ -55,7 +55,10 @@ public:
         return _world;
     }
     mat4 worldToLocal() const;
-    vec3 transformPoint(vec3 local) const;
+    vec3 transformPoint(vec3 local) const {
+        refresh();
+        return AffinePoint(_world, local);
+    }
     vec3 inverseTransformPoint(vec3 world) const;
     vec3 transformDirection(vec3 local) const { return rotation() * local; }
     vec3 inverseTransformDirection(vec3 world) const { return glm::inverse(rotation()) * world; }
@@ -105,6 +108,12 @@ private:
     void reparented();
     /// Forgets the world pose of this transform and of every one below it.
     void invalidate();
+    /// An affine matrix times a point, summed in the same pairs as the full 4 x 4 product.
+    static vec3 AffinePoint(const mat4& m, vec3 p) { return vec3((m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3])); }
+    /// Marks the child at `slot` as one whose world pose may be fresh.
+    void markFresh(std::uint32_t slot) const {
+        if (slot < kMarkedChildren) _freshChildren |= std::uint64_t{1} << slot;
+    }
     void refresh() const {
         if (_stale) recompute();
     }
@@ -118,6 +127,12 @@ private:
     GameObject& _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;  ///< In no particular order.
+    std::uint32_t _slot = 0;            ///< This transform's place among its parent's children.
+    // Bit i is clear only while child i is stale, so that a move passes over the children it already left stale
+    // without reading them; each child sets its bit when it works out its pose. Children past the first 64 are
+    // always visited.
+    static constexpr std::uint32_t kMarkedChildren = 64;
+    mutable std::uint64_t _freshChildren = 0;
     // The world pose, valid while not stale. A stale transform has only stale ones below it, so a move stops
     // marking where it meets one.
     mutable bool _stale = true;
