@@ -94,7 +94,7 @@ engine::GameObject* BotPathTankGunController::FindNewTarget() const {
     const int side = own ? own->pathIndex : -1;
     engine::GameObject* best = nullptr;
     float bestDistance = 0;
-    for (PathTankController* other : world().findObjectsOfType<PathTankController>()) {
+    for (PathTankController* other : PathTankController::InScene(world())) {
         if (other->pathIndex == side) continue;
         const auto* handler = other->gameObject().getComponent<TankDamageHandler>();
         if (!handler || handler->HitPoints() <= 0) continue;

@@ -270,6 +270,39 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     EXPECT_TRUE(!target || target->getComponent<TankDamageHandler>()->HitPoints() < 1000);
 }
 
+TEST_F(BotGuns, ABotsListOfTanksFollowsSpawnsDeathsAndHiddenTanksAsTheScenesDoes) {
+    const auto same = [this](const char* when) {
+        EXPECT_EQ(PathTankController::InScene(world), world.findObjectsOfType<PathTankController>()) << when;
+    };
+    engine::GameObject& near = Target(1, {0, 0, 30});
+    engine::GameObject& far = Target(1, {40, 0, 71});
+    engine::GameObject& bot = Target(0, {40, 0, 30}, true);
+    tank->getComponent<PathTankController>()->pathIndex = 0;
+    auto* gun = bot.getComponent<BotPathTankGunController>();
+    ASSERT_TRUE(gun);
+    same("spawned");
+    EXPECT_EQ(gun->FindNewTarget(), &near);
+
+    near.setActive(false);
+    same("the nearer one hidden");
+    EXPECT_EQ(gun->FindNewTarget(), &far) << "a hidden tank is no target";
+    near.setActive(true);
+    EXPECT_EQ(gun->FindNewTarget(), &near) << "shown again";
+
+    near.destroy();
+    Run(2.0 / fps);
+    same("the nearer one destroyed");
+    EXPECT_EQ(gun->Target(), &far) << "a destroyed target is replaced on the next frame";
+
+    engine::GameObject& respawned = Target(1, {40, 0, 40});
+    same("another spawned");
+    EXPECT_EQ(gun->FindNewTarget(), &respawned) << "a new tank is a target at once";
+
+    bot.destroy();
+    Run(2.0 / fps);
+    same("the bot itself destroyed");
+}
+
 TEST_F(BotGuns, ABotsAimSwaysOverTheHullOfItsTargetAndNeverUnderIt) {
     engine::GameObject& target = Target(1, {10, 0, 40});
     const float hullBottom = 0.45f;  // over the origin, on every tank
