@@ -278,8 +278,9 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
         return &root == past.own || &root == past.viewerRoot;
     };
     bool passed = false;
-    const auto hit = Physics().raycast(origin, (target - origin) / distance, distance, framework::CustomLayers::Mask::CameraBullet,
-                                       engine::QueryTriggers::Collide, seeThrough, &passed);
+    const auto hit =
+        Physics().raycast(origin, (target - origin) / distance, distance, framework::CustomLayers::Mask::CameraBullet,
+                          engine::QueryTriggers::Collide, seeThrough, &passed);
     // A clear line sees the point; one that met only what it sees past does not.
     if (!hit) return !passed;
     return &RootOf(hit->collider->gameObject()) == &RootOf(point);

@@ -74,8 +74,8 @@ engine::vec3 PlayerPathTankGunController::GetTargetPosition(engine::vec3 origin,
                                                             float maxDistance) {
     const engine::GameObject& own = Root(gameObject());
     const auto ours = [&own](const engine::Collider& collider) { return &Root(collider.gameObject()) == &own; };
-    if (const auto hit = Physics().raycast(
-            origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet, engine::QueryTriggers::Collide, ours)) {
+    if (const auto hit = Physics().raycast(origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet,
+                                           engine::QueryTriggers::Collide, ours)) {
         if (isBarrel) {
             directedDistance = hit->distance;
             spreadRadiusPoint = GetSpreadRadiusPoint(origin, direction);

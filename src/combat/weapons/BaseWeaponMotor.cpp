@@ -310,8 +310,8 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     // The muzzle passes through its own tank; the nearest other obstacle pushes it back.
     const engine::GameObject& tank = Root(gameObject());
     const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
-    if (const auto hit =
-            Physics().raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet, engine::QueryTriggers::Collide, ours)) {
+    if (const auto hit = Physics().raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
+                                           engine::QueryTriggers::Collide, ours)) {
         m->transform().setPosition(hit->point - forward * kOutOfWall);
         return;
     }
