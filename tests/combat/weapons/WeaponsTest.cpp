@@ -11,6 +11,7 @@
 #include "data/gamedb/TankTables.h"
 #include "engine/assets/YamlFile.h"
 #include "engine/core/Log.h"
+#include "framework/core/App.h"
 #include "framework/core/DIBehaviour.h"
 #include "match/RelaySync.h"
 
@@ -207,6 +208,28 @@ TEST_F(Weapons, AShotThatLeavesTheGunWidensTheSpreadAndStillnessNarrowsIt) {
     EXPECT_NEAR(motor.CurrentSpreadAngle(), jump, 1e-4);
     Run(motor.spreadDownDuration);
     EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4);
+}
+
+TEST_F(Weapons, AMovementNoticeWidensTheSpreadOfTheTankItIsAboutAloneEvenAfterTheFirstTankHasGone) {
+    engine::GameObject& other = Target(1);
+    BaseWeaponMotor& theirs = *other.getComponent<BaseWeaponController>()->WeaponSlots().front().baseWeaponMotor;
+    const auto fired = [&other] {
+        framework::App::SharedNotificationDispatcher().dispatch(framework::NotificationType::PlayerFire,
+                                                                std::vector<std::any>{&other, std::any()});
+    };
+    Run(16);
+    ASSERT_NEAR(theirs.CurrentSpreadAngle(), theirs.spreadAngleMin, 1e-4);
+    fired();
+    const float jump = theirs.spreadAngleMin + (theirs.spreadAngleMax - theirs.spreadAngleMin) * theirs.spreadAngleShootFactor;
+    EXPECT_NEAR(theirs.CurrentSpreadAngle(), jump, 1e-4) << "the tank the notice is about";
+    EXPECT_NEAR(Motor().CurrentSpreadAngle(), Motor().spreadAngleMin, 1e-4) << "another tank";
+
+    // The player's tank came first; the notices still reach the others once it has gone.
+    tank->destroy();
+    Run(theirs.spreadDownDuration);
+    ASSERT_NEAR(theirs.CurrentSpreadAngle(), theirs.spreadAngleMin, 1e-4);
+    fired();
+    EXPECT_NEAR(theirs.CurrentSpreadAngle(), jump, 1e-4) << "after the first tank has gone";
 }
 
 TEST_F(Weapons, AShellHurtsAnEnemyAndSparesATeammate) {
