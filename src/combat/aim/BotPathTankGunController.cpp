@@ -94,7 +94,7 @@ engine::GameObject* BotPathTankGunController::FindNewTarget() const {
     const int side = own ? own->pathIndex : -1;
     engine::GameObject* best = nullptr;
     float bestDistance = 0;
-    for (PathTankController* other : world().findObjectsOfType<PathTankController>()) {
+    for (PathTankController* other : PathTankController::InScene(world())) {
         if (other->pathIndex == side) continue;
         const auto* handler = other->gameObject().getComponent<TankDamageHandler>();
         if (!handler || handler->HitPoints() <= 0) continue;
@@ -111,8 +111,7 @@ void BotPathTankGunController::UpdateTargets() {
     if (!barrelOut || !locatedTarget || !directedTarget || !isMine()) return;
     const engine::Transform& muzzle = barrelOut->transform();
     const float range = glm::distance(muzzle.position(), locatedTarget->transform().position());
-    const auto hit = engine::PhysicsWorld::Of(world()).raycast(muzzle.position(), muzzle.forward(), range,
-                                                               framework::CustomLayers::Mask::Bullet);
+    const auto hit = Physics().raycast(muzzle.position(), muzzle.forward(), range, framework::CustomLayers::Mask::Bullet);
     const engine::vec3 p = hit ? hit->point : muzzle.position() + muzzle.forward() * range;
     directedDistance = hit ? hit->distance : range;
     engine::Transform& directed = directedTarget->transform();

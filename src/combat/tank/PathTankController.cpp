@@ -110,11 +110,28 @@ void PathTankController::onAppInitialized() {
     });
 }
 
+std::vector<PathTankController*>& PathTankController::Woken() {
+    static std::vector<PathTankController*> tanks;
+    return tanks;
+}
+
+PathTankController::~PathTankController() { std::erase(Woken(), this); }
+
+std::vector<PathTankController*> PathTankController::InScene(const engine::World& world) {
+    std::vector<PathTankController*> found;
+    for (PathTankController* tank : Woken()) {
+        const engine::GameObject& object = tank->gameObject();
+        if (&object.world() == &world && !tank->ended() && object.isAttached() && object.activeInHierarchy())
+            found.push_back(tank);
+    }
+    return found;
+}
+
 bool PathTankController::MayBlock(const platform::relay::RpcInfo& info) const {
     const auto* view = relayView();
     // A tank blocks itself (stationary mode, repair); a stun comes from whoever controls a tank of the other side.
     if (!view || view->fromController(info)) return true;
-    for (const PathTankController* tank : world().findObjectsOfType<PathTankController>()) {
+    for (const PathTankController* tank : InScene(world())) {
         const auto* shooter = tank->relayView();
         if (tank->pathIndex != pathIndex && shooter && shooter != view && shooter->fromController(info)) return true;
     }
@@ -333,6 +350,7 @@ void PathTankController::InitPathController() {
 }
 
 void PathTankController::awake() {
+    Woken().push_back(this);
     Bulwark_TankController::awake();
     // Outside the battle scenes (the start-up, the lobby and the loader) a tank outlives the scene it was made in.
     if (world().activeScene() <= kLastSceneBeforeBattles) world().dontDestroyOnLoad(gameObject());

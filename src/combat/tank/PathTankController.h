@@ -21,7 +21,13 @@ namespace combat {
 /// side and path, and carries the timed control block (stun) and the capture flag.
 class PathTankController : public Bulwark_TankController {
 public:
+    ~PathTankController() override;
     void describe(engine::Fields& fields) override;
+
+    /// The path tanks of `world` that a search of its scene by type finds: woken, on an active object, not destroyed;
+    /// in the order they woke, which is the scene's order for tanks spawned at its top. The bots look for their
+    /// targets here, where a search would walk every object of the battle.
+    static std::vector<PathTankController*> InScene(const engine::World& world);
 
     /// The one place where a tank's record and skills become its drive: top speed, torques, reversing, turning.
     void ApplyRecord(const TankDriveRecord& record, const std::vector<SkillParam>& skills);
@@ -99,6 +105,9 @@ protected:
     engine::vec3 TargetSmoothPosition() const { return _targetSmoothPosition; }
 
 private:
+    /// Every path tank woken and not yet gone, of every world.
+    static std::vector<PathTankController*>& Woken();
+
     void PathPart();
     engine::Routine RotateTank();
     void UpdateAllowedDirections();

@@ -11,6 +11,7 @@
 #include "data/gamedb/TankTables.h"
 #include "engine/assets/YamlFile.h"
 #include "engine/core/Log.h"
+#include "framework/core/App.h"
 #include "framework/core/DIBehaviour.h"
 #include "match/RelaySync.h"
 
@@ -209,6 +210,28 @@ TEST_F(Weapons, AShotThatLeavesTheGunWidensTheSpreadAndStillnessNarrowsIt) {
     EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4);
 }
 
+TEST_F(Weapons, AMovementNoticeWidensTheSpreadOfTheTankItIsAboutAloneEvenAfterTheFirstTankHasGone) {
+    engine::GameObject& other = Target(1);
+    BaseWeaponMotor& theirs = *other.getComponent<BaseWeaponController>()->WeaponSlots().front().baseWeaponMotor;
+    const auto fired = [&other] {
+        framework::App::SharedNotificationDispatcher().dispatch(framework::NotificationType::PlayerFire,
+                                                                std::vector<std::any>{&other, std::any()});
+    };
+    Run(16);
+    ASSERT_NEAR(theirs.CurrentSpreadAngle(), theirs.spreadAngleMin, 1e-4);
+    fired();
+    const float jump = theirs.spreadAngleMin + (theirs.spreadAngleMax - theirs.spreadAngleMin) * theirs.spreadAngleShootFactor;
+    EXPECT_NEAR(theirs.CurrentSpreadAngle(), jump, 1e-4) << "the tank the notice is about";
+    EXPECT_NEAR(Motor().CurrentSpreadAngle(), Motor().spreadAngleMin, 1e-4) << "another tank";
+
+    // The player's tank came first; the notices still reach the others once it has gone.
+    tank->destroy();
+    Run(theirs.spreadDownDuration);
+    ASSERT_NEAR(theirs.CurrentSpreadAngle(), theirs.spreadAngleMin, 1e-4);
+    fired();
+    EXPECT_NEAR(theirs.CurrentSpreadAngle(), jump, 1e-4) << "after the first tank has gone";
+}
+
 TEST_F(Weapons, AShellHurtsAnEnemyAndSparesATeammate) {
     for (const auto& [side, hurt] : {std::pair{1, true}, {0, false}}) {
         listener->hits.clear();
@@ -268,6 +291,39 @@ TEST_F(BotGuns, ABotKeepsToTheNearestEnemyAndFiresAtIt) {
     EXPECT_FALSE(listener->hits.empty()) << "standing, it fires whenever its gun is on the target and loaded";
     // Enough hits destroy the target, which then has no hit points to read.
     EXPECT_TRUE(!target || target->getComponent<TankDamageHandler>()->HitPoints() < 1000);
+}
+
+TEST_F(BotGuns, ABotsListOfTanksFollowsSpawnsDeathsAndHiddenTanksAsTheScenesDoes) {
+    const auto same = [this](const char* when) {
+        EXPECT_EQ(PathTankController::InScene(world), world.findObjectsOfType<PathTankController>()) << when;
+    };
+    engine::GameObject& near = Target(1, {0, 0, 30});
+    engine::GameObject& far = Target(1, {40, 0, 71});
+    engine::GameObject& bot = Target(0, {40, 0, 30}, true);
+    tank->getComponent<PathTankController>()->pathIndex = 0;
+    auto* gun = bot.getComponent<BotPathTankGunController>();
+    ASSERT_TRUE(gun);
+    same("spawned");
+    EXPECT_EQ(gun->FindNewTarget(), &near);
+
+    near.setActive(false);
+    same("the nearer one hidden");
+    EXPECT_EQ(gun->FindNewTarget(), &far) << "a hidden tank is no target";
+    near.setActive(true);
+    EXPECT_EQ(gun->FindNewTarget(), &near) << "shown again";
+
+    near.destroy();
+    Run(2.0 / fps);
+    same("the nearer one destroyed");
+    EXPECT_EQ(gun->Target(), &far) << "a destroyed target is replaced on the next frame";
+
+    engine::GameObject& respawned = Target(1, {40, 0, 40});
+    same("another spawned");
+    EXPECT_EQ(gun->FindNewTarget(), &respawned) << "a new tank is a target at once";
+
+    bot.destroy();
+    Run(2.0 / fps);
+    same("the bot itself destroyed");
 }
 
 TEST_F(BotGuns, ABotsAimSwaysOverTheHullOfItsTargetAndNeverUnderIt) {
