@@ -406,5 +406,23 @@ TEST_F(Lifecycle, AWatchedTransformIsListedOnceForEachMoveThatReachesItFromAFres
     EXPECT_EQ(listed(), Names{}) << "a transform no longer watched leaves the list";
 }
 
+struct FirstSystem : WorldSystem {};
+struct SecondSystem : WorldSystem {};
+struct DerivedSystem : FirstSystem {};
+
+TEST(WorldSystems, EachTypeFindsTheSystemLastAddedAsIt) {
+    World world;
+    EXPECT_EQ(world.system<FirstSystem>(), nullptr);
+    FirstSystem& first = world.addSystem<FirstSystem>();
+    SecondSystem& second = world.addSystem<SecondSystem>();
+    DerivedSystem& derived = world.addSystem<DerivedSystem>();
+    EXPECT_EQ(world.system<FirstSystem>(), &first);
+    EXPECT_EQ(world.system<SecondSystem>(), &second);
+    EXPECT_EQ(world.system<DerivedSystem>(), &derived) << "found by the type it was added as, not by its bases";
+    FirstSystem& replacement = world.addSystem<FirstSystem>();
+    EXPECT_EQ(world.system<FirstSystem>(), &replacement);
+    EXPECT_EQ(world.system<SecondSystem>(), &second);
+}
+
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,29 @@ TEST(SettingsAssets, LoadByResourcePathAsOneSharedObject) {
     EXPECT_THROW(assets.load<TestSettings>("Kit/Caption"), AssetError) << "a template is not settings";
 }
 
+class OtherSettings final : public SettingsAsset {
+public:
+    void describe(Fields&) override {}
+};
+
+TEST(SettingsAssets, ARepeatedLoadStillChecksTheKindAndUnloadingStillFreesThem) {
+    Assets assets(FixtureFolder());
+    auto settings = assets.load<TestSettings>("Settings/GameSettings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(assets.load<TestSettings>("Settings/GameSettings"), settings);
+    EXPECT_THROW(assets.load<OtherSettings>("Settings/GameSettings"), AssetError) << "asked for as another kind";
+    EXPECT_EQ(assets.load<TestSettings>("Settings/GameSettings.yaml"), settings) << "under another spelling of the path";
+
+    settings->appVersion = "changed";
+    std::weak_ptr<TestSettings> weak = settings;
+    settings.reset();
+    assets.unloadUnused();
+    EXPECT_TRUE(weak.expired()) << "a load remembered is no hold on the settings";
+    auto fresh = assets.load<TestSettings>("Settings/GameSettings");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->appVersion, "1.2.3") << "read anew from the file";
+}
+
 TEST(SettingsAssets, UseStartsFromAnotherFile) {
     Assets assets(FixtureFolder());
     auto fast = assets.load<TestSettings>("Settings/Fast");

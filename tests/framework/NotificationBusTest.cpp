@@ -53,6 +53,32 @@ TEST(NotificationBus, ARemovalDuringDeliveryTakesEffectFromTheNextOne) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
 }
 
+/// Swaps itself for a newcomer on the bus when it hears a notification.
+struct Handover {
+    std::vector<std::string>* calls;
+    NotificationDispatcher* bus;
+    Listener* newcomer;
+    void OnEvent(NotificationType type, const NotificationParams&) {
+        calls->push_back("handover");
+        bus->unsubscribe(type, NotificationHandler(this, &Handover::OnEvent));
+        bus->subscribe(type, NotificationHandler(newcomer, &Listener::OnEvent));
+    }
+};
+
+TEST(NotificationBus, ASubscriptionDuringDeliveryTakesEffectFromTheNextOne) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Listener newcomer{"newcomer", &calls}, last{"last", &calls};
+    Handover handover{&calls, &bus, &newcomer};
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&handover, &Handover::OnEvent));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&last, &Listener::OnEvent));
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"handover", "last"})) << "the newcomer was not subscribed when it began";
+    calls.clear();
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"newcomer", "last"})) << "in the place the handover left";
+}
+
 TEST(NotificationBus, ANewSubscriberTakesThePlaceOfTheLatestRemoval) {
     NotificationDispatcher bus;
     std::vector<std::string> calls;

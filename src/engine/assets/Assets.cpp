@@ -81,6 +81,17 @@ std::shared_ptr<void> Assets::loadErased(std::string_view path, const std::type_
 
 std::shared_ptr<SettingsAsset> Assets::loadSettings(std::string_view path, const std::type_info& wanted) {
     std::shared_ptr<SettingsAsset> settings;
+    if (auto remembered = _settingsByPath.find(path); remembered != _settingsByPath.end()) settings = remembered->second.lock();
+    if (!settings) settings = findSettings(path);
+    if (!settings) return nullptr;
+    const SettingsAsset& held = *settings;
+    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(held)) != std::type_index(wanted))
+        throw AssetError(std::string(path) + ": holds " + settings->typeName() + ", not " + DemangledName(wanted));
+    return settings;
+}
+
+std::shared_ptr<SettingsAsset> Assets::findSettings(std::string_view path) {
+    std::shared_ptr<SettingsAsset> settings;
     // Settings asked for before took their overrides when they were loaded; the file system is not asked again, as
     // some settings are read every frame.
     if (auto known = _known.find({std::string(path), std::type_index(typeid(SettingsAsset))}); known != _known.end())
@@ -95,9 +106,7 @@ std::shared_ptr<SettingsAsset> Assets::loadSettings(std::string_view path, const
         if (!settings) return nullptr;
         if (fresh) applyOverrides(key, *settings);
     }
-    const SettingsAsset& held = *settings;
-    if (wanted != typeid(SettingsAsset) && std::type_index(typeid(held)) != std::type_index(wanted))
-        throw AssetError(std::string(path) + ": holds " + settings->typeName() + ", not " + DemangledName(wanted));
+    _settingsByPath.insert_or_assign(std::string(path), settings);
     return settings;
 }
 
@@ -114,6 +123,7 @@ std::string Assets::pathOf(const void* asset) const {
 
 void Assets::unloadUnused() {
     _known.clear();
+    _settingsByPath.clear();
     // Dropping one asset may free others that it held, so go round until nothing more goes.
     for (bool dropped = true; dropped;) {
         dropped = false;

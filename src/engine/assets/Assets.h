@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,11 @@ private:
         std::vector<std::string> extensions;
         std::function<std::shared_ptr<void>(const std::filesystem::path&, Assets&)> load;
     };
+    /// Hashes a path given as a view without making a string of it.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
     struct Override {
         std::string file;  ///< The settings file, as the cache knows it.
         std::string field;
@@ -121,6 +127,8 @@ private:
 
     std::shared_ptr<void> loadErased(std::string_view path, const std::type_info& type);
     std::shared_ptr<SettingsAsset> loadSettings(std::string_view path, const std::type_info& wanted);
+    /// The settings at `path` from the cache or the files, overrides applied; null when no file has them.
+    std::shared_ptr<SettingsAsset> findSettings(std::string_view path);
     std::vector<std::string> listPaths(std::string_view path, const std::type_info& type) const;
     const ErasedLoader& loaderFor(const std::type_info& type) const;
     static void applyOverride(const Override& o, SettingsAsset& settings);
@@ -131,6 +139,8 @@ private:
     std::map<std::pair<std::string, std::type_index>, std::pair<std::string, std::type_index>>
         _known;  ///< Asked-for path to key.
     std::map<const void*, std::string> _paths;
+    /// Settings by the path asked for, which some read every frame. Weak, so that unloading still frees them.
+    std::unordered_map<std::string, std::weak_ptr<SettingsAsset>, PathHash, std::equal_to<>> _settingsByPath;
     std::set<std::pair<std::string, std::type_index>> _loading;  ///< Guards against a file that uses itself.
     std::vector<Override> _overrides;
     RequestLog* _requestLog = nullptr;

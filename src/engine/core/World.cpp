@@ -161,6 +161,15 @@ void World::queueStart(Component& c) {
     _pendingStart.emplace_back(&c);
 }
 
+void World::registerSystem(const std::type_info& type, WorldSystem& system) {
+    for (auto& [known, registered] : _systemsByType)
+        if (*known == type) {
+            registered = &system;
+            return;
+        }
+    _systemsByType.emplace_back(&type, &system);
+}
+
 void World::runStarts() {
     // Start steps may start more components.
     while (!_pendingStart.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -101,14 +102,13 @@ public:
     T& addSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
-        _systemsByType[std::type_index(typeid(T))] = &ref;
+        registerSystem(typeid(T), ref);
         _systems.push_back(std::move(system));
         return ref;
     }
     template <class T>
     T* system() const {
-        auto it = _systemsByType.find(std::type_index(typeid(T)));
-        return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+        return static_cast<T*>(findSystem(typeid(T)));
     }
 
     /// Runs `action` at the end of this frame, after the destructions: where scene changes take effect.
@@ -149,6 +149,16 @@ private:
     void wake(Component& component);
     void queueStart(Component& component);
     void runStarts();
+    void registerSystem(const std::type_info& type, WorldSystem& system);
+    WorldSystem* findSystem(const std::type_info& type) const {
+        // Casts and steps look their system up on every call. A type's record is nearly always one object, so
+        // its address finds it before the comparison of names that a record repeated across libraries needs.
+        for (const auto& [known, system] : _systemsByType)
+            if (known == &type) return system;
+        for (const auto& [known, system] : _systemsByType)
+            if (*known == type) return system;
+        return nullptr;
+    }
     void queueDestroy(Object& object);
     void flushDestroyed();
     void destroyNow(GameObject& object);
@@ -179,7 +189,8 @@ private:
     std::vector<Ref<Component>> _pendingStart;
     std::vector<std::shared_ptr<Life>> _pendingDestroy;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
-    std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
+    /// A handful of systems, each under the type it was added as; the latest added wins.
+    std::vector<std::pair<const std::type_info*, WorldSystem*>> _systemsByType;
     double _fixedAccumulator = 0;
     std::vector<std::function<void()>> _endOfFrameActions;
     int _activeScene = 0;

@@ -17,6 +17,7 @@ bool HandlerSet::add(const NotificationHandler& handler) {
         _slots.emplace_back(handler);
     }
     ++_count;
+    reorder();
     return true;
 }
 
@@ -26,24 +27,19 @@ bool HandlerSet::remove(const NotificationHandler& handler) {
             _slots[i].reset();
             _free.push_back(i);
             --_count;
+            reorder();
             return true;
         }
     }
     return false;
 }
 
-std::vector<NotificationHandler> HandlerSet::snapshot() const {
-    std::vector<NotificationHandler> copy;
-    copy.reserve(_count);
+void HandlerSet::reorder() {
+    auto ordered = std::make_shared<std::vector<NotificationHandler>>();
+    ordered->reserve(_count);
     for (const auto& slot : _slots)
-        if (slot) copy.push_back(*slot);
-    return copy;
-}
-
-void HandlerSet::copyTo(std::vector<NotificationHandler>& out) const {
-    out.clear();
-    for (const auto& slot : _slots)
-        if (slot) out.push_back(*slot);
+        if (slot) ordered->push_back(*slot);
+    _ordered = std::move(ordered);
 }
 
 void NotificationDispatcher::subscribe(NotificationType type, const NotificationHandler& handler) {
@@ -59,16 +55,9 @@ void NotificationDispatcher::dispatch(NotificationType type, const NotificationP
     auto it = _subscriptions.find(type);
     if (it == _subscriptions.end()) return;
     // Handlers may subscribe and unsubscribe during the delivery, and dispatch in turn; it goes to those subscribed
-    // when it began.
-    if (_depth == _deliveries.size()) _deliveries.emplace_back();
-    std::vector<NotificationHandler>& handlers = _deliveries[_depth];
-    it->second.copyTo(handlers);
-    struct Depth {
-        std::size_t& depth;
-        explicit Depth(std::size_t& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } nested(_depth);
-    for (const NotificationHandler& handler : handlers) handler(type, params);
+    // when it began, whose list it holds until it ends.
+    const std::shared_ptr<const std::vector<NotificationHandler>> handlers = it->second.ordered();
+    for (const NotificationHandler& handler : *handlers) handler(type, params);
 }
 
 std::size_t NotificationDispatcher::subscriberCount(NotificationType type) const {

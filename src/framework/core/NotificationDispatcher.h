@@ -2,7 +2,7 @@
 
 #include "framework/core/NotificationHandler.h"
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -18,16 +18,21 @@ public:
     /// False when the handler was not there.
     bool remove(const NotificationHandler& handler);
     bool contains(const NotificationHandler& handler) const;
-    std::vector<NotificationHandler> snapshot() const;
-    /// Replaces what `out` holds with the handlers in set order, reusing its room.
-    void copyTo(std::vector<NotificationHandler>& out) const;
+    std::vector<NotificationHandler> snapshot() const { return *_ordered; }
+    /// The handlers in set order. The list never changes: adding or removing makes a new one, so a holder of
+    /// this one, such as a delivery under way, keeps the handlers of the moment it took it.
+    std::shared_ptr<const std::vector<NotificationHandler>> ordered() const { return _ordered; }
     bool empty() const { return _count == 0; }
     std::size_t size() const { return _count; }
 
 private:
+    void reorder();
+
     std::vector<std::optional<NotificationHandler>> _slots;
     std::vector<std::size_t> _free;
     std::size_t _count = 0;
+    // Made again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers.
+    std::shared_ptr<const std::vector<NotificationHandler>> _ordered = std::make_shared<const std::vector<NotificationHandler>>();
 };
 
 /// The application's one notification bus. Delivery is synchronous: every handler subscribed at the moment of the
@@ -43,11 +48,6 @@ public:
 
 private:
     std::unordered_map<NotificationType, HandlerSet> _subscriptions;
-    // The handlers of each delivery under way, one list for each depth of dispatches made from handlers, kept
-    // between deliveries so that a dispatch allocates nothing once the lists have grown to fit. A deque, as a
-    // deeper delivery adding a list must not move the lists of those it interrupted.
-    std::deque<std::vector<NotificationHandler>> _deliveries;
-    std::size_t _depth = 0;
 };
 
 }  // namespace framework

@@ -34,8 +34,8 @@ public:
     const void* receiver() const { return _receiver; }
 
 private:
-    // The operation is called back out of its bytes, so that a handler copies as plain values: every dispatch
-    // copies the handlers that it delivers to.
+    // The operation is called back out of its bytes, so that a handler copies as plain values: a subscription set
+    // copies its handlers into a new list on every change.
     template <class T>
     static void Call(const NotificationHandler& handler, NotificationType type, const NotificationParams& params) {
         void (T::*operation)(NotificationType, const NotificationParams&);
