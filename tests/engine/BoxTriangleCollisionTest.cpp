@@ -27,8 +27,8 @@ struct Point {
 };
 
 void PrintTo(const Point& p, std::ostream* out) {
-    *out << "{triangle " << p.index1 << " at (" << p.onB.x() << ", " << p.onB.y() << ", " << p.onB.z() << ") distance " << p.distance
-         << "}";
+    *out << "{triangle " << p.index1 << " at (" << p.onB.x() << ", " << p.onB.y() << ", " << p.onB.z() << ") distance "
+         << p.distance << "}";
 }
 
 /// Rolling ground of one-metre cells with a wall along x = 3, as one static mesh.
@@ -81,7 +81,8 @@ public:
             const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(i);
             for (int j = 0; j < manifold->getNumContacts(); ++j) {
                 const btManifoldPoint& p = manifold->getContactPoint(j);
-                points.push_back({p.getPositionWorldOnA(), p.getPositionWorldOnB(), p.m_normalWorldOnB, p.getDistance(), p.m_index1});
+                points.push_back(
+                    {p.getPositionWorldOnA(), p.getPositionWorldOnB(), p.m_normalWorldOnB, p.getDistance(), p.m_index1});
             }
         }
         return points;

@@ -2,9 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -41,8 +41,8 @@ public:
                                   settings.m_minimumPointsPerturbationThreshold),
           _manifold(info.m_manifold) {}
 
-    void processCollision(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* triangle, const btDispatcherInfo& dispatchInfo,
-                          btManifoldResult* result) override {
+    void processCollision(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* triangle,
+                          const btDispatcherInfo& dispatchInfo, btManifoldResult* result) override {
         if (!FarApart(*box, *triangle, *result)) btConvexConvexAlgorithm::processCollision(box, triangle, dispatchInfo, result);
     }
 
@@ -50,7 +50,8 @@ private:
     /// The search adds a point only when the box, rounded by its margin, comes within the manifold's contact-breaking
     /// threshold of the triangle grown by its margin. The rounded box lies inside the box of its full extents, so a
     /// gap of more than that threshold and the triangle's margin between that box and the triangle leaves nothing to add.
-    bool FarApart(const btCollisionObjectWrapper& box, const btCollisionObjectWrapper& triangle, const btManifoldResult& result) const {
+    bool FarApart(const btCollisionObjectWrapper& box, const btCollisionObjectWrapper& triangle,
+                  const btManifoldResult& result) const {
         // The search writes its points into its own manifold, which is the result's when a mesh's triangles are met.
         if (!_manifold || result.getPersistentManifold() != _manifold) return false;
         const auto& boxShape = *static_cast<const btBoxShape*>(box.getCollisionShape());
@@ -69,8 +70,9 @@ private:
 };
 
 // The dispatcher's pool holds algorithms up to the size of the largest of Bullet's own.
-static_assert(sizeof(CulledBoxTriangle) <= std::max({sizeof(btConvexConvexAlgorithm), sizeof(btConvexConcaveCollisionAlgorithm),
-                                                     sizeof(btCompoundCollisionAlgorithm), sizeof(btCompoundCompoundCollisionAlgorithm)}));
+static_assert(sizeof(CulledBoxTriangle) <=
+              std::max({sizeof(btConvexConvexAlgorithm), sizeof(btConvexConcaveCollisionAlgorithm),
+                        sizeof(btCompoundCollisionAlgorithm), sizeof(btCompoundCompoundCollisionAlgorithm)}));
 
 }  // namespace
 

@@ -20,7 +20,8 @@ public:
     /// points that queries ask for, stay as they were.
     void useIn(btCollisionDispatcher& dispatcher);
 
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* box,
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* box,
                                                    const btCollisionObjectWrapper* triangle) override;
 
 private:
