@@ -113,6 +113,30 @@ TEST_F(Casts, ARayIgnoresTheColliderItStartsIn) {
     }
 }
 
+TEST_F(Casts, WhetherARayStartsInAColliderFollowsItsTurnScaleAndCentre) {
+    // Turned a quarter about y and stretched twice along its own x, the box's centre one unit along that x lands at
+    // z -2 and the box spans z -3 to -1: a box read without its centre, or with the centre unscaled, would hold
+    // (10, 0, -0.5) and not (10, 0, -2.8).
+    GameObject& posed = world.createObject("posed");
+    posed.transform().setPosition({10, 0, 0});
+    posed.transform().setRotation(glm::angleAxis(glm::radians(90.0f), vec3(0, 1, 0)));
+    posed.transform().setLocalScale({2, 1, 1});
+    posed.addComponent<BoxCollider>().setCenter({1, 0, 0});
+    box("target", {10, 0, 6}, 0);
+    const vec3 inside(10, 0, -2.8f), outside(10, 0, -0.5f);
+    const auto nearest = [&](vec3 from, vec3 direction) {
+        const auto hit = physics.raycast(from, direction, 100);
+        return hit ? hit->collider->gameObject().name() : std::string("nothing");
+    };
+    EXPECT_EQ(nearest(inside, {0, 0, 1}), "target");
+    EXPECT_EQ(names(physics.raycastAll(inside, {0, 0, 1}, 100)), (std::vector<std::string>{"target"}));
+    EXPECT_EQ(nearest(inside, {0, 0, -1}), "nothing");
+    EXPECT_EQ(nearest(outside, {0, 0, -1}), "posed");
+    EXPECT_NEAR(physics.raycast(outside, {0, 0, -1}, 100)->distance, 0.5f, 1e-3f);
+    EXPECT_EQ(names(physics.raycastAll(outside, {0, 0, 1}, 100)), (std::vector<std::string>{"target"}));
+    EXPECT_EQ(names(physics.raycastAll(outside, {0, 0, -1}, 100)), (std::vector<std::string>{"posed"}));
+}
+
 TEST_F(Casts, AHitOnABodysChildNamesTheChildAndTheBody) {
     GameObject& tank = world.createObject("tank");
     tank.setLayer(8);

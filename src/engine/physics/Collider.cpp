@@ -74,7 +74,9 @@ GameObject& Collider::hitObject() const { return _body ? _body->gameObject() : g
 mat4 Collider::shapeToWorld() const { return glm::translate(transform().localToWorld(), _center); }
 
 bool Collider::contains(vec3 worldPoint) const {
-    return enclosesSpace() && containsLocal(vec3(glm::inverse(shapeToWorld()) * vec4(worldPoint, 1)));
+    // The shape's space is the object's moved by the centre: the object's inverse, which its transform keeps until
+    // the next move, serves every ray cast at it meanwhile.
+    return enclosesSpace() && containsLocal(transform().inverseTransformPoint(worldPoint) - _center);
 }
 
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
