@@ -72,17 +72,17 @@ private:
     template <typename Change>
     void relayout(Change change);
 
+    // What the layout's check for nothing changed reads, side by side at the front of the object: most elements
+    // stand still, and the check is all the layout does with them twice a frame.
+    bool _fieldsChanged = true;    ///< A field may have been written since the last layout (setters and `describe`).
+    std::optional<vec2> _written;  ///< The local position that the layout last wrote.
+    std::optional<Rect> _laidIn;   ///< The parent's rectangle that layout worked in.
+    std::optional<vec2> _fixedSize;
     vec2 _anchorMin{0.5f};
     vec2 _anchorMax{0.5f};
     vec2 _pivot{0.5f};
     vec2 _anchoredPosition{0};
     vec2 _sizeDelta{100, 100};
-    std::optional<vec2> _fixedSize;
-    std::optional<vec2> _written;  ///< The local position that the layout last wrote.
-    // What that layout worked from besides the fields: the parent's rectangle, and whether a field may have been
-    // written since (every setter and every pass through `describe` says so).
-    std::optional<Rect> _laidIn;
-    bool _fieldsChanged = true;
     // The parent's rectangle, found once per parent: sizes and anchors read it up the whole tree, twice a frame.
     mutable const GameObject* _parentSeen = nullptr;
     mutable Ref<RectTransform> _parentFound;

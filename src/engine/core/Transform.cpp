@@ -168,6 +168,12 @@ void Transform::setPositionAndRotation(vec3 position, quat rotation) {
     setRotation(rotation);
 }
 
+// Out of line: inlined, the matrix product grew every caller's code more than the call costs.
+vec3 Transform::transformPoint(vec3 local) const {
+    refresh();
+    return AffinePoint(_world, local);
+}
+
 vec3 Transform::inverseTransformPoint(vec3 world) const { return AffinePoint(worldToLocal(), world); }
 
 void Transform::lookAt(vec3 worldTarget, vec3 worldUp) {

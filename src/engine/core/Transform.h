@@ -55,10 +55,7 @@ public:
         return _world;
     }
     mat4 worldToLocal() const;
-    vec3 transformPoint(vec3 local) const {
-        refresh();
-        return AffinePoint(_world, local);
-    }
+    vec3 transformPoint(vec3 local) const;
     vec3 inverseTransformPoint(vec3 world) const;
     vec3 transformDirection(vec3 local) const { return rotation() * local; }
     vec3 inverseTransformDirection(vec3 world) const { return glm::inverse(rotation()) * world; }
