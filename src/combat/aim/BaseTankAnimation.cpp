@@ -278,17 +278,12 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
         return &root == past.own || &root == past.viewerRoot;
     };
     bool passed = false;
-    const auto hit =
-        Physics().raycast(origin, (target - origin) / distance, distance, framework::CustomLayers::Mask::CameraBullet,
-                          engine::QueryTriggers::Collide, seeThrough, &passed);
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, (target - origin) / distance, distance,
+                                                               framework::CustomLayers::Mask::CameraBullet,
+                                                               engine::QueryTriggers::Collide, seeThrough, &passed);
     // A clear line sees the point; one that met only what it sees past does not.
     if (!hit) return !passed;
     return &RootOf(hit->collider->gameObject()) == &RootOf(point);
-}
-
-engine::PhysicsWorld& BaseTankAnimation::Physics() const {
-    if (!_physics) _physics = &engine::PhysicsWorld::Of(world());
-    return *_physics;
 }
 
 const engine::GameObject* BaseTankAnimation::OwnTank() const {

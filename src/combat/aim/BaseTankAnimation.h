@@ -14,7 +14,6 @@
 namespace engine {
 class MeshRenderer;
 class ParticleSystem;
-class PhysicsWorld;
 }  // namespace engine
 
 namespace combat {
@@ -91,9 +90,6 @@ private:
     /// Found on first use and kept; asked by every health bar every frame.
     mutable engine::Ref<Bulwark_MainCamera> _battleCamera;
     mutable engine::Ref<PathTankController> _pathTankController;
-    /// The world's physics, kept: finding it is a look-up by type, and every sight casts through it.
-    engine::PhysicsWorld& Physics() const;
-    mutable engine::PhysicsWorld* _physics = nullptr;
     static constexpr std::size_t kNoSight = ~std::size_t{0};
     /// The sight that last saw the tank (see IsVisible), asked first.
     mutable std::size_t _lastSight = kNoSight;

@@ -111,7 +111,8 @@ void BotPathTankGunController::UpdateTargets() {
     if (!barrelOut || !locatedTarget || !directedTarget || !isMine()) return;
     const engine::Transform& muzzle = barrelOut->transform();
     const float range = glm::distance(muzzle.position(), locatedTarget->transform().position());
-    const auto hit = Physics().raycast(muzzle.position(), muzzle.forward(), range, framework::CustomLayers::Mask::Bullet);
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(muzzle.position(), muzzle.forward(), range,
+                                                               framework::CustomLayers::Mask::Bullet);
     const engine::vec3 p = hit ? hit->point : muzzle.position() + muzzle.forward() * range;
     directedDistance = hit ? hit->distance : range;
     engine::Transform& directed = directedTarget->transform();

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
@@ -64,11 +63,6 @@ void PathTankGunController::DispatchTurn(framework::NotificationType type, std::
     else
         params = std::vector<std::any>{&gameObject(), amount};
     dispatch(type, params);
-}
-
-engine::PhysicsWorld& PathTankGunController::Physics() {
-    if (!_physics) _physics = &engine::PhysicsWorld::Of(world());
-    return *_physics;
 }
 
 bool PathTankGunController::Fire() {

@@ -6,10 +6,6 @@
 
 #include <any>
 
-namespace engine {
-class PhysicsWorld;
-}
-
 namespace combat {
 
 /// The gun of every tank in a match: keeps the turret's heading while the hull turns under it, aims each frame,
@@ -32,9 +28,6 @@ protected:
 
     framework::Inject<match::IGameService> _gameService{this};
 
-    /// The world's physics, kept: finding it is a look-up by type, and the aim casts through it every frame.
-    engine::PhysicsWorld& Physics();
-
 private:
     /// Dispatches one of the turning notifications with this gun's object and `amount`. Each keeps its parameter
     /// list from frame to frame and only its amount is refilled: a list made anew costs two allocations, and every
@@ -46,7 +39,6 @@ private:
     std::any _elevatorParams;
     float _steerAngle = 0;
     float _elevatorAngle = 0;
-    engine::PhysicsWorld* _physics = nullptr;
 };
 
 }  // namespace combat

@@ -74,8 +74,8 @@ engine::vec3 PlayerPathTankGunController::GetTargetPosition(engine::vec3 origin,
                                                             float maxDistance) {
     const engine::GameObject& own = Root(gameObject());
     const auto ours = [&own](const engine::Collider& collider) { return &Root(collider.gameObject()) == &own; };
-    if (const auto hit = Physics().raycast(origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet,
-                                           engine::QueryTriggers::Collide, ours)) {
+    if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(
+            origin, direction, maxDistance, framework::CustomLayers::Mask::Bullet, engine::QueryTriggers::Collide, ours)) {
         if (isBarrel) {
             directedDistance = hit->distance;
             spreadRadiusPoint = GetSpreadRadiusPoint(origin, direction);
@@ -113,7 +113,7 @@ void PlayerPathTankGunController::GetRandomTargetPoint() {
     u *= r * k / 100;
     // The scatter lies in the scene's x/y plane, not across the line of fire.
     const engine::vec3 p = centre + engine::vec3(u.x, u.y, 0);
-    const auto hit = Physics().raycast(p, q, MaxRayCastDistance, framework::CustomLayers::Mask::Bullet);
+    const auto hit = engine::PhysicsWorld::Of(world()).raycast(p, q, MaxRayCastDistance, framework::CustomLayers::Mask::Bullet);
     targetPoint = hit ? hit->point : p + q * MaxRayCastDistance;
     const engine::vec3 look = targetPoint - muzzle.position();
     if (glm::length(look) > 0) dispatch(framework::NotificationType::SetTargetSpreadRandomRotation, LookRotation(look));

@@ -166,11 +166,6 @@ float BaseWeaponMotor::ReloadingProgress() const {
 
 float BaseWeaponMotor::RemainedTime() const { return _reloading > 0 ? _reloading : _timeBetweenShots; }
 
-engine::PhysicsWorld& BaseWeaponMotor::Physics() const {
-    if (!_physics) _physics = &engine::PhysicsWorld::Of(world());
-    return *_physics;
-}
-
 BaseWeaponAnimation* BaseWeaponMotor::WeaponAnimation() const {
     if (!_baseWeaponAnimation) _baseWeaponAnimation = gameObject().getComponent<BaseWeaponAnimation>();
     return _baseWeaponAnimation.getOrNull();
@@ -310,8 +305,8 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     // The muzzle passes through its own tank; the nearest other obstacle pushes it back.
     const engine::GameObject& tank = Root(gameObject());
     const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
-    if (const auto hit = Physics().raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
-                                           engine::QueryTriggers::Collide, ours)) {
+    if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
+                                                                   engine::QueryTriggers::Collide, ours)) {
         m->transform().setPosition(hit->point - forward * kOutOfWall);
         return;
     }
@@ -323,7 +318,7 @@ engine::vec3 BaseWeaponMotor::CheckMuzzleForObstacle(const engine::GameObject& m
     const engine::vec3 forward = m.transform().forward();
     const float d = glm::distance(transform().position(), at);
     if (d <= 0) return at;
-    auto hits = Physics().raycastAll(at - forward * d, forward, d, framework::CustomLayers::Mask::Bullet);
+    auto hits = engine::PhysicsWorld::Of(world()).raycastAll(at - forward * d, forward, d, framework::CustomLayers::Mask::Bullet);
     engine::GameObject& tank = Root(gameObject());
     const engine::RaycastHit* farthest = nullptr;
     for (const engine::RaycastHit& hit : hits) {

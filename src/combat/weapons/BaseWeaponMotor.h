@@ -15,10 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
-class PhysicsWorld;
-}
-
 namespace combat {
 
 class BaseWeaponAnimation;
@@ -120,8 +116,6 @@ protected:
 private:
     void OnSpreadRotation(framework::NotificationType type, const framework::NotificationParams& params);
     protocol::ValueList BuildBulletData(int shotDamage, bool critical) const;
-    /// The world's physics, kept: finding it is a look-up by type, and the muzzle casts through it every frame.
-    engine::PhysicsWorld& Physics() const;
 
     int _capacity = 0;
     float _reloading = 0;
@@ -144,7 +138,6 @@ private:
 
     engine::Ref<BaseWeaponController> _baseWeaponController;
     mutable engine::Ref<BaseWeaponAnimation> _baseWeaponAnimation;
-    mutable engine::PhysicsWorld* _physics = nullptr;
     framework::Inject<framework::ISoundService> _soundService{this};
     framework::Inject<data::GameSettings> _gameSettings{this};
     framework::Inject<data::IPlayerDataService> _playerData{this};
