@@ -16,14 +16,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "framework/core/App.h"
 #include "framework/util/CustomLayers.h"
 #include "match/GameController.h"
 #include "match/GameService.h"
 
 #include <algorithm>
 #include <any>
-#include <array>
 
 namespace combat {
 
@@ -131,74 +129,11 @@ int WeaponSlot::GetAmmoCount() const { return baseWeaponMotor ? baseWeaponMotor-
 
 void BaseWeaponController::describe(engine::Fields& fields) { fields.add("weaponSlots", weaponSlots); }
 
-namespace {
-constexpr std::array kMovementNotices{framework::NotificationType::UpdateActualTankSpeed,
-                                      framework::NotificationType::UpdateSteerInput,
-                                      framework::NotificationType::UpdateElevatorInput, framework::NotificationType::PlayerFire};
-
-/// A weapon controller that takes the movement notices, with the bus it listens on and its tank.
-struct MovementListener {
-    BaseWeaponController* controller;
-    const framework::INotificationDispatcher* bus;
-    const engine::GameObject* tank;
-    bool subscribed;  ///< the one of its bus that the bus delivers to
-};
-
-/// In the order they began to listen: the order in which the bus handed them the notices when each subscribed itself.
-std::vector<MovementListener>& MovementListeners() {
-    static std::vector<MovementListener> listeners;
-    return listeners;
-}
-}  // namespace
-
-// A controller that woke has stopped listening when it was destroyed; this forgets one that the world never ended.
-BaseWeaponController::~BaseWeaponController() {
-    std::erase_if(MovementListeners(), [this](const MovementListener& each) { return each.controller == this; });
-}
-
-void BaseWeaponController::ListenToMovements() {
-    const framework::INotificationDispatcher* bus = &framework::App::SharedNotificationDispatcher();
-    auto& listeners = MovementListeners();
-    const bool first = std::none_of(listeners.begin(), listeners.end(),
-                                    [bus](const MovementListener& each) { return each.bus == bus && each.subscribed; });
-    listeners.push_back({this, bus, &gameObject(), first});
-    if (first)
-        for (framework::NotificationType type : kMovementNotices) subscribe(type, &BaseWeaponController::OnAnyMovement);
-}
-
-void BaseWeaponController::StopListeningToMovements() {
-    auto& listeners = MovementListeners();
-    const auto own = std::find_if(listeners.begin(), listeners.end(),
-                                  [this](const MovementListener& each) { return each.controller == this; });
-    if (own == listeners.end()) return;
-    const framework::INotificationDispatcher* bus = own->bus;
-    const bool subscribed = own->subscribed;
-    listeners.erase(own);
-    if (!subscribed) return;
-    for (framework::NotificationType type : kMovementNotices) unsubscribe(type, &BaseWeaponController::OnAnyMovement);
-    // Another controller of the same bus takes the notices over.
-    const auto next =
-        std::find_if(listeners.begin(), listeners.end(), [bus](const MovementListener& each) { return each.bus == bus; });
-    if (next == listeners.end()) return;
-    next->subscribed = true;
-    for (framework::NotificationType type : kMovementNotices)
-        next->controller->subscribe(type, &BaseWeaponController::OnAnyMovement);
-}
-
-void BaseWeaponController::OnAnyMovement(framework::NotificationType type, const framework::NotificationParams& params) {
-    const engine::GameObject* tank = AboutWhom(params);
-    if (!tank) return;
-    auto& listeners = MovementListeners();
-    const auto own = std::find_if(listeners.begin(), listeners.end(),
-                                  [this](const MovementListener& each) { return each.controller == this; });
-    if (own == listeners.end()) return;
-    const framework::INotificationDispatcher* bus = own->bus;
-    for (std::size_t i = 0; i < listeners.size(); ++i)
-        if (listeners[i].tank == tank && listeners[i].bus == bus) listeners[i].controller->OnMovement(type, params);
-}
-
 void BaseWeaponController::onAppInitialized() {
-    ListenToMovements();
+    using framework::NotificationType;
+    for (NotificationType type : {NotificationType::UpdateActualTankSpeed, NotificationType::UpdateSteerInput,
+                                  NotificationType::UpdateElevatorInput, NotificationType::PlayerFire})
+        subscribe(type, &BaseWeaponController::OnMovement);
     addRpc("FireRPC", [this](const ValueList& a, const RpcInfo& info) {
         const auto* type = a.size() == 1 ? a[0].get<std::int32_t>() : nullptr;
         if (!type || (*type != 0 && *type != 1) || !relayView()->fromController(info)) return;
@@ -241,7 +176,6 @@ void BaseWeaponController::start() {
 
 void BaseWeaponController::onDestroy() {
     mainCamera = nullptr;
-    StopListeningToMovements();
     DIRelayBehaviour::onDestroy();
 }
 
@@ -382,15 +316,11 @@ Bulwark_MainCamera* BaseWeaponController::MainCamera() const {
     return mainCamera.getOrNull();
 }
 
-const engine::GameObject* BaseWeaponController::AboutWhom(const framework::NotificationParams& params) {
-    const auto* values = std::any_cast<std::vector<std::any>>(&params);
-    if (!values || values->empty()) return nullptr;
-    const auto* object = std::any_cast<engine::GameObject*>(&values->front());
-    return object ? *object : nullptr;
-}
-
 bool BaseWeaponController::IsAbout(const framework::NotificationParams& params) const {
-    return AboutWhom(params) == &gameObject();
+    const auto* values = std::any_cast<std::vector<std::any>>(&params);
+    if (!values || values->empty()) return false;
+    const auto* object = std::any_cast<engine::GameObject*>(&values->front());
+    return object && *object == &gameObject();
 }
 
 void BaseWeaponController::OnMovement(framework::NotificationType type, const framework::NotificationParams& params) {

@@ -52,7 +52,6 @@ struct WeaponSlot {
 /// questions of the aiming code and the abilities, and widens the gun's spread while the tank moves or aims.
 class BaseWeaponController final : public framework::DIRelayBehaviour, public ITankWeapons {
 public:
-    ~BaseWeaponController() override;
     TL_OWN_FRAME_STEPS(BaseWeaponController)
 
     static constexpr int ParamsInSlot = 3;
@@ -106,14 +105,7 @@ protected:
     void onDestroy() override;
 
 private:
-    /// The movement notices name the tank they are about, and every tank's gun sends two a frame. So one controller
-    /// on each bus takes them for all the controllers there and hands each to its own tank's, instead of every
-    /// controller being handed every notice to ignore all but its own.
-    void ListenToMovements();
-    void StopListeningToMovements();
-    void OnAnyMovement(framework::NotificationType type, const framework::NotificationParams& params);
     void OnMovement(framework::NotificationType type, const framework::NotificationParams& params);
-    static const engine::GameObject* AboutWhom(const framework::NotificationParams& params);
     bool IsAbout(const framework::NotificationParams& params) const;
     bool InPlay() const;
 
