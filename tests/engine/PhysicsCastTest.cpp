@@ -391,6 +391,35 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
     EXPECT_GT(hits, 200) << "most rays should come down on something";
 }
 
+TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) {
+    // One triangle, 80 m across and barely rising, lies under many squares of the still meshes, and a roof over them
+    // all. A ray that comes down slowly between the two passes above the triangle's bounds in the squares before the
+    // one where it reaches it, and must still meet it there, whichever way it runs.
+    const vec3 a{-40, 0, -40}, b{-40, 1, 40}, c{40, 1, 40};
+    world.createObject("ramp").addComponent<MeshCollider>().setTriangles({a, b, c}, {0, 1, 2});
+    GameObject& roof = world.createObject("roof");
+    roof.transform().setPosition({0, 12, 0});
+    BoxMesh(roof, {45, 0.5f, 45});
+    const auto heightAt = [](float z) { return (z + 40) / 80; };  // the plane through the three corners
+    struct Case {
+        vec3 origin, direction;
+    };
+    for (const Case& ray : {Case{{-35, 6, 35}, {1, -0.1f, 0}}, Case{{38, 7, 36}, {-1, -0.12f, 0}},
+                            Case{{-38, 6, -30}, {0.05f, -0.08f, 1}}, Case{{-30, 5, 30}, {0.7f, -0.09f, 0.2f}}}) {
+        SCOPED_TRACE(testing::Message() << "from " << ray.origin.x << " " << ray.origin.y << " " << ray.origin.z);
+        const vec3 direction = glm::normalize(ray.direction);
+        // Where the ray comes down to the plane, which it meets at a small angle: z changes as it goes down.
+        const float distance = (ray.origin.y - heightAt(ray.origin.z)) / (direction.z / 80 - direction.y);
+        const auto hit = physics.raycast(ray.origin, direction, 200);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), "ramp");
+        EXPECT_NEAR(hit->distance, distance, 2e-2f);
+        const auto all = physics.raycastAll(ray.origin, direction, 200);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all.front().distance, hit->distance);
+    }
+}
+
 TEST_F(Casts, TheNearestHitAmongManyCollidersIsTheFirstOfEveryHit) {
     // A crowd of still boxes and spheres, triggers among them, and bodies with parts and trigger zones, some of them
     // moved since they came: the nearest hit of a ray, which leaves out whatever lies beyond the nearest found so

@@ -51,8 +51,9 @@ void StillMeshGrid::clear() {
     _inSquare.clear();
     _byLow.clear();
     _byHigh.clear();
-    _lowY.clear();
-    _highY.clear();
+    _byLowBounds.clear();
+    _byHighBounds.clear();
+    _spans.clear();
     _testedIn.clear();
     _rays.clear();
     _columns = _rows = 0;
@@ -123,15 +124,13 @@ void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
     _inSquare.resize(static_cast<std::size_t>(_start.back()));
     std::vector<int> next(_start.begin(), _start.end() - 1);
     const btScalar none = std::numeric_limits<btScalar>::infinity();
-    _lowY.assign(static_cast<std::size_t>(_columns * _rows), none);
-    _highY.assign(static_cast<std::size_t>(_columns * _rows), -none);
+    _spans.assign(static_cast<std::size_t>(_columns * _rows), {none, -none});
     for (std::size_t i = 0; i < _triangles.size(); ++i)
         squaresOf(i, [&](int square) {
             _inSquare[static_cast<std::size_t>(next[square]++)] = static_cast<int>(i);
-            _lowY[static_cast<std::size_t>(square)] =
-                std::min(_lowY[static_cast<std::size_t>(square)], _low[i].y() - kBucketMargin);
-            _highY[static_cast<std::size_t>(square)] =
-                std::max(_highY[static_cast<std::size_t>(square)], _high[i].y() + kBucketMargin);
+            Span& span = _spans[static_cast<std::size_t>(square)];
+            span.low = std::min(span.low, _low[i].y() - kBucketMargin);
+            span.high = std::max(span.high, _high[i].y() + kBucketMargin);
         });
     _testedIn.assign(_triangles.size(), 0);
     _rays.assign(_objects.size(), {});
@@ -152,6 +151,15 @@ void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
         std::stable_sort(_byHigh.begin() + _start[square], _byHigh.begin() + _start[square + 1],
                          [](const Height& a, const Height& b) { return a.y > b.y; });
     }
+    const auto boundsOf = [&](const Height& listed) {
+        const btVector3& a = _low[static_cast<std::size_t>(listed.triangle)];
+        const btVector3& b = _high[static_cast<std::size_t>(listed.triangle)];
+        return Bounds{{a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}};
+    };
+    _byLowBounds.resize(_byLow.size());
+    _byHighBounds.resize(_byHigh.size());
+    std::transform(_byLow.begin(), _byLow.end(), _byLowBounds.begin(), boundsOf);
+    std::transform(_byHigh.begin(), _byHigh.end(), _byHighBounds.begin(), boundsOf);
 }
 
 void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from,
@@ -165,15 +173,18 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
     const auto byHigh = _byHigh.begin() + _start[square], byHighEnd = _byHigh.begin() + _start[square + 1];
     const auto notAbove = std::partition_point(byLow, byLowEnd, [&](const Height& e) { return e.y <= high.y(); }) - byLow;
     const auto notBelow = std::partition_point(byHigh, byHighEnd, [&](const Height& e) { return e.y >= low.y(); }) - byHigh;
-    const auto walk = notAbove <= notBelow ? byLow : byHigh;
+    const bool byLowEnds = notAbove <= notBelow;
+    const auto walk = byLowEnds ? byLow : byHigh;
+    const Bounds* bounds = (byLowEnds ? _byLowBounds.data() : _byHighBounds.data()) + _start[square];
     for (std::ptrdiff_t k = 0; k < std::min(notAbove, notBelow); ++k) {
+        // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
+        // The bounds, which lie in a row beside the list, come before the mark, which lies with the whole grid's.
+        const Bounds& b = bounds[k];
+        if (high.x() < b.low[0] || low.x() > b.high[0] || high.y() < b.low[1] || low.y() > b.high[1] || high.z() < b.low[2] ||
+            low.z() > b.high[2])
+            continue;
         const int i = walk[k].triangle;
         if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
-        // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
-        const btVector3& a = _low[static_cast<std::size_t>(i)];
-        const btVector3& b = _high[static_cast<std::size_t>(i)];
-        if (high.x() < a.x() || low.x() > b.x() || high.y() < a.y() || low.y() > b.y() || high.z() < a.z() || low.z() > b.z())
-            continue;
         _testedIn[static_cast<std::size_t>(i)] = _cast;
         met.push_back(i);
     }
@@ -222,8 +233,8 @@ void StillMeshGrid::gather(const btVector3& low, const btVector3& high, std::vec
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const int square = z * _columns + x;
-            if (high.y() < _lowY[static_cast<std::size_t>(square)] || low.y() > _highY[static_cast<std::size_t>(square)])
-                continue;
+            const Span& span = _spans[static_cast<std::size_t>(square)];
+            if (high.y() < span.low || low.y() > span.high) continue;
             for (int k = _start[square]; k < _start[square + 1]; ++k) {
                 const int i = _inSquare[static_cast<std::size_t>(k)];
                 if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
@@ -296,10 +307,12 @@ void StillMeshGrid::cast(const btVector3& from, const btVector3& to, btCollision
     while (true) {
         const btScalar exit = std::min({nextX, nextZ, leave});
         // A ray that passes wholly above or below everything in the square meets nothing there.
-        const btVector3 in(from.x() + dx * entry, from.y() + dy * entry, from.z() + dz * entry);
-        const btVector3 out(from.x() + dx * exit, from.y() + dy * exit, from.z() + dz * exit);
+        const btScalar inY = from.y() + dy * entry, outY = from.y() + dy * exit;
         const auto square = static_cast<std::size_t>(z * _columns + x);
-        if (std::max(in.y(), out.y()) >= _lowY[square] && std::min(in.y(), out.y()) <= _highY[square]) {
+        const Span& span = _spans[square];
+        if (std::max(inY, outY) >= span.low && std::min(inY, outY) <= span.high) {
+            const btVector3 in(from.x() + dx * entry, inY, from.z() + dz * entry);
+            const btVector3 out(from.x() + dx * exit, outY, from.z() + dz * exit);
             btVector3 low = in, high = in;
             low.setMin(out);
             high.setMax(out);

@@ -89,8 +89,19 @@ private:
         int triangle;
     };
     std::vector<Height> _byLow, _byHigh;
-    std::vector<int> _met;                ///< The triangles that a ray may meet over one square.
-    std::vector<btScalar> _lowY, _highY;  ///< The height that each square's triangles span, with the margin.
+    /// The bounds of the triangles of `_byLow` and `_byHigh`, in the same places: the walk of a square reads them in
+    /// a row, where `_low` and `_high` hold them scattered over the grid.
+    struct Bounds {
+        float low[3], high[3];
+    };
+    std::vector<Bounds> _byLowBounds, _byHighBounds;
+    std::vector<int> _met;  ///< The triangles that a ray may meet over one square.
+    /// The height that a square's triangles span, with the margin: a ray that passes wholly above or below it, as
+    /// most squares that a long ray crosses are passed, reads nothing else of the square.
+    struct Span {
+        btScalar low, high;
+    };
+    std::vector<Span> _spans;
     btScalar _minX = 0, _minZ = 0, _size = 1;
     int _columns = 0, _rows = 0;
     std::uint32_t _cast = 0;
