@@ -58,6 +58,19 @@ TEST_F(PlayerAim, TurningTheTurretWidensTheSpreadUntilItSettles) {
     EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4) << "narrow again once it is on the view";
 }
 
+// The speed notice goes out every physics step with that step's speed: driving widens the spread each time the tank
+// sets off, however long it stood between.
+TEST_F(PlayerAim, DrivingWidensTheSpreadEachTimeTheTankSetsOff) {
+    BaseWeaponMotor& motor = *tank->getComponent<BaseWeaponController>()->WeaponSlots().front().baseWeaponMotor;
+    for (int run = 0; run < 2; ++run) {
+        Run(3 + motor.spreadDownDuration);
+        EXPECT_NEAR(motor.CurrentSpreadAngle(), motor.spreadAngleMin, 1e-4) << "narrow while the tank stands, run " << run;
+        Hold(engine::Key::W, 1);
+        EXPECT_GT(SpeedKmh(*tank), 5) << "run " << run;
+        EXPECT_GT(motor.CurrentSpreadAngle(), motor.spreadAngleMin + 0.5f) << "wide while it drives, run " << run;
+    }
+}
+
 TEST_F(PlayerAim, TheBarrelStaysWithinItsLimits) {
     camera->orbitY = 80;  // the view straight down at the ground
     Run(2);

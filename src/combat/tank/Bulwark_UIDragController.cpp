@@ -44,8 +44,13 @@ void Bulwark_UIDragController::Step() {
     fingerPress = true;
 }
 
+const Bulwark_Settings& Bulwark_UIDragController::BulwarkSettings() const {
+    if (!_settings) _settings = Bulwark_Settings::Instance();
+    return *_settings;
+}
+
 float Bulwark_UIDragController::Sensitivity(bool zoomState) const {
-    const Bulwark_Settings& settings = *Bulwark_Settings::Instance();
+    const Bulwark_Settings& settings = BulwarkSettings();
     const float own = _gameOptions ? _gameOptions->Sensetivity() : 1.0f;
     return own * (zoomState ? settings.BattleCameraSensitivityZoom : settings.BattleCameraSensitivityNormal);
 }

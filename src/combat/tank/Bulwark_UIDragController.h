@@ -4,7 +4,11 @@
 #include "engine/core/Math.h"
 #include "framework/core/DIBehaviour.h"
 
+#include <memory>
+
 namespace combat {
+
+class Bulwark_Settings;
 
 /// Aiming by dragging one finger (or the mouse) over the part of the screen that is not interface: small movements
 /// aim finely, fast swipes accelerate, and the movement eases out after the finger stops.
@@ -32,9 +36,12 @@ protected:
 
 private:
     float Sensitivity(bool zoomState) const;
+    /// The settings, looked up on first use and kept: every read of the merged input asks for them twice.
+    const Bulwark_Settings& BulwarkSettings() const;
 
     /// The player's own sensitivity, a factor on the tuned ones.
     framework::Inject<data::IGameOptionsService> _gameOptions{this};
+    mutable std::shared_ptr<Bulwark_Settings> _settings;
 };
 
 }  // namespace combat

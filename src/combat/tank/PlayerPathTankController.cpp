@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace combat {
 
@@ -84,11 +85,19 @@ void PlayerPathTankController::Inputs() {
         brakeInput = 0;
         _stopTank = startRoutine(StopTank(), "StopTank");
     }
-    dispatch(framework::NotificationType::UpdateActualTankSpeed, std::vector<std::any>{&gameObject(), ActualSpeed()});
+    DispatchSpeed();
     if (gasInput < 0 && actualSpeed < 0) {
         gasInput *= backwardSpeedPercent;
         brakeInput *= backwardSpeedPercent;
     }
+}
+
+void PlayerPathTankController::DispatchSpeed() {
+    if (auto* list = std::any_cast<std::vector<std::any>>(&_speedParams))
+        (*list)[1] = ActualSpeed();
+    else
+        _speedParams = std::vector<std::any>{&gameObject(), ActualSpeed()};
+    dispatch(framework::NotificationType::UpdateActualTankSpeed, _speedParams);
 }
 
 // Letting go of the stick coasts the tank down for at most the auto-brake delay, then stops it dead.

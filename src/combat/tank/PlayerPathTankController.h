@@ -2,6 +2,8 @@
 
 #include "combat/tank/PathTankController.h"
 
+#include <any>
+
 namespace combat {
 
 /// The local player's drive: it drives freely and turns on the spot, pushes off from rest, coasts to a stop when
@@ -23,10 +25,14 @@ protected:
 private:
     bool Held() const;
     engine::Routine StopTank();
+    /// Tells the weapons how fast the tank moves, every physics step. The notice keeps its parameter list from step
+    /// to step and only the speed is refilled: a list made anew costs two allocations a step.
+    void DispatchSpeed();
 
     float _autoBreakDelay = 1;
     float _timer = 1;
     engine::RoutineHandle _stopTank;
+    std::any _speedParams;
 };
 
 }  // namespace combat
