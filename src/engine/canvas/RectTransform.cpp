@@ -84,7 +84,7 @@ void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     if (_fixedSize) return;
     const vec3 current = transform().localPosition();
     // Laid out again in the same rectangle, unmoved and unchanged, the element would be written where it stands.
-    if (!_fieldsChanged && _written && vec2(current) == *_written && _laidIn == parent) return;
+    if (standsIn(parent, vec2(current))) return;
     _fieldsChanged = false;
     _laidIn = parent;
     const vec2 reference = anchorReferenceIn(parent);

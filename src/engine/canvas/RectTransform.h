@@ -48,6 +48,12 @@ public:
     void applyLayoutIn(const std::optional<Rect>& parent);
     /// The rectangle, given the parent's as above.
     Rect rectIn(const std::optional<Rect>& parent) const;
+    /// Whether laying the element out in `parent` would leave it where it stands: no field written and no move of
+    /// its transform (whose local position is given) since the last layout, which worked in the same rectangle.
+    /// Inline, as the layout asks it of every element twice a frame and most stand still.
+    bool standsIn(const std::optional<Rect>& parent, vec2 localPosition) const {
+        return !_fieldsChanged && _written && localPosition == *_written && _laidIn == parent;
+    }
 
     /// The four corners in screen pixels: bottom left, top left, top right, bottom right.
     std::array<vec2, 4> screenCorners() const;
