@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -65,6 +66,7 @@ public:
 
     /// The size that a root canvas imposes; other rectangles follow their anchors.
     void overrideSize(std::optional<vec2> size) {
+        if (size != _fixedSize) SizesWritten();
         _fixedSize = size;
         _fieldsChanged = true;
     }
@@ -77,6 +79,8 @@ private:
     void readBackMoveIn(const std::optional<Rect>& parent);
     template <typename Change>
     void relayout(Change change);
+    /// A rectangle's anchors, size delta or imposed size may have changed: every size kept is stale.
+    static void SizesWritten();
 
     // What the layout's check for nothing changed reads, side by side at the front of the object: most elements
     // stand still, and the check is all the layout does with them twice a frame.
@@ -92,6 +96,11 @@ private:
     // The parent's rectangle, found once per parent: sizes and anchors read it up the whole tree, twice a frame.
     mutable const GameObject* _parentSeen = nullptr;
     mutable Ref<RectTransform> _parentFound;
+    // The size, kept with the count of size writes and the shape of the world's tree it was worked out under: an
+    // element placed by its anchored position reads its parent's size, made of the sizes of all above it, each time.
+    mutable std::uint64_t _sizeKeptAtWrite = 0;
+    mutable std::uint64_t _sizeKeptInShape = 0;
+    mutable vec2 _sizeKept{0};
 };
 
 /// The rectangle of an object, or null when it has none.
