@@ -247,5 +247,37 @@ TEST_F(CanvasTest, EveryWriteThatPlacesAnElementReachesTheNextLayouts) {
     }
 }
 
+TEST_F(CanvasTest, AnElementPlacedByItsAnchoredPositionFollowsEveryChangeOfTheSizesAboveIt) {
+    // A badge 20 units in from the right edge of a frame that fills a 400 x 200 panel at the centre of the screen,
+    // placed again after each change without a layout in between.
+    GameObject& panel = element(*root, "Panel", {0, 0}, {400, 200});
+    GameObject& other = element(*root, "Other", {0, 0}, {200, 100});
+    GameObject& frame = element(panel, "Frame", {0, 0}, {0, 0});
+    RectOf(frame)->stretch();
+    GameObject& badge = element(frame, "Badge", {0, 0}, {40, 40});
+    RectOf(badge)->setAnchors({1, 0.5f}, {1, 0.5f});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float x;
+    };
+    const std::vector<Case> cases = {
+        {"none", [] {}, 820},
+        {"the panel widened", [&] { RectOf(panel)->setSizeDelta({600, 200}); }, 920},
+        {"a clip narrows the panel", [&] { ASSERT_TRUE((ClipTrack{"", "RectTransform", "sizeDelta.x", {}}.apply(panel, 300))); },
+         770},
+        {"the panel stretched over the canvas", [&] { RectOf(panel)->stretch(); }, 1260},
+        {"the frame moved into a smaller parent", [&] { frame.setParent(&other); }, 720},
+        {"the frame's anchors narrowed", [&] { RectOf(frame)->setAnchors({0, 0}, {0.5f, 1}); }, 620},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        for (int placing = 0; placing < 2; ++placing) {
+            RectOf(badge)->setAnchoredPosition({-20, 0});
+            EXPECT_EQ(badge.transform().position().x, c.x) << c.change << ", placing " << placing;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Transform.h"
 
 #include <fmt/format.h>
 
@@ -95,6 +96,7 @@ void CanvasSystem::planNode(GameObject& object, int parent) const {
     Node node{};
     node.object = &object;
     node.rect = RectOf(object);
+    node.transform = &object.transform();
     node.parent = parent;
     node.layoutGroups = static_cast<std::uint32_t>(_layoutGroups.size());
     for (LayoutGroup* group : object.getComponents<LayoutGroup>()) _layoutGroups.push_back(group);
@@ -141,7 +143,9 @@ void CanvasSystem::layout() {
         for (std::uint32_t i = plan->first; i < plan->end; ++i) {
             const Node& node = _nodes[i];
             const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];
-            if (node.rect) node.rect->applyLayoutIn(parent);
+            // Most elements stand still: they are told apart here, without a call for each.
+            if (node.rect && !node.rect->standsIn(parent, vec2(node.transform->localPosition())))
+                node.rect->applyLayoutIn(parent);
             for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
                 if (LayoutGroup* group = _layoutGroups[g]; group->isActiveAndEnabled())
                     World::safeCall("layout", [&] { group->arrange(); });

@@ -82,6 +82,8 @@ private:
     struct Node {
         GameObject* object;
         RectTransform* rect;
+        /// The object's transform, read by the layout's check for a still element without going through the rectangle.
+        const Transform* transform;
         int parent;         ///< Index of the parent's node, -1 for the canvas.
         std::uint32_t end;  ///< One past the last node below this one.
         std::uint32_t layoutGroups, layoutGroupCount;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -9,9 +10,17 @@ namespace engine {
 
 TL_COMPONENT(RectTransform);
 
+namespace {
+// Every thread lays out a world of its own only, as with the count of moves.
+thread_local std::uint64_t gSizeWrites = 1;
+}  // namespace
+
+void RectTransform::SizesWritten() { ++gSizeWrites; }
+
 void RectTransform::describe(Fields& fields) {
     // Loading, copying and animation clips write the fields through here.
     _fieldsChanged = true;
+    SizesWritten();
     fields.add("anchorMin", _anchorMin);
     fields.add("anchorMax", _anchorMax);
     fields.add("pivot", _pivot);
@@ -34,9 +43,15 @@ RectTransform* RectTransform::parentRect() const {
 
 vec2 RectTransform::size() const {
     if (_fixedSize) return *_fixedSize;
+    // A new parent, or a rectangle added or taken away above, changes the tree's shape.
+    const std::uint64_t shape = gameObject().world().hierarchyVersion();
+    if (_sizeKeptAtWrite == gSizeWrites && _sizeKeptInShape == shape) return _sizeKept;
     const RectTransform* parent = parentRect();
     const vec2 parentSize = parent ? parent->size() : vec2(0);
-    return parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+    _sizeKept = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
+    _sizeKeptAtWrite = gSizeWrites;
+    _sizeKeptInShape = shape;
+    return _sizeKept;
 }
 
 Rect RectTransform::rect() const {
@@ -84,7 +99,7 @@ void RectTransform::applyLayoutIn(const std::optional<Rect>& parent) {
     if (_fixedSize) return;
     const vec3 current = transform().localPosition();
     // Laid out again in the same rectangle, unmoved and unchanged, the element would be written where it stands.
-    if (!_fieldsChanged && _written && vec2(current) == *_written && _laidIn == parent) return;
+    if (standsIn(parent, vec2(current))) return;
     _fieldsChanged = false;
     _laidIn = parent;
     const vec2 reference = anchorReferenceIn(parent);
@@ -101,7 +116,9 @@ template <typename Change>
 void RectTransform::relayout(Change change) {
     const std::optional<Rect> parent = parentRectangle();
     readBackMoveIn(parent);
+    const vec2 anchorMin = _anchorMin, anchorMax = _anchorMax, sizeDelta = _sizeDelta;
     change();
+    if (_anchorMin != anchorMin || _anchorMax != anchorMax || _sizeDelta != sizeDelta) SizesWritten();
     _fieldsChanged = true;
     applyLayoutIn(parent);
 }
@@ -146,6 +163,7 @@ void RectTransform::setSize(int axis, float size) {
 }
 
 void RectTransform::stretch() {
+    SizesWritten();
     _written.reset();
     _anchorMin = vec2(0);
     _anchorMax = vec2(1);

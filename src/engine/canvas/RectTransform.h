@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -48,6 +49,12 @@ public:
     void applyLayoutIn(const std::optional<Rect>& parent);
     /// The rectangle, given the parent's as above.
     Rect rectIn(const std::optional<Rect>& parent) const;
+    /// Whether laying the element out in `parent` would leave it where it stands: no field written and no move of
+    /// its transform (whose local position is given) since the last layout, which worked in the same rectangle.
+    /// Inline, as the layout asks it of every element twice a frame and most stand still.
+    bool standsIn(const std::optional<Rect>& parent, vec2 localPosition) const {
+        return !_fieldsChanged && _written && localPosition == *_written && _laidIn == parent;
+    }
 
     /// The four corners in screen pixels: bottom left, top left, top right, bottom right.
     std::array<vec2, 4> screenCorners() const;
@@ -59,6 +66,7 @@ public:
 
     /// The size that a root canvas imposes; other rectangles follow their anchors.
     void overrideSize(std::optional<vec2> size) {
+        if (size != _fixedSize) SizesWritten();
         _fixedSize = size;
         _fieldsChanged = true;
     }
@@ -71,6 +79,8 @@ private:
     void readBackMoveIn(const std::optional<Rect>& parent);
     template <typename Change>
     void relayout(Change change);
+    /// A rectangle's anchors, size delta or imposed size may have changed: every size kept is stale.
+    static void SizesWritten();
 
     // What the layout's check for nothing changed reads, side by side at the front of the object: most elements
     // stand still, and the check is all the layout does with them twice a frame.
@@ -86,6 +96,11 @@ private:
     // The parent's rectangle, found once per parent: sizes and anchors read it up the whole tree, twice a frame.
     mutable const GameObject* _parentSeen = nullptr;
     mutable Ref<RectTransform> _parentFound;
+    // The size, kept with the count of size writes and the shape of the world's tree it was worked out under: an
+    // element placed by its anchored position reads its parent's size, made of the sizes of all above it, each time.
+    mutable std::uint64_t _sizeKeptAtWrite = 0;
+    mutable std::uint64_t _sizeKeptInShape = 0;
+    mutable vec2 _sizeKept{0};
 };
 
 /// The rectangle of an object, or null when it has none.
