@@ -83,6 +83,8 @@ public:
     /// when to refresh. Never ~0.
     std::uint64_t version() const {
         refresh();
+        // Handed out when first asked for, not at each working out of the pose: most poses are never asked for theirs.
+        if (_stamp == kUnstamped) _stamp = NextStamp();
         return _stamp;
     }
 
@@ -97,6 +99,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    /// The next stamp of the series shared by every world: never handed out twice, whichever thread steps a world.
+    static std::uint64_t NextStamp();
+    static constexpr std::uint64_t kUnstamped = 0;
 
     void touch();
     /// Gives this transform a new local version, which those above it count as one below.
@@ -140,16 +146,18 @@ private:
     std::uint64_t _localStamp = 0;
     std::uint64_t _belowStamp = 0;
 
+    mutable std::uint64_t _stamp = kUnstamped;
+
+    // What working out the pose reads and writes, together: the local pose, then the world's, parent's and child's
+    // alike. The inverse, which few read, comes after.
     vec3 _localPosition{0};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
-
-    mutable std::uint64_t _stamp = 0;
     mutable mat4 _world{1};
-    mutable mat4 _inverse{1};
     mutable vec3 _worldPosition{0};
     mutable quat _worldRotation{1, 0, 0, 0};
     mutable vec3 _worldScale{1};
+    mutable mat4 _inverse{1};
 };
 
 }  // namespace engine
