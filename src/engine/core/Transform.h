@@ -146,18 +146,16 @@ private:
     std::uint64_t _localStamp = 0;
     std::uint64_t _belowStamp = 0;
 
-    mutable std::uint64_t _stamp = kUnstamped;
-
-    // What working out the pose reads and writes, together: the local pose, then the world's, parent's and child's
-    // alike. The inverse, which few read, comes after.
     vec3 _localPosition{0};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
+
+    mutable std::uint64_t _stamp = kUnstamped;
     mutable mat4 _world{1};
+    mutable mat4 _inverse{1};
     mutable vec3 _worldPosition{0};
     mutable quat _worldRotation{1, 0, 0, 0};
     mutable vec3 _worldScale{1};
-    mutable mat4 _inverse{1};
 };
 
 }  // namespace engine
