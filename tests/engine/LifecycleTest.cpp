@@ -329,6 +329,47 @@ TEST_F(Lifecycle, AWorldPoseReadOnceFollowsEveryLaterMoveAboveItAndEveryChangeOf
     EXPECT_EQ(leaf.transform().version(), version) << "a move elsewhere leaves the leaf as it was";
 }
 
+TEST_F(Lifecycle, AWorldPoseIsTheFullProductOfTheLocalPosesWhateverTheScales) {
+    GameObject& root = world.createObject("root");
+    GameObject& child = root.createChild("child");
+    GameObject& leaf = child.createChild("leaf");
+    root.transform().setPosition({3, -1, 2});
+    root.transform().setEulerAngles({10, 200, -30});
+    child.transform().setLocalPosition({0.5f, 2, -4});
+    child.transform().setLocalEulerAngles({-45, 15, 100});
+    leaf.transform().setLocalPosition({1, 1, 1});
+    leaf.transform().setLocalEulerAngles({5, 5, 5});
+    for (const vec3 scale : {vec3(1), vec3(-1, 1, 1), vec3(2, 0.5f, 3), vec3(1, 1, 0)}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale.x << " " << scale.y << " " << scale.z);
+        for (GameObject* scaled : {&root, &child}) {
+            scaled->transform().setLocalScale(scale);
+            for (const GameObject* o : {&root, &child, &leaf}) {
+                EXPECT_EQ(o->transform().localToWorld(), ChainPose(*o)) << o->name();
+                EXPECT_EQ(o->transform().position(), ChainPosition(*o)) << o->name();
+            }
+            EXPECT_EQ(leaf.transform().lossyScale(), leaf.transform().lossyScaleFromLocals());
+            scaled->transform().setLocalScale(vec3(1));
+        }
+    }
+}
+
+TEST_F(Lifecycle, AVersionAskedForAfterAMoveIsNewEvenWhenThePoseWasReadAndMovedBackBetween) {
+    GameObject& root = world.createObject("root");
+    GameObject& leaf = root.createChild("leaf");
+    leaf.transform().setLocalPosition({0, 0, 1});
+    const std::uint64_t first = leaf.transform().version();
+    EXPECT_EQ(leaf.transform().version(), first) << "asking again changes nothing";
+    root.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(leaf.transform().position(), vec3(1, 0, 1));
+    root.transform().setPosition({0, 0, 0});
+    EXPECT_EQ(leaf.transform().position(), vec3(0, 0, 1));
+    const std::uint64_t second = leaf.transform().version();
+    EXPECT_GT(second, first) << "the same pose again, but worked out anew";
+    EXPECT_GT(second, root.transform().localVersion()) << "later than the move that made it";
+    EXPECT_EQ(leaf.transform().version(), second);
+    EXPECT_NE(root.transform().version(), second) << "no two transforms share a version";
+}
+
 TEST_F(Lifecycle, AMoveReachesEveryChildThatReadItsPoseWhicheverSiblingsCameAndWent) {
     GameObject& root = world.createObject("root");
     std::vector<GameObject*> children;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -28,6 +30,32 @@ TEST(Math, HeadingsRunClockwiseFromPlusZAndAnglesTakeTheShortWay) {
     EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
     EXPECT_FLOAT_EQ(MoveTowards(0, 10, 3), 3);
     EXPECT_FLOAT_EQ(MoveTowards(9, 10, 3), 10) << "never past the target";
+}
+
+TEST(Math, EulerAnglesGiveBackTheirRotationEachFromZeroTo360) {
+    struct Case {
+        vec3 degrees, expected;
+    };
+    for (const Case c : {Case{{0, 0, 0}, {0, 0, 0}},
+                         {{10, 20, 30}, {10, 20, 30}},
+                         {{-10, -20, -30}, {350, 340, 330}},
+                         {{0, 359.5f, 0}, {0, 359.5f, 0}},
+                         {{0, 540, 0}, {0, 180, 0}},
+                         {{-0.0001f, 0, 0}, {359.9999f, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees.x << " " << c.degrees.y << " " << c.degrees.z);
+        const vec3 angles = EulerAngles(EulerRotation(c.degrees));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(angles[i], 0);
+            EXPECT_LT(angles[i], 360);
+            EXPECT_NEAR(DeltaAngle(angles[i], c.expected[i]), 0, 1e-3f) << i;
+        }
+        const quat back = EulerRotation(angles), rotation = EulerRotation(c.degrees);
+        EXPECT_NEAR(std::abs(glm::dot(back, rotation)), 1, 1e-5f) << "the same rotation";
+    }
+    // Looking straight down leaves the roll to the heading.
+    const vec3 down = EulerAngles(EulerRotation({90, 30, 0}));
+    EXPECT_NEAR(down.x, 90, 0.1f);
+    EXPECT_NEAR(glm::dot(EulerRotation(down) * kForward, -kUp), 1, 1e-4f);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ vec3 EulerAngles(const quat& q) {
     }
     auto wrap = [](float radians) {
         float d = glm::degrees(radians);
-        d = std::fmod(d, 360.0f);
+        // Below a full turn the remainder is the angle itself, exactly; the arcs above give no more than a half turn.
+        if (!(std::abs(d) < 360.0f)) d = std::fmod(d, 360.0f);
         if (d < 0) d += 360.0f;
         if (d >= 360.0f) d -= 360.0f;
         return d;

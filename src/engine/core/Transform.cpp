@@ -14,11 +14,10 @@
 namespace engine {
 
 namespace {
-// Shared by every world: a stamp is never handed out twice, whichever thread steps the world.
 std::atomic<std::uint64_t> gStamps{0};
-
-std::uint64_t NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 }  // namespace
+
+std::uint64_t Transform::NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Transform::touch() {
     if (_counted) CountMove();
@@ -104,19 +103,34 @@ void Transform::recompute() const {
     // Translation times rotation times scale, built column by column: the rotation's columns scaled, then the
     // position. The parent's matrix is affine, as every one here is, so its last row adds nothing to the first three
     // columns and the position's column is the parent's transform of the position.
-    const mat4 rotation = glm::mat4_cast(_localRotation);
-    const vec4 x = rotation[0] * _localScale.x, y = rotation[1] * _localScale.y, z = rotation[2] * _localScale.z;
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    vec4 x(rotation[0], 0), y(rotation[1], 0), z(rotation[2], 0);
+    // A factor of one leaves every bit as it was, and most transforms have no scale of their own.
+    if (_localScale != vec3(1)) {
+        x *= _localScale.x;
+        y *= _localScale.y;
+        z *= _localScale.z;
+    }
     if (const Transform* p = parent()) {
         p->refresh();
         p->markFresh(_slot);
-        const mat4& w = p->_world;
-        _world[0] = w[0] * x.x + w[1] * x.y + w[2] * x.z;
-        _world[1] = w[0] * y.x + w[1] * y.y + w[2] * y.z;
-        _world[2] = w[0] * z.x + w[1] * z.y + w[2] * z.z;
-        _world[3] = w[0] * _localPosition.x + w[1] * _localPosition.y + w[2] * _localPosition.z + w[3];
-        _worldPosition = AffinePoint(w, _localPosition);  // summed in pairs, unlike the column above
-        _worldRotation = p->_worldRotation * _localRotation;
-        _worldScale = p->_worldScale * _localScale;
+        // Read before anything is written: as far as the compiler knows, each write could change the parent's pose,
+        // and it would read that again.
+        const vec4 w0 = p->_world[0], w1 = p->_world[1], w2 = p->_world[2], w3 = p->_world[3];
+        const quat parentRotation = p->_worldRotation;
+        const vec3 parentScale = p->_worldScale;
+        const vec3 at = _localPosition;
+        // The position's column and the position itself share their first products but are summed differently:
+        // the column as the full product sums, the position in pairs, as AffinePoint does.
+        const vec4 inPlane = w0 * at.x + w1 * at.y;
+        const vec4 up = w2 * at.z;
+        _world[0] = w0 * x.x + w1 * x.y + w2 * x.z;
+        _world[1] = w0 * y.x + w1 * y.y + w2 * y.z;
+        _world[2] = w0 * z.x + w1 * z.y + w2 * z.z;
+        _world[3] = inPlane + up + w3;
+        _worldPosition = vec3(inPlane + (up + w3));
+        _worldRotation = parentRotation * _localRotation;
+        _worldScale = parentScale * _localScale;
     } else {
         _world = mat4(x, y, z, vec4(_localPosition, 1));
         _worldPosition = _localPosition;
@@ -124,7 +138,7 @@ void Transform::recompute() const {
         _worldScale = _localScale;
     }
     _inverseStale = true;
-    _stamp = NextStamp();
+    _stamp = kUnstamped;
     _stale = false;
 }
 

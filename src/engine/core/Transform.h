@@ -83,6 +83,8 @@ public:
     /// when to refresh. Never ~0.
     std::uint64_t version() const {
         refresh();
+        // Handed out when first asked for, not at each working out of the pose: most poses are never asked for theirs.
+        if (_stamp == kUnstamped) _stamp = NextStamp();
         return _stamp;
     }
 
@@ -97,6 +99,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    /// The next stamp of the series shared by every world: never handed out twice, whichever thread steps a world.
+    static std::uint64_t NextStamp();
+    static constexpr std::uint64_t kUnstamped = 0;
 
     void touch();
     /// Gives this transform a new local version, which those above it count as one below.
@@ -144,7 +150,7 @@ private:
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
 
-    mutable std::uint64_t _stamp = 0;
+    mutable std::uint64_t _stamp = kUnstamped;
     mutable mat4 _world{1};
     mutable mat4 _inverse{1};
     mutable vec3 _worldPosition{0};
