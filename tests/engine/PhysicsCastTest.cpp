@@ -556,6 +556,65 @@ TEST_F(Casts, ARaySeesPastWhatItIsToldToAndSaysWhetherItDid) {
     EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 100)->collider->gameObject().name(), "own") << "told nothing";
 }
 
+TEST_F(Casts, ARayThatIsToldNotToSeeABodyMeetsWhatItWouldHaveMetPastItsColliders) {
+    // A tank with a hull, a part that touches nothing and a turret on a body of its own, an enemy tank and a wall.
+    physics.layers().ignoreLayer(15);
+    GameObject& tank = world.createObject("tank");
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    tank.createChild("hull").addComponent<BoxCollider>().setSize({3, 1, 6});
+    GameObject& wheel = tank.createChild("wheel");
+    wheel.setLayer(15);
+    wheel.transform().setLocalPosition({2, 0, 0});
+    wheel.addComponent<SphereCollider>().setRadius(0.5f);
+    GameObject& turret = tank.createChild("turret");
+    turret.transform().setLocalPosition({0, 1, 0});
+    turret.addComponent<Rigidbody>().setUseGravity(false);
+    turret.addComponent<BoxCollider>().setSize({2, 1, 2});
+    GameObject& enemy = world.createObject("enemy");
+    enemy.transform().setPosition({0, 0, 12});
+    enemy.addComponent<Rigidbody>().setUseGravity(false);
+    enemy.addComponent<BoxCollider>().setSize({3, 1, 6});
+    box("wall", {0, 0, 30}, 0, {20, 20, 1});
+    for (int i = 0; i < 5; ++i) physics.simulate(0.02f);
+
+    const PhysicsWorld::SeeThrough ours = [&tank](const Collider& c) { return &c.gameObject().root() == &tank; };
+    const PhysicsWorld::SeeThrough none = [](const Collider&) { return false; };
+    const auto first = [&](vec3 origin, vec3 direction, float length, const PhysicsWorld::SeeThrough& past,
+                           const Rigidbody* unseen, bool* passed = nullptr) {
+        const auto hit = physics.raycast(origin, direction, length, kAllLayers, QueryTriggers::Collide, past, passed, unseen);
+        if (!hit) return std::string("nothing");
+        return hit->collider->gameObject().name() + " " + std::to_string(std::lround(hit->distance * 100));
+    };
+    struct Ray {
+        vec3 origin, direction;
+        float length;
+        const char* nearest;  // past the tank, whether or not it is seen
+    };
+    const std::vector<Ray> rays = {
+        {{0, 0, 0}, {0, 0, 1}, 100, "enemy 900"},     // from inside the hull
+        {{0, 0, -10}, {0, 0, 1}, 100, "enemy 1900"},  // through the hull from behind
+        {{2, 0, -10}, {0, 0, 1}, 100, "wall 3950"},   // through the wheel, past the enemy
+        {{0, 1, -10}, {0, 0, 1}, 100, "wall 3950"},   // through the turret, which the body does not hold
+        {{0, 0, -10}, {0, 0, 1}, 12, "nothing"},      // it ends in the tank
+        {{10, 0, 12}, {-1, 0, 0}, 100, "enemy 850"},  // the tank is not on its way
+    };
+    for (const Ray& ray : rays) {
+        EXPECT_EQ(first(ray.origin, ray.direction, ray.length, ours, nullptr), ray.nearest)
+            << ray.origin.x << " " << ray.origin.y;
+        EXPECT_EQ(first(ray.origin, ray.direction, ray.length, ours, &body), ray.nearest) << ray.origin.x << " " << ray.origin.y;
+    }
+    EXPECT_EQ(first({0, 0, -10}, {0, 0, 1}, 100, none, nullptr), "hull 700");
+    EXPECT_EQ(first({0, 0, -10}, {0, 0, 1}, 100, none, &body), "enemy 1900") << "the body is not seen even if not passed";
+    EXPECT_EQ(first({0, 1, -10}, {0, 0, 1}, 100, none, &body), "turret 900") << "a body of its own under the tank is";
+
+    bool passed = false;
+    EXPECT_EQ(first({0, 0, -10}, {0, 0, 1}, 12, ours, nullptr, &passed), "nothing");
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(first({0, 0, -10}, {0, 0, 1}, 12, ours, &body, &passed), "nothing");
+    EXPECT_FALSE(passed) << "a body that is not seen is not passed either";
+}
+
 TEST_F(Casts, WritingATransformMovesTheColliderAtOnce) {
     BoxCollider& wall = box("wall", {0, 0, 5}, 0);
     ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 100));

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/audio/SoundService.h"
 #include "framework/util/CustomLayers.h"
 #include "framework/util/MyRandom.h"
@@ -302,11 +303,13 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     const engine::vec3 origin = transform().transformPoint({local.x, local.y, 0});
     const engine::vec3 forward = m->transform().forward();
     const float length = glm::length(transform().transformPoint(rest) - transform().position());
-    // The muzzle passes through its own tank; the nearest other obstacle pushes it back.
+    // The muzzle passes through its own tank; the nearest other obstacle pushes it back. The ray starts in or by
+    // the tank, so its body is not cast at at all: every collider of it lies under the tank and would be passed.
     const engine::GameObject& tank = Root(gameObject());
     const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
+    const auto* body = tank.getComponent<engine::Rigidbody>();
     if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
-                                                                   engine::QueryTriggers::Collide, ours)) {
+                                                                   engine::QueryTriggers::Collide, ours, nullptr, body)) {
         m->transform().setPosition(hit->point - forward * kOutOfWall);
         return;
     }

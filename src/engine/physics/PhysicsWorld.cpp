@@ -1529,11 +1529,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, flo
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed) {
+                                                QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed,
+                                                const Rigidbody* unseen) {
     syncTransforms();
     if (passed) *passed = false;
     RayCollector collector;
     if (!AimRay(collector, origin, direction, maxDistance, layerMask, triggers)) return std::nullopt;
+    collector.filter.exclude = unseen;
     collector.nearestOnly = true;
     collector.origin = origin;
     collector.seeThrough = seeThrough ? &seeThrough : nullptr;

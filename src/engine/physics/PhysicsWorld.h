@@ -40,9 +40,12 @@ public:
     /// True for a collider that a ray passes through as if it were not there.
     using SeeThrough = std::function<bool(const Collider&)>;
     /// The nearest hit as above of a collider that `seeThrough` does not pass. When there is none, `passed` (if
-    /// given) tells whether the ray met any collider that it passed through.
+    /// given) tells whether the ray met any collider that it passed through. The colliders of `unseen` (if given)
+    /// are not cast at at all: a caller whose `seeThrough` passes all of them anyway gets the same hit for less,
+    /// though `passed` no longer counts them.
     std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                      QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed = nullptr);
+                                      QueryTriggers triggers, const SeeThrough& seeThrough, bool* passed = nullptr,
+                                      const Rigidbody* unseen = nullptr);
     /// Every collider along the ray, once each, nearest first.
     std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, std::uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);
