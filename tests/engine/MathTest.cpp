@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -56,6 +60,28 @@ TEST(Math, EulerAnglesGiveBackTheirRotationEachFromZeroTo360) {
     const vec3 down = EulerAngles(EulerRotation({90, 30, 0}));
     EXPECT_NEAR(down.x, 90, 0.1f);
     EXPECT_NEAR(glm::dot(EulerRotation(down) * kForward, -kUp), 1, 1e-4f);
+}
+
+TEST(Math, OneEulerAngleAloneIsTheSameToTheBitAsAmongAllThree) {
+    std::vector<quat> rotations;
+    // Straight up and down, and just either side of where the heading takes over the roll.
+    for (const float pitch : {90.0f, -90.0f, 89.0f, 89.5f, 89.18f, 89.19f, -89.19f, 270.0f, 0.0f, 180.0f})
+        for (const float yaw : {0.0f, 30.0f, 179.99f, 180.0f, -135.0f})
+            for (const float roll : {0.0f, 45.0f, -170.0f}) rotations.push_back(EulerRotation({pitch, yaw, roll}));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1, 1), scale(0.5f, 2);
+    for (int i = 0; i < 2000; ++i) {
+        // Not of unit length, as rotations multiplied step after step drift from it.
+        const quat q{unit(random), unit(random), unit(random), unit(random)};
+        rotations.push_back(q * scale(random));
+        rotations.push_back(-q);
+    }
+    for (const quat& q : rotations) {
+        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        const vec3 all = EulerAngles(q);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerPitch(q)), std::bit_cast<std::uint32_t>(all.x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerYaw(q)), std::bit_cast<std::uint32_t>(all.y));
+    }
 }
 
 }  // namespace

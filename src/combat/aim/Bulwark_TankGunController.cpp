@@ -138,7 +138,7 @@ void Bulwark_TankGunController::fixedUpdate() {
     t.setLocalRotation(
         t.localRotation() *
         glm::angleAxis(glm::radians(StepToward(elevatorInput * kBarrelDegreesAStep, _pitchToAim)), engine::kRight));
-    const float x = t.localEulerAngles().x;
+    const float x = engine::EulerPitch(t.localRotation());
     if (x > 0 && x < 180)
         t.setLocalEulerAngles({std::min(x, minimumElevationLimit), 0, 0});
     else if (x > 180 && x < 360)

@@ -49,8 +49,8 @@ void PathTankGunController::lateUpdate() {
 void PathTankGunController::Inputs() {
     if (!barrel || (tank && !tank->IsMine())) return;
     Bulwark_TankGunController::Inputs();
-    const float steerAngle = mainGun ? mainGun->transform().localEulerAngles().y : 0;
-    const float elevatorAngle = barrel->transform().localEulerAngles().x;
+    const float steerAngle = mainGun ? engine::EulerYaw(mainGun->transform().localRotation()) : 0;
+    const float elevatorAngle = engine::EulerPitch(barrel->transform().localRotation());
     DispatchTurn(framework::NotificationType::UpdateSteerInput, _steerParams, std::abs(steerAngle - _steerAngle));
     DispatchTurn(framework::NotificationType::UpdateElevatorInput, _elevatorParams, std::abs(elevatorAngle - _elevatorAngle));
     _steerAngle = steerAngle;

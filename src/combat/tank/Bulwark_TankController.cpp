@@ -257,17 +257,17 @@ void Bulwark_TankController::EngineStep(float dt) {
     SteerStep(dt);
 }
 
-engine::vec3 Bulwark_TankController::HullAngles() const {
+float Bulwark_TankController::HullYaw() const {
     const std::uint64_t version = transform().version();
-    if (version != _hullAnglesVersion) {
-        _hullAngles = transform().eulerAngles();
-        _hullAnglesVersion = version;
+    if (version != _hullYawVersion) {
+        _hullYaw = engine::EulerYaw(transform().rotation());
+        _hullYawVersion = version;
     }
-    return _hullAngles;
+    return _hullYaw;
 }
 
 void Bulwark_TankController::SteerStep(float dt) {
-    const float yaw = HullAngles().y;
+    const float yaw = HullYaw();
     if (IsMine()) {
         auto middleGrounded = [](const std::vector<Bulwark_WheelCollider*>& wheels) {
             return !wheels.empty() && wheels[wheels.size() / 2]->IsGrounded();
@@ -356,7 +356,7 @@ void Bulwark_TankController::PlaySounds(float dt) {
 
 void Bulwark_TankController::AutoReset(float dt) {
     if (!BulwarkSettings().autoReset || !rigid || speed >= kResetBelowSpeed || rigid->isKinematic()) return;
-    const engine::vec3 angles = HullAngles();
+    const engine::vec3 angles = transform().eulerAngles();
     if (angles.z <= kResetRollMin || angles.z >= kResetRollMax) return;
     resetTime += dt;
     if (resetTime <= kResetAfter) return;

@@ -120,9 +120,9 @@ protected:
 
     /// The settings, looked up on first use and kept; a reference, as every step of every tank asks for them.
     const Bulwark_Settings& BulwarkSettings();
-    /// The hull's Euler angles in the scene, degrees: worked out once for each pose of the hull, as the path
-    /// steering and the turning of the drive both ask for them within one physics step.
-    engine::vec3 HullAngles() const;
+    /// The hull's heading in the scene, degrees (the y of its Euler angles): worked out once for each pose of the
+    /// hull, as the path steering and the turning of the drive both ask for it within one physics step.
+    float HullYaw() const;
 
     engine::Rigidbody* rigid = nullptr;
 
@@ -143,8 +143,8 @@ private:
     std::shared_ptr<Bulwark_Settings> _settings;
     float _maxSpeed = 60;
     float _lastRotationAngle = 0;
-    mutable std::uint64_t _hullAnglesVersion = 0;  ///< of the transform that `_hullAngles` belong to; never 0 once read
-    mutable engine::vec3 _hullAngles{0};
+    mutable std::uint64_t _hullYawVersion = 0;  ///< of the transform that `_hullYaw` belongs to; never 0 once read
+    mutable float _hullYaw = 0;
     std::vector<Bulwark_WheelCollider*> allWheelColliders;
     std::vector<Bulwark_WheelCollider*> wheelColliders_L;
     std::vector<Bulwark_WheelCollider*> wheelColliders_R;

@@ -486,7 +486,7 @@ void PathTankController::UpdateAngleToPrevPoint(const engine::GameObject* point,
 
 void PathTankController::SteerToward(float angle, bool includeSpeed) {
     if (!includeSpeed) return;
-    const float e = Wrap180(angle - HullAngles().y);
+    const float e = Wrap180(angle - HullYaw());
     if (std::abs(e) < kOnCourse) {
         steerInput = 0;
         return;

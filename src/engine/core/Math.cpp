@@ -56,29 +56,45 @@ quat EulerRotation(vec3 degrees) {
     return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
 }
 
+namespace {
+
+// The angles below invert Ry * Rx * Rz. Each reader takes the matrix entries it needs from here, so that an angle read
+// alone comes out to the bit as it does among all three.
+glm::mat3 EulerMatrix(const quat& q) { return glm::mat3_cast(glm::normalize(q)); }
+
+// Column-major: m[col][row].
+float SinPitch(const glm::mat3& m) { return std::clamp(-m[2][1], -1.0f, 1.0f); }
+
+// Looking straight up or down, the heading and the roll turn about the same axis: the heading takes it all.
+bool Gimballed(float sinPitch) { return !(std::abs(sinPitch) < 0.9999f); }
+
+float YawRadians(const glm::mat3& m, float sinPitch) {
+    return Gimballed(sinPitch) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+
+float WrapTurn(float radians) {
+    float d = glm::degrees(radians);
+    // Below a full turn the remainder is the angle itself, exactly; the arcs above give no more than a half turn.
+    if (!(std::abs(d) < 360.0f)) d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace
+
 vec3 EulerAngles(const quat& q) {
-    // Inverse of Ry * Rx * Rz.
-    const mat4 m = glm::mat4_cast(glm::normalize(q));
-    // Column-major: m[col][row].
-    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y = 0;
-    float z = 0;
-    if (std::abs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    auto wrap = [](float radians) {
-        float d = glm::degrees(radians);
-        // Below a full turn the remainder is the angle itself, exactly; the arcs above give no more than a half turn.
-        if (!(std::abs(d) < 360.0f)) d = std::fmod(d, 360.0f);
-        if (d < 0) d += 360.0f;
-        if (d >= 360.0f) d -= 360.0f;
-        return d;
-    };
-    return {wrap(x), wrap(y), wrap(z)};
+    const glm::mat3 m = EulerMatrix(q);
+    const float sinX = SinPitch(m);
+    const float z = Gimballed(sinX) ? 0.0f : std::atan2(m[0][1], m[1][1]);
+    return {WrapTurn(std::asin(sinX)), WrapTurn(YawRadians(m, sinX)), WrapTurn(z)};
+}
+
+float EulerPitch(const quat& q) { return WrapTurn(std::asin(SinPitch(EulerMatrix(q)))); }
+
+float EulerYaw(const quat& q) {
+    const glm::mat3 m = EulerMatrix(q);
+    return WrapTurn(YawRadians(m, SinPitch(m)));
 }
 
 float DeltaAngle(float from, float to) {
