@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
-#include <vector>
 
 namespace combat {
 
@@ -51,18 +50,10 @@ void PathTankGunController::Inputs() {
     Bulwark_TankGunController::Inputs();
     const float steerAngle = mainGun ? engine::EulerYaw(mainGun->transform().localRotation()) : 0;
     const float elevatorAngle = engine::EulerPitch(barrel->transform().localRotation());
-    DispatchTurn(framework::NotificationType::UpdateSteerInput, _steerParams, std::abs(steerAngle - _steerAngle));
-    DispatchTurn(framework::NotificationType::UpdateElevatorInput, _elevatorParams, std::abs(elevatorAngle - _elevatorAngle));
+    dispatchKept(framework::NotificationType::UpdateSteerInput, _steerParams, std::abs(steerAngle - _steerAngle));
+    dispatchKept(framework::NotificationType::UpdateElevatorInput, _elevatorParams, std::abs(elevatorAngle - _elevatorAngle));
     _steerAngle = steerAngle;
     _elevatorAngle = elevatorAngle;
-}
-
-void PathTankGunController::DispatchTurn(framework::NotificationType type, std::any& params, float amount) {
-    if (auto* list = std::any_cast<std::vector<std::any>>(&params))
-        (*list)[1] = amount;
-    else
-        params = std::vector<std::any>{&gameObject(), amount};
-    dispatch(type, params);
 }
 
 bool PathTankGunController::Fire() {

@@ -29,12 +29,8 @@ protected:
     framework::Inject<match::IGameService> _gameService{this};
 
 private:
-    /// Dispatches one of the turning notifications with this gun's object and `amount`. Each keeps its parameter
-    /// list from frame to frame and only its amount is refilled: a list made anew costs two allocations, and every
-    /// gun sends two a frame.
-    void DispatchTurn(framework::NotificationType type, std::any& params, float amount);
-
     engine::vec3 _lastBodyRotation{0};
+    // The turning notices' lists, kept from frame to frame: every gun sends both every frame.
     std::any _steerParams;
     std::any _elevatorParams;
     float _steerAngle = 0;

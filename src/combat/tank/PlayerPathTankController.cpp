@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace combat {
 
@@ -85,19 +84,11 @@ void PlayerPathTankController::Inputs() {
         brakeInput = 0;
         _stopTank = startRoutine(StopTank(), "StopTank");
     }
-    DispatchSpeed();
+    dispatchKept(framework::NotificationType::UpdateActualTankSpeed, _speedParams, ActualSpeed());
     if (gasInput < 0 && actualSpeed < 0) {
         gasInput *= backwardSpeedPercent;
         brakeInput *= backwardSpeedPercent;
     }
-}
-
-void PlayerPathTankController::DispatchSpeed() {
-    if (auto* list = std::any_cast<std::vector<std::any>>(&_speedParams))
-        (*list)[1] = ActualSpeed();
-    else
-        _speedParams = std::vector<std::any>{&gameObject(), ActualSpeed()};
-    dispatch(framework::NotificationType::UpdateActualTankSpeed, _speedParams);
 }
 
 // Letting go of the stick coasts the tank down for at most the auto-brake delay, then stops it dead.

@@ -25,14 +25,10 @@ protected:
 private:
     bool Held() const;
     engine::Routine StopTank();
-    /// Tells the weapons how fast the tank moves, every physics step. The notice keeps its parameter list from step
-    /// to step and only the speed is refilled: a list made anew costs two allocations a step.
-    void DispatchSpeed();
-
     float _autoBreakDelay = 1;
     float _timer = 1;
     engine::RoutineHandle _stopTank;
-    std::any _speedParams;
+    std::any _speedParams;  ///< The speed notice's list, kept from step to step: it goes out every physics step.
 };
 
 }  // namespace combat

@@ -2,6 +2,9 @@
 
 #include "framework/core/App.h"
 
+#include <any>
+#include <vector>
+
 namespace framework {
 
 void DIBehaviour::awake() {
@@ -27,6 +30,14 @@ void DIBehaviour::unsubscribe(NotificationType type, const NotificationHandler& 
 
 void DIBehaviour::dispatch(NotificationType type, const NotificationParams& params) {
     App::SharedNotificationDispatcher().dispatch(type, params);
+}
+
+void DIBehaviour::dispatchKept(NotificationType type, NotificationParams& kept, float value) {
+    if (auto* list = std::any_cast<std::vector<std::any>>(&kept))
+        (*list)[1] = value;
+    else
+        kept = std::vector<std::any>{&gameObject(), value};
+    dispatch(type, kept);
 }
 
 void DIBehaviour::onDestroy() {

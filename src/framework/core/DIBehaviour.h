@@ -20,6 +20,9 @@ public:
     void subscribe(NotificationType type, const NotificationHandler& handler);
     void unsubscribe(NotificationType type, const NotificationHandler& handler);
     void dispatch(NotificationType type, const NotificationParams& params = {});
+    /// Dispatches {this behaviour's object, `value`} through the list that `kept` holds from the last such notice,
+    /// refilling only the value: a notice sent every frame or step would otherwise cost two allocations each time.
+    void dispatchKept(NotificationType type, NotificationParams& kept, float value);
 
     /// subscribe(type, &MyScreen::OnShow) for a handler of this object.
     template <class T>
