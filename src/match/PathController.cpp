@@ -86,12 +86,25 @@ glm::vec3 PathController::GetPositionByPath(float progress) {
     if (SegmentLength.empty()) CalcLength();
     if (SegmentLength.empty()) return glm::vec3(0);
     progress = std::clamp(progress, 0.0f, SegmentLength.back());
+    // Every step of every tank on a path asks for its target here, so each point's position is read once: the walk
+    // hands the curve the ends of the chord that holds the progress and the point before them, exactly the points
+    // GetPositionOnSpline would pick, and of the points further on only asks whether the next one is there.
     float a = 0;
+    glm::vec3 before{0};  // point i - 2, or the first point
+    glm::vec3 from{0};    // point i - 1
     for (std::size_t i = 1; i < pathPoints.size() && pathPoints[i]; ++i) {
-        const float b = a + glm::distance(pointPosition(static_cast<int>(i) - 1), pointPosition(static_cast<int>(i)));
+        if (i == 1) before = from = pointPosition(0);
+        const glm::vec3 to = pointPosition(static_cast<int>(i));
+        const float b = a + glm::distance(from, to);
         // A chord of length 0 (two points in one place) holds no progress.
-        if (b > a && progress <= b) return GetPositionOnSpline((progress - a) / (b - a), static_cast<int>(i) - 1);
+        if (b > a && progress <= b) {
+            const bool nextThere = i + 1 < pathPoints.size() && pathPoints[i + 1];
+            const glm::vec3 after = nextThere ? pointPosition(static_cast<int>(i) + 1) : to;
+            return GetCatmullRomPosition((progress - a) / (b - a), before, from, to, after);
+        }
         a = b;
+        before = from;
+        from = to;
     }
     engine::GameObject* last = GetLastPoint();
     return last ? last->transform().position() : glm::vec3(0);

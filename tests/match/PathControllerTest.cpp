@@ -2,6 +2,10 @@
 #include "match/PathController.h"
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -63,6 +67,32 @@ TEST_F(Path, ProgressBetweenTheChordAndCurveTotalsGivesTheLastPoint) {
     const glm::vec3 at = path.GetPositionByPath((chords + path.length) / 2);
     EXPECT_NEAR(at.x, 0.0f, 1e-4);
     EXPECT_NEAR(at.z, 20.0f, 1e-4);
+}
+
+// The position at a progress is, to the bit, the curve of the segment whose chord holds it, at the share of that
+// chord; the curve's neighbours stop at the path's end and at a missing point object.
+TEST_F(Path, ProgressLandsOnItsSegmentsCurveExactly) {
+    PathController& path =
+        make({{0, 0, 0}, {7.3f, 1.1f, 2}, {9, -0.4f, 11.7f}, {3.2f, 2, 19}, {-4.1f, 0.3f, 22.6f}, {-9, 1, 30}});
+    auto expected = [&path](float progress, int usable) {
+        progress = std::clamp(progress, 0.0f, path.SegmentLength.back());
+        float a = 0;
+        for (int i = 1; i < usable; ++i) {
+            const glm::vec3 from = path.pathPoints[static_cast<std::size_t>(i) - 1]->transform().position();
+            const float b = a + glm::distance(from, path.pathPoints[static_cast<std::size_t>(i)]->transform().position());
+            if (progress <= b) return path.GetPositionOnSpline((progress - a) / (b - a), i - 1);
+            a = b;
+        }
+        return path.pathPoints[path.pathPoints.size() - 1]->transform().position();
+    };
+    path.CalcLength();
+    for (float progress : {0.0f, 0.5f, 7.0f, 7.9f, 13.3f, 20.0f, 26.1f, 33.3f, 38.0f})
+        EXPECT_EQ(path.GetPositionByPath(progress), expected(progress, 6)) << "progress " << progress;
+    path.pathPoints[3]->destroy();
+    world.frame(0.016);
+    path.CalcLength();
+    for (float progress : {0.5f, 9.0f, 13.3f, 17.0f})
+        EXPECT_EQ(path.GetPositionByPath(progress), expected(progress, 3)) << "progress " << progress << " before the gap";
 }
 
 TEST_F(Path, CoincidingPointsDoNotDivideByZero) {
