@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -132,12 +134,98 @@ TEST(NotificationBus, ADeliveryFromInsideAnotherLeavesTheOuterOneToFinishWithIts
     EXPECT_EQ(calls, (std::vector<std::string>{"inner"}));
 }
 
+TEST(NotificationBus, ANoticeAboutAnObjectPassesByOnlyTheHandlersThatHeedAnother) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    int tankA = 0, tankB = 0;
+    Listener anyone{"anyone", &calls}, ofA{"ofA", &calls}, ofB{"ofB", &calls}, alsoOfA{"alsoOfA", &calls};
+    const auto type = NotificationType::UpdateSteerInput;
+    bus.subscribe(type, NotificationHandler(&ofB, &Listener::OnEvent).onlyAbout(&tankB));
+    bus.subscribe(type, NotificationHandler(&ofA, &Listener::OnEvent).onlyAbout(&tankA));
+    bus.subscribe(type, NotificationHandler(&anyone, &Listener::OnEvent));
+    bus.subscribe(type, NotificationHandler(&alsoOfA, &Listener::OnEvent).onlyAbout(&tankA));
+    bus.subscribe(type, NotificationHandler(&alsoOfA, &Listener::OnEvent));  // the same handler: changes nothing
+
+    const std::vector<std::string> all{"ofB", "ofA", "anyone", "alsoOfA"};
+    const std::pair<const void*, std::vector<std::string>> cases[] = {
+        {&tankA, {"ofA", "anyone", "alsoOfA"}},
+        {&tankB, {"ofB", "anyone"}},
+        {&calls, {"anyone"}},  // an object nobody heeds
+        {nullptr, all},        // about no object named: as dispatch
+    };
+    for (const auto& [about, expected] : cases) {
+        calls.clear();
+        bus.dispatchAbout(type, about, {});
+        EXPECT_EQ(calls, expected) << "in the set's order";
+    }
+    calls.clear();
+    bus.dispatch(type);
+    EXPECT_EQ(calls, all) << "a plain dispatch still reaches every handler";
+    EXPECT_EQ(bus.subscriberCount(type), 4u);
+
+    bus.unsubscribe(type, NotificationHandler(&ofA, &Listener::OnEvent));  // untagged, as it was subscribed tagged
+    calls.clear();
+    bus.dispatchAbout(type, &tankA, {});
+    EXPECT_EQ(calls, (std::vector<std::string>{"anyone", "alsoOfA"}));
+}
+
+TEST(NotificationBus, ARemovalDuringANoticeAboutAnObjectTakesEffectFromTheNextOne) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    int tank = 0, otherTank = 0;
+    Listener second{"second", &calls}, elsewhere{"elsewhere", &calls};
+    Listener first{"first", &calls, &bus, &second};
+    const auto type = NotificationType::UpdateActualTankSpeed;
+    bus.subscribe(type, NotificationHandler(&first, &Listener::OnEventRemovingVictim).onlyAbout(&tank));
+    bus.subscribe(type, NotificationHandler(&elsewhere, &Listener::OnEvent).onlyAbout(&otherTank));
+    bus.subscribe(type, NotificationHandler(&second, &Listener::OnEvent).onlyAbout(&tank));
+    bus.dispatchAbout(type, &tank, {});
+    bus.dispatchAbout(type, &tank, {});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
+}
+
 /// A behaviour that counts the notifications it hears.
 class Hearer final : public DIBehaviour {
 public:
     int heard = 0;
     void OnHeard(NotificationType, const NotificationParams&) { ++heard; }
 };
+
+/// A behaviour that sends notices about its own object and notes the values of every one it is handed.
+class Mover final : public DIBehaviour {
+public:
+    std::vector<float> heard;
+    NotificationParams kept;
+    void OnMoved(NotificationType, const NotificationParams& params) {
+        heard.push_back(std::any_cast<float>(ParamAs<std::vector<std::any>>(params)[1]));
+    }
+};
+
+TEST(DIBehaviourSubscriptions, AKeptNoticeReachesTheHandlersAboutItsObjectAndThoseAboutNone) {
+    engine::World world;
+    const auto type = NotificationType::UpdateElevatorInput;
+    Mover& a = world.createObject("a").addComponent<Mover>();
+    Mover& b = world.createObject("b").addComponent<Mover>();
+    Hearer& hud = world.createObject("hud").addComponent<Hearer>();
+    a.subscribeAbout(type, &Mover::OnMoved);
+    b.subscribeAbout(type, &Mover::OnMoved);
+    hud.subscribe(type, &Hearer::OnHeard);
+    a.dispatchKept(type, a.kept, 1.5f);
+    b.dispatchKept(type, b.kept, 2.5f);
+    a.dispatchKept(type, a.kept, 3.5f);
+    EXPECT_EQ(a.heard, (std::vector<float>{1.5f, 3.5f}));
+    EXPECT_EQ(b.heard, (std::vector<float>{2.5f}));
+    EXPECT_EQ(hud.heard, 3);
+
+    a.gameObject().destroy();
+    world.frame(0.016);
+    b.dispatchKept(type, b.kept, 4.5f);
+    EXPECT_EQ(b.heard, (std::vector<float>{2.5f, 4.5f}));
+    EXPECT_EQ(hud.heard, 4);
+    b.gameObject().destroy();
+    hud.gameObject().destroy();
+    world.frame(0.016);
+}
 
 TEST(DIBehaviourSubscriptions, LeaveTheBusWhenTheBehaviourIsDestroyed) {
     engine::World world;

@@ -133,7 +133,7 @@ void BaseWeaponController::onAppInitialized() {
     using framework::NotificationType;
     for (NotificationType type : {NotificationType::UpdateActualTankSpeed, NotificationType::UpdateSteerInput,
                                   NotificationType::UpdateElevatorInput, NotificationType::PlayerFire})
-        subscribe(type, &BaseWeaponController::OnMovement);
+        subscribeAbout(type, &BaseWeaponController::OnMovement);
     addRpc("FireRPC", [this](const ValueList& a, const RpcInfo& info) {
         const auto* type = a.size() == 1 ? a[0].get<std::int32_t>() : nullptr;
         if (!type || (*type != 0 && *type != 1) || !relayView()->fromController(info)) return;

@@ -115,6 +115,9 @@ public:
         _dispatcher.unsubscribe(type, handler);
     }
     void dispatch(NotificationType type, const NotificationParams& params = {}) override { _dispatcher.dispatch(type, params); }
+    void dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) override {
+        _dispatcher.dispatchAbout(type, about, params);
+    }
     /// How many handlers a kind of notification has: whether anything would answer it.
     std::size_t subscriberCount(NotificationType type) const { return _dispatcher.subscriberCount(type); }
 

@@ -37,7 +37,7 @@ void DIBehaviour::dispatchKept(NotificationType type, NotificationParams& kept, 
         (*list)[1] = value;
     else
         kept = std::vector<std::any>{&gameObject(), value};
-    dispatch(type, kept);
+    App::SharedNotificationDispatcher().dispatchAbout(type, &gameObject(), kept);
 }
 
 void DIBehaviour::onDestroy() {

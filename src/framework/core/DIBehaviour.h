@@ -22,12 +22,19 @@ public:
     void dispatch(NotificationType type, const NotificationParams& params = {});
     /// Dispatches {this behaviour's object, `value`} through the list that `kept` holds from the last such notice,
     /// refilling only the value: a notice sent every frame or step would otherwise cost two allocations each time.
+    /// It is a notice about that object, which the handlers subscribed with subscribeAbout for another never hear.
     void dispatchKept(NotificationType type, NotificationParams& kept, float value);
 
     /// subscribe(type, &MyScreen::OnShow) for a handler of this object.
     template <class T>
     void subscribe(NotificationType type, void (T::*operation)(NotificationType, const NotificationParams&)) {
         subscribe(type, NotificationHandler(static_cast<T*>(this), operation));
+    }
+    /// subscribe for a handler that ignores the notices about any object but this behaviour's own, so that those
+    /// dispatched about another with dispatchKept pass it by. Unsubscribing it is as for any other.
+    template <class T>
+    void subscribeAbout(NotificationType type, void (T::*operation)(NotificationType, const NotificationParams&)) {
+        subscribe(type, NotificationHandler(static_cast<T*>(this), operation).onlyAbout(&gameObject()));
     }
     template <class T>
     void unsubscribe(NotificationType type, void (T::*operation)(NotificationType, const NotificationParams&)) {

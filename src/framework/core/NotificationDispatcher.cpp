@@ -35,10 +35,14 @@ bool HandlerSet::remove(const NotificationHandler& handler) {
 }
 
 void HandlerSet::reorder() {
-    auto ordered = std::make_shared<std::vector<NotificationHandler>>();
-    ordered->reserve(_count);
-    for (const auto& slot : _slots)
-        if (slot) ordered->push_back(*slot);
+    auto ordered = std::make_shared<HandlerList>();
+    ordered->handlers.reserve(_count);
+    ordered->heeded.reserve(_count);
+    for (const auto& slot : _slots) {
+        if (!slot) continue;
+        ordered->handlers.push_back(*slot);
+        ordered->heeded.push_back(slot->about());
+    }
     _ordered = std::move(ordered);
 }
 
@@ -52,12 +56,17 @@ void NotificationDispatcher::unsubscribe(NotificationType type, const Notificati
 }
 
 void NotificationDispatcher::dispatch(NotificationType type, const NotificationParams& params) {
+    dispatchAbout(type, nullptr, params);
+}
+
+void NotificationDispatcher::dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) {
     auto it = _subscriptions.find(type);
     if (it == _subscriptions.end()) return;
     // Handlers may subscribe and unsubscribe during the delivery, and dispatch in turn; it goes to those subscribed
     // when it began, whose list it holds until it ends.
-    const std::shared_ptr<const std::vector<NotificationHandler>> handlers = it->second.ordered();
-    for (const NotificationHandler& handler : *handlers) handler(type, params);
+    const std::shared_ptr<const HandlerList> list = it->second.ordered();
+    for (std::size_t i = 0; i < list->handlers.size(); ++i)
+        if (NotificationHandler::Heeds(list->heeded[i], about)) list->handlers[i](type, params);
 }
 
 std::size_t NotificationDispatcher::subscriberCount(NotificationType type) const {

@@ -9,6 +9,13 @@
 
 namespace framework {
 
+/// The handlers of a set at one moment, in set order, and beside them the object each heeds alone (null for any):
+/// a notice about one tank passes by the handlers of the others reading one short row, not their handlers.
+struct HandlerList {
+    std::vector<NotificationHandler> handlers;
+    std::vector<const void*> heeded;
+};
+
 /// An ordered set of handlers: in order of subscription, except that a handler added after removals takes the
 /// place freed by the most recent removal.
 class HandlerSet {
@@ -18,10 +25,10 @@ public:
     /// False when the handler was not there.
     bool remove(const NotificationHandler& handler);
     bool contains(const NotificationHandler& handler) const;
-    std::vector<NotificationHandler> snapshot() const { return *_ordered; }
+    std::vector<NotificationHandler> snapshot() const { return _ordered->handlers; }
     /// The handlers in set order. The list never changes: adding or removing makes a new one, so a holder of
     /// this one, such as a delivery under way, keeps the handlers of the moment it took it.
-    std::shared_ptr<const std::vector<NotificationHandler>> ordered() const { return _ordered; }
+    std::shared_ptr<const HandlerList> ordered() const { return _ordered; }
     bool empty() const { return _count == 0; }
     std::size_t size() const { return _count; }
 
@@ -32,7 +39,7 @@ private:
     std::vector<std::size_t> _free;
     std::size_t _count = 0;
     // Made again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers.
-    std::shared_ptr<const std::vector<NotificationHandler>> _ordered = std::make_shared<const std::vector<NotificationHandler>>();
+    std::shared_ptr<const HandlerList> _ordered = std::make_shared<const HandlerList>();
 };
 
 /// The application's one notification bus. Delivery is synchronous: every handler subscribed at the moment of the
@@ -43,6 +50,7 @@ public:
     void subscribe(NotificationType type, const NotificationHandler& handler) override;
     void unsubscribe(NotificationType type, const NotificationHandler& handler) override;
     void dispatch(NotificationType type, const NotificationParams& params = {}) override;
+    void dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) override;
 
     std::size_t subscriberCount(NotificationType type) const;
 

@@ -16,6 +16,9 @@ using NotificationParams = std::any;
 
 /// A subscriber's handler: one operation of one object. Two handlers are the same when they call the same operation
 /// on the same object, so a set holds each at most once.
+///
+/// A handler may also name the one object whose notices it heeds (see onlyAbout), so that a dispatch about another
+/// object can pass it by without touching its receiver.
 class NotificationHandler {
 public:
     template <class T>
@@ -33,6 +36,18 @@ public:
 
     const void* receiver() const { return _receiver; }
 
+    /// This handler, telling the bus that it ignores every notice about an object other than `about`. The handler
+    /// must still check what it is given: a notice dispatched without naming its object reaches it all the same.
+    NotificationHandler onlyAbout(const void* about) const {
+        NotificationHandler tagged = *this;
+        tagged._about = about;
+        return tagged;
+    }
+    /// The one object whose notices this handler heeds, or null when it heeds them all.
+    const void* about() const { return _about; }
+    /// Whether a notice about `object` (null: about no object named) may concern a handler that heeds `heeded`.
+    static bool Heeds(const void* heeded, const void* object) { return !heeded || !object || heeded == object; }
+
 private:
     // The operation is called back out of its bytes, so that a handler copies as plain values: a subscription set
     // copies its handlers into a new list on every change.
@@ -47,6 +62,7 @@ private:
     std::type_index _receiverType;
     std::array<unsigned char, 2 * sizeof(void*)> _operation{};
     void (*_call)(const NotificationHandler&, NotificationType, const NotificationParams&);
+    const void* _about = nullptr;  ///< Compared, never followed; not part of the handler's identity.
 };
 
 /// Subscribing to, unsubscribing from and dispatching on the notification bus.
@@ -56,6 +72,9 @@ public:
     virtual void subscribe(NotificationType type, const NotificationHandler& handler) = 0;
     virtual void unsubscribe(NotificationType type, const NotificationHandler& handler) = 0;
     virtual void dispatch(NotificationType type, const NotificationParams& params = {}) = 0;
+    /// Dispatches a notice about the object `about`: as dispatch, except that the handlers that heed only another
+    /// object, which would ignore it, are not called.
+    virtual void dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) = 0;
 };
 
 /// Reads a parameter as a T; throws std::bad_any_cast naming nothing more when it is not one.
