@@ -171,6 +171,56 @@ TEST_F(CanvasLayoutTest, AStillInterfaceStaysPutUntilTheWindowOrTheCanvasMoves) 
         EXPECT_NEAR(fitted[i], kLeft + 110 * static_cast<float>(i), 1e-3f) << "cell " << i;
 }
 
+TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
+    // Beside the bar: a panel with an element on its left edge and one at its centre holding a dot, and a badge.
+    GameObject& panel = element(*root, "Panel", {0, 200}, {400, 100});
+    GameObject& left = element(panel, "Left", {0, 0}, {20, 20});
+    RectOf(left)->setAnchors({0, 0.5f}, {0, 0.5f});
+    GameObject& middle = element(panel, "Middle", {0, 0}, {20, 20});
+    GameObject& dot = element(middle, "Dot", {0, 0}, {4, 4});
+    GameObject& badge = element(*root, "Badge", {-300, 0}, {40, 40});
+    canvasSystem.layout();
+    // The canvas, fitted to the screen, and the bar's group, which writes its cells, are laid out every time.
+    constexpr std::uint32_t kEveryTime = 2 + 3;
+    const auto laidOut = [&] {
+        canvasSystem.layout();
+        return canvasSystem.lastLaidOut();
+    };
+    EXPECT_EQ(laidOut(), kEveryTime) << "the panel, what it holds and the badge stand still";
+
+    badge.transform().setLocalPosition({-250, 10, 0});
+    EXPECT_EQ(laidOut(), kEveryTime + 1) << "the moved badge";
+    EXPECT_EQ(RectOf(badge)->anchoredPosition(), vec2(-250, 10));
+    EXPECT_EQ(laidOut(), kEveryTime);
+
+    RectOf(panel)->setSizeDelta({600, 100});
+    EXPECT_EQ(laidOut(), kEveryTime + 3) << "the panel and its children, not the dot, whose parent kept its rectangle";
+    EXPECT_EQ(vec2(left.transform().position()), vec2(340, 560));
+    EXPECT_EQ(vec2(middle.transform().position()), vec2(640, 560));
+    EXPECT_EQ(vec2(dot.transform().position()), vec2(640, 560));
+    EXPECT_EQ(laidOut(), kEveryTime);
+
+    RectOf(*cells[0])->setSizeDelta({150, 100});
+    EXPECT_EQ(laidOut(), kEveryTime);
+    EXPECT_EQ(lefts(), (std::vector<float>{kLeft, kLeft + 160, kLeft + 270})) << "the group's cells";
+    row->setSpacing(0);
+    EXPECT_EQ(laidOut(), kEveryTime);
+    EXPECT_EQ(lefts(), (std::vector<float>{kLeft, kLeft + 150, kLeft + 250}));
+
+    canvasSystem.setScreenSize({2560, 1440});
+    EXPECT_EQ(canvasSystem.lastLaidOut(), kEveryTime) << "the canvas keeps its size in its own units, only its scale";
+    EXPECT_EQ(vec2(dot.transform().position()), vec2(1280, 1120));
+    EXPECT_EQ(vec2(badge.transform().position()), vec2(780, 740));
+
+    // A rectangle put in place of one destroyed hears the moves of its transform.
+    RectOf(badge)->destroy();
+    world.frame(1.0 / 30, false);
+    badge.addComponent<RectTransform>().setSizeDelta({40, 40});
+    EXPECT_EQ(laidOut(), 10u) << "every element of the trees found anew";
+    badge.transform().setLocalPosition({100, 0, 0});
+    EXPECT_EQ(laidOut(), kEveryTime + 1) << "the badge, moved again";
+}
+
 TEST_F(CanvasLayoutTest, ShellsAndEffectsOutsideTheInterfaceLeaveItsVersionAlone) {
     const std::uint64_t interface = world.interfaceVersion(), hierarchy = world.hierarchyVersion();
     GameObject& shell = world.createObject("Shell");

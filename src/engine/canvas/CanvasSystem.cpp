@@ -17,7 +17,7 @@
 
 namespace engine {
 
-CanvasSystem::CanvasSystem(World& world) : _world(world), _events(*this) {
+CanvasSystem::CanvasSystem(World& world) : _world(world), _events(*this), _marks(std::make_shared<LayoutMarks>()) {
     // Canvases that woke before the system was there.
     for (Canvas* canvas : world.findObjectsOfType<Canvas>(true))
         if (canvas->awoken()) _awake.push_back(canvas);
@@ -73,6 +73,8 @@ void CanvasSystem::refreshPlans() const {
     for (std::size_t i = 0; same && i < placed.size(); ++i) same = placed[i].second == _plans[i].canvas;
     if (same) return;
     _seenInterface = _world.interfaceVersion();
+    // The elements of the trees found before mark nothing from here on.
+    ++_marks->trees;
     _plans.clear();
     _nodes.clear();
     _layoutGroups.clear();
@@ -86,6 +88,10 @@ void CanvasSystem::refreshPlans() const {
     // Only the changes around rectangles count towards the interface's version: a tree with an object that has
     // none is found again whenever anything in the world changes shape.
     _coarse = std::any_of(_nodes.begin(), _nodes.end(), [](const Node& node) { return !node.rect; });
+    // Every node of trees found anew is laid out once.
+    _marks->marks.assign(_nodes.size(), LayoutMarks::kWritten);
+    for (std::size_t i = 0; i < _nodes.size(); ++i)
+        if (_nodes[i].layoutGroupCount > 0) _marks->marks[i] |= LayoutMarks::kArranges;
     _rects.assign(_nodes.size(), std::nullopt);
     _contexts.assign(_nodes.size(), DrawContext{});
     _blocks.assign(_nodes.size(), 0);
@@ -96,7 +102,7 @@ void CanvasSystem::planNode(GameObject& object, int parent) const {
     Node node{};
     node.object = &object;
     node.rect = RectOf(object);
-    node.transform = &object.transform();
+    if (node.rect) node.rect->markAt(_marks, static_cast<std::uint32_t>(index));
     node.parent = parent;
     node.layoutGroups = static_cast<std::uint32_t>(_layoutGroups.size());
     for (LayoutGroup* group : object.getComponents<LayoutGroup>()) _layoutGroups.push_back(group);
@@ -132,27 +138,51 @@ std::vector<Canvas*> CanvasSystem::canvases() const {
     return sorted;
 }
 
-// Lays out each canvas's tree from the top: an object's rectangle, then its groups, which arrange its children
-// before those are laid out, each child in the rectangle of its parent; nothing below changes a rectangle above.
 void CanvasSystem::layout() {
+    _laidOut = 0;
     for (const Plan* plan : shownPlans()) {
         plan->canvas->fitScreen(_screen);
-        const RectTransform* rect = _nodes[plan->first].rect;
-        const RectTransform* above = rect ? rect->parentRect() : nullptr;
-        const std::optional<Rect> top = above ? std::optional<Rect>(above->rect()) : std::nullopt;
-        for (std::uint32_t i = plan->first; i < plan->end; ++i) {
-            const Node& node = _nodes[i];
-            const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];
-            // Most elements stand still: they are told apart here, without a call for each.
-            if (node.rect && !node.rect->standsIn(parent, vec2(node.transform->localPosition())))
-                node.rect->applyLayoutIn(parent);
-            for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
-                if (LayoutGroup* group = _layoutGroups[g]; group->isActiveAndEnabled())
-                    World::safeCall("layout", [&] { group->arrange(); });
-            // Only the children read a node's rectangle, and most nodes are leaves.
-            if (node.end > i + 1) _rects[i] = node.rect ? std::optional<Rect>(node.rect->rectIn(parent)) : std::nullopt;
-        }
+        layout(*plan);
     }
+}
+
+// Lays out a canvas's tree from the top: an object's rectangle, then its groups, which arrange its children before
+// those are laid out, each child in the rectangle of its parent; nothing below changes a rectangle above. An
+// unmarked node would be laid out where it stands, in the rectangle its parent kept: the pass reads its mark alone.
+void CanvasSystem::layout(const Plan& plan) {
+    std::vector<std::uint8_t>& marks = _marks->marks;
+    const RectTransform* rect = _nodes[plan.first].rect;
+    const RectTransform* above = rect ? rect->parentRect() : nullptr;
+    const std::optional<Rect> top = above ? std::optional<Rect>(above->rect()) : std::nullopt;
+    if (top != plan.top) {
+        plan.top = top;
+        marks[plan.first] |= LayoutMarks::kWritten;
+    }
+    for (std::uint32_t i = plan.first; i < plan.end; ++i) {
+        if (!marks[i]) continue;
+        ++_laidOut;
+        const Node& node = _nodes[i];
+        const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];
+        const bool written = (marks[i] & LayoutMarks::kWritten) != 0;
+        if (written && node.rect) node.rect->applyLayoutIn(parent);
+        // The layout's own write of the position marked the node again.
+        marks[i] &= ~LayoutMarks::kWritten;
+        for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
+            if (LayoutGroup* group = _layoutGroups[g]; group->isActiveAndEnabled())
+                World::safeCall("layout", [&] { group->arrange(); });
+        // Only the children read a node's rectangle, and most nodes are leaves. A group that sized its own node
+        // marked it again: its rectangle is worked out anew now, as its children are laid out in it next.
+        if (node.end == i + 1 || !(written || (marks[i] & LayoutMarks::kWritten))) continue;
+        const std::optional<Rect> laidOut = node.rect ? std::optional<Rect>(node.rect->rectIn(parent)) : std::nullopt;
+        if (laidOut == _rects[i]) continue;
+        _rects[i] = laidOut;
+        markChildren(i);
+    }
+}
+
+void CanvasSystem::markChildren(std::uint32_t node) {
+    for (std::uint32_t child = node + 1; child < _nodes[node].end; child = _nodes[child].end)
+        _marks->marks[child] |= LayoutMarks::kWritten;
 }
 
 void CanvasSystem::walk(const std::function<void(const Visit&)>& visit) const {

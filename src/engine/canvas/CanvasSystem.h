@@ -21,6 +21,7 @@ class CanvasRenderer;
 class Graphic;
 class LayoutGroup;
 class RectTransform;
+struct LayoutMarks;
 
 /// The interface's part of the frame: lays out every canvas after the late step, draws them after the scene in
 /// one batch, and hit-tests taps for the event system. Until a window reports its size it assumes 1280 x 720.
@@ -47,6 +48,8 @@ public:
 
     /// Lays out every canvas now: sizes, anchors and layout groups.
     void layout();
+    /// How many elements the last layout visited: those it had to lay out again and those with layout groups.
+    std::uint32_t lastLaidOut() const { return _laidOut; }
     /// The shown root canvases, in drawing order.
     std::vector<Canvas*> canvases() const;
 
@@ -82,8 +85,6 @@ private:
     struct Node {
         GameObject* object;
         RectTransform* rect;
-        /// The object's transform, read by the layout's check for a still element without going through the rectangle.
-        const Transform* transform;
         int parent;         ///< Index of the parent's node, -1 for the canvas.
         std::uint32_t end;  ///< One past the last node below this one.
         std::uint32_t layoutGroups, layoutGroupCount;
@@ -95,12 +96,18 @@ private:
     struct Plan {
         Canvas* canvas;
         std::uint32_t first, end;
+        /// The rectangle above the canvas that the last layout worked in, if any.
+        mutable std::optional<Rect> top;
     };
     /// Finds the canvases' trees again when the world's hierarchy changed since they were last found.
     void refreshPlans() const;
     void planNode(GameObject& object, int parent) const;
     /// The plans of the shown root canvases, in drawing order.
     const std::vector<const Plan*>& shownPlans() const;
+    /// Lays out the marked nodes of one canvas's tree and clears their marks.
+    void layout(const Plan& plan);
+    /// Marks the children of a node whose rectangle changed.
+    void markChildren(std::uint32_t node);
 
     World& _world;
     vec2 _screen{1280, 720};
@@ -128,7 +135,13 @@ private:
     mutable std::vector<CanvasGroup*> _groups;
     mutable std::vector<Graphic*> _graphics;
     mutable std::vector<const Plan*> _shown;
-    // Scratch of a pass: each node's rectangle (layout) or the context that its children start from (drawing).
+    // Which nodes the layout must visit: those whose rectangle's fields, transform or parent's rectangle changed
+    // since they were last laid out. Only a marked node's objects are read; most stand still frame after frame.
+    std::shared_ptr<LayoutMarks> _marks;
+    std::uint32_t _laidOut = 0;
+    // Each node's rectangle as the last layout of it left it, read by its children: those of a node without
+    // children stay empty. Scratch of the drawing: the context that each node's children start from, and whether
+    // it takes taps.
     mutable std::vector<std::optional<Rect>> _rects;
     mutable std::vector<DrawContext> _contexts;
     mutable std::vector<char> _blocks;

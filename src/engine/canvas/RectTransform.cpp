@@ -19,7 +19,7 @@ void RectTransform::SizesWritten() { ++gSizeWrites; }
 
 void RectTransform::describe(Fields& fields) {
     // Loading, copying and animation clips write the fields through here.
-    _fieldsChanged = true;
+    fieldsWritten();
     SizesWritten();
     fields.add("anchorMin", _anchorMin);
     fields.add("anchorMax", _anchorMax);
@@ -119,7 +119,7 @@ void RectTransform::relayout(Change change) {
     const vec2 anchorMin = _anchorMin, anchorMax = _anchorMax, sizeDelta = _sizeDelta;
     change();
     if (_anchorMin != anchorMin || _anchorMax != anchorMax || _sizeDelta != sizeDelta) SizesWritten();
-    _fieldsChanged = true;
+    fieldsWritten();
     applyLayoutIn(parent);
 }
 
@@ -146,7 +146,7 @@ void RectTransform::setAnchoredPosition(vec2 position) {
     // The new position replaces any move of the transform before it, rather than being read back over by it.
     _written.reset();
     _anchoredPosition = position;
-    _fieldsChanged = true;
+    fieldsWritten();
     applyLayout();
 }
 
@@ -169,7 +169,7 @@ void RectTransform::stretch() {
     _anchorMax = vec2(1);
     _anchoredPosition = vec2(0);
     _sizeDelta = vec2(0);
-    _fieldsChanged = true;
+    fieldsWritten();
     applyLayout();
 }
 

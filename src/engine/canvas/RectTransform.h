@@ -6,9 +6,23 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
+
+/// The layout's marks of the elements it must visit again, one for each element of the canvases' trees as last
+/// found. The elements set their own, so that the layout passes over the others without reading them; shared, so
+/// that an element outliving the layout marks nothing.
+struct LayoutMarks {
+    /// Something the element is laid out from was written since its last layout.
+    static constexpr std::uint8_t kWritten = 1;
+    /// The element has layout groups, which arrange its children every time from what marks nothing.
+    static constexpr std::uint8_t kArranges = 2;
+    std::uint64_t trees = 0;  ///< Counts the findings of the trees: an element of an older one has no mark.
+    std::vector<std::uint8_t> marks;
+};
 
 /// Places an interface element inside its parent's rectangle: anchors and pivot are fractions of the parent's
 /// size, the anchored position and size delta are canvas units. The layout writes the object's local position,
@@ -20,6 +34,7 @@ public:
 
     void describe(Fields& fields) override;
     bool placesInterface() const override { return true; }
+    void transformWritten() override { markForLayout(); }
 
     vec2 anchorMin() const { return _anchorMin; }
     vec2 anchorMax() const { return _anchorMax; }
@@ -51,7 +66,6 @@ public:
     Rect rectIn(const std::optional<Rect>& parent) const;
     /// Whether laying the element out in `parent` would leave it where it stands: no field written and no move of
     /// its transform (whose local position is given) since the last layout, which worked in the same rectangle.
-    /// Inline, as the layout asks it of every element twice a frame and most stand still.
     bool standsIn(const std::optional<Rect>& parent, vec2 localPosition) const {
         return !_fieldsChanged && _written && localPosition == *_written && _laidIn == parent;
     }
@@ -68,10 +82,25 @@ public:
     void overrideSize(std::optional<vec2> size) {
         if (size != _fixedSize) SizesWritten();
         _fixedSize = size;
-        _fieldsChanged = true;
+        fieldsWritten();
+    }
+
+    /// Where the layout keeps this element's mark, as it found the trees; the element sets it whenever anything
+    /// it is laid out from is written: a field, or its transform's local pose or parent.
+    void markAt(std::shared_ptr<LayoutMarks> marks, std::uint32_t index) {
+        _marks = std::move(marks);
+        _markIndex = index;
+        _markTrees = _marks->trees;
     }
 
 private:
+    void fieldsWritten() {
+        _fieldsChanged = true;
+        markForLayout();
+    }
+    void markForLayout() {
+        if (_marks && _marks->trees == _markTrees) _marks->marks[_markIndex] |= LayoutMarks::kWritten;
+    }
     vec2 anchorReference() const;
     vec2 anchorReferenceIn(const std::optional<Rect>& parent) const;
     /// The parent's rectangle, none when the parent has none.
@@ -82,8 +111,7 @@ private:
     /// A rectangle's anchors, size delta or imposed size may have changed: every size kept is stale.
     static void SizesWritten();
 
-    // What the layout's check for nothing changed reads, side by side at the front of the object: most elements
-    // stand still, and the check is all the layout does with them twice a frame.
+    // What the check for nothing changed reads, side by side at the front of the object.
     bool _fieldsChanged = true;    ///< A field may have been written since the last layout (setters and `describe`).
     std::optional<vec2> _written;  ///< The local position that the layout last wrote.
     std::optional<Rect> _laidIn;   ///< The parent's rectangle that layout worked in.
@@ -101,6 +129,9 @@ private:
     mutable std::uint64_t _sizeKeptAtWrite = 0;
     mutable std::uint64_t _sizeKeptInShape = 0;
     mutable vec2 _sizeKept{0};
+    std::shared_ptr<LayoutMarks> _marks;
+    std::uint64_t _markTrees = 0;
+    std::uint32_t _markIndex = 0;
 };
 
 /// The rectangle of an object, or null when it has none.

@@ -76,6 +76,9 @@ public:
     /// Whether this component places its object in an interface's layout, as a rectangle does: the world counts
     /// changes to the tree around such objects apart (World::interfaceVersion).
     virtual bool placesInterface() const { return false; }
+    /// The object's local pose was written or it took another parent. Called on the object's first live component
+    /// that places interface elements, whose layout must hear of the move.
+    virtual void transformWritten() {}
 
 protected:
     Component() = default;

@@ -14,6 +14,7 @@ GameObject::GameObject(World& world, std::string name) : _world(world), _name(st
 GameObject::~GameObject() {
     // Children first, then components, each in reverse order of creation. No transform below walks up from here on.
     _transform._children.clear();
+    _placer = nullptr;
     while (!_children.empty()) _children.pop_back();
     while (!_components.empty()) _components.pop_back();
 }
@@ -187,7 +188,10 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     ref._gameObject = this;
     ref._transform = &_transform;
     _components.push_back(std::move(component));
-    if (ref.placesInterface()) _interface = true;
+    if (ref.placesInterface()) {
+        _interface = _transform._placesInterface = true;
+        if (!_placer) _placer = &ref;
+    }
     shapeChanged();
     if (_activeInHierarchy) _world.activated(ref);
     return ref;

@@ -160,6 +160,9 @@ private:
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    /// The first live component that places interface elements, told of the transform's moves: kept apart, as a
+    /// moving element's other components have nothing to hear.
+    Component* _placer = nullptr;
 };
 
 template <class T>

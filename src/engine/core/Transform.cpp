@@ -21,13 +21,19 @@ std::uint64_t Transform::NextStamp() { return gStamps.fetch_add(1, std::memory_o
 
 void Transform::touch() {
     if (_counted) CountMove();
+    if (_placesInterface) tellInterface();
     stampLocal();
     invalidate();
 }
 
 void Transform::reparented() {
+    if (_placesInterface) tellInterface();
     stampLocal();
     invalidate();
+}
+
+void Transform::tellInterface() {
+    if (Component* placer = _owner._placer) placer->transformWritten();
 }
 
 void Transform::stampLocal() {

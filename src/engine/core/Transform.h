@@ -105,6 +105,8 @@ private:
     static constexpr std::uint64_t kUnstamped = 0;
 
     void touch();
+    /// Tells the object's component that places it in an interface of a move (Component::transformWritten).
+    void tellInterface();
     /// Gives this transform a new local version, which those above it count as one below.
     void stampLocal();
     /// The object took another parent: its world pose is worked out anew, and its local pose counts as changed.
@@ -141,7 +143,8 @@ private:
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
     bool _counted = false;
-    bool _listed = false;  ///< In the world's list of stale watched transforms.
+    bool _placesInterface = false;  ///< The object lays out interface elements, which hear of its moves.
+    bool _listed = false;           ///< In the world's list of stale watched transforms.
     std::uint16_t _watchers = 0;
     std::uint64_t _localStamp = 0;
     std::uint64_t _belowStamp = 0;

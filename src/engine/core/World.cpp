@@ -350,9 +350,18 @@ void World::destroyNow(GameObject& object) {
 void World::destroyNow(Component& component) {
     endComponent(component, true);
     component.endLife();
-    auto& list = component._gameObject->_components;
+    GameObject& object = *component._gameObject;
+    auto& list = object._components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    component._gameObject->shapeChanged();
+    object.shapeChanged();
+    if (object._placer == &component) {
+        object._placer = nullptr;
+        for (const auto& c : list)
+            if (c.get() != &component && c->placesInterface() && !c->_destroyed) {
+                object._placer = c.get();
+                break;
+            }
+    }
     if (it != list.end()) list.erase(it);
 }
 
