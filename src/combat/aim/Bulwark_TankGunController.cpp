@@ -135,14 +135,18 @@ void Bulwark_TankGunController::UpdateTowerRotation(float dt) {
 void Bulwark_TankGunController::fixedUpdate() {
     if (!tank || !tank->canControl || !canControl || !barrel) return;
     engine::Transform& t = barrel->transform();
-    t.setLocalRotation(
+    const engine::quat stepped =
         t.localRotation() *
-        glm::angleAxis(glm::radians(StepToward(elevatorInput * kBarrelDegreesAStep, _pitchToAim)), engine::kRight));
-    const float x = engine::EulerPitch(t.localRotation());
+        glm::angleAxis(glm::radians(StepToward(elevatorInput * kBarrelDegreesAStep, _pitchToAim)), engine::kRight);
+    // The pitch of the stepped rotation as the transform would keep it, normalised; the barrel is written once, with
+    // the stepped rotation or with the limited pitch alone, which nearly every step comes to.
+    const float x = engine::EulerPitch(glm::normalize(stepped));
     if (x > 0 && x < 180)
         t.setLocalEulerAngles({std::min(x, minimumElevationLimit), 0, 0});
     else if (x > 180 && x < 360)
         t.setLocalEulerAngles({std::max(x - 360, -maximumElevationLimit), 0, 0});
+    else
+        t.setLocalRotation(stepped);
 }
 
 }  // namespace combat

@@ -22,9 +22,9 @@ void PathTankGunController::onAppInitialized() {
 
 void PathTankGunController::UpdateTowerAfterTankRotation() {
     if (!mainGun) return;
-    const engine::vec3 hull = transform().localEulerAngles();
+    const float yaw = engine::EulerYaw(transform().localRotation());
     if (_lastBodyRotation != engine::vec3(0)) {
-        float d = _lastBodyRotation.y - hull.y;
+        float d = _lastBodyRotation.y - yaw;
         if (d > 180)
             d -= 360;
         else if (d < -180)
@@ -34,7 +34,9 @@ void PathTankGunController::UpdateTowerAfterTankRotation() {
             turret.setLocalRotation(turret.localRotation() * engine::HeadingRotation(d));
         }
     }
-    _lastBodyRotation = hull;
+    // Only the heading is read back. The other two angles decide only whether the hull's angles were all zero, which
+    // a heading other than zero already denies: they are worked out for a hull that faces straight ahead alone.
+    _lastBodyRotation = yaw != 0 ? engine::vec3(0, yaw, 0) : transform().localEulerAngles();
 }
 
 void PathTankGunController::lateUpdate() {
