@@ -65,6 +65,33 @@ TEST_F(CanvasTest, DisabledButtonsAndGroupsDoNotClick) {
     EXPECT_EQ(clicks, 1) << "an inactive button is not there";
 }
 
+TEST_F(CanvasTest, AControlLooksDisabledJustWhileAnEnabledGroupAboveItTakesNoPresses) {
+    int clicks = 0;
+    GameObject& panel = element(*root, "Panel", {0, 0}, {400, 200});
+    GameObject& elsewhere = element(*root, "Elsewhere", {0, 0}, {400, 200});
+    Button& b = button(panel, "Play", {0, 0}, {200, 80}, clicks);
+    const auto dimmed = [&] {
+        world.frame(1.0 / 30, false);
+        return b.targetGraphic()->drawnColor(1) != Color(1, 1, 1, 1);
+    };
+    EXPECT_FALSE(dimmed());
+    CanvasGroup& group = panel.addComponent<CanvasGroup>();
+    EXPECT_FALSE(dimmed()) << "an interactable group";
+    group.setInteractable(false);
+    EXPECT_TRUE(dimmed()) << "the group stops taking presses";
+    group.setEnabled(false);
+    EXPECT_FALSE(dimmed()) << "a disabled group counts for nothing";
+    group.setEnabled(true);
+    EXPECT_TRUE(dimmed());
+    b.gameObject().setParent(&elsewhere);
+    EXPECT_FALSE(dimmed()) << "moved out from under it";
+    elsewhere.setParent(&panel);
+    EXPECT_TRUE(dimmed()) << "its new parent moved under it";
+    group.destroy();
+    world.frame(1.0 / 30, false);
+    EXPECT_FALSE(dimmed()) << "the group gone";
+}
+
 TEST_F(CanvasTest, AClickNeedsTheReleaseOverTheSameButtonAndNoDrag) {
     int clicks = 0;
     button(*root, "Play", {0, 0}, {200, 80}, clicks);

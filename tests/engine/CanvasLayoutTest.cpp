@@ -180,8 +180,9 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     GameObject& dot = element(middle, "Dot", {0, 0}, {4, 4});
     GameObject& badge = element(*root, "Badge", {-300, 0}, {40, 40});
     canvasSystem.layout();
-    // The canvas, fitted to the screen, and the bar's group, which writes its cells, are laid out every time.
-    constexpr std::uint32_t kEveryTime = 2 + 3;
+    // The bar's group, which writes its cells, is laid out every time; the canvas, fitted to the same screen each
+    // time, is not.
+    constexpr std::uint32_t kEveryTime = 1 + 3;
     const auto laidOut = [&] {
         canvasSystem.layout();
         return canvasSystem.lastLaidOut();
@@ -208,7 +209,7 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     EXPECT_EQ(lefts(), (std::vector<float>{kLeft, kLeft + 150, kLeft + 250}));
 
     canvasSystem.setScreenSize({2560, 1440});
-    EXPECT_EQ(canvasSystem.lastLaidOut(), kEveryTime) << "the canvas keeps its size in its own units, only its scale";
+    EXPECT_EQ(canvasSystem.lastLaidOut(), kEveryTime + 1) << "the canvas keeps its size in its own units, only its scale";
     EXPECT_EQ(vec2(dot.transform().position()), vec2(1280, 1120));
     EXPECT_EQ(vec2(badge.transform().position()), vec2(780, 740));
 
@@ -219,6 +220,31 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     EXPECT_EQ(laidOut(), 10u) << "every element of the trees found anew";
     badge.transform().setLocalPosition({100, 0, 0});
     EXPECT_EQ(laidOut(), kEveryTime + 1) << "the badge, moved again";
+}
+
+TEST_F(CanvasLayoutTest, AGroupWithNothingToPlaceIsLeftAloneUntilItHasAChildOrASettingChanges) {
+    const auto laidOut = [&] {
+        canvasSystem.layout();
+        return canvasSystem.lastLaidOut();
+    };
+    const std::uint32_t bar = laidOut();
+    GameObject& column = element(*root, "Column", {0, -200}, {100, 50});
+    VerticalLayoutGroup& group = column.addComponent<VerticalLayoutGroup>();
+    group.setPadding({0, 0, 5, 5});
+    canvasSystem.layout();
+    EXPECT_EQ(laidOut(), bar) << "an empty column";
+
+    GameObject& cell = element(column, "Cell", {0, 0}, {100, 20});
+    canvasSystem.layout();
+    EXPECT_EQ(RectOf(cell)->screenRect().y, 360 - 200 + 25 - 5 - 20) << "placed below the column's top padding";
+    EXPECT_EQ(laidOut(), bar + 2) << "the column and its cell";
+
+    cell.setActive(false);
+    canvasSystem.layout();
+    EXPECT_EQ(laidOut(), bar) << "its only cell hidden";
+    group.setFitContent(true);
+    canvasSystem.layout();
+    EXPECT_EQ(RectOf(column)->size().y, 10) << "told to fit its content, the empty column keeps its padding alone";
 }
 
 TEST_F(CanvasLayoutTest, ShellsAndEffectsOutsideTheInterfaceLeaveItsVersionAlone) {

@@ -53,11 +53,15 @@ void Canvas::onDestroy() {
 }
 
 void Canvas::fitScreen(vec2 pixels) {
-    if (!isRoot() || pixels.x <= 0 || pixels.y <= 0) return;
+    if (isRoot()) fitRoot(pixels, RectOf(gameObject()));
+}
+
+void Canvas::fitRoot(vec2 pixels, RectTransform* rect) {
+    if (pixels.x <= 0 || pixels.y <= 0) return;
     _scaleFactor = std::min(pixels.x / _referenceSize.x, pixels.y / _referenceSize.y);
-    RectTransform* rect = RectOf(gameObject());
     if (!rect) return;
-    rect->setPivot(vec2(0.5f));
+    // Fitted every frame: a write of what is already there would mark the root for the layout each time.
+    if (rect->pivot() != vec2(0.5f)) rect->setPivot(vec2(0.5f));
     rect->overrideSize(pixels / _scaleFactor);
     PlaceOnScreen(transform(), {pixels / 2.0f, 0}, _scaleFactor);
 }

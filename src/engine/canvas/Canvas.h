@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 /// The root of an interface drawn over the screen. It is laid out at the reference size and scaled so that the
 /// whole reference fits the window: a wider or taller window shows more canvas units, anchors place the rest.
 class Canvas final : public Component {
@@ -20,8 +22,10 @@ public:
 
     /// Screen pixels per canvas unit.
     float scaleFactor() const { return _scaleFactor; }
-    /// Fits the canvas to a window of `pixels`; the canvas system calls it whenever the window changes.
+    /// Fits the canvas to a window of `pixels`; the canvas system calls it before each layout.
     void fitScreen(vec2 pixels);
+    /// The same for a canvas known to be a root, given its rectangle, as the canvas system has both at hand.
+    void fitRoot(vec2 pixels, RectTransform* rect);
 
     bool isRoot() const;
 

@@ -91,7 +91,7 @@ void CanvasSystem::refreshPlans() const {
     // Every node of trees found anew is laid out once.
     _marks->marks.assign(_nodes.size(), LayoutMarks::kWritten);
     for (std::size_t i = 0; i < _nodes.size(); ++i)
-        if (_nodes[i].layoutGroupCount > 0) _marks->marks[i] |= LayoutMarks::kArranges;
+        if (arrangesEachTime(_nodes[i])) _marks->marks[i] |= LayoutMarks::kArranges;
     _rects.assign(_nodes.size(), std::nullopt);
     _contexts.assign(_nodes.size(), DrawContext{});
     _blocks.assign(_nodes.size(), 0);
@@ -121,6 +121,16 @@ void CanvasSystem::planNode(GameObject& object, int parent) const {
     _nodes[static_cast<std::size_t>(index)].end = static_cast<std::uint32_t>(_nodes.size());
 }
 
+bool CanvasSystem::arrangesEachTime(const Node& node) const {
+    // A group with no active child has nothing to place, and only one that fits its size to its content does
+    // anything; a child that wakes or comes changes the tree, which is then found again, and a group's setting
+    // written marks its node.
+    const bool hasChildren = node.end > static_cast<std::uint32_t>(&node - _nodes.data()) + 1;
+    for (std::uint32_t g = node.layoutGroups; g < node.layoutGroups + node.layoutGroupCount; ++g)
+        if (hasChildren || _layoutGroups[g]->fitsContent()) return true;
+    return false;
+}
+
 const std::vector<const CanvasSystem::Plan*>& CanvasSystem::shownPlans() const {
     refreshPlans();
     _shown.clear();
@@ -141,7 +151,7 @@ std::vector<Canvas*> CanvasSystem::canvases() const {
 void CanvasSystem::layout() {
     _laidOut = 0;
     for (const Plan* plan : shownPlans()) {
-        plan->canvas->fitScreen(_screen);
+        plan->canvas->fitRoot(_screen, _nodes[plan->first].rect);
         layout(*plan);
     }
 }

@@ -102,6 +102,8 @@ private:
     /// Finds the canvases' trees again when the world's hierarchy changed since they were last found.
     void refreshPlans() const;
     void planNode(GameObject& object, int parent) const;
+    /// Whether a node's layout groups arrange its children in every layout, whether or not it is marked.
+    bool arrangesEachTime(const Node& node) const;
     /// The plans of the shown root canvases, in drawing order.
     const std::vector<const Plan*>& shownPlans() const;
     /// Lays out the marked nodes of one canvas's tree and clears their marks.

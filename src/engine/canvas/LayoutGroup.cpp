@@ -25,6 +25,10 @@ void LayoutGroup::awake() {
     if (!RectOf(gameObject())) gameObject().addComponent<RectTransform>();
 }
 
+void LayoutGroup::settingsWritten() {
+    if (RectTransform* self = RectOf(gameObject())) self->markForLayout();
+}
+
 std::vector<RectTransform*> LayoutGroup::members() const {
     std::vector<RectTransform*> out;
     for (GameObject* child : gameObject().children())

@@ -13,13 +13,28 @@ public:
     void describe(Fields& fields) override;
     virtual void arrange() = 0;
 
-    void setPadding(vec4 leftRightTopBottom) { _padding = leftRightTopBottom; }
-    void setSpacing(float spacing) { _spacing = spacing; }
-    void setChildAlignment(int alignment) { _childAlignment = alignment; }
-    void setFitContent(bool fit) { _fitContent = fit; }
+    void setPadding(vec4 leftRightTopBottom) {
+        _padding = leftRightTopBottom;
+        settingsWritten();
+    }
+    void setSpacing(float spacing) {
+        _spacing = spacing;
+        settingsWritten();
+    }
+    void setChildAlignment(int alignment) {
+        _childAlignment = alignment;
+        settingsWritten();
+    }
+    void setFitContent(bool fit) {
+        _fitContent = fit;
+        settingsWritten();
+    }
+    bool fitsContent() const { return _fitContent; }
 
 protected:
     void awake() override;
+    /// Has the next layout arrange the group, which an empty one that does not fit its content skips otherwise.
+    void settingsWritten();
     /// The children that take part, in sibling order.
     std::vector<RectTransform*> members() const;
     /// Puts a child's rectangle at (x, y) from the group's top left corner, y down, with this size.
@@ -43,6 +58,7 @@ public:
         _controlHeight = height;
         _expandWidth = expandWidth;
         _expandHeight = expandHeight;
+        settingsWritten();
     }
 
 protected:
@@ -75,9 +91,18 @@ public:
 
     void describe(Fields& fields) override;
     void arrange() override;
-    void setCellSize(vec2 size) { _cellSize = size; }
-    void setColumns(int columns) { _columns = columns; }
-    void setCellSpacing(vec2 spacing) { _cellSpacing = spacing; }
+    void setCellSize(vec2 size) {
+        _cellSize = size;
+        settingsWritten();
+    }
+    void setColumns(int columns) {
+        _columns = columns;
+        settingsWritten();
+    }
+    void setCellSpacing(vec2 spacing) {
+        _cellSpacing = spacing;
+        settingsWritten();
+    }
 
 private:
     vec2 _cellSize{100, 100};

@@ -18,7 +18,7 @@ namespace engine {
 struct LayoutMarks {
     /// Something the element is laid out from was written since its last layout.
     static constexpr std::uint8_t kWritten = 1;
-    /// The element has layout groups, which arrange its children every time from what marks nothing.
+    /// The element has layout groups with something to do, which they do every time from what marks nothing.
     static constexpr std::uint8_t kArranges = 2;
     std::uint64_t trees = 0;  ///< Counts the findings of the trees: an element of an older one has no mark.
     std::vector<std::uint8_t> marks;
@@ -80,7 +80,8 @@ public:
 
     /// The size that a root canvas imposes; other rectangles follow their anchors.
     void overrideSize(std::optional<vec2> size) {
-        if (size != _fixedSize) SizesWritten();
+        if (size == _fixedSize) return;
+        SizesWritten();
         _fixedSize = size;
         fieldsWritten();
     }
@@ -92,14 +93,15 @@ public:
         _markIndex = index;
         _markTrees = _marks->trees;
     }
+    /// Has the next layout visit the element, for what it is laid out from that lies outside the rectangle.
+    void markForLayout() {
+        if (_marks && _marks->trees == _markTrees) _marks->marks[_markIndex] |= LayoutMarks::kWritten;
+    }
 
 private:
     void fieldsWritten() {
         _fieldsChanged = true;
         markForLayout();
-    }
-    void markForLayout() {
-        if (_marks && _marks->trees == _markTrees) _marks->marks[_markIndex] |= LayoutMarks::kWritten;
     }
     vec2 anchorReference() const;
     vec2 anchorReferenceIn(const std::optional<Rect>& parent) const;

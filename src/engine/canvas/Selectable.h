@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace engine {
+
+class CanvasGroup;
 
 /// A control that can be pressed: it tints its target graphic for the normal, pressed and disabled looks, and
 /// reacts only while it and every canvas group above it are interactable.
@@ -43,6 +46,10 @@ protected:
     Color _disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 
 private:
+    /// isInteractable, reading the groups above as last found while the world's tree keeps its shape: a group
+    /// comes, goes or moves with the object it is on only by a change of that shape.
+    bool interactableNow();
+
     struct Look {
         const Graphic* target = nullptr;
         bool disabled = false, pressed = false;
@@ -50,6 +57,8 @@ private:
         bool operator==(const Look&) const = default;
     };
     std::optional<Look> _shown;
+    std::vector<const CanvasGroup*> _groupsAbove;  ///< On the object and above it, nearest first.
+    std::uint64_t _groupsFoundIn = ~std::uint64_t{0};
 };
 
 }  // namespace engine

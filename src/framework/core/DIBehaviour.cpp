@@ -32,6 +32,10 @@ void DIBehaviour::dispatch(NotificationType type, const NotificationParams& para
     App::SharedNotificationDispatcher().dispatch(type, params);
 }
 
+void DIBehaviour::dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) {
+    App::SharedNotificationDispatcher().dispatchAbout(type, about, params);
+}
+
 void DIBehaviour::dispatchKept(NotificationType type, NotificationParams& kept, float value) {
     if (auto* list = std::any_cast<std::vector<std::any>>(&kept))
         (*list)[1] = value;

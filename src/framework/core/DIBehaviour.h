@@ -20,6 +20,8 @@ public:
     void subscribe(NotificationType type, const NotificationHandler& handler);
     void unsubscribe(NotificationType type, const NotificationHandler& handler);
     void dispatch(NotificationType type, const NotificationParams& params = {});
+    /// Dispatches a notice about `about`, which the handlers that heed only another object never hear.
+    void dispatchAbout(NotificationType type, const void* about, const NotificationParams& params);
     /// Dispatches {this behaviour's object, `value`} through the list that `kept` holds from the last such notice,
     /// refilling only the value: a notice sent every frame or step would otherwise cost two allocations each time.
     /// It is a notice about that object, which the handlers subscribed with subscribeAbout for another never hear.

@@ -179,9 +179,10 @@ void EnemyHealthWidget::lateUpdate() {
     if (bodyCanvasGroup)
         bodyCanvasGroup->setAlpha(
             engine::MoveTowards(bodyCanvasGroup->alpha(), hidden ? 0 : 1, (hidden ? hideSpeed : showSpeed) * dt));
+    // About the tank, so that the other tanks' minimap icons are not asked.
+    using framework::NotificationType;
     if (tank)
-        dispatch(hidden ? framework::NotificationType::HideEnemyHealthWidget : framework::NotificationType::ShowEnemyHealthWidget,
-                 tank);
+        dispatchAbout(hidden ? NotificationType::HideEnemyHealthWidget : NotificationType::ShowEnemyHealthWidget, tank, tank);
     _lastAimAlpha = aimTarget;
 }
 

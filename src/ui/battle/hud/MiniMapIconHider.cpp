@@ -23,8 +23,25 @@ void MiniMapIconHider::onAppInitialized() {
     if (!_isEnemy) return;
     gameObject().setActive(false);
     // Inactive objects still hear the bus, so the icon wakes itself when its enemy's bar shows.
-    subscribe(framework::NotificationType::ShowEnemyHealthWidget, &MiniMapIconHider::OnShow);
-    subscribe(framework::NotificationType::HideEnemyHealthWidget, &MiniMapIconHider::OnHide);
+    Subscribe(nullptr);
+}
+
+void MiniMapIconHider::Subscribe(const engine::GameObject* about) {
+    subscribe(framework::NotificationType::ShowEnemyHealthWidget,
+              framework::NotificationHandler(this, &MiniMapIconHider::OnShow).onlyAbout(about));
+    subscribe(framework::NotificationType::HideEnemyHealthWidget,
+              framework::NotificationHandler(this, &MiniMapIconHider::OnHide).onlyAbout(about));
+}
+
+void MiniMapIconHider::HeedOnlyTarget() {
+    if (_heedsTarget) return;
+    const engine::GameObject* target = _iconItem ? _iconItem->Target() : nullptr;
+    if (!target) return;
+    _heedsTarget = true;
+    // Taken out and put back, each handler keeps its place among the others.
+    unsubscribe(framework::NotificationType::ShowEnemyHealthWidget, &MiniMapIconHider::OnShow);
+    unsubscribe(framework::NotificationType::HideEnemyHealthWidget, &MiniMapIconHider::OnHide);
+    Subscribe(target);
 }
 
 std::optional<bool> MiniMapIconHider::NamesTarget(const framework::NotificationParams& params) const {
@@ -34,6 +51,7 @@ std::optional<bool> MiniMapIconHider::NamesTarget(const framework::NotificationP
 }
 
 void MiniMapIconHider::OnShow(framework::NotificationType, const framework::NotificationParams& params) {
+    HeedOnlyTarget();
     if (NamesTarget(params) == false) return;
     gameObject().setActive(true);
     if (_iconCanvasGroup)
@@ -41,6 +59,7 @@ void MiniMapIconHider::OnShow(framework::NotificationType, const framework::Noti
 }
 
 void MiniMapIconHider::OnHide(framework::NotificationType, const framework::NotificationParams& params) {
+    HeedOnlyTarget();
     if (NamesTarget(params) != true) return;
     if (_iconCanvasGroup)
         _iconCanvasGroup->setAlpha(engine::MoveTowards(_iconCanvasGroup->alpha(), 0, world().time().deltaTime() * _hideSpeed));

@@ -1,7 +1,9 @@
 #include "HudFixture.h"
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "framework/core/App.h"
 #include "ui/battle/hud/MiniMap.h"
 #include "ui/battle/hud/MiniMapIcon.h"
 #include "ui/battle/hud/MiniMapPointCaptureElement.h"
@@ -107,6 +109,52 @@ TEST_F(MiniMapTest, AnItemFollowsItsTankAndGoesWithIt) {
     Run(2.0 / 60);
     EXPECT_FALSE(kept);
     EXPECT_TRUE(map->Icons().empty());
+}
+
+TEST_F(MiniMapTest, AnEnemyIconFadesWithItsOwnTanksBarAlone) {
+    engine::GameObject& made = Make(R"(
+name: EnemyMap
+rect: {sizeDelta: [100, 100]}
+components:
+  MiniMap: {rotator: $Rotator, map: $Rotator/Map, iconsRoot: $Rotator/Map, enemyIcon: $Templates/Enemy, worldSize: 200}
+children:
+  - name: Rotator
+    rect: {sizeDelta: [0, 0]}
+    children:
+      - {name: Map, rect: {sizeDelta: [200, 200]}}
+  - name: Templates
+    active: false
+    children:
+      - name: Enemy
+        rect: {sizeDelta: [8, 8]}
+        components:
+          CanvasGroup: {alpha: 0}
+          MiniMapIcon: {}
+          MiniMapIconHider: {_iconCanvasGroup: $Templates/Enemy, _isEnemy: true}
+)");
+    auto* enemies = made.getComponent<MiniMap>();
+    engine::GameObject& seen = world.createObject("Seen");
+    engine::GameObject& unseen = world.createObject("Unseen");
+    MiniMapIcon* seenIcon = enemies->AddItem(MiniMap::ItemKind::Enemy, {&seen, 15, {1, 1, 1, 1}});
+    MiniMapIcon* unseenIcon = enemies->AddItem(MiniMap::ItemKind::Enemy, {&unseen, 15, {1, 1, 1, 1}});
+    ASSERT_TRUE(seenIcon && unseenIcon);
+    const auto alpha = [](MiniMapIcon* icon) { return icon->gameObject().getComponent<engine::CanvasGroup>()->alpha(); };
+    EXPECT_EQ(alpha(seenIcon), 0) << "clear until its tank's bar first shows";
+
+    // The bars tell every frame, each about its own tank.
+    framework::INotificationDispatcher& bus = framework::App::SharedNotificationDispatcher();
+    const auto frame = [&](framework::NotificationType seenBar) {
+        Run(1.0 / 60);
+        bus.dispatchAbout(seenBar, &seen, &seen);
+        bus.dispatchAbout(framework::NotificationType::HideEnemyHealthWidget, &unseen, &unseen);
+    };
+    for (int i = 0; i < 30; ++i) frame(framework::NotificationType::ShowEnemyHealthWidget);
+    EXPECT_NEAR(alpha(seenIcon), 0.5f, 1e-4) << "half a second of its bar shown";
+    EXPECT_EQ(alpha(unseenIcon), 0) << "another tank's bar shown leaves it clear";
+    for (int i = 0; i < 15; ++i) frame(framework::NotificationType::HideEnemyHealthWidget);
+    EXPECT_TRUE(seenIcon->gameObject().activeSelf()) << "it stays active as it fades";
+    EXPECT_NEAR(alpha(seenIcon), 0.25f, 1e-4);
+    EXPECT_EQ(alpha(unseenIcon), 0);
 }
 
 TEST_F(MiniMapTest, PointIconsAreLetteredFromTheirIndex) {
