@@ -394,7 +394,8 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
 TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) {
     // One triangle, 80 m across and barely rising, lies under many squares of the still meshes, and a roof over them
     // all. A ray that comes down slowly between the two passes above the triangle's bounds in the squares before the
-    // one where it reaches it, and must still meet it there, whichever way it runs.
+    // one where it reaches it, and must still meet it there, whichever way it runs and though the ray before it met
+    // the triangle too.
     const vec3 a{-40, 0, -40}, b{-40, 1, 40}, c{40, 1, 40};
     world.createObject("ramp").addComponent<MeshCollider>().setTriangles({a, b, c}, {0, 1, 2});
     GameObject& roof = world.createObject("roof");
@@ -410,6 +411,7 @@ TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) 
         const vec3 direction = glm::normalize(ray.direction);
         // Where the ray comes down to the plane, which it meets at a small angle: z changes as it goes down.
         const float distance = (ray.origin.y - heightAt(ray.origin.z)) / (direction.z / 80 - direction.y);
+        ASSERT_TRUE(physics.raycast({-20, 10, 20}, {0, -1, 0}, 11)) << "straight down onto it";
         const auto hit = physics.raycast(ray.origin, direction, 200);
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->collider->gameObject().name(), "ramp");
