@@ -394,7 +394,8 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
 TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) {
     // One triangle, 80 m across and barely rising, lies under many squares of the still meshes, and a roof over them
     // all. A ray that comes down slowly between the two passes above the triangle's bounds in the squares before the
-    // one where it reaches it, and must still meet it there, whichever way it runs.
+    // one where it reaches it, and must still meet it there, whichever way it runs and though the ray before it met
+    // the triangle too.
     const vec3 a{-40, 0, -40}, b{-40, 1, 40}, c{40, 1, 40};
     world.createObject("ramp").addComponent<MeshCollider>().setTriangles({a, b, c}, {0, 1, 2});
     GameObject& roof = world.createObject("roof");
@@ -410,6 +411,7 @@ TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) 
         const vec3 direction = glm::normalize(ray.direction);
         // Where the ray comes down to the plane, which it meets at a small angle: z changes as it goes down.
         const float distance = (ray.origin.y - heightAt(ray.origin.z)) / (direction.z / 80 - direction.y);
+        ASSERT_TRUE(physics.raycast({-20, 10, 20}, {0, -1, 0}, 11)) << "straight down onto it";
         const auto hit = physics.raycast(ray.origin, direction, 200);
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->collider->gameObject().name(), "ramp");
@@ -885,6 +887,72 @@ TEST_F(Casts, ARayMeetsEveryPartOfABodyWithManyPartsThatTouchNothingAndNoneThatW
     world.frame(0.02, false);
     EXPECT_EQ(names(crossing(0)), (std::vector<std::string>{"plate0", "plate6"}));
     EXPECT_EQ(names(crossing(3)), (std::vector<std::string>{"plate9"}));
+}
+
+TEST_F(Casts, EveryKindOfCastMeetsThePartsThatTouchNothingOfManyBodiesWhereverEachHasGone) {
+    // Three tanks with a zone each above the hull; they roll on by steps, are moved by hand, and one goes away, the
+    // others staying. Each time every kind of cast meets each zone where its tank now stands, and nothing where it
+    // stood.
+    physics.layers().ignoreLayer(15);
+    constexpr float kHalf = 0.5f;
+    const vec3 zoneOnTank(0, 2, 0);
+    std::vector<GameObject*> tanks;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& tank = world.createObject("tank" + std::to_string(i));
+        tank.transform().setPosition({10.0f * static_cast<float>(i), 0, 0});
+        auto& body = tank.addComponent<Rigidbody>();
+        body.setUseGravity(false);
+        tank.createChild("hull").addComponent<BoxCollider>().setSize({2, 1, 3});
+        GameObject& zone = tank.createChild("zone" + std::to_string(i));
+        zone.setLayer(15);
+        zone.transform().setLocalPosition(zoneOnTank);
+        zone.addComponent<BoxCollider>().setSize(vec3(2 * kHalf));
+        tanks.push_back(&tank);
+    }
+    world.frame(1.0 / 30, false);
+
+    std::vector<vec3> before;
+    const auto expectEachZoneWhereItsTankIs = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<vec3> now;
+        for (GameObject* tank : tanks) now.push_back(tank->transform().transformPoint(zoneOnTank));
+        for (const vec3 place : before)
+            if (std::none_of(now.begin(), now.end(), [&](vec3 zone) { return glm::distance(zone, place) < 3; })) {
+                EXPECT_FALSE(physics.raycast(place + vec3(0, 10, 0), {0, -1, 0}, 20, Mask({15}))) << "nothing is left behind";
+            }
+        before = now;
+        for (GameObject* tank : tanks) {
+            const vec3 zone = tank->transform().transformPoint(zoneOnTank);
+            const std::string name = "zone" + tank->name().substr(4);
+            const auto down = physics.raycast(zone + vec3(0, 10, 0), {0, -1, 0}, 20, Mask({15}));
+            ASSERT_TRUE(down) << name;
+            EXPECT_EQ(down->collider->gameObject().name(), name);
+            EXPECT_NEAR(down->distance, 10 - kHalf, 1e-3f) << name;
+            const auto across = physics.raycastAll(zone + vec3(-8, 0, 0.2f), {1, 0, 0}, 16, Mask({15}));
+            ASSERT_FALSE(across.empty()) << name;
+            EXPECT_EQ(across.front().collider->gameObject().name(), name);
+            EXPECT_NEAR(across.front().distance, 8 - kHalf, 1e-3f) << name;
+            EXPECT_EQ(names(physics.sphereCastAll(zone + vec3(0, 5, 0), 0.2f, {0, -1, 0}, 10, Mask({15}))),
+                      (std::vector<std::string>{name}));
+            const auto near = physics.overlapSphere(zone + vec3(0, kHalf + 0.1f, 0), 0.3f, Mask({15}));
+            ASSERT_EQ(near.size(), 1u) << name;
+            EXPECT_EQ(near[0]->gameObject().name(), name);
+        }
+    };
+    expectEachZoneWhereItsTankIs("as placed");
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        tanks[i]->getComponent<Rigidbody>()->setVelocity({0, 0, 6.0f * static_cast<float>(i + 1)});
+    for (int frame = 0; frame < 4; ++frame) world.frame(1.0 / 30, false);
+    expectEachZoneWhereItsTankIs("rolled on by steps, drawn between them");
+    tanks[1]->transform().setPosition({-7, 1, 4});
+    expectEachZoneWhereItsTankIs("one moved by hand");
+    tanks.front()->destroy();
+    tanks.erase(tanks.begin());
+    world.frame(1.0 / 30, false);
+    expectEachZoneWhereItsTankIs("one gone");
+    tanks.back()->transform().setPosition({4, 0, -9});
+    tanks.back()->transform().setEulerAngles({0, 90, 0});
+    expectEachZoneWhereItsTankIs("the last turned and moved by hand after one went");
 }
 
 }  // namespace

@@ -437,7 +437,8 @@ struct RayWalk final : btBroadphaseRayCallback {
         m_lambda_max = direction.dot(end - origin);
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    // Not inlined: the walks of the trees and of the parts that only casts meet share one copy, as each ray runs both.
+    [[gnu::noinline]] bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (skipGridded && StillMeshGrid::Holds(*object)) return true;
@@ -449,6 +450,28 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 };
 
+/// The bounds of one object of the world of parts that only casts meet, as query rays see it. Those few objects move
+/// with their tanks, and are placed for casts twice a frame (where the step left them, then where they are drawn):
+/// their bounds are kept in a row for the rays to pass over, which costs less than walking the broadphase's tree of
+/// them and far less than updating that tree at each placing. The tree is told only when a query that walks it comes.
+struct CastOnlyBounds {
+    btVector3 corners[2];  ///< Low, then high.
+    const btCollisionObject* object;
+};
+
+/// How far the bounds of a part that only casts meet reach beyond its shape, as far as the broadphase grows them, so
+/// that a ray which meets the shape at the edge of its bounds is not turned away by rounding.
+constexpr btScalar kCastOnlyBoundsMargin = btScalar(0.02);
+
+CastOnlyBounds BoundsOf(const btCollisionObject& object) {
+    CastOnlyBounds bounds{{btVector3(), btVector3()}, &object};
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), bounds.corners[0], bounds.corners[1]);
+    const btVector3 margin(kCastOnlyBoundsMargin, kCastOnlyBoundsMargin, kCastOnlyBoundsMargin);
+    bounds.corners[0] -= margin;
+    bounds.corners[1] += margin;
+    return bounds;
+}
+
 /// What a query ray meets, besides the objects that the broadphase walk finds.
 struct RayScene {
     btDbvtBroadphase& broadphase;
@@ -457,7 +480,7 @@ struct RayScene {
     /// objects in its tree of resting objects: then that tree, in which the grid's meshes make up most of the nodes,
     /// is not walked. Null: both of the broadphase's trees are walked.
     const btDbvt* stills = nullptr;
-    btDbvtBroadphase* castOnly = nullptr;  ///< The world of parts that only casts meet, walked last.
+    const std::vector<CastOnlyBounds>* castOnly = nullptr;  ///< The parts that only casts meet, met last.
     std::vector<const btDbvtNode*>* stack = nullptr;
 };
 
@@ -490,6 +513,20 @@ void WalkAlong(const btDbvtNode* root, RayWalk& walk, const RayCollector& collec
     }
 }
 
+/// Casts at each of the parts that only casts meet whose bounds the ray crosses, in the order they are kept, going no
+/// farther than the nearest hit as `WalkAlong` does.
+void CastAtEach(const std::vector<CastOnlyBounds>& parts, RayWalk& walk, const RayCollector& collector, btScalar length) {
+    const btVector3 origin = walk.from.getOrigin();
+    for (const CastOnlyBounds& part : parts) {
+        if (collector.m_closestHitFraction <= 0) return;
+        btScalar reach = walk.m_lambda_max;
+        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
+        btScalar enter = 1;
+        if (!btRayAabb2(origin, walk.m_rayDirectionInverse, walk.m_signs, part.corners, enter, 0, reach)) continue;
+        walk.process(part.object->getBroadphaseHandle());
+    }
+}
+
 /// `skipInside` for a caller that drops the colliders a ray starts in. A long ray, and any ray once the resting
 /// objects are met apart, meets the still meshes through the grid first, and then walks the broadphase for the
 /// rest only as far as its nearest hit when that is all it wants; the world of parts that only casts meet last.
@@ -508,7 +545,7 @@ void CastRay(const RayScene& scene, RayCollector& collector, bool skipInside) {
     }
     if (!scene.stills) {
         scene.broadphase.rayTest(collector.from, collector.to, walk);
-        if (scene.castOnly && collector.m_closestHitFraction > 0) scene.castOnly->rayTest(collector.from, collector.to, walk);
+        if (scene.castOnly) CastAtEach(*scene.castOnly, walk, collector, length);
         return;
     }
     std::vector<const btDbvtNode*>& stack = *scene.stack;
@@ -516,9 +553,7 @@ void CastRay(const RayScene& scene, RayCollector& collector, bool skipInside) {
     WalkAlong(scene.broadphase.m_sets[0].m_root, walk, collector, length, stack);
     walk.skipStill = false;
     WalkAlong(scene.stills->m_root, walk, collector, length, stack);
-    if (!scene.castOnly) return;
-    WalkAlong(scene.castOnly->m_sets[0].m_root, walk, collector, length, stack);
-    WalkAlong(scene.castOnly->m_sets[1].m_root, walk, collector, length, stack);
+    if (scene.castOnly) CastAtEach(*scene.castOnly, walk, collector, length);
 }
 
 /// The objects near the wheels of one body in this step, found with one walk of the broadphase for all its wheels,
@@ -632,6 +667,10 @@ struct PhysicsWorld::Impl {
     /// needs nor places them, and they are placed when a cast comes.
     std::vector<Collider*> castOnly;
     bool castOnlyMoved = false;  ///< Some of them may stand off their poses.
+    /// The bounds of the objects of `castWorld`, in its order, for query rays (see `CastOnlyBounds`).
+    std::vector<CastOnlyBounds> castOnlyBounds;
+    bool castOnlyBoundsStale = true;  ///< An object came to `castWorld` or left it since they were laid out.
+    bool castTreeStale = false;       ///< An object of `castWorld` moved since its broadphase's tree was told.
     /// Colliders on a body that stand alone and take part in steps: each step places them where the body went.
     std::vector<Collider*> followers;
     /// Colliders that stand alone and whose centre moved since the last sync.
@@ -662,8 +701,41 @@ struct PhysicsWorld::Impl {
     void removeObject(Collider& collider) {
         collider.transform().unwatchMoves();
         forget(*collider._object);
+        if (collider._castOnly) castOnlyBoundsStale = true;
         worldOf(collider).removeCollisionObject(collider._object.get());
         collider._castOnly = false;
+    }
+    /// Puts an object of `castWorld`, or of `dynamics`, in its world where its pose now stands.
+    void objectMoved(btCollisionObject& object, bool castOnly) {
+        if (!castOnly) {
+            dynamics.updateSingleAabb(&object);
+            return;
+        }
+        castTreeStale = true;
+        if (castOnlyBoundsStale) return;
+        // Its place in the world's list is its place among the bounds, which were laid out from that list.
+        const auto at = static_cast<std::size_t>(object.getWorldArrayIndex());
+        if (at < castOnlyBounds.size() && castOnlyBounds[at].object == &object)
+            castOnlyBounds[at] = BoundsOf(object);
+        else
+            castOnlyBoundsStale = true;
+    }
+    /// The bounds of the objects of `castWorld` for a query ray, laid out anew if objects came or went.
+    const std::vector<CastOnlyBounds>& castOnlyForRays() {
+        if (castOnlyBoundsStale) {
+            castOnlyBounds.clear();
+            const btCollisionObjectArray& objects = castWorld.getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) castOnlyBounds.push_back(BoundsOf(*objects[i]));
+            castOnlyBoundsStale = false;
+        }
+        return castOnlyBounds;
+    }
+    /// Tells `castWorld`'s broadphase where its objects stand, for a query that walks its tree.
+    void updateCastTree() {
+        if (!castTreeStale) return;
+        castTreeStale = false;
+        const btCollisionObjectArray& objects = castWorld.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) castWorld.updateSingleAabb(objects[i]);
     }
     StillMeshGrid* currentGrid(const std::vector<Collider*>& all);
     /// A ground for `body`'s wheels over the box from `low` to `high`, its lists empty.
@@ -729,7 +801,7 @@ StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all
 }
 
 RayScene PhysicsWorld::Impl::queryScene() {
-    RayScene scene{broadphase, currentGrid(colliders), nullptr, &castBroadphase, &rayStack};
+    RayScene scene{broadphase, currentGrid(colliders), nullptr, &castOnlyForRays(), &rayStack};
     const btDbvt& fixed = broadphase.m_sets[1];
     if (stillsStale) {
         stills.clear();
@@ -921,7 +993,7 @@ struct PhysicsBinder {
         collider._syncedVersion = version;
         impl.forget(*o);  // a mesh that moves is cast at where it is now
         o->setWorldTransform(ShapePose(collider));
-        impl.worldOf(collider).updateSingleAabb(o);
+        impl.objectMoved(*o, collider._castOnly);
     }
 
     static btTransform BodyPose(const Rigidbody& body) {
@@ -1060,6 +1132,7 @@ struct PhysicsBinder {
         body._castObject->setUserIndex(kCastParts);
         body._castObject->setWorldTransform(BodyPose(body));
         impl.castWorld.addCollisionObject(body._castObject.get(), static_cast<int>(group), 0);
+        impl.castOnlyBoundsStale = true;
         body._castPlacedVersion = body.transform().version();
     }
 
@@ -1070,7 +1143,7 @@ struct PhysicsBinder {
         if (version == body._castPlacedVersion) return;
         body._castPlacedVersion = version;
         body._castObject->setWorldTransform(BodyPose(body));
-        impl.castWorld.updateSingleAabb(body._castObject.get());
+        impl.objectMoved(*body._castObject, true);
     }
 
     /// Moves the children of one of a body's compounds that moved on the body since they were placed on it; true when
@@ -1121,6 +1194,7 @@ struct PhysicsBinder {
         impl.worldOf(c).addCollisionObject(c._object.get(), static_cast<int>(LayerBit(c.gameObject().layer())),
                                            static_cast<int>(physics.layers().row(c.gameObject().layer())));
         c._syncedVersion = c.transform().version();
+        if (castOnly) impl.castOnlyBoundsStale = true;
         if (StillMesh(c, *c._object)) impl.gridStale = true;
     }
 };
@@ -1130,7 +1204,10 @@ struct PhysicsBinder {
 void PhysicsWorld::syncTransforms() { sync(true); }
 
 void PhysicsWorld::dropCastParts(Rigidbody& body) {
-    if (body._castObject) _impl->castWorld.removeCollisionObject(body._castObject.get());
+    if (body._castObject) {
+        _impl->castWorld.removeCollisionObject(body._castObject.get());
+        _impl->castOnlyBoundsStale = true;
+    }
     body._castObject.reset();
     body._castCompound.reset();
 }
@@ -1594,6 +1671,7 @@ std::vector<RawHit> Overlaps(btCollisionWorld& dynamics, btCollisionWorld& castO
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
     syncTransforms();
+    _impl->updateCastTree();
     std::vector<Collider*> result;
     for (const RawHit& hit : Overlaps(_impl->dynamics, _impl->castWorld, center, radius, {layerMask, triggers, nullptr}))
         result.push_back(hit.collider);
@@ -1603,6 +1681,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, st
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(vec3 origin, float radius, vec3 direction, float maxDistance,
                                                     std::uint32_t layerMask, QueryTriggers triggers) {
     syncTransforms();
+    _impl->updateCastTree();
     const QueryFilter filter{layerMask, triggers, nullptr};
     std::vector<RaycastHit> result;
     std::set<Collider*> atStart;
