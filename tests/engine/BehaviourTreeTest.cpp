@@ -62,6 +62,33 @@ TEST(BehaviourTree, ARunningChildIsResumedNotRestarted) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b", "b"}));
 }
 
+TEST(BehaviourTree, ATreeIsIdleUntilTheWaitItRunsEndsAndNeverWhileAnythingElseRuns) {
+    constexpr Status S = Status::Success, R = Status::Running;
+    World world;
+    GameObject& o = world.createObject("bot");
+    std::vector<std::string> log;
+    auto root = MakeRepeat(MakeInverter(MakeInverter(MakeSequence(MakeWait(1), Scripted("act", {R, S}, log)))));
+    const auto tickAt = [&](double time) {
+        Context context{o, time};
+        return root->tick(context);
+    };
+    struct Step {
+        double time;
+        double idleUntil;
+        std::size_t acts;
+    };
+    for (const Step& step : {Step{0, 1, 0}, Step{0.5, 1, 0}, Step{1, Node::kTicksNow, 1},
+                             Step{1.1, Node::kTicksNow, 2},  // the action finished: the repeat starts again next tick
+                             Step{1.3, 2.3, 2}}) {
+        EXPECT_EQ(tickAt(step.time), R) << step.time;
+        EXPECT_DOUBLE_EQ(root->idleUntil(), step.idleUntil) << step.time;
+        EXPECT_EQ(log.size(), step.acts) << step.time;
+    }
+    root->abort();
+    EXPECT_EQ(tickAt(1.5), R);
+    EXPECT_DOUBLE_EQ(root->idleUntil(), 2.5) << "an aborted wait starts afresh";
+}
+
 /// The bots' avoidance tree: look; after a sighting wait 4 s, otherwise look again after a quarter second.
 class AvoidanceTree : public ::testing::Test {
 protected:

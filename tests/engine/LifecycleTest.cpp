@@ -150,6 +150,66 @@ TEST_F(Lifecycle, AComponentThatNamesItsOwnStepsGetsThoseAndOnlyThose) {
     EXPECT_EQ(gSteps, (std::vector<std::string>{"r.fixed", "f.fixed", "r.update", "u.update", "r.late", "f.late"}));
 }
 
+/// Switches another component off in its update, as a screen hides a widget that comes after it.
+class SwitchOff final : public Component {
+public:
+    TL_OWN_FRAME_STEPS(SwitchOff)
+    Component* target = nullptr;
+
+protected:
+    void update() override { target->setEnabled(false); }
+};
+
+std::vector<std::string> StepsOf(const std::string& step) {
+    std::vector<std::string> steps;
+    for (const std::string& s : gSteps)
+        if (s.ends_with("." + step)) steps.push_back(s);
+    return steps;
+}
+
+TEST_F(Lifecycle, AComponentSwitchedOffByAnEarlierOneMissesTheRestOfTheFrame) {
+    GameObject& o = world.createObject("o");
+    AddRecorder(o, "a");
+    auto& switcher = o.addComponent<SwitchOff>();
+    switcher.target = &AddRecorder(o, "b");
+    world.frame(0.016);
+    EXPECT_EQ(StepsOf("update"), (std::vector<std::string>{"a.update"})) << "b was switched off before its turn";
+    EXPECT_EQ(StepsOf("late"), (std::vector<std::string>{"a.late"}));
+}
+
+TEST_F(Lifecycle, StepsKeepTheirOrderAndWhoIsSwitchedOffWhenTheWorldClosesUpAfterDestructions) {
+    world.time().setFixedDeltaTime(0.016f);
+    std::vector<Recorder*> recorders;
+    std::vector<GameObject*> fillers;
+    for (int i = 0; i < 10; ++i) {
+        recorders.push_back(&AddRecorder(world.createObject("r"), "r" + std::to_string(i)));
+        // Enough to close up: every one of them leaves a hole in each step's list.
+        for (int j = 0; j < 10; ++j) {
+            GameObject& filler = world.createObject("filler");
+            AddRecorder(filler, "filler");
+            fillers.push_back(&filler);
+        }
+    }
+    recorders[3]->setEnabled(false);
+    recorders[7]->setEnabled(false);
+    world.frame(0.016);
+    for (GameObject* filler : fillers) filler->destroy();
+    world.frame(0.016);
+    const std::vector<std::string> running{"r0", "r1", "r2", "r4", "r5", "r6", "r8", "r9"};
+    gSteps.clear();
+    world.frame(0.016);
+    for (const char* step : {"fixed", "update", "late"}) {
+        std::vector<std::string> expected;
+        for (const std::string& tag : running) expected.push_back(tag + "." + step);
+        EXPECT_EQ(StepsOf(step), expected) << step;
+    }
+    recorders[7]->setEnabled(true);
+    gSteps.clear();
+    world.frame(0.016);
+    EXPECT_EQ(StepsOf("update"), (std::vector<std::string>{"r0.update", "r1.update", "r2.update", "r4.update", "r5.update",
+                                                           "r6.update", "r7.update", "r8.update", "r9.update"}));
+}
+
 /// Gives a lifted object back to where it came from when it is destroyed, as the tutorial's overlay does.
 class HandBack final : public Component {
 public:

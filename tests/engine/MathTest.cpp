@@ -81,6 +81,7 @@ TEST(Math, OneEulerAngleAloneIsTheSameToTheBitAsAmongAllThree) {
         const vec3 all = EulerAngles(q);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerPitch(q)), std::bit_cast<std::uint32_t>(all.x));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerYaw(q)), std::bit_cast<std::uint32_t>(all.y));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerRoll(q)), std::bit_cast<std::uint32_t>(all.z));
     }
 }
 

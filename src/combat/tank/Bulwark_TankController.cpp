@@ -328,7 +328,8 @@ void Bulwark_TankController::ScrollTracks() {
 
 void Bulwark_TankController::TurnGears() {
     auto turn = [](const std::vector<engine::Ref<engine::GameObject>>& gears, const std::vector<Bulwark_WheelCollider*>& wheels) {
-        if (wheels.empty()) return;
+        // Few tanks have gears; the spin of the middle wheel is worked out only for those.
+        if (gears.empty() || wheels.empty()) return;
         const Bulwark_WheelCollider& middle = *wheels[wheels.size() / 2];
         const engine::quat spin = glm::angleAxis(glm::radians(middle.wheelRotation), engine::kRight);
         for (const auto& gear : gears)
@@ -356,12 +357,13 @@ void Bulwark_TankController::PlaySounds(float dt) {
 
 void Bulwark_TankController::AutoReset(float dt) {
     if (!BulwarkSettings().autoReset || !rigid || speed >= kResetBelowSpeed || rigid->isKinematic()) return;
-    const engine::vec3 angles = transform().eulerAngles();
-    if (angles.z <= kResetRollMin || angles.z >= kResetRollMax) return;
+    // The roll alone, every frame of every tank at rest; the heading only for the rare reset.
+    const float roll = engine::EulerRoll(transform().rotation());
+    if (roll <= kResetRollMin || roll >= kResetRollMax) return;
     resetTime += dt;
     if (resetTime <= kResetAfter) return;
     transform().setPositionAndRotation(transform().position() + engine::kUp * kResetLift,
-                                       engine::EulerRotation({0, angles.y, 0}));
+                                       engine::EulerRotation({0, engine::EulerYaw(transform().rotation()), 0}));
     resetTime = 0;
 }
 

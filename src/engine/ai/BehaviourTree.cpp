@@ -25,6 +25,11 @@ void Composite::abort() {
     Node::abort();
 }
 
+double Composite::idleUntil() const {
+    if (_current >= _children.size() || !_children[_current]->running()) return kTicksNow;
+    return _children[_current]->idleUntil();
+}
+
 Status Sequence::update(Context& context) {
     while (_current < _children.size()) {
         const Status status = _children[_current]->tick(context);
@@ -47,6 +52,8 @@ void Decorator::abort() {
     if (_child && _child->running()) _child->abort();
     Node::abort();
 }
+
+double Decorator::idleUntil() const { return _child && _child->running() ? _child->idleUntil() : kTicksNow; }
 
 Status Inverter::update(Context& context) {
     if (!_child) return Status::Failure;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     virtual void abort();
     bool running() const { return _running; }
 
+    /// For a running node: the game time before which a tick would change nothing here or below and give Running
+    /// again, as when all that runs is a wait. kTicksNow for a node that has to be ticked to know.
+    virtual double idleUntil() const { return kTicksNow; }
+    static constexpr double kTicksNow = -std::numeric_limits<double>::infinity();
+
 protected:
     virtual void onStart(Context& context) { (void)context; }
     virtual Status update(Context& context) = 0;
@@ -46,6 +52,8 @@ class Composite : public Node {
 public:
     Composite& add(NodePtr child);
     void abort() override;
+    /// Sequences and selectors tick only the child they stopped at while it runs.
+    double idleUntil() const override;
 
 protected:
     void onStart(Context&) override { _current = 0; }
@@ -98,6 +106,7 @@ public:
 protected:
     void onStart(Context& context) override { _until = context.time + _seconds; }
     Status update(Context& context) override { return context.time >= _until ? Status::Success : Status::Running; }
+    double idleUntil() const override { return _until; }
 
 private:
     double _seconds;
@@ -109,6 +118,8 @@ class Decorator : public Node {
 public:
     explicit Decorator(NodePtr child) : _child(std::move(child)) {}
     void abort() override;
+    /// Inverters and repeats only pass on a result of their child, the more so while it runs.
+    double idleUntil() const override;
 
 protected:
     NodePtr _child;

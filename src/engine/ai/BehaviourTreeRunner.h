@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// Ticks a behaviour tree once a frame while enabled. A finished tree starts again on the next tick.
+/// Ticks a behaviour tree once a frame while enabled. A finished tree starts again on the next tick. The tree
+/// changes only through its ticks and the runner.
 class BehaviourTreeRunner final : public Component {
 public:
     TL_OWN_FRAME_STEPS(BehaviourTreeRunner)
@@ -27,6 +28,9 @@ private:
     behaviour::NodePtr _root;
     bool _ticksEveryFrame = true;
     behaviour::Status _lastStatus = behaviour::Status::Failure;
+    /// Until this game time the frame's tick would only find the tree waiting, and is left out: most frames a
+    /// bot's tree does nothing but wait, and walking it down to the wait reads a node at a time.
+    double _idleUntil = behaviour::Node::kTicksNow;
 };
 
 }  // namespace engine

@@ -72,6 +72,8 @@ float YawRadians(const glm::mat3& m, float sinPitch) {
     return Gimballed(sinPitch) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
 }
 
+float RollRadians(const glm::mat3& m, float sinPitch) { return Gimballed(sinPitch) ? 0.0f : std::atan2(m[0][1], m[1][1]); }
+
 float WrapTurn(float radians) {
     float d = glm::degrees(radians);
     // Below a full turn the remainder is the angle itself, exactly; the arcs above give no more than a half turn.
@@ -86,8 +88,7 @@ float WrapTurn(float radians) {
 vec3 EulerAngles(const quat& q) {
     const glm::mat3 m = EulerMatrix(q);
     const float sinX = SinPitch(m);
-    const float z = Gimballed(sinX) ? 0.0f : std::atan2(m[0][1], m[1][1]);
-    return {WrapTurn(std::asin(sinX)), WrapTurn(YawRadians(m, sinX)), WrapTurn(z)};
+    return {WrapTurn(std::asin(sinX)), WrapTurn(YawRadians(m, sinX)), WrapTurn(RollRadians(m, sinX))};
 }
 
 float EulerPitch(const quat& q) { return WrapTurn(std::asin(SinPitch(EulerMatrix(q)))); }
@@ -95,6 +96,11 @@ float EulerPitch(const quat& q) { return WrapTurn(std::asin(SinPitch(EulerMatrix
 float EulerYaw(const quat& q) {
     const glm::mat3 m = EulerMatrix(q);
     return WrapTurn(YawRadians(m, SinPitch(m)));
+}
+
+float EulerRoll(const quat& q) {
+    const glm::mat3 m = EulerMatrix(q);
+    return WrapTurn(RollRadians(m, SinPitch(m)));
 }
 
 float DeltaAngle(float from, float to) {

@@ -58,10 +58,11 @@ quat EulerRotation(vec3 degrees);
 
 /// The Euler angles of a rotation, each from 0 to 360, such that EulerRotation gives it back.
 vec3 EulerAngles(const quat& rotation);
-/// EulerAngles(rotation).x and .y, the same to the bit, for a reader that needs only the one: each spares the arc
-/// functions of the angles it does not return.
+/// EulerAngles(rotation).x, .y and .z, the same to the bit, for a reader that needs only the one: each spares the
+/// arc functions of the angles it does not return.
 float EulerPitch(const quat& rotation);
 float EulerYaw(const quat& rotation);
+float EulerRoll(const quat& rotation);
 
 /// The signed smallest difference from one angle to another, from -180 to 180.
 float DeltaAngle(float from, float to);

@@ -145,9 +145,8 @@ void World::deactivated(Component& c) {
 void World::wake(Component& c) {
     c._awoken = true;
     c._liveIndex = static_cast<std::ptrdiff_t>(_live.size());
-    enlist(c, _live.size());
     _live.push_back(&c);
-    _stepping.push_back(0);
+    enlist(c);
     try {
         c.awake();
     } catch (...) {
@@ -203,13 +202,12 @@ void World::forEachLive(std::uint8_t frameStep, F&& step) {
         }
         return;
     }
-    // Components that wake during the step join the list behind `count`, and wait for the next one.
-    const std::vector<std::uint32_t>& takers = _stepTakers[std::countr_zero(frameStep)];
-    const std::size_t count = takers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t place = takers[i];
-        if (_stepping[place]) step(*_live[place]);
-    }
+    // Components that wake during the step join the lists behind `count`, and wait for the next one. The lists
+    // may grow meanwhile, so they are indexed afresh each time.
+    const StepTakers& takers = _stepTakers[std::countr_zero(frameStep)];
+    const std::size_t count = takers.components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (takers.stepping[i]) step(*takers.components[i]);
 }
 
 void World::frame(double realSeconds, bool draw) {
@@ -309,7 +307,7 @@ void World::endComponent(Component& c, bool) {
     _scheduler.stopAllOf(c.life().get());
     if (c._liveIndex >= 0) {
         _live[static_cast<std::size_t>(c._liveIndex)] = nullptr;
-        _stepping[static_cast<std::size_t>(c._liveIndex)] = 0;
+        setStepping(static_cast<std::size_t>(c._liveIndex), false);
         c._liveIndex = -1;
         ++_liveHoles;
     }
@@ -367,28 +365,56 @@ void World::destroyNow(Component& component) {
 
 void World::compactLive() {
     if (_liveHoles < 64 && _liveHoles * 4 < _live.size()) return;
+    // The lists of takers close up in place, as `_live` does: they are in its order, so no taker moves back past
+    // one that is still to be moved. Each keeps its mark.
+    std::uint32_t kept[3] = {0, 0, 0};
     std::size_t out = 0;
     for (std::size_t i = 0; i < _live.size(); ++i) {
-        if (!_live[i]) continue;
-        _live[i]->_liveIndex = static_cast<std::ptrdiff_t>(out);
-        _stepping[out] = _stepping[i];
-        _live[out++] = _live[i];
+        Component* c = _live[i];
+        if (!c) continue;
+        c->_liveIndex = static_cast<std::ptrdiff_t>(out);
+        _live[out] = c;
+        std::array<std::uint32_t, 3> at = _takerPlaces[i];
+        for (int k = 0; k < 3; ++k) {
+            if (at[k] == kTakesNot) continue;
+            StepTakers& takers = _stepTakers[k];
+            takers.components[kept[k]] = c;
+            takers.stepping[kept[k]] = takers.stepping[at[k]];
+            at[k] = kept[k]++;
+        }
+        _takerPlaces[out++] = at;
     }
     _live.resize(out);
-    _stepping.resize(out);
+    _takerPlaces.resize(out);
+    for (int k = 0; k < 3; ++k) {
+        _stepTakers[k].components.resize(kept[k]);
+        _stepTakers[k].stepping.resize(kept[k]);
+    }
     _liveHoles = 0;
-    for (auto& takers : _stepTakers) takers.clear();
-    for (std::size_t i = 0; i < out; ++i) enlist(*_live[i], i);
 }
 
 void World::restep(const Component& c) {
-    if (c._liveIndex >= 0) _stepping[static_cast<std::size_t>(c._liveIndex)] = c._started && c._enableCalled;
+    if (c._liveIndex >= 0) setStepping(static_cast<std::size_t>(c._liveIndex), c._started && c._enableCalled);
 }
 
-void World::enlist(const Component& c, std::size_t place) {
-    const std::uint8_t steps = c.frameSteps();
+void World::setStepping(std::size_t place, bool stepping) {
+    const std::array<std::uint32_t, 3>& at = _takerPlaces[place];
     for (int k = 0; k < 3; ++k)
-        if (steps & (1u << k)) _stepTakers[k].push_back(static_cast<std::uint32_t>(place));
+        if (at[k] != kTakesNot) _stepTakers[k].stepping[at[k]] = stepping;
+}
+
+void World::enlist(Component& c) {
+    const std::uint8_t steps = c.frameSteps();
+    std::array<std::uint32_t, 3>& at = _takerPlaces.emplace_back();
+    for (int k = 0; k < 3; ++k) {
+        if (!(steps & (1u << k))) {
+            at[k] = kTakesNot;
+            continue;
+        }
+        at[k] = static_cast<std::uint32_t>(_stepTakers[k].components.size());
+        _stepTakers[k].components.push_back(&c);
+        _stepTakers[k].stepping.push_back(0);
+    }
 }
 
 void World::unloadScene(int scene) {

@@ -4,6 +4,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,10 +166,13 @@ private:
     void destroyNow(Component& component);
     void endComponent(Component& component, bool wasActive);
     void compactLive();
-    /// Adds the component at `place` in `_live` to the lists of the frame steps that it takes.
-    void enlist(const Component& component, std::size_t place);
-    /// Brings the component's place in `_stepping` up to date with its flags.
+    /// Adds the component just placed last in `_live` to the lists of the frame steps that it takes, not stepping
+    /// yet.
+    void enlist(Component& component);
+    /// Brings the component's marks in the lists of its frame steps up to date with its flags.
     void restep(const Component& component);
+    /// Marks the component at `place` in `_live` as stepped or not in each list of takers it is on.
+    void setStepping(std::size_t place, bool stepping);
 
     /// Visits the started, enabled components that take `frameStep` (one of Component's step bits), or all of them.
     template <class F>
@@ -179,12 +183,18 @@ private:
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _live;  ///< Awake components in order of waking; null where one left.
-    /// By place in `_live`: 1 for a component that is started and enabled, which the frame steps call. Read in
-    /// place of the component's own flags, so that a step touches only the components that it calls.
-    std::vector<std::uint8_t> _stepping;
-    /// For each frame step (fixed, update, late), the places in `_live` of the components that take it, in order:
-    /// a step visits those alone, not the thousands that take none.
-    std::vector<std::uint32_t> _stepTakers[3];
+    /// The components that take one frame step (fixed, update or late), in order of waking: a step visits those
+    /// alone, not the thousands that take none. Beside each, 1 while it is started and enabled, which the step
+    /// calls: read in place of the component's own flags, so that a step touches only the components it calls.
+    /// The step walks both lists in order; looking each taker up in `_live` cost a cache miss a taker.
+    struct StepTakers {
+        std::vector<Component*> components;
+        std::vector<std::uint8_t> stepping;
+    };
+    StepTakers _stepTakers[3];
+    static constexpr std::uint32_t kTakesNot = ~std::uint32_t{0};
+    /// By place in `_live`: the component's place in each step's takers, or kTakesNot.
+    std::vector<std::array<std::uint32_t, 3>> _takerPlaces;
     std::size_t _liveHoles = 0;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<std::shared_ptr<Life>> _pendingDestroy;
