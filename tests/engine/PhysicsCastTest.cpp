@@ -766,6 +766,59 @@ TEST_F(Casts, ACastSeesEveryWayAPartsPlaceOnItsBodyChanges) {
     }
 }
 
+TEST_F(Casts, ARayMeetsEachZoneOfABodyWhereverItsTurretHasTurnedIt) {
+    // Six zones that touch nothing, as a tank's are, three of them on a turret: after every turn of the turret or
+    // the body, a ray straight up at the centre of a zone on the hull meets that zone first, at its bottom, and one
+    // straight down at the centre of a zone on the turret, which stands above the hull's, meets it at its top.
+    physics.layers().ignoreLayer(15);
+    GameObject& tank = world.createObject("tank");
+    tank.transform().setPosition({2, 0, -3});
+    auto& body = tank.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    tank.createChild("hull").addComponent<BoxCollider>().setSize({3, 1, 5});
+    GameObject& turret = tank.createChild("turret");
+    turret.transform().setLocalPosition({0, 1, 0});
+    // Each zone with the height, from its centre, of the face that its ray meets: the top on the turret, else the bottom.
+    std::vector<std::pair<GameObject*, float>> zones;
+    const auto zone = [&](GameObject& on, const std::string& name, vec3 at, vec3 size) {
+        GameObject& o = on.createChild(name);
+        o.setLayer(15);
+        o.transform().setLocalPosition(at);
+        auto& collider = o.addComponent<BoxCollider>();
+        collider.setSize(size);
+        collider.setTrigger(true);
+        zones.emplace_back(&o, &on == &turret ? size.y / 2 : -size.y / 2);
+    };
+    zone(tank, "front", {0, 0.5f, 2.6f}, {3.2f, 0.8f, 0.4f});
+    zone(tank, "rear", {0, 0.5f, -2.6f}, {3.2f, 0.8f, 0.4f});
+    zone(tank, "side", {1.7f, 0.5f, 0}, {0.4f, 0.8f, 4});
+    zone(turret, "tower", {0, 0.5f, 0}, {2, 1, 2});
+    zone(turret, "mantlet", {0, 0.3f, 1.5f}, {0.8f, 0.6f, 0.4f});
+    zone(turret, "barrel", {0, 0.5f, 3}, {0.3f, 0.3f, 2});
+    world.frame(0.02, false);
+
+    const auto expectEachZoneMet = [&](const std::string& after) {
+        for (const auto& [o, face] : zones) {
+            const vec3 centre = o->transform().position();
+            const float down = face > 0 ? -1.0f : 1.0f;  // the ray's way along y
+            const auto hit = physics.raycast({centre.x, -10 * down, centre.z}, {0, down, 0}, 20, Mask({15}));
+            ASSERT_TRUE(hit) << o->name() << " after " << after;
+            EXPECT_EQ(hit->collider->gameObject().name(), o->name()) << after;
+            EXPECT_NEAR(hit->distance, 10 + down * (centre.y + face), 1e-4f) << o->name() << " after " << after;
+        }
+    };
+    expectEachZoneMet("nothing");
+    for (float angle : {35.0f, 90.0f, 180.0f, 290.0f}) {
+        turret.transform().setLocalEulerAngles({0, angle, 0});
+        expectEachZoneMet("the turret turned to " + std::to_string(angle));
+        world.frame(0.02, false);
+        expectEachZoneMet("a step with the turret at " + std::to_string(angle));
+    }
+    tank.transform().setEulerAngles({0, 20, 0});
+    turret.transform().setLocalEulerAngles({0, -60, 0});
+    expectEachZoneMet("the body and the turret turned");
+}
+
 TEST_F(Casts, ASphereCastReturnsWhatItStartsInFirstNearestFirst) {
     box("far", {0, 0, 1.6f}, 0);       // overlaps the start sphere, its surface 1.1 away
     box("near", {0.9f, 0, 0}, 0);      // overlaps, its surface 0.4 away

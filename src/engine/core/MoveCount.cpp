@@ -1,15 +1,7 @@
 #include "engine/core/MoveCount.h"
 
-namespace engine {
+namespace engine::detail {
 
-namespace {
-// Every thread moves objects of its own world only; a count that is off for another thread's world only costs a
-// refresh.
-thread_local std::uint64_t gMoves = 0;
-}  // namespace
+constinit thread_local std::uint64_t gMoves [[gnu::tls_model("initial-exec")]] = 0;
 
-std::uint64_t MoveCount() { return gMoves; }
-
-void CountMove() { ++gMoves; }
-
-}  // namespace engine
+}  // namespace engine::detail
