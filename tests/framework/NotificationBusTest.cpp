@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,36 @@ TEST(NotificationBus, DeliversOncePerHandlerToTheSubscribersOfTheMoment) {
     calls.clear();
     bus.dispatch(NotificationType::ShowDialog);
     EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+}
+
+TEST(NotificationBus, EachTypeReachesItsOwnSubscribersAndANumberNamingNoneReachesNobody) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    const auto last = static_cast<NotificationType>(kNotificationTypeCount - 1);
+    std::pair<NotificationType, Listener> subscribers[] = {
+        {NotificationType::Null, {"first", &calls}},
+        {NotificationType::UpdateSteerInput, {"steer", &calls}},
+        {NotificationType::UpdateElevatorInput, {"elevator", &calls}},
+        {last, {"last", &calls}},
+    };
+    for (auto& [type, listener] : subscribers) bus.subscribe(type, NotificationHandler(&listener, &Listener::OnEvent));
+    for (const auto& [type, listener] : subscribers) {
+        calls.clear();
+        bus.dispatch(type);
+        EXPECT_EQ(calls, std::vector<std::string>{listener.name});
+        EXPECT_EQ(bus.subscriberCount(type), 1u) << listener.name;
+    }
+
+    calls.clear();
+    Listener stray{"stray", &calls};
+    for (int number : {-1, kNotificationTypeCount}) {
+        const auto none = static_cast<NotificationType>(number);
+        EXPECT_THROW(bus.subscribe(none, NotificationHandler(&stray, &Listener::OnEvent)), std::out_of_range) << number;
+        bus.dispatch(none);
+        bus.unsubscribe(none, NotificationHandler(&stray, &Listener::OnEvent));
+        EXPECT_EQ(bus.subscriberCount(none), 0u) << number;
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST(NotificationBus, ARemovalDuringDeliveryTakesEffectFromTheNextOne) {

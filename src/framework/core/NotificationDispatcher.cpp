@@ -1,6 +1,10 @@
 #include "framework/core/NotificationDispatcher.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace framework {
 
@@ -46,13 +50,23 @@ void HandlerSet::reorder() {
     _ordered = std::move(ordered);
 }
 
+HandlerSet* NotificationDispatcher::setOf(NotificationType type) {
+    return const_cast<HandlerSet*>(std::as_const(*this).setOf(type));
+}
+
+const HandlerSet* NotificationDispatcher::setOf(NotificationType type) const {
+    const auto index = static_cast<std::size_t>(type);
+    return index < _subscriptions.size() ? &_subscriptions[index] : nullptr;
+}
+
 void NotificationDispatcher::subscribe(NotificationType type, const NotificationHandler& handler) {
-    _subscriptions[type].add(handler);
+    HandlerSet* set = setOf(type);
+    if (!set) throw std::out_of_range(fmt::format("no notification type {}", static_cast<int>(type)));
+    set->add(handler);
 }
 
 void NotificationDispatcher::unsubscribe(NotificationType type, const NotificationHandler& handler) {
-    auto it = _subscriptions.find(type);
-    if (it != _subscriptions.end()) it->second.remove(handler);
+    if (HandlerSet* set = setOf(type)) set->remove(handler);
 }
 
 void NotificationDispatcher::dispatch(NotificationType type, const NotificationParams& params) {
@@ -60,18 +74,18 @@ void NotificationDispatcher::dispatch(NotificationType type, const NotificationP
 }
 
 void NotificationDispatcher::dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) {
-    auto it = _subscriptions.find(type);
-    if (it == _subscriptions.end()) return;
+    const HandlerSet* set = setOf(type);
+    if (!set || set->empty()) return;
     // Handlers may subscribe and unsubscribe during the delivery, and dispatch in turn; it goes to those subscribed
     // when it began, whose list it holds until it ends.
-    const std::shared_ptr<const HandlerList> list = it->second.ordered();
+    const std::shared_ptr<const HandlerList> list = set->ordered();
     for (std::size_t i = 0; i < list->handlers.size(); ++i)
         if (NotificationHandler::Heeds(list->heeded[i], about)) list->handlers[i](type, params);
 }
 
 std::size_t NotificationDispatcher::subscriberCount(NotificationType type) const {
-    auto it = _subscriptions.find(type);
-    return it == _subscriptions.end() ? 0 : it->second.size();
+    const HandlerSet* set = setOf(type);
+    return set ? set->size() : 0;
 }
 
 }  // namespace framework

@@ -2,9 +2,9 @@
 
 #include "framework/core/NotificationHandler.h"
 
+#include <array>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace framework {
@@ -35,11 +35,12 @@ public:
 private:
     void reorder();
 
+    // What a dispatch reads comes first, so that it finds it in the set's first cache line. The list is made
+    // again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers.
+    std::shared_ptr<const HandlerList> _ordered = std::make_shared<const HandlerList>();
+    std::size_t _count = 0;
     std::vector<std::optional<NotificationHandler>> _slots;
     std::vector<std::size_t> _free;
-    std::size_t _count = 0;
-    // Made again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers.
-    std::shared_ptr<const HandlerList> _ordered = std::make_shared<const HandlerList>();
 };
 
 /// The application's one notification bus. Delivery is synchronous: every handler subscribed at the moment of the
@@ -55,7 +56,13 @@ public:
     std::size_t subscriberCount(NotificationType type) const;
 
 private:
-    std::unordered_map<NotificationType, HandlerSet> _subscriptions;
+    /// The set of `type`, or null for a number that names no notification type.
+    HandlerSet* setOf(NotificationType type);
+    const HandlerSet* setOf(NotificationType type) const;
+
+    // One set for each type, at its number: a dispatch finds its handlers by an index, where a hash table kept
+    // them in nodes scattered over the heap, two cold cache lines for each of the guns' notices every frame.
+    std::array<HandlerSet, kNotificationTypeCount> _subscriptions;
 };
 
 }  // namespace framework
