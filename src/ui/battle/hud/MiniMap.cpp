@@ -4,6 +4,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -83,7 +84,7 @@ void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
     if (icon.TurnsWithTarget()) {
         const engine::quat heading = target->transform().rotation();
         if (drawn.heading != heading) {
-            icon.transform().setLocalEulerAngles({0, 0, engine::EulerAngles(heading).y - 180});
+            icon.transform().setLocalEulerAngles({0, 0, engine::EulerYaw(heading) - 180});
             drawn.heading = heading;
         }
     }
@@ -118,7 +119,7 @@ void MiniMap::lateUpdate() {
     if (target && _map && _rotator) {
         const engine::vec2 at = -MapPoint(target->transform().position());
         if (_map->anchoredPosition() != at) _map->setAnchoredPosition(at);
-        const float turn = 180 - target->transform().eulerAngles().y;
+        const float turn = 180 - engine::EulerYaw(target->transform().rotation());
         if (_turn != turn) {
             _rotator->transform().setLocalEulerAngles({0, 0, turn});
             _turn = turn;
