@@ -4,6 +4,7 @@
 #include "platform/relay/RelayListener.h"
 #include "platform/relay/RelayTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,6 +119,11 @@ private:
     std::vector<Listener> _instantiateListeners;
     bool _registered = false;
     bool _instantiated = false;
+    /// The client's last answer of isMine for the id beside it, good while the client's control version stays
+    /// that beside it: bots and their guns ask several times a frame, and the relay's look-up read its maps.
+    mutable std::uint64_t _mineIn = 0;
+    mutable std::int32_t _mineFor = 0;
+    mutable bool _mine = false;
 };
 
 }  // namespace platform::relay
