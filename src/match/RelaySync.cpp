@@ -62,11 +62,17 @@ void Observe(engine::Component& host, platform::relay::IRelayObserved& observed)
     engine::Log::warn("{} is not observed by this object's relayView!", host.typeName());
 }
 
-bool Mine(const engine::Component& host) {
-    const auto* view = platform::relay::RelayNetworkView::Of(host.gameObject());
-    return !view || view->isMine();
-}
+bool Mine(const platform::relay::RelayNetworkView* view) { return !view || view->isMine(); }
 }  // namespace
+
+const platform::relay::RelayNetworkView* HostView::of(const engine::Component& host) {
+    const std::uint64_t shape = host.world().hierarchyVersion();
+    if (_foundIn != shape) {
+        _view = platform::relay::RelayNetworkView::Of(host.gameObject());
+        _foundIn = shape;
+    }
+    return _view;
+}
 
 // ---- The axes ----
 
@@ -148,7 +154,7 @@ void RelaySync::describe(engine::Fields& fields) {
 
 void RelaySync::awake() {
     Observe(*this, *this);
-    if (!Mine(*this)) {
+    if (!Mine(_view.of(*this))) {
         add({axes.position(), axes.rotation(false), 0});
         add({axes.position(), axes.rotation(false), 0});
     }
@@ -202,8 +208,8 @@ bool RelaySync::findInterval(double renderTime) {
 }
 
 void RelaySync::update() {
-    if (Mine(*this)) return;
-    const auto* view = platform::relay::RelayNetworkView::Of(gameObject());
+    const auto* view = _view.of(*this);
+    if (Mine(view)) return;
     const auto* client = view ? platform::relay::RelayNetworkView::Client() : nullptr;
     follow(world().time().deltaTime(), client ? client->time() : world().time().time());
 }
@@ -274,11 +280,11 @@ void RelayTankSync::describe(engine::Fields& fields) {
 
 void RelayTankSync::awake() {
     Observe(*this, *this);
-    if (!Mine(*this)) holdCurrentPose();
+    if (!Mine(_view.of(*this))) holdCurrentPose();
 }
 
 void RelayTankSync::start() {
-    if (Mine(*this)) return;
+    if (Mine(_view.of(*this))) return;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
 }
 
@@ -368,7 +374,7 @@ void RelayTankSync::receive(const ValueList& values, std::size_t& at, double now
 }
 
 void RelayTankSync::update() {
-    if (Mine(*this)) return;
+    if (Mine(_view.of(*this))) return;
     follow(world().time().deltaTime(), world().time().time());
 }
 

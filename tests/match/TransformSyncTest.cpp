@@ -2,6 +2,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "match/RelaySync.h"
+#include "platform/relay/RelayClient.h"
+#include "protocol/RelayMessages.h"
 
 #include <glm/geometric.hpp>
 
@@ -90,6 +92,42 @@ TEST(TankSync, AJumpOfMoreThanTwentyUnitsIsShownAtOnceAndANumberThatIsNoneChange
     for (int f = 0; f < 30; ++f) copy.sync->follow(1.0f / 30, 1.3 + f / 30.0);
     EXPECT_EQ(copy.sync->historySize(), kept);
     EXPECT_EQ(copy.root->transform().position(), engine::vec3(30, 0, 0));
+}
+
+TEST(TankSync, FollowsOnlyWhileAViewOfAnotherPeerIsOnItsObjectOrAbove) {
+    platform::relay::RelayClient relay;
+    relay.setOfflineMode(true);
+    relay.createRoom({});
+    platform::relay::RelayNetworkView::SetClient(&relay);
+    engine::World world;
+    SyncedTank owner(world, "Owner"), copy(world, "Copy");
+    const platform::relay::NetworkObject othersTank{2 * protocol::relay::kViewsPerActor + 1, 2, 2, "Tank"};
+    // Each target lies more than twenty units on, so following shows it at once, once the shown past reaches it.
+    float target = 0;
+    const auto follows = [&] {
+        target += 30;
+        owner.root->transform().setPosition({target, 0, 0});
+        for (int frame = 0; frame < 10; ++frame) {
+            Send(*owner.sync, *copy.sync, world.time().time());
+            world.frame(1.0 / 30, false);
+        }
+        return std::abs(copy.root->transform().position().x - target) < 1;
+    };
+
+    EXPECT_FALSE(follows()) << "no view: this peer moves the tank";
+    auto& view = copy.root->addComponent<platform::relay::RelayNetworkView>();
+    view.Setup(othersTank);
+    EXPECT_TRUE(follows()) << "another peer's view came onto the tank";
+    view.destroy();
+    world.frame(1.0 / 30, false);
+    EXPECT_FALSE(follows()) << "the view went";
+    auto& holder = world.createObject("Holder");
+    holder.addComponent<platform::relay::RelayNetworkView>().Setup(othersTank);
+    copy.root->setParent(&holder);
+    EXPECT_TRUE(follows()) << "the tank moved under another peer's view";
+    copy.root->setParent(nullptr);
+    EXPECT_FALSE(follows()) << "and out from under it";
+    platform::relay::RelayNetworkView::SetClient(nullptr);
 }
 
 TEST(PlainSync, UnsetAxesTravelNotAndATeleportFillsTheWholeHistory) {

@@ -45,6 +45,20 @@ TEST(HttpClient, MovingAlongFinishesARequestWithoutAnsweringItBeforeThePoll) {
     EXPECT_EQ(http.inFlight(), 0u);
 }
 
+TEST(HttpClient, ARequestSentAfterIdlePollsIsAnsweredAgainAndAgain) {
+    LocalBackend local;
+    HttpClient http;
+    Answers answers;
+    // Polls with nothing on the wire, before the first request and between the later ones, leave curl untouched.
+    for (std::size_t sent = 1; sent <= 3; ++sent) {
+        for (int i = 0; i < 5; ++i) http.poll();
+        http.send({"GET", local.backend->address() + "/connectivity"}, answers.collect());
+        ASSERT_TRUE(PollUntil([&] { http.poll(); }, [&] { return answers.responses.size() == sent; })) << sent;
+        EXPECT_EQ(answers.responses.back().status, 204) << sent;
+        EXPECT_EQ(http.inFlight(), 0u);
+    }
+}
+
 TEST(HttpClient, StatusFourHundredAndUpAndTransportFailuresAreErrors) {
     LocalBackend local;
     HttpClient http;

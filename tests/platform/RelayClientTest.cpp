@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/RelayTestPeer.h"
 #include "platform/relay/RelayConnection.h"
+#include "platform/relay/RelayNetworkView.h"
 #include "protocol/RelayCodec.h"
 #include "server/ServerProcess.h"
 
@@ -202,6 +205,41 @@ TEST_F(RelayOnline, LateJoinerReceivesLivingObjectsAndBufferedCallsInOrderBefore
     ASSERT_TRUE(PollUntil({&host, &late}, [&] { return late.journal.has("destroy 1001"); }));
     EXPECT_TRUE(late.client.object(1003));
     EXPECT_TRUE(late.client.isMine(1003));
+}
+
+TEST_F(RelayOnline, AViewsControlFollowsTheMasterRoleItsObjectAndTheClientAsked) {
+    TestPeer host, guest;
+    connect(host, "host");
+    connect(guest, "guest");
+    create(host, "arena", BattleRoom(5, 1000));
+    join(guest, "arena", {&host});
+    const auto flag = host.client.instantiate("Flag", {}, {}, 0, {}, /*roomObject=*/true);
+    ASSERT_TRUE(flag);
+    ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.client.object(flag->viewId) != nullptr; }));
+    RelayNetworkView::SetClient(&guest.client);
+    engine::World world;
+    auto& flagView = world.createObject("Flag").addComponent<RelayNetworkView>();
+    flagView.Setup(*guest.client.object(flag->viewId));
+    // The guest's first room object, before the guest makes it.
+    auto& shellView = world.createObject("Shell").addComponent<RelayNetworkView>();
+    shellView.Setup({2 * wire::kViewsPerActor + 1});
+
+    EXPECT_FALSE(flagView.isMine()) << "the room's objects are the master's";
+    EXPECT_FALSE(shellView.isMine()) << "no such object yet";
+    host.client.setMasterClient(2);
+    ASSERT_TRUE(PollUntil({&host, &guest}, [&] { return guest.client.isMasterClient(); }));
+    EXPECT_TRUE(flagView.isMine()) << "the role brought the room's objects with it";
+    const auto shell = guest.client.instantiate("Shell", {}, {}, 0, {}, /*roomObject=*/true);
+    ASSERT_TRUE(shell);
+    ASSERT_EQ(shell->viewId, shellView.viewId());
+    EXPECT_TRUE(shellView.isMine()) << "the object came";
+    RelayNetworkView::SetClient(&host.client);
+    EXPECT_FALSE(flagView.isMine()) << "another client answers for itself";
+    RelayNetworkView::SetClient(&guest.client);
+    EXPECT_TRUE(flagView.isMine());
+    ASSERT_TRUE(guest.client.destroy(shell->viewId));
+    EXPECT_FALSE(shellView.isMine()) << "the object went";
+    RelayNetworkView::SetClient(nullptr);
 }
 
 TEST_F(RelayOnline, APausedQueueHoldsRoomEventsFromInsideTheJoinedCallbackAndLosesNone) {

@@ -65,7 +65,7 @@ public:
                        Callback<LoginResult> callback) = 0;
     virtual bool isLoggedIn() const = 0;
     /// The session of the last successful login; empty before one.
-    virtual std::string sessionTicket() const = 0;
+    virtual const std::string& sessionTicket() const = 0;
 
     virtual void getTitleData(Callback<TitleData> callback) = 0;
     /// Overwrites each named statistic.

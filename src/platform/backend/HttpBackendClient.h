@@ -25,7 +25,7 @@ public:
     void login(const std::string& titleId, const std::string& deviceId, bool createAccount,
                Callback<LoginResult> callback) override;
     bool isLoggedIn() const override { return !_session.empty(); }
-    std::string sessionTicket() const override { return _session; }
+    const std::string& sessionTicket() const override { return _session; }
     void getTitleData(Callback<TitleData> callback) override;
     void updateStatistics(std::map<std::string, std::int64_t> values, Callback<BackendDone> callback) override;
     void setDisplayName(std::string name, Callback<BackendDone> callback) override;

@@ -155,6 +155,9 @@ void HttpClient::finish(Transfer& transfer, int curlCode) {
 }
 
 void HttpClient::progress() {
+    // With nothing on the wire there is nothing to move along and no message to read: the game polls every frame,
+    // nearly always with no request out. Curl's upkeep of idle connections waits for the next request.
+    if (_transfers.empty()) return;
     auto* multi = static_cast<CURLM*>(_multi);
     int running = 0;
     curl_multi_perform(multi, &running);

@@ -1,6 +1,7 @@
 #include "platform/relay/RelayClient.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "platform/relay/RelayConnection.h"
@@ -37,7 +38,7 @@ const char* ClientStateName(ClientState state) {
     return "Unknown";
 }
 
-RelayClient::RelayClient(LocalClock localClock) : _localClock(std::move(localClock)) {}
+RelayClient::RelayClient(LocalClock localClock) : _localClock(std::move(localClock)) { controlChanged(); }
 RelayClient::~RelayClient() = default;
 
 void RelayClient::addListener(RelayListener* listener) {
@@ -64,6 +65,12 @@ double RelayClient::time() const {
     const double now = _connected && !_offline ? local + _clockOffset : local;
     _lastTime = std::max({_lastTime, now, 1e-6});
     return _lastTime;
+}
+
+void RelayClient::controlChanged() {
+    // One count for every client, so that each change of any of them gives a value never seen before.
+    static std::atomic<std::uint64_t> changes{0};
+    _controlVersion = ++changes;
 }
 
 RelayPlayer& RelayClient::self() { return _room ? _players.at(_actor) : _local; }
@@ -254,12 +261,16 @@ void RelayClient::handle(ServerMessage& message) {
                 _players.erase(found);
                 _room->playerCount = static_cast<std::int32_t>(_players.size());
                 const bool switched = m.master != _master && _players.contains(m.master);
-                if (switched) _master = m.master;
+                if (switched) {
+                    _master = m.master;
+                    controlChanged();
+                }
                 if (switched) raise([&](RelayListener& l) { l.onMasterClientSwitched(_players.at(_master)); });
                 raise([&](RelayListener& l) { l.onPlayerLeft(leaver); });
             } else if constexpr (std::is_same_v<M, MasterChanged>) {
                 if (!_players.contains(m.master) || m.master == _master) return;
                 _master = m.master;
+                controlChanged();
                 raise([&](RelayListener& l) { l.onMasterClientSwitched(_players.at(_master)); });
             } else if constexpr (std::is_same_v<M, RoomPropertiesChanged>) {
                 applyProperties(_room->properties, _pendingRoomKeys, m.properties, m.sender == _actor);
@@ -284,9 +295,11 @@ void RelayClient::handle(ServerMessage& message) {
                 if (_objects.contains(m.viewId)) return Log::warn("relay: view {} created twice; dropped", m.viewId);
                 const auto& object = _objects[m.viewId] = {m.viewId,   m.owner,    m.creator, std::move(m.path),
                                                            m.position, m.rotation, m.group,   std::move(m.data)};
+                controlChanged();
                 if (_factory) _factory->onObjectCreated(object);
             } else if constexpr (std::is_same_v<M, ObjectDestroyed>) {
                 _objects.erase(m.viewId);
+                controlChanged();
                 if (_factory) _factory->onObjectDestroyed(m.viewId);
             } else if constexpr (std::is_same_v<M, StreamUpdate>) {
                 auto& last = _lastStreamSequence[{m.viewId, m.sender}];
@@ -334,6 +347,7 @@ void RelayClient::enterRoom(Joined& joined) {
     _lastStreamSequence.clear();
     _nextViewNumber = 1;
     _state = ClientState::Joined;
+    controlChanged();
     if (joined.created) raise([](RelayListener& l) { l.onCreatedRoom(); });
     raise([](RelayListener& l) { l.onJoinedRoom(); });
 }
@@ -349,6 +363,7 @@ void RelayClient::dropRoom() {
     std::vector<std::int32_t> gone;
     for (const auto& [viewId, object] : _objects) gone.push_back(viewId);
     _objects.clear();
+    controlChanged();
     defer([this, gone] {
         if (_factory)
             for (auto viewId : gone) _factory->onObjectDestroyed(viewId);
@@ -517,6 +532,7 @@ std::optional<NetworkObject> RelayClient::instantiate(const std::string& path, V
     }
     NetworkObject object{viewId, roomObject ? 0 : _actor, _actor, path, position, rotation, group, std::move(data)};
     _objects[viewId] = object;
+    controlChanged();
     send(CreateObject{viewId, path, position, rotation, group, object.data, roomObject});
     return object;
 }
@@ -524,6 +540,7 @@ std::optional<NetworkObject> RelayClient::instantiate(const std::string& path, V
 bool RelayClient::destroy(std::int32_t viewId) {
     if (!_room || !isMine(viewId)) return false;
     _objects.erase(viewId);
+    controlChanged();
     send(DestroyObject{viewId});
     return true;
 }

@@ -75,7 +75,8 @@ public:
     /// The room's players by actor number.
     std::vector<const RelayPlayer*> players() const;
     std::int32_t masterActor() const { return _room ? _master : 0; }
-    bool isMasterClient() const { return _room && _master == localPlayer().actor; }
+    /// In a room the local player's actor is _actor, so this needs no look-up of the player.
+    bool isMasterClient() const { return _room && _master == _actor; }
 
     void setNickname(const std::string& nickname);
     /// Merges into the local player's properties at once; in a room every peer, this one included, then gets
@@ -112,6 +113,10 @@ public:
     bool isMine(std::int32_t viewId) const;
     /// The owning player, 0 for room and scene objects.
     std::int32_t ownerOf(std::int32_t viewId) const;
+    /// Changes whenever isMine may answer otherwise for some view: a room entered or left, a new master, an object
+    /// made or destroyed. No two clients of the process share a value, so an answer kept beside it cannot be taken
+    /// for another client's.
+    std::uint64_t controlVersion() const { return _controlVersion; }
 
     /// Calls `method` on view `viewId` of the targets. This peer's own copy runs inside the call, except through the
     /// server; arguments are copied.
@@ -145,6 +150,7 @@ private:
     void writeStreams();
     void keepClock();
     RelayPlayer& self();
+    void controlChanged();
 
     ClientState _state = ClientState::Uninitialized;
     bool _offline = false;
@@ -157,6 +163,7 @@ private:
     RelayObjectFactory* _factory = nullptr;
     std::map<std::int32_t, RelayView*> _views;
     std::map<std::int32_t, NetworkObject> _objects;
+    std::uint64_t _controlVersion = 0;
     std::string _region;
     std::vector<RoomSummary> _roomList;
     protocol::relay::ErrorCode _goodbyeCode{};

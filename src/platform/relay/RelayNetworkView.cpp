@@ -60,7 +60,14 @@ const Value* RelayNetworkView::data(std::size_t index) const {
 }
 
 bool RelayNetworkView::isMine() const {
-    return !g_client || !g_client->room() || IsLocalId(_viewId) || g_client->isMine(_viewId);
+    if (!g_client || !g_client->room() || IsLocalId(_viewId)) return true;
+    const std::uint64_t version = g_client->controlVersion();
+    if (_mineIn != version || _mineFor != _viewId) {
+        _mine = g_client->isMine(_viewId);
+        _mineIn = version;
+        _mineFor = _viewId;
+    }
+    return _mine;
 }
 
 bool RelayNetworkView::isOwnerLocalPlayer() const {

@@ -4,6 +4,7 @@
 #include "platform/relay/RelayListener.h"
 #include "platform/relay/RelayTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,6 +112,12 @@ private:
     void Unregister();
 
     std::int32_t _viewId = 0;
+    /// The client's last answer of isMine for the id beside it, good while the client's control version stays
+    /// that beside it: bots and their guns ask several times a frame, and the relay's look-up read its maps. Beside
+    /// the id, so that a question reads one line of the view.
+    mutable std::int32_t _mineFor = 0;
+    mutable std::uint64_t _mineIn = 0;
+    mutable bool _mine = false;
     std::int32_t _owner = 0;
     std::optional<ValueList> _data;
     std::multimap<std::string, Bound> _rpcs;
