@@ -28,9 +28,9 @@ protected:
     }
 
     engine::Assets assets{TREADLINE_SOURCE_DIR "/tests/framework/fixtures"};
+    NotificationDispatcher bus;  // outlives the world, whose services unsubscribe as it ends
     engine::World world;
     engine::SceneManager& scenes = world.addSystem<engine::SceneManager>(world, assets);
-    NotificationDispatcher bus;
     LevelLoaderService* service = nullptr;
     std::vector<ViewName> closed;
 };

@@ -64,10 +64,11 @@ public:
         return true;
     }
 
+    // The bus and the injections outlive the world, whose services unsubscribe and let go as it ends.
+    framework::NotificationDispatcher bus;
+    framework::InjectionMap injections;
     engine::World world;
     engine::GameObject& object;
-    framework::InjectionMap injections;
-    framework::NotificationDispatcher bus;
     std::function<void()> pump;
 };
 
