@@ -63,16 +63,13 @@ void Observe(engine::Component& host, platform::relay::IRelayObserved& observed)
 }
 
 bool Mine(const platform::relay::RelayNetworkView* view) { return !view || view->isMine(); }
-}  // namespace
 
-const platform::relay::RelayNetworkView* HostView::of(const engine::Component& host) {
-    const std::uint64_t shape = host.world().hierarchyVersion();
-    if (_foundIn != shape) {
-        _view = platform::relay::RelayNetworkView::Of(host.gameObject());
-        _foundIn = shape;
-    }
-    return _view;
+/// The relay view of `host`'s object or of its nearest parent, as `kept` last found it while the tree holds.
+const platform::relay::RelayNetworkView* ViewOf(const engine::Component& host,
+                                                engine::KeptWhileShapeHolds<const platform::relay::RelayNetworkView*>& kept) {
+    return kept.get(host.world().hierarchyVersion(), [&] { return platform::relay::RelayNetworkView::Of(host.gameObject()); });
 }
+}  // namespace
 
 // ---- The axes ----
 
@@ -154,7 +151,7 @@ void RelaySync::describe(engine::Fields& fields) {
 
 void RelaySync::awake() {
     Observe(*this, *this);
-    if (!Mine(_view.of(*this))) {
+    if (!Mine(ViewOf(*this, _view))) {
         add({axes.position(), axes.rotation(false), 0});
         add({axes.position(), axes.rotation(false), 0});
     }
@@ -208,7 +205,7 @@ bool RelaySync::findInterval(double renderTime) {
 }
 
 void RelaySync::update() {
-    const auto* view = _view.of(*this);
+    const auto* view = ViewOf(*this, _view);
     if (Mine(view)) return;
     const auto* client = view ? platform::relay::RelayNetworkView::Client() : nullptr;
     follow(world().time().deltaTime(), client ? client->time() : world().time().time());
@@ -280,11 +277,11 @@ void RelayTankSync::describe(engine::Fields& fields) {
 
 void RelayTankSync::awake() {
     Observe(*this, *this);
-    if (!Mine(_view.of(*this))) holdCurrentPose();
+    if (!Mine(ViewOf(*this, _view))) holdCurrentPose();
 }
 
 void RelayTankSync::start() {
-    if (Mine(_view.of(*this))) return;
+    if (Mine(ViewOf(*this, _view))) return;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
 }
 
@@ -374,7 +371,7 @@ void RelayTankSync::receive(const ValueList& values, std::size_t& at, double now
 }
 
 void RelayTankSync::update() {
-    if (Mine(_view.of(*this))) return;
+    if (Mine(ViewOf(*this, _view))) return;
     follow(world().time().deltaTime(), world().time().time());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/KeptWhileShapeHolds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "platform/relay/RelayNetworkView.h"
@@ -21,18 +22,6 @@ public:
     virtual float averageWheelColliderRPM_R() const = 0;
     /// On the peers that do not own the tank: the speeds its tracks should turn at.
     virtual void setTargetAverageWheelColliderRPM(float left, float right) = 0;
-};
-
-/// The relay view of a component's object or of its nearest parent, found again only once the world's tree has
-/// changed shape: a view comes, goes or moves with its object only by such a change, so the one found last cannot
-/// be stale while the shape holds. Saves the synchronisers a walk over their object's components every frame.
-class HostView {
-public:
-    const platform::relay::RelayNetworkView* of(const engine::Component& host);
-
-private:
-    const platform::relay::RelayNetworkView* _view = nullptr;
-    std::uint64_t _foundIn = ~std::uint64_t{0};
 };
 
 /// The transforms whose global position axes and Euler angles travel, any of them unset, and the extra velocity.
@@ -107,7 +96,9 @@ private:
     double _lastClock = 0;
     double _additionalTime = 0;
     float _delay = 2.0f / 15;
-    HostView _view;
+    /// The relay view of the object or of its nearest parent: looked for among the components every frame, it cost
+    /// a walk over them to learn whether this peer moves the object.
+    engine::KeptWhileShapeHolds<const platform::relay::RelayNetworkView*> _view;
 };
 
 /// Keeps a tank in step: its body, its turret and gun, and its wheels' speeds. The others show it two intervals in
@@ -162,7 +153,7 @@ private:
     engine::vec2 _targetTower{0};
     bool _teleport = false;
     float _delay = 2.0f / 15;
-    HostView _view;
+    engine::KeptWhileShapeHolds<const platform::relay::RelayNetworkView*> _view;  ///< As RelaySync's.
 };
 
 }  // namespace match

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 TL_COMPONENT(CanvasGroup);
@@ -29,10 +31,18 @@ float CanvasGroup::AlphaOf(const GameObject& object) {
     return alpha;
 }
 
-bool CanvasGroup::InteractableAt(const GameObject& object) {
-    bool result = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.interactable(); });
-    return result;
+bool CanvasGroup::InteractableAt(const GameObject& object) { return InteractableAmong(GroupsAt(object)); }
+
+std::vector<const CanvasGroup*> CanvasGroup::GroupsAt(const GameObject& object) {
+    std::vector<const CanvasGroup*> groups;
+    for (const GameObject* o = &object; o; o = o->parent())
+        o->forEachComponent<CanvasGroup>([&](const CanvasGroup& group) { groups.push_back(&group); });
+    return groups;
+}
+
+bool CanvasGroup::InteractableAmong(const std::vector<const CanvasGroup*>& groups) {
+    return std::none_of(groups.begin(), groups.end(),
+                        [](const CanvasGroup* group) { return group->enabled() && !group->interactable(); });
 }
 
 bool CanvasGroup::BlocksAt(const GameObject& object) {

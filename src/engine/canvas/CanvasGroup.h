@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace engine {
 
 /// Fades and switches off a whole branch of the interface. Alpha multiplies down the tree; it does not by itself
@@ -23,6 +25,11 @@ public:
     static float AlphaOf(const GameObject& object);
     /// False when an enabled group on `object` or above is not interactable.
     static bool InteractableAt(const GameObject& object);
+    /// Every group on `object` and above it, nearest first, enabled or not: a list that stays right while the
+    /// world's tree keeps its shape, for a control that asks every frame.
+    static std::vector<const CanvasGroup*> GroupsAt(const GameObject& object);
+    /// InteractableAt, read from the groups that GroupsAt gave.
+    static bool InteractableAmong(const std::vector<const CanvasGroup*>& groups);
     /// False when an enabled group on `object` or above lets taps through.
     static bool BlocksAt(const GameObject& object);
 

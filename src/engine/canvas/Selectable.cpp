@@ -5,8 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Selectable::describe(Fields& fields) {
@@ -54,16 +52,9 @@ void TintTree(GameObject& object, Color tint, bool top) {
 }  // namespace
 
 bool Selectable::interactableNow() {
-    if (!_interactable) return false;
     // Walking up the whole tree, every frame, touched each object above and each of their components.
-    if (_groupsFoundIn != world().hierarchyVersion()) {
-        _groupsAbove.clear();
-        for (const GameObject* o = &gameObject(); o; o = o->parent())
-            o->forEachComponent<CanvasGroup>([&](const CanvasGroup& group) { _groupsAbove.push_back(&group); });
-        _groupsFoundIn = world().hierarchyVersion();
-    }
-    return std::none_of(_groupsAbove.begin(), _groupsAbove.end(),
-                        [](const CanvasGroup* group) { return group->enabled() && !group->interactable(); });
+    return _interactable && CanvasGroup::InteractableAmong(_groupsAbove.get(world().hierarchyVersion(),
+                                                                            [&] { return CanvasGroup::GroupsAt(gameObject()); }));
 }
 
 void Selectable::refreshLook() {

@@ -3,6 +3,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/PointerHandlers.h"
 #include "engine/core/Component.h"
+#include "engine/core/KeptWhileShapeHolds.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,8 +47,7 @@ protected:
     Color _disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 
 private:
-    /// isInteractable, reading the groups above as last found while the world's tree keeps its shape: a group
-    /// comes, goes or moves with the object it is on only by a change of that shape.
+    /// isInteractable, reading the groups above as last found while the world's tree keeps its shape.
     bool interactableNow();
 
     struct Look {
@@ -57,8 +57,7 @@ private:
         bool operator==(const Look&) const = default;
     };
     std::optional<Look> _shown;
-    std::vector<const CanvasGroup*> _groupsAbove;  ///< On the object and above it, nearest first.
-    std::uint64_t _groupsFoundIn = ~std::uint64_t{0};
+    KeptWhileShapeHolds<std::vector<const CanvasGroup*>> _groupsAbove;  ///< On the object and above it, nearest first.
 };
 
 }  // namespace engine
