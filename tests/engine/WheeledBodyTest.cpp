@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -159,6 +160,40 @@ TEST_F(WheeledBody, ATenthOfTheGasMovesItFromRest) {
     run(2);
     EXPECT_GT(speed() * 3.6f, 0.5f);
     EXPECT_GT(glm::dot(body->velocity(), kForward), 0);
+}
+
+// What stands still under the wheels is found as it comes, moves and goes, and as the body drives onto it from afar.
+TEST_F(WheeledBody, FindsTheStillGroundUnderItsWheelsAsItComesMovesAndGoesAndAsItDrivesOn) {
+    build(0);
+    run(1);
+    const auto groundUnder = [&](const WheelCollider& wheel) {
+        WheelHit hit;
+        return wheel.getGroundHit(hit) ? hit.collider->gameObject().name() : std::string("air");
+    };
+    const auto slab = [&](const char* name, vec3 centre, vec3 size) -> GameObject& {
+        GameObject& object = world.createObject(name);
+        object.transform().setPosition(centre);
+        object.addComponent<BoxCollider>().setSize(size);
+        return object;
+    };
+    ASSERT_EQ(groundUnder(*wheels[0]), "ground");
+    GameObject& plate = slab("plate", {0, 0.05f, 0}, {10, 0.1f, 10});
+    run(0.5);
+    EXPECT_EQ(groundUnder(*wheels[0]), "plate") << "a slab laid under the resting body";
+    plate.transform().setPosition({50, 0.05f, 0});
+    run(0.5);
+    EXPECT_EQ(groundUnder(*wheels[0]), "ground") << "the slab moved away";
+
+    // A road that begins well ahead of the wheels, beyond where the body looked when it stood still.
+    GameObject& road = slab("road", {0, 0, 45}, {10, 0.2f, 40});
+    hook->step = [&] { set(speed() < 8 ? kTorque : 0, 0); };
+    for (int i = 0; i < 400 && body->position().z < 35; ++i) run(0.02);
+    ASSERT_GT(body->position().z, 35);
+    EXPECT_EQ(groundUnder(*wheels[0]), "road");
+    EXPECT_EQ(groundUnder(*wheels.back()), "road");
+    road.destroy();
+    run(0.1);
+    EXPECT_EQ(groundUnder(*wheels[0]), "ground") << "the road went";
 }
 
 TEST(WheeledBodyTurning, TurnsOnTheSpotWhenItsYawIsWrittenOnFlatGroundAndBrakedOnTheSlope) {

@@ -576,6 +576,48 @@ struct NearCollector final : btBroadphaseAabbCallback {
     }
 };
 
+/// Whether every object in a tree of the broadphase stands still.
+bool HoldsOnlyStills(const btDbvt& tree) {
+    struct OnlyStills final : btDbvt::ICollide {
+        bool only = true;
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            only = only && StandsStill(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    } check;
+    if (tree.m_root) btDbvt::enumLeaves(tree.m_root, check);
+    return check.only;
+}
+
+/// How far the box over which the resting objects near a body's wheels are looked up reaches beyond the wheels' own:
+/// a tank crosses it in a second or more.
+constexpr btScalar kRestingNearMargin = 4;
+
+/// The objects of the broadphase's tree of resting objects whose bounds touch a box larger than a body's wheels' box:
+/// while the wheels' box stays inside it and that tree holds the same objects, those near the wheels are among them,
+/// and the tree, which holds every wall and prop of an arena, need not be walked each step.
+struct RestingNear {
+    const Rigidbody* body = nullptr;
+    btDbvtVolume box;
+    std::uint64_t version = 0;                ///< The `restingVersion` that `proxies` were found in.
+    std::uint64_t step = 0;                   ///< The step that last used it.
+    std::vector<const btDbvtProxy*> proxies;  ///< In the tree's order.
+};
+
+/// Collects the proxies of a tree's leaves, as the broadphase's test of a box reports them.
+struct LeafProxies final : btDbvt::ICollide {
+    std::vector<const btDbvtProxy*>& proxies;
+    explicit LeafProxies(std::vector<const btDbvtProxy*>& proxies) : proxies(proxies) {}
+    void Process(const btDbvtNode* leaf) override { proxies.push_back(static_cast<const btDbvtProxy*>(leaf->data)); }
+};
+
+/// Reports a tree's leaves to a broadphase callback, as the broadphase's test of a box does.
+struct LeafReporter final : btDbvt::ICollide {
+    btBroadphaseAabbCallback& callback;
+    explicit LeafReporter(btBroadphaseAabbCallback& callback) : callback(callback) {}
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+};
+
 /// Casts a ray at the objects found near it, skipping those whose bounds it misses, as the broadphase walk would.
 /// The still meshes that a grid holds are left to it when `skipGridded`.
 void CastRayAmong(const std::vector<const btCollisionObject*>& near, bool skipGridded, RayCollector& collector) {
@@ -689,12 +731,31 @@ struct PhysicsWorld::Impl {
     bool fixedOnlyStills = false;  ///< That tree held nothing but objects that stand still then.
     std::vector<const btDbvtNode*> rayStack;
     std::vector<RawHit> rayHits;  ///< Kept between casts that collect every hit, for its room.
+    /// By body with wheels, the resting objects near them (see `RestingNear`).
+    std::vector<RestingNear> restingNear;
+    std::uint64_t steps = 0;  ///< Steps simulated.
+    /// Bumped whenever an object that stands still comes, goes or moves, and whenever the broadphase's tree of
+    /// resting objects changes its size: the resting objects found near wheels before are not trusted after.
+    std::uint64_t restingVersion = 1;
+    std::uint64_t restingStillsEpoch = 0;
+    int restingLeaves = -1;
+    bool restingOnlyStills = false;  ///< That tree holds nothing but objects that stand still.
+    std::uint64_t stillsEpoch = 0;   ///< Bumped with each change to the objects that stand still.
 
     /// Lets the grid go of an object before Bullet lets go of it.
     void forget(btCollisionObject& object) {
-        if (StillMeshGrid::Holds(object) || StandsStill(object)) stillsStale = true;
+        if (StillMeshGrid::Holds(object) || StandsStill(object)) stillsChanged();
         grid.drop(object);
     }
+    void stillsChanged() {
+        stillsStale = true;
+        ++stillsEpoch;
+    }
+    /// Finds the objects near a body's wheels, from `low` to `high`, as the broadphase's test of that box does.
+    void findNear(const Rigidbody* body, const btVector3& low, const btVector3& high,
+                  std::vector<const btCollisionObject*>& near);
+    /// Brings `restingVersion` and `restingOnlyStills` up to date, once a step.
+    void checkResting();
     /// The world that holds a collider's own object.
     btCollisionWorld& worldOf(const Collider& collider) { return collider._castOnly ? castWorld : dynamics; }
     /// Takes a collider's own object out of its world.
@@ -783,6 +844,43 @@ void PhysicsWorld::Impl::addWheelGround(const Rigidbody* body, const btVector3& 
     ground.grounded = 0;
 }
 
+void PhysicsWorld::Impl::checkResting() {
+    ++steps;
+    const btDbvt& resting = broadphase.m_sets[1];
+    if (resting.m_leaves == restingLeaves && stillsEpoch == restingStillsEpoch) return;
+    restingOnlyStills = HoldsOnlyStills(resting);
+    restingLeaves = resting.m_leaves;
+    restingStillsEpoch = stillsEpoch;
+    ++restingVersion;
+}
+
+void PhysicsWorld::Impl::findNear(const Rigidbody* body, const btVector3& low, const btVector3& high,
+                                  std::vector<const btCollisionObject*>& near) {
+    NearCollector collector(near);
+    // An object that does not stand still may rest in the tree for a while, and then its place there is not known.
+    if (!restingOnlyStills) {
+        broadphase.aabbTest(low, high, collector);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    LeafReporter moving(collector);
+    broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, moving);
+    auto it = std::find_if(restingNear.begin(), restingNear.end(), [&](const RestingNear& r) { return r.body == body; });
+    if (it == restingNear.end()) it = restingNear.insert(restingNear.end(), RestingNear{body});
+    RestingNear& cached = *it;
+    if (cached.version != restingVersion || !cached.box.Contain(box)) {
+        const btVector3 margin(kRestingNearMargin, kRestingNearMargin, kRestingNearMargin);
+        cached.box = btDbvtVolume::FromMM(low - margin, high + margin);
+        cached.version = restingVersion;
+        cached.proxies.clear();
+        LeafProxies found(cached.proxies);
+        broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, cached.box, found);
+    }
+    cached.step = steps;
+    for (const btDbvtProxy* proxy : cached.proxies)
+        if (Intersect(proxy->leaf->volume, box)) collector.process(proxy);
+}
+
 void PhysicsWorld::Impl::retireWheelGrounds() {
     for (WheelGround& ground : wheelGround) spareGrounds.push_back(std::move(ground));
     wheelGround.clear();
@@ -816,15 +914,7 @@ RayScene PhysicsWorld::Impl::queryScene() {
     // stand still leave that tree only when they move or go, which marks `stills` stale; so unless one of those
     // happened or the tree's size changed, it holds what it held when last looked over.
     if (stillsStale || fixed.m_leaves != checkedFixedLeaves) {
-        struct OnlyStills final : btDbvt::ICollide {
-            bool only = true;
-            void Process(const btDbvtNode* leaf) override {
-                const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-                only = only && StandsStill(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            }
-        } check;
-        if (fixed.m_root) btDbvt::enumLeaves(fixed.m_root, check);
-        fixedOnlyStills = check.only;
+        fixedOnlyStills = HoldsOnlyStills(fixed);
         checkedFixedLeaves = fixed.m_leaves;
     }
     stillsStale = false;
@@ -1039,7 +1129,7 @@ struct PhysicsBinder {
         // A transform that came to count its moves may have moved unseen: every part is looked at again.
         for (Rigidbody* body : impl.bodies) body->_childrenPlacedBelow = ~std::uint64_t{0};
         impl.bindingsDirty = false;
-        impl.stillsStale = true;
+        impl.stillsChanged();
     }
 
     void bindBody(Rigidbody& body, std::vector<Collider*>& colliders, std::vector<Collider*>& castParts) {
@@ -1362,13 +1452,15 @@ void PhysicsWorld::simulate(float deltaTime) {
         }
     }
     StillMeshGrid* grid = _impl->wheelGround.empty() ? nullptr : _impl->currentGrid(_impl->colliders);
+    _impl->checkResting();
     for (WheelGround& ground : _impl->wheelGround) {
-        NearCollector near(ground.near);
-        _impl->broadphase.aabbTest(ground.low, ground.high, near);
+        _impl->findNear(ground.body, ground.low, ground.high, ground.near);
         ground.gridded = std::any_of(ground.near.begin(), ground.near.end(),
                                      [](const btCollisionObject* object) { return StillMeshGrid::Holds(*object); });
         if (ground.gridded) grid->gather(ground.low, ground.high, ground.triangles);
     }
+    // The bodies whose wheels went keep nothing.
+    std::erase_if(_impl->restingNear, [&](const RestingNear& r) { return r.step != _impl->steps; });
 
     // Wheels first count the grounded wheels of each body, which share its weight, then push.
     const std::size_t wheelCount = _impl->wheels.size();
