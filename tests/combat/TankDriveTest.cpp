@@ -148,6 +148,12 @@ TEST_F(PlayerTank, GripsAndDragsAsItsGroundSaysAndRaisesDustWhileItsTracksTurn) 
     EXPECT_FLOAT_EQ(wheel(onEarth)->wheelDampingRate(), grounds->frictions.front().minimumDamp);
     EXPECT_FLOAT_EQ(wheel(inMud)->wheelDampingRate(), 0.1f) << "the drag of driving in mud";
     engine::Input::feedKey(engine::Key::W, false);
+    Run(3);
+    EXPECT_FALSE(dustOf(near)->emissionEnabled()) << "the dust settles once the tracks stop";
+    engine::Input::feedKey(engine::Key::W, true);
+    Run(1.5);
+    EXPECT_TRUE(dustOf(near)->emissionEnabled()) << "and rises again as they turn";
+    engine::Input::feedKey(engine::Key::W, false);
     grounds->frictions.pop_back();
 }
 

@@ -100,6 +100,7 @@ void BaseTankAnimation::InitWheelsFx() {
         particles->setEmissionEnabled(false);
         systems.emplace_back(particles);
     }
+    _dustOn.push_back(false);
     _particlesTransforms.emplace_back(&dust);
 }
 
@@ -109,18 +110,26 @@ PathTankController* BaseTankAnimation::Drive() const {
 }
 
 void BaseTankAnimation::lateUpdate() {
-    const auto* drive = Drive();
+    if (_particlesTransforms.empty() || !_grounds) return;
     const engine::Camera* camera = engine::Camera::main();
-    if (!drive || _particlesTransforms.empty() || !_grounds) return;
     const float radius = _grounds->wheelsParticlesEnableRadius;
     for (std::size_t i = 0; i < _particlesTransforms.size(); ++i) {
         engine::GameObject* dust = _particlesTransforms[i].getOrNull();
         if (!dust) continue;
-        const float w = i == 0 ? drive->averageWheelColliderRPM_L() : drive->averageWheelColliderRPM_R();
         const engine::vec3 toCamera = camera ? camera->transform().position() - transform().position() : engine::vec3(1e6f);
-        const bool on = std::abs(w) > kDustWheelSpeed && glm::dot(toCamera, toCamera) < radius * radius;
-        for (const auto& particles : _particleSystems[i])
-            if (particles) particles->setEmissionEnabled(on);
+        const bool near = glm::dot(toCamera, toCamera) < radius * radius;
+        // Most tanks are far from the camera with their dust off: there is nothing to switch, and neither the drive
+        // nor the emitters are read. Only this tank switches its emitters, so a switch is thrown only when it changes.
+        if (!near && !_dustOn[i]) continue;
+        const auto* drive = Drive();
+        if (!drive) return;
+        const float w = i == 0 ? drive->averageWheelColliderRPM_L() : drive->averageWheelColliderRPM_R();
+        const bool on = near && std::abs(w) > kDustWheelSpeed;
+        if (on != static_cast<bool>(_dustOn[i])) {
+            for (const auto& particles : _particleSystems[i])
+                if (particles) particles->setEmissionEnabled(on);
+            _dustOn[i] = on;
+        }
         if (!on) continue;
         // Backing up, the dust rises in front of the tracks.
         const engine::quat turn = w < 0 ? glm::angleAxis(glm::radians(180.0f), engine::kUp) : engine::quat(1, 0, 0, 0);

@@ -77,6 +77,8 @@ private:
     std::vector<engine::Ref<engine::GameObject>> _particlesTransforms;
     /// The particle systems of each emitter, same order, and the asset that says how near the camera they raise dust.
     std::vector<std::vector<engine::Ref<engine::ParticleSystem>>> _particleSystems;
+    /// Whether each emitter's systems were last switched on, same order.
+    std::vector<char> _dustOn;
     std::shared_ptr<Bulwark_GroundMaterials> _grounds;
 
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;

@@ -336,6 +336,8 @@ void BaseWeaponController::OnMovement(framework::NotificationType type, const fr
         widen = amount && *amount > kAimingTurn;
     else if (type == NotificationType::PlayerFire)
         jump = true;
+    // Most notices report a turn or a speed too small to widen anything: the weapons are not read for those.
+    if (!widen && !jump) return;
     for (WeaponSlot& slot : weaponSlots) {
         if (slot.weaponActivationType != WeaponActivationTypes::Primary || !slot.baseWeaponMotor) continue;
         if (widen) slot.baseWeaponMotor->SetMaxSpreadAngle();

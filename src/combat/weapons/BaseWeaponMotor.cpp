@@ -307,13 +307,21 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     // the tank, so its body is not cast at at all: every collider of it lies under the tank and would be passed.
     const engine::GameObject& tank = Root(gameObject());
     const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
-    const auto* body = tank.getComponent<engine::Rigidbody>();
+    const engine::Rigidbody* body = TankBody(tank);
     if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
                                                                    engine::QueryTriggers::Collide, ours, nullptr, body)) {
         m->transform().setPosition(hit->point - forward * kOutOfWall);
         return;
     }
     RestoreMuzzlePosition();
+}
+
+const engine::Rigidbody* BaseWeaponMotor::TankBody(const engine::GameObject& tank) {
+    if (!_tankBody || _tankBodyOwner != &tank) {
+        _tankBody = tank.getComponent<engine::Rigidbody>();
+        _tankBodyOwner = &tank;
+    }
+    return _tankBody.getOrNull();
 }
 
 engine::vec3 BaseWeaponMotor::CheckMuzzleForObstacle(const engine::GameObject& m) const {

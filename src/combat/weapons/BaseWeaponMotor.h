@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace combat {
 
 class BaseWeaponAnimation;
@@ -115,6 +119,8 @@ protected:
 
 private:
     void OnSpreadRotation(framework::NotificationType type, const framework::NotificationParams& params);
+    /// The body of `tank`, the root of this weapon, or none.
+    const engine::Rigidbody* TankBody(const engine::GameObject& tank);
     protocol::ValueList BuildBulletData(int shotDamage, bool critical) const;
 
     int _capacity = 0;
@@ -135,6 +141,11 @@ private:
     std::vector<engine::Ref<engine::GameObject>> abilityMuzzles;
     std::shared_ptr<engine::AudioClip> shotAudioClip;
     bool randomPitch = true;
+
+    /// The body of the tank that the muzzle's cast passes by, kept with the tank it was found on: looking it up among
+    /// the tank's components every frame read several scattered lines of the tank for an answer that never changes.
+    engine::Ref<engine::Rigidbody> _tankBody;
+    const engine::GameObject* _tankBodyOwner = nullptr;  ///< only compared, while `_tankBody` lives
 
     engine::Ref<BaseWeaponController> _baseWeaponController;
     mutable engine::Ref<BaseWeaponAnimation> _baseWeaponAnimation;

@@ -265,6 +265,26 @@ TEST_F(Weapons, AShellFiredAgainstAWallBurstsAtOnce) {
     EXPECT_EQ(before, 0u);
 }
 
+// The muzzle passes through its own tank, but a wall across the barrel holds it on the near side; once the wall goes
+// it returns to its place on the barrel.
+TEST_F(Weapons, AWallAcrossTheBarrelHoldsTheMuzzleBackUntilItGoes) {
+    Run(1);
+    engine::Transform& muzzle = Motor().GetMuzzle(true)->transform();
+    const engine::vec3 rest = muzzle.localPosition();
+    const engine::vec3 out = muzzle.position();
+    const engine::vec3 pivot = Motor().transform().position();
+    ASSERT_GT(out.z - pivot.z, 1) << "the barrel looks ahead";
+    const float face = (pivot.z + out.z) / 2;
+    engine::GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({out.x, out.y, face + 0.25f});
+    wall.addComponent<engine::BoxCollider>().setSize({4, 4, 0.5f});
+    Run(2.0 / fps);
+    EXPECT_NEAR(muzzle.position().z, face - 0.1f, 0.02f) << "held just short of the wall";
+    wall.destroy();
+    Run(2.0 / fps);
+    EXPECT_EQ(muzzle.localPosition(), rest) << "back on the barrel";
+}
+
 }  // namespace
 }  // namespace combat::testing
 
