@@ -422,6 +422,60 @@ TEST_F(Casts, ALongRayMeetsAWideStillTriangleInTheSquareWhereItComesDownOntoIt) 
     }
 }
 
+TEST_F(Casts, ALongRayMeetsAPostThatRisesAloneOverFlatGroundInAnySquare) {
+    // Flat ground 98 m across, and thin posts each in a square of the still meshes of its own, one in the last
+    // column and one in the last row: a ray at their height passes above the ground everywhere else, and must meet
+    // the posts wherever they stand, as Bullet's own cast at the same meshes carried by bodies held still does.
+    constexpr int kPosts = 25;
+    const auto postAt = [](int k) {
+        const auto place = [](int square) { return -49 + 4 * static_cast<float>(square) + 2; };
+        return vec3(place(k), 2.5f, place(k * 7 % kPosts));
+    };
+    const auto build = [&postAt](World& into, bool carried) {
+        const auto carry = [carried](GameObject& o) {
+            if (!carried) return;
+            auto& body = o.addComponent<Rigidbody>();
+            body.setKinematic(true);
+            body.setUseGravity(false);
+        };
+        GameObject& ground = into.createObject("ground");
+        carry(ground);
+        ground.addComponent<MeshCollider>().setTriangles({{-49, 0, -49}, {-49, 0, 49}, {49, 0, 49}, {49, 0, -49}},
+                                                         {0, 1, 2, 0, 2, 3});
+        for (int k = 0; k < kPosts; ++k) {
+            GameObject& post = into.createObject("post" + std::to_string(k));
+            post.transform().setPosition(postAt(k));
+            carry(post);
+            BoxMesh(post, {0.3f, 2.5f, 0.3f});
+        }
+    };
+    build(world, false);
+    World carriedWorld;
+    build(carriedWorld, true);
+    PhysicsWorld& carriedPhysics = PhysicsWorld::Of(carriedWorld);
+
+    std::uint32_t seed = 777;
+    const auto random = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int ray = 0; ray < 300; ++ray) {
+        const vec3 origin{random(-47, 47), random(0.5f, 4.5f), random(-47, 47)};
+        const vec3 aim = postAt(ray % kPosts) + vec3(random(-0.5f, 0.5f), 0, random(-0.5f, 0.5f));
+        const vec3 direction = glm::normalize(vec3(aim.x, origin.y, aim.z) - origin);
+        SCOPED_TRACE(testing::Message() << "ray " << ray);
+        const auto hit = physics.raycast(origin, direction, 150);
+        const auto bullet = carriedPhysics.raycast(origin, direction, 150);
+        ASSERT_EQ(hit.has_value(), bullet.has_value());
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(hit->collider->gameObject().name(), bullet->collider->gameObject().name());
+        EXPECT_NEAR(hit->distance, bullet->distance, 2e-3f);
+    }
+    EXPECT_GT(hits, 200) << "most rays should meet the post they are aimed at";
+}
+
 TEST_F(Casts, TheNearestHitAmongManyCollidersIsTheFirstOfEveryHit) {
     // A crowd of still boxes and spheres, triggers among them, and bodies with parts and trigger zones, some of them
     // moved since they came: the nearest hit of a ray, which leaves out whatever lies beyond the nearest found so

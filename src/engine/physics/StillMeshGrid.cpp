@@ -54,6 +54,7 @@ void StillMeshGrid::clear() {
     _byLowBounds.clear();
     _byHighBounds.clear();
     _spans.clear();
+    _splits.clear();
     _testedIn.clear();
     _rays.clear();
     _columns = _rows = 0;
@@ -156,10 +157,26 @@ void StillMeshGrid::build(const std::vector<btCollisionObject*>& objects) {
         const btVector3& b = _high[static_cast<std::size_t>(listed.triangle)];
         return Bounds{{a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}};
     };
+    _splits.resize(_spans.size());
+    for (std::size_t square = 0; square < _splits.size(); ++square) _splits[square] = splitOf(static_cast<int>(square));
     _byLowBounds.resize(_byLow.size());
     _byHighBounds.resize(_byHigh.size());
     std::transform(_byLow.begin(), _byLow.end(), _byLowBounds.begin(), boundsOf);
     std::transform(_byHigh.begin(), _byHigh.end(), _byHighBounds.begin(), boundsOf);
+}
+
+btScalar StillMeshGrid::splitOf(int square) const {
+    // The lowest of the low ends at which a level ray's walk by the low ends would read more of the square's
+    // triangles than its walk by the high ends.
+    const auto byLow = _byLow.begin() + _start[square], byLowEnd = _byLow.begin() + _start[square + 1];
+    const auto byHigh = _byHigh.begin() + _start[square], byHighEnd = _byHigh.begin() + _start[square + 1];
+    for (auto at = byLow; at != byLowEnd; ++at) {
+        const btScalar y = at->y;
+        const auto notAbove = std::partition_point(at, byLowEnd, [y](const Height& e) { return e.y <= y; }) - byLow;
+        const auto notBelow = std::partition_point(byHigh, byHighEnd, [y](const Height& e) { return e.y >= y; }) - byHigh;
+        if (notAbove > notBelow) return y;
+    }
+    return std::numeric_limits<btScalar>::infinity();
 }
 
 void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3& high, const btVector3& from,
@@ -167,27 +184,30 @@ void StillMeshGrid::testSquare(int square, const btVector3& low, const btVector3
     std::vector<int> met;  // the kept buffer, taken for this call: a hit's callback may cast again
     met.swap(_met);
     met.clear();
-    // Where the triangles that lie wholly above the ray here begin in the one list, and those wholly below it in the
-    // other: only the shorter part before is walked, and its bounds leave out what it holds of the other kind.
-    const auto byLow = _byLow.begin() + _start[square], byLowEnd = _byLow.begin() + _start[square + 1];
-    const auto byHigh = _byHigh.begin() + _start[square], byHighEnd = _byHigh.begin() + _start[square + 1];
-    const auto notAbove = std::partition_point(byLow, byLowEnd, [&](const Height& e) { return e.y <= high.y(); }) - byLow;
-    const auto notBelow = std::partition_point(byHigh, byHighEnd, [&](const Height& e) { return e.y >= low.y(); }) - byHigh;
-    const bool byLowEnds = notAbove <= notBelow;
-    const auto walk = byLowEnds ? byLow : byHigh;
-    const Bounds* bounds = (byLowEnds ? _byLowBounds.data() : _byHighBounds.data()) + _start[square];
-    for (std::ptrdiff_t k = 0; k < std::min(notAbove, notBelow); ++k) {
-        // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in another.
-        // The bounds, which lie in a row beside the list, come before the mark, which lies with the whole grid's.
-        const Bounds& b = bounds[k];
-        if (high.x() < b.low[0] || low.x() > b.high[0] || high.y() < b.low[1] || low.y() > b.high[1] || high.z() < b.low[2] ||
-            low.z() > b.high[2])
-            continue;
-        const int i = walk[k].triangle;
-        if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
-        _testedIn[static_cast<std::size_t>(i)] = _cast;
-        met.push_back(i);
-    }
+    // One list is walked up to where the triangles that lie wholly above the ray here begin in it, or the other up to
+    // where those wholly below it begin; the bounds leave out what the part walked holds of the other kind. Either
+    // finds the same triangles.
+    const int first = _start[square], count = _start[square + 1] - first;
+    const auto walk = [&](const Height* listed, const Bounds* bounds, auto beyond) {
+        for (int k = 0; k < count; ++k) {
+            // The part of the ray over this square passes beside the triangle's bounds; it may still meet it in
+            // another. The bounds, which lie in a row beside the list, come before the mark, which lies with the whole
+            // grid's.
+            const Bounds& b = bounds[k];
+            if (beyond(b)) break;  // every triangle from here on lies wholly above or below the ray
+            if (high.x() < b.low[0] || low.x() > b.high[0] || high.y() < b.low[1] || low.y() > b.high[1] || high.z() < b.low[2] ||
+                low.z() > b.high[2])
+                continue;
+            const int i = listed[k].triangle;
+            if (_testedIn[static_cast<std::size_t>(i)] == _cast) continue;
+            _testedIn[static_cast<std::size_t>(i)] = _cast;
+            met.push_back(i);
+        }
+    };
+    if (high.y() < _splits[static_cast<std::size_t>(square)])
+        walk(_byLow.data() + first, _byLowBounds.data() + first, [&](const Bounds& b) { return high.y() < b.low[1]; });
+    else
+        walk(_byHigh.data() + first, _byHighBounds.data() + first, [&](const Bounds& b) { return low.y() > b.high[1]; });
     // In the order of the triangles, which settles which of two equally near hits is kept.
     std::sort(met.begin(), met.end());
     for (const int i : met) testTriangle(i, from, to, result);

@@ -73,6 +73,8 @@ private:
                     btCollisionWorld::RayResultCallback& result);
     /// Tests triangle `i` against the ray, which its bounds touch; false when it may not be met.
     void testTriangle(int i, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+    /// The height at which the walk of one square changes lists (see `_splits`).
+    btScalar splitOf(int square) const;
     /// Starts a new cast's marks.
     void nextCast();
 
@@ -82,8 +84,8 @@ private:
     std::vector<int> _start;             ///< Square k holds _inSquare[_start[k] .. _start[k + 1]).
     std::vector<int> _inSquare;          ///< By triangle, in each square.
     /// The same lists, each by the low ends of the triangles' bounds and again by their high ends, highest first: a
-    /// ray's walk of a square takes whichever leaves out more of the triangles that lie wholly above or wholly below
-    /// it there.
+    /// ray's walk of a square takes one of them, and stops where the triangles that lie wholly above it (or wholly
+    /// below it) begin.
     struct Height {
         btScalar y;
         int triangle;
@@ -95,6 +97,10 @@ private:
         float low[3], high[3];
     };
     std::vector<Bounds> _byLowBounds, _byHighBounds;
+    /// For each square, the height below which a ray's part there walks the list by the triangles' low ends, and
+    /// from which on the list by their high ends: for a level ray, the shorter walk of the two. It is chosen once
+    /// here, where searching both lists for each ray to find the shorter read more of them than it saved.
+    std::vector<btScalar> _splits;
     std::vector<int> _met;  ///< The triangles that a ray may meet over one square.
     /// The height that a square's triangles span, with the margin: a ray that passes wholly above or below it, as
     /// most squares that a long ray crosses are passed, reads nothing else of the square.
