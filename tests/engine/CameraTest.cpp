@@ -91,5 +91,42 @@ TEST_F(CameraProjection, LooksStraightDownForTheMinimap) {
     Screen::setSize(1280, 720);
 }
 
+// The camera keeps what it worked out from its pose and field of view between calls: whatever changed since, each
+// projection must be exactly that of a camera that never projected before.
+TEST_F(CameraProjection, ProjectsAfterEveryChangeAsAFreshCameraWould) {
+    GameObject& rig = world.createObject("Rig");
+    camera->gameObject().setParent(&rig);
+    const vec3 point{7, 1, 30};
+    const auto expectFresh = [&](const char* after) {
+        // On the same object, so that it stands exactly where the camera does.
+        Camera& fresh = camera->gameObject().addComponent<Camera>();
+        fresh.fieldOfView = camera->fieldOfView;
+        fresh.viewport = camera->viewport;
+        fresh.orthographic = camera->orthographic;
+        fresh.orthographicSize = camera->orthographicSize;
+        EXPECT_EQ(camera->worldToViewportPoint(point), fresh.worldToViewportPoint(point)) << after;
+        EXPECT_EQ(camera->worldToScreenPoint(point), fresh.worldToScreenPoint(point)) << after;
+        EXPECT_EQ(camera->viewportToWorldPoint({0.3f, 0.7f, 12}), fresh.viewportToWorldPoint({0.3f, 0.7f, 12})) << after;
+        EXPECT_EQ(camera->worldToCameraMatrix(), fresh.worldToCameraMatrix()) << after;
+        fresh.destroy();
+    };
+    const vec3 before = camera->worldToScreenPoint(point);
+    expectFresh("nothing");
+    camera->transform().setPosition({1, 2, 3});
+    expectFresh("a move of the camera");
+    rig.transform().setEulerAngles({0, 40, 0});
+    expectFresh("a turn of its parent");
+    camera->fieldOfView = 35;
+    expectFresh("a zoom");
+    camera->viewport = {0.25f, 0, 0.5f, 1};
+    expectFresh("another viewport");
+    Screen::setSize(800, 600);
+    expectFresh("another screen");
+    camera->orthographic = true;
+    expectFresh("a switch to orthographic");
+    Screen::setSize(1280, 720);
+    EXPECT_NE(camera->worldToScreenPoint(point), before);
+}
+
 }  // namespace
 }  // namespace engine

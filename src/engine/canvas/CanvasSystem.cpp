@@ -9,6 +9,7 @@
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 
 #include <fmt/format.h>
@@ -101,19 +102,27 @@ void CanvasSystem::planNode(GameObject& object, int parent) const {
     const auto index = static_cast<int>(_nodes.size());
     Node node{};
     node.object = &object;
-    node.rect = RectOf(object);
-    if (node.rect) node.rect->markAt(_marks, static_cast<std::uint32_t>(index));
     node.parent = parent;
     node.layoutGroups = static_cast<std::uint32_t>(_layoutGroups.size());
-    for (LayoutGroup* group : object.getComponents<LayoutGroup>()) _layoutGroups.push_back(group);
-    node.layoutGroupCount = static_cast<std::uint32_t>(_layoutGroups.size()) - node.layoutGroups;
     node.groups = static_cast<std::uint32_t>(_groups.size());
-    for (CanvasGroup* group : object.getComponents<CanvasGroup>()) _groups.push_back(group);
-    node.groupCount = static_cast<std::uint32_t>(_groups.size()) - node.groups;
     node.graphics = static_cast<std::uint32_t>(_graphics.size());
-    for (Graphic* graphic : object.getComponents<Graphic>()) _graphics.push_back(graphic);
+    // One pass over the object's components finds all that the plan keeps of it, each kind in the components'
+    // order, where a search for each kind read them all again and gathered its finds in a list of its own.
+    bool hasMask = false;
+    for (const auto& owned : object.components()) {
+        Component* component = owned.get();
+        if (component->ended()) continue;
+        if (!node.rect) node.rect = RememberedCast<RectTransform>(component);
+        if (auto* group = RememberedCast<LayoutGroup>(component)) _layoutGroups.push_back(group);
+        if (auto* group = RememberedCast<CanvasGroup>(component)) _groups.push_back(group);
+        if (auto* graphic = RememberedCast<Graphic>(component)) _graphics.push_back(graphic);
+        hasMask = hasMask || RememberedCast<RectMask>(component);
+    }
+    if (node.rect) node.rect->markAt(_marks, static_cast<std::uint32_t>(index));
+    node.layoutGroupCount = static_cast<std::uint32_t>(_layoutGroups.size()) - node.layoutGroups;
+    node.groupCount = static_cast<std::uint32_t>(_groups.size()) - node.groups;
     node.graphicCount = static_cast<std::uint32_t>(_graphics.size()) - node.graphics;
-    node.masks = node.rect && object.getComponent<RectMask>();
+    node.masks = node.rect && hasMask;
     _nodes.push_back(node);
     // An inactive child and what lies below it take no part in the layout, nor in the drawing.
     for (std::size_t i = 0; i < object.childCount(); ++i)

@@ -25,6 +25,8 @@ float SafeDepth(float z) {
     constexpr float kTiny = 1e-6f;
     return std::abs(z) < kTiny ? (z < 0 ? -kTiny : kTiny) : z;
 }
+
+float AspectOf(const Rect& pixels) { return pixels.height > 0 ? pixels.width / pixels.height : 1.0f; }
 }  // namespace
 
 void Camera::describe(Fields& fields) {
@@ -57,18 +59,29 @@ Rect Camera::pixelRect() const {
     return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
 }
 
-float Camera::aspect() const {
-    const Rect r = pixelRect();
-    return r.height > 0 ? r.width / r.height : 1.0f;
-}
+float Camera::aspect() const { return AspectOf(pixelRect()); }
 
-mat4 Camera::worldToCameraMatrix() const {
+mat4 Camera::worldToCameraMatrix() const { return view(); }
+
+const mat4& Camera::view() const {
+    const std::uint64_t pose = transform().version();
+    if (pose == _viewPose) return _view;
     // Scale of the object does not stretch the view. The pose is a turn and a move, so its inverse is the opposite
     // turn after the opposite move.
     const quat back = glm::conjugate(transform().rotation());
-    mat4 view = glm::mat4_cast(back);
-    view[3] = vec4(back * -transform().position(), 1);
-    return view;
+    _view = glm::mat4_cast(back);
+    _view[3] = vec4(back * -transform().position(), 1);
+    _viewPose = pose;
+    return _view;
+}
+
+float Camera::tanHalfFieldOfView() const {
+    // A field of view that is not a number is never equal to the one kept, and is worked out each time.
+    if (fieldOfView != _slopeFieldOfView) {
+        _slope = std::tan(glm::radians(fieldOfView) * 0.5f);
+        _slopeFieldOfView = fieldOfView;
+    }
+    return _slope;
 }
 
 mat4 Camera::projectionMatrix() const {
@@ -79,15 +92,17 @@ mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-vec3 Camera::worldToViewportPoint(vec3 world) const {
-    const vec3 v = vec3(worldToCameraMatrix() * vec4(world, 1));
+vec3 Camera::worldToViewportPoint(vec3 world) const { return worldToViewportPointIn(world, pixelRect()); }
+
+vec3 Camera::worldToViewportPointIn(vec3 world, const Rect& pixels) const {
+    const vec3 v = vec3(view() * vec4(world, 1));
     vec2 ndc;
     if (orthographic) {
-        ndc = {v.x / (orthographicSize * aspect()), v.y / orthographicSize};
+        ndc = {v.x / (orthographicSize * AspectOf(pixels)), v.y / orthographicSize};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = tanHalfFieldOfView();
         const float z = SafeDepth(v.z);
-        ndc = {v.x / (z * tanHalf * aspect()), v.y / (z * tanHalf)};
+        ndc = {v.x / (z * tanHalf * AspectOf(pixels)), v.y / (z * tanHalf)};
     }
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, v.z};
 }
@@ -98,15 +113,16 @@ vec3 Camera::viewportToWorldPoint(vec3 viewport) const {
     if (orthographic) {
         v = {ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, viewport.z};
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = tanHalfFieldOfView();
         v = {ndc.x * viewport.z * tanHalf * aspect(), ndc.y * viewport.z * tanHalf, viewport.z};
     }
     return transform().position() + transform().rotation() * v;
 }
 
-vec3 Camera::viewportToScreenPoint(vec3 viewport) const {
-    const Rect r = pixelRect();
-    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+vec3 Camera::viewportToScreenPoint(vec3 viewport) const { return ViewportToScreenPointIn(viewport, pixelRect()); }
+
+vec3 Camera::ViewportToScreenPointIn(vec3 viewport, const Rect& pixels) {
+    return {pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z};
 }
 
 vec3 Camera::screenToViewportPoint(vec3 screen) const {
@@ -114,7 +130,10 @@ vec3 Camera::screenToViewportPoint(vec3 screen) const {
     return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
 }
 
-vec3 Camera::worldToScreenPoint(vec3 world) const { return viewportToScreenPoint(worldToViewportPoint(world)); }
+vec3 Camera::worldToScreenPoint(vec3 world) const {
+    const Rect pixels = pixelRect();
+    return ViewportToScreenPointIn(worldToViewportPointIn(world, pixels), pixels);
+}
 vec3 Camera::screenToWorldPoint(vec3 screen) const { return viewportToWorldPoint(screenToViewportPoint(screen)); }
 
 Ray Camera::viewportPointToRay(vec3 viewport) const {

@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Ray.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -63,6 +65,20 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    /// The world-to-camera matrix and the slope of the field of view as last worked out, found again only when the
+    /// camera or an ancestor moved or the field of view changed: many elements of the battle screen follow points
+    /// of the scene, each in each frame, through a camera that moves once a frame.
+    const mat4& view() const;
+    float tanHalfFieldOfView() const;
+    vec3 worldToViewportPointIn(vec3 world, const Rect& pixels) const;
+    static vec3 ViewportToScreenPointIn(vec3 viewport, const Rect& pixels);
+
+    mutable std::uint64_t _viewPose = 0;  ///< The transform's version that `_view` was worked out for; 0 for none.
+    mutable mat4 _view{1};
+    mutable float _slopeFieldOfView = std::numeric_limits<float>::quiet_NaN();  ///< What `_slope` is of.
+    mutable float _slope = 0;
 };
 
 }  // namespace engine
