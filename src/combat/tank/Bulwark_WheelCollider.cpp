@@ -97,7 +97,9 @@ void Bulwark_WheelCollider::update() {
     wheelRotation += trackSpeed * 6 * kRpmRadiusToKmh * dt / (wheelCollider->radius() * verticalScale);
     const engine::quat spin = glm::angleAxis(glm::radians(wheelRotation), engine::kRight);
     engine::Transform& model = modelObject->transform();
-    const engine::Transform& wheel = wheelCollider->transform();
+    // The collider sits on this wheel's own object: read through the collider, the transform often cost one more
+    // cache miss a wheel.
+    const engine::Transform& wheel = transform();
     const float wheelScale = wheel.lossyScaleFromLocals().y;
     if (!ModelHangsUnder(model, wheel) || wheelScale == 0) {
         engine::vec3 position;

@@ -11,7 +11,11 @@ class GameObject;
 
 /// Where a game object stands: position, rotation and scale relative to its parent. The pose in the world is worked
 /// out when first read after this transform or an ancestor moved, and kept until the next move.
-class Transform final {
+///
+/// Laid out on whole cache lines, a line to each group of fields that is read together: what a move walks, the
+/// local pose, the world pose. A move walks transforms scattered through memory, so a group that straddled two
+/// lines cost two misses where it need cost one.
+class alignas(64) Transform final {
 public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
 
@@ -154,11 +158,13 @@ private:
     vec3 _localScale{1};
 
     mutable std::uint64_t _stamp = kUnstamped;
+    // What a child's working out of its pose reads of its parent, and a reader of the pose reads: the matrix, then
+    // the position, rotation and scale beside it. The inverse, which few ask for, comes last.
     mutable mat4 _world{1};
-    mutable mat4 _inverse{1};
     mutable vec3 _worldPosition{0};
     mutable quat _worldRotation{1, 0, 0, 0};
     mutable vec3 _worldScale{1};
+    mutable mat4 _inverse{1};
 };
 
 }  // namespace engine
