@@ -3,12 +3,16 @@
 #include "combat/aim/BaseTankAnimation.h"
 #include "combat/damage/BaseDamageHandler.h"
 #include "combat/tank/Bulwark_GroundMaterials.h"
+#include "combat/tank/Bulwark_TankController.h"
 #include "combat/tank/Bulwark_WheelCollider.h"
 #include "combat/tank/TankDriveRecord.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +184,39 @@ TEST_F(PlayerTank, EachWheelsModelSitsOnItsSuspensionAndTurnsWithItsTrack) {
     }
     EXPECT_TRUE(turned) << "the wheels rolled with the tank";
     EXPECT_TRUE(sprung) << "and hang below their colliders' centres";
+}
+
+TEST_F(PlayerTank, EachTracksEveryLevelOfDetailScrollsWithItsMiddleWheel) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(1);
+    engine::Input::feedKey(engine::Key::W, true);
+    Run(1.5);
+    engine::Input::feedKey(engine::Key::W, false);
+    Run(3);
+    const auto& drive = *tank.getComponent<Bulwark_TankController>();
+    const auto expectScrolled = [&](const char* part, const std::vector<Bulwark_WheelCollider*>& wheels) {
+        std::function<const engine::GameObject*(const engine::GameObject&)> find = [&](const engine::GameObject& o) {
+            if (o.name() == part) return &o;
+            for (const engine::GameObject* child : o.children())
+                if (const engine::GameObject* found = find(*child)) return found;
+            return static_cast<const engine::GameObject*>(nullptr);
+        };
+        const engine::GameObject* track = find(tank);
+        ASSERT_NE(track, nullptr) << part;
+        const float offset = wheels[wheels.size() / 2]->wheelRotation / 1000 * drive.trackScrollSpeedMultiplier;
+        EXPECT_GT(std::abs(offset), 0.1f) << part << " rolled";
+        const auto renderers = track->getComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_GE(renderers.size(), 3u) << part << ": every level of detail";
+        for (engine::MeshRenderer* renderer : renderers) {
+            const engine::vec2 scrolled = renderer->material().textureOffsetOf("_MainTex");
+            EXPECT_EQ(scrolled, renderers.front()->material().textureOffsetOf("_MainTex")) << part << ": all levels alike";
+            EXPECT_NEAR(scrolled.x, offset, 0.01f) << part;
+            EXPECT_EQ(scrolled.y, 0) << part;
+        }
+    };
+    expectScrolled("TrackLeft", drive.LeftWheels());
+    expectScrolled("TrackRight", drive.RightWheels());
 }
 
 TEST_F(PlayerTank, AWheelsModelTakenOffItsWheelStillFollowsIt) {

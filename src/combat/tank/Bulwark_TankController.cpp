@@ -164,6 +164,8 @@ void Bulwark_TankController::FindTracks() {
     };
     collect(leftTrackMesh, "TrackLeft", _leftTracks);
     collect(rightTrackMesh, "TrackRight", _rightTracks);
+    _leftTrackMaterials.clear();
+    _rightTrackMaterials.clear();
 }
 
 void Bulwark_TankController::StartEngine() {
@@ -316,14 +318,18 @@ void Bulwark_TankController::update() {
 void Bulwark_TankController::ScrollTracks() {
     if (_leftTracks.empty() || _rightTracks.empty()) return;
     auto scroll = [this](const std::vector<engine::Ref<engine::MeshRenderer>>& tracks,
+                         std::vector<std::shared_ptr<engine::Material>>& materials,
                          const std::vector<Bulwark_WheelCollider*>& wheels) {
         if (wheels.empty()) return;
         const float offset = wheels[wheels.size() / 2]->wheelRotation / 1000 * trackScrollSpeedMultiplier;
-        for (const auto& track : tracks)
-            if (track) track->material().setTextureOffset("_MainTex", {offset, 0});
+        if (materials.empty())
+            for (const auto& track : tracks) materials.push_back(track ? track->materials().front() : nullptr);
+        // A renderer that has gone leaves its material to this list alone, where an offset shows nowhere.
+        for (const auto& material : materials)
+            if (material) material->setTextureOffset("_MainTex", {offset, 0});
     };
-    scroll(_leftTracks, wheelColliders_L);
-    scroll(_rightTracks, wheelColliders_R);
+    scroll(_leftTracks, _leftTrackMaterials, wheelColliders_L);
+    scroll(_rightTracks, _rightTrackMaterials, wheelColliders_R);
 }
 
 void Bulwark_TankController::TurnGears() {

@@ -16,6 +16,7 @@
 
 namespace engine {
 class AudioSource;
+class Material;
 class MeshRenderer;
 class Rigidbody;
 }  // namespace engine
@@ -154,6 +155,11 @@ private:
     /// Every level of detail of each track: the model is built when the tank wakes, so its parts are found by name.
     std::vector<engine::Ref<engine::MeshRenderer>> _leftTracks;
     std::vector<engine::Ref<engine::MeshRenderer>> _rightTracks;
+    /// The material of each of those, in the same order, found on the first scroll: each renderer's material is its
+    /// own from then on and lives as long as the renderer's model, so a scroll writes the offset into it alone, where
+    /// asking every renderer for it read the renderer and its list of materials every frame.
+    std::vector<std::shared_ptr<engine::Material>> _leftTrackMaterials;
+    std::vector<std::shared_ptr<engine::Material>> _rightTrackMaterials;
     std::vector<engine::Ref<engine::GameObject>> uselessGearTransform_L;
     std::vector<engine::Ref<engine::GameObject>> uselessGearTransform_R;
     std::shared_ptr<engine::AudioClip> engineStartUpAudioClip;
