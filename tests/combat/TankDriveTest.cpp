@@ -110,6 +110,16 @@ protected:
     engine::GameObject& SpawnBulwark(engine::vec3 at = engine::vec3(0)) {
         return Spawn("Tanks/BulwarkTank/PlayerBulwarkTank", at);
     }
+    /// A tank on the plain that settled, then drove ahead for a second and a half and was let go.
+    engine::GameObject& DrivenBulwark() {
+        BuildGround();
+        engine::GameObject& tank = SpawnBulwark();
+        Run(1);
+        engine::Input::feedKey(engine::Key::W, true);
+        Run(1.5);
+        engine::Input::feedKey(engine::Key::W, false);
+        return tank;
+    }
 };
 
 TEST_F(PlayerTank, GripsAndDragsAsItsGroundSaysAndRaisesDustWhileItsTracksTurn) {
@@ -162,12 +172,7 @@ TEST_F(PlayerTank, GripsAndDragsAsItsGroundSaysAndRaisesDustWhileItsTracksTurn) 
 }
 
 TEST_F(PlayerTank, EachWheelsModelSitsOnItsSuspensionAndTurnsWithItsTrack) {
-    BuildGround();
-    engine::GameObject& tank = SpawnBulwark();
-    Run(1);
-    engine::Input::feedKey(engine::Key::W, true);
-    Run(1.5);
-    engine::Input::feedKey(engine::Key::W, false);
+    engine::GameObject& tank = DrivenBulwark();
     bool turned = false;
     bool sprung = false;
     for (Bulwark_WheelCollider* wheel : tank.getComponentsInChildren<Bulwark_WheelCollider>()) {
@@ -187,12 +192,7 @@ TEST_F(PlayerTank, EachWheelsModelSitsOnItsSuspensionAndTurnsWithItsTrack) {
 }
 
 TEST_F(PlayerTank, EachTracksEveryLevelOfDetailScrollsWithItsMiddleWheel) {
-    BuildGround();
-    engine::GameObject& tank = SpawnBulwark();
-    Run(1);
-    engine::Input::feedKey(engine::Key::W, true);
-    Run(1.5);
-    engine::Input::feedKey(engine::Key::W, false);
+    engine::GameObject& tank = DrivenBulwark();
     Run(3);
     const auto& drive = *tank.getComponent<Bulwark_TankController>();
     const auto expectScrolled = [&](const char* part, const std::vector<Bulwark_WheelCollider*>& wheels) {

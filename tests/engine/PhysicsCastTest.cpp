@@ -20,6 +20,15 @@
 namespace engine {
 namespace {
 
+/// The same floats in the same order on every run, from a seed.
+struct SeededFloats {
+    std::uint32_t seed;
+    float operator()(float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
 constexpr std::uint32_t Mask(std::initializer_list<int> layers) {
     std::uint32_t mask = 0;
     for (int layer : layers) mask |= 1u << layer;
@@ -354,11 +363,7 @@ TEST_F(Casts, ALongRayMeetsStillMeshesWhereItsShortPiecesMeetThem) {
     PhysicsWorld& carriedPhysics = PhysicsWorld::Of(carriedWorld);
 
     constexpr float kPiece = 7.5f;
-    std::uint32_t seed = 12345;
-    const auto random = [&seed](float low, float high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededFloats random{12345};
     int hits = 0;
     for (int ray = 0; ray < 400; ++ray) {
         const vec3 origin{random(-150, 150), random(1, 25), random(-150, 150)};
@@ -454,11 +459,7 @@ TEST_F(Casts, ALongRayMeetsAPostThatRisesAloneOverFlatGroundInAnySquare) {
     build(carriedWorld, true);
     PhysicsWorld& carriedPhysics = PhysicsWorld::Of(carriedWorld);
 
-    std::uint32_t seed = 777;
-    const auto random = [&seed](float low, float high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededFloats random{777};
     int hits = 0;
     for (int ray = 0; ray < 300; ++ray) {
         const vec3 origin{random(-47, 47), random(0.5f, 4.5f), random(-47, 47)};
@@ -480,11 +481,7 @@ TEST_F(Casts, TheNearestHitAmongManyCollidersIsTheFirstOfEveryHit) {
     // A crowd of still boxes and spheres, triggers among them, and bodies with parts and trigger zones, some of them
     // moved since they came: the nearest hit of a ray, which leaves out whatever lies beyond the nearest found so
     // far, is the first of all the hits along it.
-    std::uint32_t seed = 777;
-    const auto random = [&seed](float low, float high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededFloats random{777};
     for (int k = 0; k < 150; ++k) {
         GameObject& o = world.createObject("still" + std::to_string(k));
         o.setLayer(k % 3);
