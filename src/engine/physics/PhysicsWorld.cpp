@@ -727,8 +727,6 @@ struct PhysicsWorld::Impl {
     btDbvt stills;
     /// Some object that stands still came, went or moved, or the grid let go of one, since `stills` was laid out.
     bool stillsStale = true;
-    int checkedFixedLeaves = -1;   ///< The size of the broadphase's tree of resting objects when it was last looked over.
-    bool fixedOnlyStills = false;  ///< That tree held nothing but objects that stand still then.
     std::vector<const btDbvtNode*> rayStack;
     std::vector<RawHit> rayHits;  ///< Kept between casts that collect every hit, for its room.
     /// By body with wheels, the resting objects near them (see `RestingNear`).
@@ -754,7 +752,7 @@ struct PhysicsWorld::Impl {
     /// Finds the objects near a body's wheels, from `low` to `high`, as the broadphase's test of that box does.
     void findNear(const Rigidbody* body, const btVector3& low, const btVector3& high,
                   std::vector<const btCollisionObject*>& near);
-    /// Brings `restingVersion` and `restingOnlyStills` up to date, once a step.
+    /// Brings `restingVersion` and `restingOnlyStills` up to date: for the wheels in each step, and for query rays.
     void checkResting();
     /// The world that holds a collider's own object.
     btCollisionWorld& worldOf(const Collider& collider) { return collider._castOnly ? castWorld : dynamics; }
@@ -845,7 +843,9 @@ void PhysicsWorld::Impl::addWheelGround(const Rigidbody* body, const btVector3& 
 }
 
 void PhysicsWorld::Impl::checkResting() {
-    ++steps;
+    // Bullet moves an object into its tree of resting objects once it has not moved for a few steps. Objects that
+    // stand still leave that tree only when they move or go, which counts as a change to them; so unless one of those
+    // happened or the tree's size changed, it holds what it held when last looked over.
     const btDbvt& resting = broadphase.m_sets[1];
     if (resting.m_leaves == restingLeaves && stillsEpoch == restingStillsEpoch) return;
     restingOnlyStills = HoldsOnlyStills(resting);
@@ -900,7 +900,6 @@ StillMeshGrid* PhysicsWorld::Impl::currentGrid(const std::vector<Collider*>& all
 
 RayScene PhysicsWorld::Impl::queryScene() {
     RayScene scene{broadphase, currentGrid(colliders), nullptr, &castOnlyForRays(), &rayStack};
-    const btDbvt& fixed = broadphase.m_sets[1];
     if (stillsStale) {
         stills.clear();
         for (Collider* collider : colliders) {
@@ -910,15 +909,9 @@ RayScene PhysicsWorld::Impl::queryScene() {
                 stills.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
         }
     }
-    // Bullet moves an object into its tree of resting objects once it has not moved for a few steps. Objects that
-    // stand still leave that tree only when they move or go, which marks `stills` stale; so unless one of those
-    // happened or the tree's size changed, it holds what it held when last looked over.
-    if (stillsStale || fixed.m_leaves != checkedFixedLeaves) {
-        fixedOnlyStills = HoldsOnlyStills(fixed);
-        checkedFixedLeaves = fixed.m_leaves;
-    }
     stillsStale = false;
-    if (fixedOnlyStills) scene.stills = &stills;
+    checkResting();
+    if (restingOnlyStills) scene.stills = &stills;
     return scene;
 }
 
@@ -1452,6 +1445,7 @@ void PhysicsWorld::simulate(float deltaTime) {
         }
     }
     StillMeshGrid* grid = _impl->wheelGround.empty() ? nullptr : _impl->currentGrid(_impl->colliders);
+    ++_impl->steps;
     _impl->checkResting();
     for (WheelGround& ground : _impl->wheelGround) {
         _impl->findNear(ground.body, ground.low, ground.high, ground.near);
