@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -62,7 +63,27 @@ TEST(Math, EulerAnglesGiveBackTheirRotationEachFromZeroTo360) {
     EXPECT_NEAR(glm::dot(EulerRotation(down) * kForward, -kUp), 1, 1e-4f);
 }
 
-TEST(Math, OneEulerAngleAloneIsTheSameToTheBitAsAmongAllThree) {
+// An angle in degrees from 0 to 360 by the plain remainder.
+float PlainTurn(float radians) {
+    float d = std::fmod(glm::degrees(radians), 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+// The Euler angles read from the whole matrix of the normalised rotation, which the readers never build.
+vec3 AnglesFromWholeMatrix(const quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const bool gimballed = !(std::abs(sinPitch) < 0.9999f);
+    const float yaw = gimballed ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+    const float roll = gimballed ? 0.0f : std::atan2(m[0][1], m[1][1]);
+    return {PlainTurn(std::asin(sinPitch)), PlainTurn(yaw), PlainTurn(roll)};
+}
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST(Math, EachEulerAngleIsTheSameToTheBitAloneAmongAllThreeAndFromTheWholeMatrix) {
     std::vector<quat> rotations;
     // Straight up and down, and just either side of where the heading takes over the roll.
     for (const float pitch : {90.0f, -90.0f, 89.0f, 89.5f, 89.18f, 89.19f, -89.19f, 270.0f, 0.0f, 180.0f})
@@ -76,12 +97,15 @@ TEST(Math, OneEulerAngleAloneIsTheSameToTheBitAsAmongAllThree) {
         rotations.push_back(q * scale(random));
         rotations.push_back(-q);
     }
+    rotations.push_back(quat{0, 0, 0, 0});
+    rotations.push_back(quat{-0.0f, 0.0f, -0.0f, 1.0f});
     for (const quat& q : rotations) {
         SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
-        const vec3 all = EulerAngles(q);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerPitch(q)), std::bit_cast<std::uint32_t>(all.x));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerYaw(q)), std::bit_cast<std::uint32_t>(all.y));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerRoll(q)), std::bit_cast<std::uint32_t>(all.z));
+        const vec3 all = EulerAngles(q), whole = AnglesFromWholeMatrix(q);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(all[i]), Bits(whole[i])) << i;
+        EXPECT_EQ(Bits(EulerPitch(q)), Bits(all.x));
+        EXPECT_EQ(Bits(EulerYaw(q)), Bits(all.y));
+        EXPECT_EQ(Bits(EulerRoll(q)), Bits(all.z));
     }
 }
 

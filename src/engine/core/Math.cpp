@@ -58,21 +58,37 @@ quat EulerRotation(vec3 degrees) {
 
 namespace {
 
-// The angles below invert Ry * Rx * Rz. Each reader takes the matrix entries it needs from here, so that an angle read
-// alone comes out to the bit as it does among all three.
-glm::mat3 EulerMatrix(const quat& q) { return glm::mat3_cast(glm::normalize(q)); }
+// The angles below invert Ry * Rx * Rz from entries of the rotation's matrix. The matrix is never built whole: each
+// reader works out only the entries it uses, each with the very float operations that glm::mat3_cast spends on it,
+// from the same normalised rotation, so that an angle comes out to the bit as from the whole matrix, and read alone to
+// the bit as among all three.
+class EulerMatrix {
+public:
+    explicit EulerMatrix(const quat& rotation) : _q(glm::normalize(rotation)) {}
 
-// Column-major: m[col][row].
-float SinPitch(const glm::mat3& m) { return std::clamp(-m[2][1], -1.0f, 1.0f); }
+    // Named column first, as glm indexes: m21() is m[2][1].
+    float m00() const { return 1.0f - 2.0f * (_q.y * _q.y + _q.z * _q.z); }
+    float m01() const { return 2.0f * (_q.x * _q.y + _q.w * _q.z); }
+    float m02() const { return 2.0f * (_q.x * _q.z - _q.w * _q.y); }
+    float m11() const { return 1.0f - 2.0f * (_q.x * _q.x + _q.z * _q.z); }
+    float m20() const { return 2.0f * (_q.x * _q.z + _q.w * _q.y); }
+    float m21() const { return 2.0f * (_q.y * _q.z - _q.w * _q.x); }
+    float m22() const { return 1.0f - 2.0f * (_q.x * _q.x + _q.y * _q.y); }
+
+private:
+    quat _q;
+};
+
+float SinPitch(const EulerMatrix& m) { return std::clamp(-m.m21(), -1.0f, 1.0f); }
 
 // Looking straight up or down, the heading and the roll turn about the same axis: the heading takes it all.
 bool Gimballed(float sinPitch) { return !(std::abs(sinPitch) < 0.9999f); }
 
-float YawRadians(const glm::mat3& m, float sinPitch) {
-    return Gimballed(sinPitch) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+float YawRadians(const EulerMatrix& m, float sinPitch) {
+    return Gimballed(sinPitch) ? std::atan2(-m.m02(), m.m00()) : std::atan2(m.m20(), m.m22());
 }
 
-float RollRadians(const glm::mat3& m, float sinPitch) { return Gimballed(sinPitch) ? 0.0f : std::atan2(m[0][1], m[1][1]); }
+float RollRadians(const EulerMatrix& m, float sinPitch) { return Gimballed(sinPitch) ? 0.0f : std::atan2(m.m01(), m.m11()); }
 
 float WrapTurn(float radians) {
     float d = glm::degrees(radians);
@@ -86,7 +102,7 @@ float WrapTurn(float radians) {
 }  // namespace
 
 vec3 EulerAngles(const quat& q) {
-    const glm::mat3 m = EulerMatrix(q);
+    const EulerMatrix m(q);
     const float sinX = SinPitch(m);
     return {WrapTurn(std::asin(sinX)), WrapTurn(YawRadians(m, sinX)), WrapTurn(RollRadians(m, sinX))};
 }
@@ -94,12 +110,12 @@ vec3 EulerAngles(const quat& q) {
 float EulerPitch(const quat& q) { return WrapTurn(std::asin(SinPitch(EulerMatrix(q)))); }
 
 float EulerYaw(const quat& q) {
-    const glm::mat3 m = EulerMatrix(q);
+    const EulerMatrix m(q);
     return WrapTurn(YawRadians(m, SinPitch(m)));
 }
 
 float EulerRoll(const quat& q) {
-    const glm::mat3 m = EulerMatrix(q);
+    const EulerMatrix m(q);
     return WrapTurn(RollRadians(m, SinPitch(m)));
 }
 
