@@ -109,5 +109,16 @@ TEST(Math, EachEulerAngleIsTheSameToTheBitAloneAmongAllThreeAndFromTheWholeMatri
     }
 }
 
+TEST(Math, APitchAloneIsTheSameRotationToTheBitAsAmongThreeEulerAngles) {
+    std::vector<float> pitches{0.0f, -0.0f, 10.0f, -25.0f, 90.0f, -90.0f, 180.0f, 359.9f, 1e-30f, -1e-30f, 1e6f};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> degrees(-400, 400);
+    for (int i = 0; i < 2000; ++i) pitches.push_back(degrees(random));
+    for (const float pitch : pitches) {
+        const quat alone = PitchRotation(pitch), among = EulerRotation({pitch, 0, 0});
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(alone[i]), Bits(among[i])) << pitch << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace engine

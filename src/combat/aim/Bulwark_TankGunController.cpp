@@ -142,9 +142,9 @@ void Bulwark_TankGunController::fixedUpdate() {
     // the stepped rotation or with the limited pitch alone, which nearly every step comes to.
     const float x = engine::EulerPitch(glm::normalize(stepped));
     if (x > 0 && x < 180)
-        t.setLocalEulerAngles({std::min(x, minimumElevationLimit), 0, 0});
+        t.setLocalRotation(engine::PitchRotation(std::min(x, minimumElevationLimit)));
     else if (x > 180 && x < 360)
-        t.setLocalEulerAngles({std::max(x - 360, -maximumElevationLimit), 0, 0});
+        t.setLocalRotation(engine::PitchRotation(std::max(x - 360, -maximumElevationLimit)));
     else
         t.setLocalRotation(stepped);
 }

@@ -56,6 +56,13 @@ quat EulerRotation(vec3 degrees) {
     return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
 }
 
+quat PitchRotation(float degrees) {
+    // A turn by zero is what glm::angleAxis makes of it, and it is multiplied in as above: the products keep the signs
+    // of zeros and the NaNs exactly as they fall out there.
+    constexpr quat kNoTurn{1, 0, 0, 0};
+    return kNoTurn * glm::angleAxis(glm::radians(degrees), kRight) * kNoTurn;
+}
+
 namespace {
 
 // The angles below invert Ry * Rx * Rz from entries of the rotation's matrix. The matrix is never built whole: each

@@ -55,6 +55,8 @@ float HeadingOf(vec3 direction);
 
 /// Euler angles in degrees, applied z first, then x, then y.
 quat EulerRotation(vec3 degrees);
+/// EulerRotation({degrees, 0, 0}), the same to the bit, without the arcs of the two turns by zero.
+quat PitchRotation(float degrees);
 
 /// The Euler angles of a rotation, each from 0 to 360, such that EulerRotation gives it back.
 vec3 EulerAngles(const quat& rotation);
