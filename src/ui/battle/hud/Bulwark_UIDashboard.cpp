@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "match/BaseGameMode.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/SpreadCrosshair.h"
 
 #include <glm/geometric.hpp>
@@ -53,7 +54,7 @@ void Bulwark_UIDashboard::onDestroy() {
 }
 
 combat::Bulwark_MainCamera* Bulwark_UIDashboard::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 
