@@ -5,6 +5,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -85,10 +86,25 @@ void PointIndicatorWidget::UpdateState() {
     _fixOnScreen = false;
     combat::Bulwark_MainCamera* camera = MainCamera();
     engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
-    if (const auto* matchTank = tank ? tank->getComponent<match::IMatchTank>() : nullptr) {
+    if (const match::IMatchTank* matchTank = MatchTankOf(tank)) {
         const auto& inside = _capturePoint->relayViewIds();
         _fixOnScreen = std::ranges::find(inside, matchTank->relayViewId()) != inside.end();
     }
+}
+
+const match::IMatchTank* PointIndicatorWidget::MatchTankOf(engine::GameObject* tank) {
+    if (!tank) return nullptr;
+    if (_shownTank.tank.getOrNull() == tank && _shownTank.component) return _shownTank.matchTank;
+    _shownTank = {engine::Ref<engine::GameObject>(tank), {}, nullptr};
+    for (const auto& component : tank->components()) {
+        if (component->ended()) continue;
+        if (const auto* matchTank = engine::RememberedCast<match::IMatchTank>(component.get())) {
+            _shownTank.component = component.get();
+            _shownTank.matchTank = matchTank;
+            break;
+        }
+    }
+    return _shownTank.matchTank;
 }
 
 void PointIndicatorWidget::lateUpdate() {
