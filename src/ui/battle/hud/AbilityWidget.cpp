@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "ui/battle/hud/ActiveAbilityIndicator.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/WholeSeconds.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void AbilityWidget::describe(engine::Fields& fields) {
 }
 
 combat::Bulwark_MainCamera* AbilityWidget::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "ui/battle/hud/ActiveAbilityIndicator.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/WholeSeconds.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void ActiveAbilityTimer::SetIcon(const std::string& sprite) {
 }
 
 void ActiveAbilityTimer::update() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     if (_timer <= 0 || !mainCamera || !mainCamera->CurrentTank()) {
         if (activeAbilityIndicator)
             activeAbilityIndicator->RemoveIndicator(gameObject());

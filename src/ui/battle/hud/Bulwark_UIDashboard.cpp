@@ -8,11 +8,13 @@
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "match/BaseGameMode.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/SpreadCrosshair.h"
 
 #include <glm/geometric.hpp>
@@ -53,13 +55,14 @@ void Bulwark_UIDashboard::onDestroy() {
 }
 
 combat::Bulwark_MainCamera* Bulwark_UIDashboard::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 
 void Bulwark_UIDashboard::FindPlayerTank() {
     match::BaseGameMode* mode = _gameService ? _gameService->gameMode() : nullptr;
-    auto* handler = mode ? dynamic_cast<combat::BaseDamageHandler*>(mode->OurPlayerDamageHandler()) : nullptr;
+    // Asked every frame: the cast is remembered for the handler's type, where a plain one compared type names.
+    auto* handler = mode ? engine::RememberedCast<combat::BaseDamageHandler>(mode->OurPlayerDamageHandler()) : nullptr;
     engine::GameObject* tank = handler ? &handler->gameObject() : nullptr;
     if (tank == _playerTank.getOrNull() && currentGunController) return;
     _playerTank = tank;

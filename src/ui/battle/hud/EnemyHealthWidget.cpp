@@ -19,6 +19,7 @@
 #include "framework/ui/ProgressBar.h"
 #include "match/BaseGameMode.h"
 #include "match/PlayerGameInfo.h"
+#include "ui/battle/hud/BattleCamera.h"
 
 #include <cmath>
 
@@ -69,7 +70,7 @@ int EnemyHealthWidget::Team() {
 }
 
 combat::Bulwark_MainCamera* EnemyHealthWidget::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 

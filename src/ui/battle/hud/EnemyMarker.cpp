@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "framework/util/MathExt.h"
 #include "match/BaseGameMode.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/ScreenEdge.h"
 
 namespace ui {
@@ -32,7 +33,7 @@ int EnemyMarker::Team() {
 }
 
 combat::Bulwark_MainCamera* EnemyMarker::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "ui/battle/hud/BattleCamera.h"
 
 #include <string>
 
@@ -46,7 +47,7 @@ void FlyDamage::SetTarget(engine::vec3 point, int damage, bool isCritical, bool 
 
 void FlyDamage::UpdatePosition(float dt) {
     _point.y += speedUp * dt;
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     engine::Camera* cam = mainCamera ? mainCamera->Cam() : nullptr;
     if (!cam || !damageText) return;
     const engine::vec3 screen = cam->worldToScreenPoint(_point);

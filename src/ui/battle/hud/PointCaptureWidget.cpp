@@ -23,6 +23,7 @@
 #include "match/MatchContext.h"
 #include "match/PlayerGameInfo.h"
 #include "ui/battle/flow/RoomReads.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/CaptureTuning.h"
 #include "ui/battle/hud/KillEvent.h"
 #include "ui/battle/hud/KillMessagesListItem.h"
@@ -148,7 +149,7 @@ void PointCaptureWidget::onDestroy() {
 }
 
 combat::Bulwark_MainCamera* PointCaptureWidget::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 

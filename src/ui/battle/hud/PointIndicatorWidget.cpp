@@ -5,6 +5,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/MatchInterfaces.h"
+#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/CaptureTuning.h"
 #include "ui/battle/hud/ScreenEdge.h"
 
@@ -58,7 +60,7 @@ void PointIndicatorWidget::SetState(float progress, const std::string& action, i
 }
 
 combat::Bulwark_MainCamera* PointIndicatorWidget::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<combat::Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = BattleCamera(world());
     return mainCamera.getOrNull();
 }
 
@@ -84,10 +86,25 @@ void PointIndicatorWidget::UpdateState() {
     _fixOnScreen = false;
     combat::Bulwark_MainCamera* camera = MainCamera();
     engine::GameObject* tank = camera ? camera->CurrentTank() : nullptr;
-    if (const auto* matchTank = tank ? tank->getComponent<match::IMatchTank>() : nullptr) {
+    if (const match::IMatchTank* matchTank = MatchTankOf(tank)) {
         const auto& inside = _capturePoint->relayViewIds();
         _fixOnScreen = std::ranges::find(inside, matchTank->relayViewId()) != inside.end();
     }
+}
+
+const match::IMatchTank* PointIndicatorWidget::MatchTankOf(engine::GameObject* tank) {
+    if (!tank) return nullptr;
+    if (_shownTank.tank.getOrNull() == tank && _shownTank.component) return _shownTank.matchTank;
+    _shownTank = {engine::Ref<engine::GameObject>(tank), {}, nullptr};
+    for (const auto& component : tank->components()) {
+        if (component->ended()) continue;
+        if (const auto* matchTank = engine::RememberedCast<match::IMatchTank>(component.get())) {
+            _shownTank.component = component.get();
+            _shownTank.matchTank = matchTank;
+            break;
+        }
+    }
+    return _shownTank.matchTank;
 }
 
 void PointIndicatorWidget::lateUpdate() {

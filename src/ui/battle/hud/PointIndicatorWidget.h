@@ -14,13 +14,15 @@ namespace combat {
 class Bulwark_MainCamera;
 }
 namespace engine {
+class Component;
 class GameObject;
 class Image;
 class Label;
 }  // namespace engine
 namespace match {
 class CapturePoint;
-}
+class IMatchTank;
+}  // namespace match
 
 namespace ui {
 
@@ -48,6 +50,8 @@ protected:
 private:
     combat::Bulwark_MainCamera* MainCamera();
     void UpdateState();
+    /// What the match knows of the tank the camera shows, or null.
+    const match::IMatchTank* MatchTankOf(engine::GameObject* tank);
     void Place(combat::Bulwark_MainCamera& camera);
     void StandOn(engine::GameObject* parent);
 
@@ -67,6 +71,15 @@ private:
     float _targetProgress = 0, _lastProgress = 0, _speed = 0;
     int _team = -1;
     engine::Ref<combat::Bulwark_MainCamera> mainCamera;
+    // The tank the camera showed when last asked and its component that the match knows it by. The camera changes
+    // tanks rarely, and a search of the tank's components for that one each frame cost the badge more than the rest
+    // of its state; the component stays the tank's first of its kind until it is destroyed.
+    struct ShownTank {
+        engine::Ref<engine::GameObject> tank;
+        engine::Ref<engine::Component> component;
+        const match::IMatchTank* matchTank = nullptr;
+    };
+    ShownTank _shownTank;
 
     framework::Inject<framework::ILocaleService> _locale{this};
     framework::Inject<match::IGameService> _gameService{this};
