@@ -18,7 +18,11 @@ class Bulwark_TankController;
 
 /// One road wheel of a tank: applies the drive's torques to the wheel collider on its object, measures the wheel's
 /// speed, sets its grip from the ground and turns the visible wheel.
-class Bulwark_WheelCollider final : public engine::Component {
+///
+/// Laid out on whole cache lines: the component's own fields fill the first, the physics step's the second, and the
+/// frame's update reads the third besides. Placed anywhere on the heap, the step's fields often straddled two lines
+/// and the update's up to three, for every wheel of every tank.
+class alignas(64) Bulwark_WheelCollider final : public engine::Component {
 public:
     TL_OWN_FRAME_STEPS(Bulwark_WheelCollider)
 
@@ -46,7 +50,8 @@ private:
     /// Whether the model hangs straight under the wheel's own object, as it did when this wheel last posed it.
     bool ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const;
 
-    // Kept in the order the physics step and then the frame's update read them, so that each touches few cache lines.
+    // Kept in the order the physics step and then the frame's update read them: the second line holds what the step
+    // reads (with the two public figures above) and the track side, the third the rest of what the update reads.
     Bulwark_TankController* tankController = nullptr;
     engine::WheelCollider* wheelCollider = nullptr;
     float orgForwardStiffness = 1;
