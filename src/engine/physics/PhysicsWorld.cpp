@@ -518,31 +518,45 @@ struct RayScene {
     std::vector<const btDbvtNode*>* stack = nullptr;
 };
 
+/// How far along a ray, as a distance, bounds still count: all of it, or for a ray that wants only its nearest hit, as
+/// far as the nearest found so far and a centimetre more, so that bounds which touch that hit stay in. It changes only
+/// with a hit, which only a cast at an object finds.
+btScalar ReachOf(const RayWalk& walk, const RayCollector& collector, btScalar length) {
+    btScalar reach = walk.m_lambda_max;
+    if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
+    return reach;
+}
+
 /// Walks a tree along the ray as Bullet's broadphase does, visiting the same leaves in the same order, except that
 /// a ray that wants only its nearest hit goes no farther than that hit (and a centimetre more, so that bounds
 /// which touch it stay in). Each leaf holds a broadphase proxy.
 void WalkAlong(const btDbvtNode* root, RayWalk& walk, const RayCollector& collector, btScalar length,
                std::vector<const btDbvtNode*>& stack) {
     if (!root) return;
+    // The ray, read once into copies that stay in registers from node to node: read through `walk`, it would be read
+    // again at each node, as a cast at a leaf might have changed it for all the compiler knows.
     const btVector3 origin = walk.from.getOrigin();
+    const btVector3 inverse = walk.m_rayDirectionInverse;
+    const unsigned signs[3] = {walk.m_signs[0], walk.m_signs[1], walk.m_signs[2]};
+    if (collector.m_closestHitFraction <= 0) return;
+    btScalar reach = ReachOf(walk, collector, length);
     stack.clear();
     stack.push_back(root);
     btVector3 bounds[2];
     while (!stack.empty()) {
-        if (collector.m_closestHitFraction <= 0) return;
         const btDbvtNode* node = stack.back();
         stack.pop_back();
-        btScalar reach = walk.m_lambda_max;
-        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
         bounds[0] = node->volume.Mins();
         bounds[1] = node->volume.Maxs();
         btScalar enter = 1;
-        if (!btRayAabb2(origin, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach)) continue;
+        if (!btRayAabb2(origin, inverse, signs, bounds, enter, 0, reach)) continue;
         if (node->isinternal()) {
             stack.push_back(node->childs[0]);
             stack.push_back(node->childs[1]);
         } else {
             walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            if (collector.m_closestHitFraction <= 0) return;
+            reach = ReachOf(walk, collector, length);
         }
     }
 }
@@ -601,13 +615,8 @@ void CastAtEach(const CastOnlyBounds& parts, RayWalk& walk, const RayCollector& 
     // Where the ray enters a part's bounds does not hang on the hits found so far; how far it reaches does. The reach
     // only ever shortens, so a part that lay beyond it when its group was tested stays out, and each part of the
     // group that lay within it is held against the reach again as it stands when the part's turn comes.
-    const auto reachNow = [&] {
-        btScalar reach = walk.m_lambda_max;
-        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
-        return reach;
-    };
     if (collector.m_closestHitFraction <= 0) return;
-    btScalar reach = reachNow();
+    btScalar reach = ReachOf(walk, collector, length);
     const GroupTest test(walk);
     btScalar enter[CastOnlyBounds::kLanes];
     for (std::size_t first = 0; first < parts.size(); first += CastOnlyBounds::kLanes) {
@@ -618,7 +627,7 @@ void CastAtEach(const CastOnlyBounds& parts, RayWalk& walk, const RayCollector& 
             if (!(enter[i] < reach)) continue;
             walk.process(parts.object(first + i)->getBroadphaseHandle());
             if (collector.m_closestHitFraction <= 0) return;
-            reach = reachNow();
+            reach = ReachOf(walk, collector, length);
         }
     }
 }
