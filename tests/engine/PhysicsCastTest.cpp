@@ -1059,5 +1059,60 @@ TEST_F(Casts, EveryKindOfCastMeetsThePartsThatTouchNothingOfManyBodiesWhereverEa
     expectEachZoneWhereItsTankIs("the last turned and moved by hand after one went");
 }
 
+TEST_F(Casts, RaysMeetThePartsThatTouchNothingOfARowOfBodiesNearestFirstWhicheverComeOrGo) {
+    // Seven tanks in a row, each with a zone above its hull that touches nothing, more than rays test at once: a ray
+    // along the row meets every zone in the order it passes them and its nearest hit is the first of those from either
+    // end, a ray down meets each zone, and so again once a tank far down the row is moved by hand and one near its
+    // start has gone.
+    physics.layers().ignoreLayer(15);
+    constexpr int kTanks = 7;
+    const vec3 zoneOnTank(0, 2, 0);
+    std::vector<GameObject*> tanks;
+    for (int i = 0; i < kTanks; ++i) {
+        GameObject& tank = world.createObject("tank" + std::to_string(i));
+        tank.transform().setPosition({5.0f * static_cast<float>(i), 0, 0});
+        tank.addComponent<Rigidbody>().setUseGravity(false);
+        tank.createChild("hull").addComponent<BoxCollider>().setSize({2, 1, 3});
+        GameObject& zone = tank.createChild("zone" + std::to_string(i));
+        zone.setLayer(15);
+        zone.transform().setLocalPosition(zoneOnTank);
+        zone.addComponent<BoxCollider>().setSize(vec3(1));
+        tanks.push_back(&tank);
+    }
+    world.frame(1.0 / 30, false);
+
+    const auto expectTheRow = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<GameObject*> alongX = tanks;
+        std::sort(alongX.begin(), alongX.end(),
+                  [](GameObject* a, GameObject* b) { return a->transform().position().x < b->transform().position().x; });
+        std::vector<std::string> inOrder;
+        for (GameObject* tank : alongX) inOrder.push_back("zone" + tank->name().substr(4));
+        const vec3 west(-10, zoneOnTank.y, 0), east(50, zoneOnTank.y, 0);
+        EXPECT_EQ(names(physics.raycastAll(west, {1, 0, 0}, 60, Mask({15}))), inOrder);
+        const auto fromWest = physics.raycast(west, {1, 0, 0}, 60, Mask({15}));
+        const auto fromEast = physics.raycast(east, {-1, 0, 0}, 60, Mask({15}));
+        ASSERT_TRUE(fromWest && fromEast);
+        EXPECT_EQ(fromWest->collider->gameObject().name(), inOrder.front());
+        EXPECT_EQ(fromEast->collider->gameObject().name(), inOrder.back());
+        EXPECT_NEAR(fromEast->distance, east.x - alongX.back()->transform().position().x - 0.5f, 1e-3f);
+        for (GameObject* tank : tanks) {
+            const vec3 zone = tank->transform().transformPoint(zoneOnTank);
+            const auto down = physics.raycast(zone + vec3(0, 10, 0), {0, -1, 0}, 20, Mask({15}));
+            ASSERT_TRUE(down) << tank->name();
+            EXPECT_EQ(down->collider->gameObject().name(), "zone" + tank->name().substr(4));
+            EXPECT_NEAR(down->distance, 9.5f, 1e-3f) << tank->name();
+        }
+    };
+    expectTheRow("as placed");
+    tanks[5]->transform().setPosition({-4, 0, 0});
+    expectTheRow("one far down the row moved to its start by hand");
+    EXPECT_FALSE(physics.raycast(vec3(25, 12, 0), {0, -1, 0}, 20, Mask({15}))) << "nothing is left where it stood";
+    tanks[1]->destroy();
+    tanks.erase(tanks.begin() + 1);
+    world.frame(1.0 / 30, false);
+    expectTheRow("one near the start gone");
+}
+
 }  // namespace
 }  // namespace engine

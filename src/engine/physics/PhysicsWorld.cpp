@@ -20,8 +20,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -450,27 +452,59 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 };
 
-/// The bounds of one object of the world of parts that only casts meet, as query rays see it. Those few objects move
-/// with their tanks, and are placed for casts twice a frame (where the step left them, then where they are drawn):
-/// their bounds are kept in a row for the rays to pass over, which costs less than walking the broadphase's tree of
-/// them and far less than updating that tree at each placing. The tree is told only when a query that walks it comes.
-struct CastOnlyBounds {
-    btVector3 corners[2];  ///< Low, then high.
-    const btCollisionObject* object;
-};
-
 /// How far the bounds of a part that only casts meet reach beyond its shape, as far as the broadphase grows them, so
 /// that a ray which meets the shape at the edge of its bounds is not turned away by rounding.
 constexpr btScalar kCastOnlyBoundsMargin = btScalar(0.02);
 
-CastOnlyBounds BoundsOf(const btCollisionObject& object) {
-    CastOnlyBounds bounds{{btVector3(), btVector3()}, &object};
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), bounds.corners[0], bounds.corners[1]);
-    const btVector3 margin(kCastOnlyBoundsMargin, kCastOnlyBoundsMargin, kCastOnlyBoundsMargin);
-    bounds.corners[0] -= margin;
-    bounds.corners[1] += margin;
-    return bounds;
-}
+/// The bounds of the objects of the world of parts that only casts meet, as query rays see them. Those few objects move
+/// with their tanks, and are placed for casts twice a frame (where the step left them, then where they are drawn):
+/// their bounds are kept in a row for the rays to pass over, which costs less than walking the broadphase's tree of
+/// them and far less than updating that tree at each placing. The tree is told only when a query that walks it comes.
+/// The row holds the bounds by groups of `kLanes` objects, the last group padded, and within a group the low
+/// coordinates along x of each object, then along y and z, then the high ones: a ray tests a group at once.
+class CastOnlyBounds {
+public:
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kGroupSize = 6 * kLanes;  ///< Coordinates a group holds.
+
+    std::size_t size() const { return _objects.size(); }
+    const btCollisionObject* object(std::size_t at) const { return _objects[at]; }
+    /// Where in a group the coordinates along `axis` of the low (0) or high (1) corners begin.
+    static std::size_t Offset(unsigned corner, int axis) { return (corner * 3 + static_cast<std::size_t>(axis)) * kLanes; }
+    /// The coordinates of the group that holds the objects from `first`, a multiple of `kLanes`.
+    const btScalar* group(std::size_t first) const { return _groups.data() + first / kLanes * kGroupSize; }
+
+    void clear() {
+        _objects.clear();
+        _groups.clear();
+    }
+    void push(const btCollisionObject& object) {
+        const std::size_t at = _objects.size();
+        _objects.push_back(&object);
+        if (at % kLanes == 0) _groups.resize(_groups.size() + kGroupSize, 0);
+        set(at);
+    }
+    /// Takes the bounds of the object at `at` from where it now stands.
+    void set(std::size_t at) {
+        const btCollisionObject& object = *_objects[at];
+        btVector3 low, high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        const btVector3 margin(kCastOnlyBoundsMargin, kCastOnlyBoundsMargin, kCastOnlyBoundsMargin);
+        low -= margin;
+        high += margin;
+        btScalar* lane = _groups.data() + at / kLanes * kGroupSize + at % kLanes;
+        lane[Offset(0, 0)] = low.x();
+        lane[Offset(0, 1)] = low.y();
+        lane[Offset(0, 2)] = low.z();
+        lane[Offset(1, 0)] = high.x();
+        lane[Offset(1, 1)] = high.y();
+        lane[Offset(1, 2)] = high.z();
+    }
+
+private:
+    std::vector<const btCollisionObject*> _objects;
+    std::vector<btScalar> _groups;
+};
 
 /// What a query ray meets, besides the objects that the broadphase walk finds.
 struct RayScene {
@@ -480,9 +514,18 @@ struct RayScene {
     /// objects in its tree of resting objects: then that tree, in which the grid's meshes make up most of the nodes,
     /// is not walked. Null: both of the broadphase's trees are walked.
     const btDbvt* stills = nullptr;
-    const std::vector<CastOnlyBounds>* castOnly = nullptr;  ///< The parts that only casts meet, met last.
+    const CastOnlyBounds* castOnly = nullptr;  ///< The parts that only casts meet, met last.
     std::vector<const btDbvtNode*>* stack = nullptr;
 };
+
+/// How far along a ray, as a distance, bounds still count: all of it, or for a ray that wants only its nearest hit, as
+/// far as the nearest found so far and a centimetre more, so that bounds which touch that hit stay in. It changes only
+/// with a hit, which only a cast at an object finds.
+btScalar ReachOf(const RayWalk& walk, const RayCollector& collector, btScalar length) {
+    btScalar reach = walk.m_lambda_max;
+    if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
+    return reach;
+}
 
 /// Walks a tree along the ray as Bullet's broadphase does, visiting the same leaves in the same order, except that
 /// a ray that wants only its nearest hit goes no farther than that hit (and a centimetre more, so that bounds
@@ -490,40 +533,102 @@ struct RayScene {
 void WalkAlong(const btDbvtNode* root, RayWalk& walk, const RayCollector& collector, btScalar length,
                std::vector<const btDbvtNode*>& stack) {
     if (!root) return;
+    // The ray, read once into copies that stay in registers from node to node: read through `walk`, it would be read
+    // again at each node, as a cast at a leaf might have changed it for all the compiler knows.
     const btVector3 origin = walk.from.getOrigin();
+    const btVector3 inverse = walk.m_rayDirectionInverse;
+    const unsigned signs[3] = {walk.m_signs[0], walk.m_signs[1], walk.m_signs[2]};
+    if (collector.m_closestHitFraction <= 0) return;
+    btScalar reach = ReachOf(walk, collector, length);
     stack.clear();
     stack.push_back(root);
     btVector3 bounds[2];
     while (!stack.empty()) {
-        if (collector.m_closestHitFraction <= 0) return;
         const btDbvtNode* node = stack.back();
         stack.pop_back();
-        btScalar reach = walk.m_lambda_max;
-        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
         bounds[0] = node->volume.Mins();
         bounds[1] = node->volume.Maxs();
         btScalar enter = 1;
-        if (!btRayAabb2(origin, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0, reach)) continue;
+        if (!btRayAabb2(origin, inverse, signs, bounds, enter, 0, reach)) continue;
         if (node->isinternal()) {
             stack.push_back(node->childs[0]);
             stack.push_back(node->childs[1]);
         } else {
             walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            if (collector.m_closestHitFraction <= 0) return;
+            reach = ReachOf(walk, collector, length);
         }
     }
 }
 
+/// Bullet's test of a ray against bounds (`btRayAabb2`) for the groups of the parts that only casts meet, all but its
+/// last check on how far the ray reaches, worked out for a whole group at once without the test's early returns, which
+/// give the same answer.
+struct GroupTest {
+    btScalar origin[3], inverse[3];
+    std::size_t near[3], far[3];  ///< Where in a group the coordinates of the corners that the ray meets first, and last.
+
+    explicit GroupTest(const RayWalk& walk) {
+        for (int k = 0; k < 3; ++k) {
+            origin[k] = walk.from.getOrigin()[k];
+            inverse[k] = walk.m_rayDirectionInverse[k];
+            near[k] = CastOnlyBounds::Offset(walk.m_signs[k], k);
+            far[k] = CastOnlyBounds::Offset(1 - walk.m_signs[k], k);
+        }
+    }
+
+    /// Where the ray enters the bounds of each part of the group, or infinity for one whose bounds it misses; gives
+    /// the parts whose bounds it enters short of `reach`, a bit each.
+    unsigned enter(const btScalar* group, btScalar reach, btScalar (&enter)[CastOnlyBounds::kLanes]) const {
+        const btScalar* nx = group + near[0];
+        const btScalar* ny = group + near[1];
+        const btScalar* nz = group + near[2];
+        const btScalar* fx = group + far[0];
+        const btScalar* fy = group + far[1];
+        const btScalar* fz = group + far[2];
+        for (std::size_t i = 0; i < CastOnlyBounds::kLanes; ++i) {
+            btScalar tmin = (nx[i] - origin[0]) * inverse[0];
+            btScalar tmax = (fx[i] - origin[0]) * inverse[0];
+            const btScalar tymin = (ny[i] - origin[1]) * inverse[1];
+            const btScalar tymax = (fy[i] - origin[1]) * inverse[1];
+            bool missed = (tmin > tymax) | (tymin > tmax);
+            tmin = tymin > tmin ? tymin : tmin;
+            tmax = tymax < tmax ? tymax : tmax;
+            const btScalar tzmin = (nz[i] - origin[2]) * inverse[2];
+            const btScalar tzmax = (fz[i] - origin[2]) * inverse[2];
+            missed |= (tmin > tzmax) | (tzmin > tmax);
+            tmin = tzmin > tmin ? tzmin : tmin;
+            tmax = tzmax < tmax ? tzmax : tmax;
+            missed |= !(tmax > 0);
+            enter[i] = missed ? std::numeric_limits<btScalar>::infinity() : tmin;
+        }
+        std::uint32_t inReach[CastOnlyBounds::kLanes];
+        for (std::size_t i = 0; i < CastOnlyBounds::kLanes; ++i) inReach[i] = enter[i] < reach ? ~0u : 0u;
+        static_assert(CastOnlyBounds::kLanes == 4);
+        return (inReach[0] & 1u) | (inReach[1] & 2u) | (inReach[2] & 4u) | (inReach[3] & 8u);
+    }
+};
+
 /// Casts at each of the parts that only casts meet whose bounds the ray crosses, in the order they are kept, going no
 /// farther than the nearest hit as `WalkAlong` does.
-void CastAtEach(const std::vector<CastOnlyBounds>& parts, RayWalk& walk, const RayCollector& collector, btScalar length) {
-    const btVector3 origin = walk.from.getOrigin();
-    for (const CastOnlyBounds& part : parts) {
-        if (collector.m_closestHitFraction <= 0) return;
-        btScalar reach = walk.m_lambda_max;
-        if (collector.nearestOnly) reach = std::min(reach, collector.m_closestHitFraction * length + btScalar(0.01));
-        btScalar enter = 1;
-        if (!btRayAabb2(origin, walk.m_rayDirectionInverse, walk.m_signs, part.corners, enter, 0, reach)) continue;
-        walk.process(part.object->getBroadphaseHandle());
+void CastAtEach(const CastOnlyBounds& parts, RayWalk& walk, const RayCollector& collector, btScalar length) {
+    // Where the ray enters a part's bounds does not hang on the hits found so far; how far it reaches does. The reach
+    // only ever shortens, so a part that lay beyond it when its group was tested stays out, and each part of the
+    // group that lay within it is held against the reach again as it stands when the part's turn comes.
+    if (collector.m_closestHitFraction <= 0) return;
+    btScalar reach = ReachOf(walk, collector, length);
+    const GroupTest test(walk);
+    btScalar enter[CastOnlyBounds::kLanes];
+    for (std::size_t first = 0; first < parts.size(); first += CastOnlyBounds::kLanes) {
+        unsigned crossed = test.enter(parts.group(first), reach, enter);
+        crossed &= (1u << std::min(CastOnlyBounds::kLanes, parts.size() - first)) - 1;  // not the padding
+        for (; crossed; crossed &= crossed - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(crossed));
+            if (!(enter[i] < reach)) continue;
+            walk.process(parts.object(first + i)->getBroadphaseHandle());
+            if (collector.m_closestHitFraction <= 0) return;
+            reach = ReachOf(walk, collector, length);
+        }
     }
 }
 
@@ -709,8 +814,8 @@ struct PhysicsWorld::Impl {
     /// needs nor places them, and they are placed when a cast comes.
     std::vector<Collider*> castOnly;
     bool castOnlyMoved = false;  ///< Some of them may stand off their poses.
-    /// The bounds of the objects of `castWorld`, in its order, for query rays (see `CastOnlyBounds`).
-    std::vector<CastOnlyBounds> castOnlyBounds;
+    /// The bounds of the objects of `castWorld`, in its order, for query rays.
+    CastOnlyBounds castOnlyBounds;
     bool castOnlyBoundsStale = true;  ///< An object came to `castWorld` or left it since they were laid out.
     bool castTreeStale = false;       ///< An object of `castWorld` moved since its broadphase's tree was told.
     /// Colliders on a body that stand alone and take part in steps: each step places them where the body went.
@@ -774,17 +879,17 @@ struct PhysicsWorld::Impl {
         if (castOnlyBoundsStale) return;
         // Its place in the world's list is its place among the bounds, which were laid out from that list.
         const auto at = static_cast<std::size_t>(object.getWorldArrayIndex());
-        if (at < castOnlyBounds.size() && castOnlyBounds[at].object == &object)
-            castOnlyBounds[at] = BoundsOf(object);
+        if (at < castOnlyBounds.size() && castOnlyBounds.object(at) == &object)
+            castOnlyBounds.set(at);
         else
             castOnlyBoundsStale = true;
     }
     /// The bounds of the objects of `castWorld` for a query ray, laid out anew if objects came or went.
-    const std::vector<CastOnlyBounds>& castOnlyForRays() {
+    const CastOnlyBounds& castOnlyForRays() {
         if (castOnlyBoundsStale) {
             castOnlyBounds.clear();
             const btCollisionObjectArray& objects = castWorld.getCollisionObjectArray();
-            for (int i = 0; i < objects.size(); ++i) castOnlyBounds.push_back(BoundsOf(*objects[i]));
+            for (int i = 0; i < objects.size(); ++i) castOnlyBounds.push(*objects[i]);
             castOnlyBoundsStale = false;
         }
         return castOnlyBounds;
