@@ -109,14 +109,18 @@ TEST(Math, EachEulerAngleIsTheSameToTheBitAloneAmongAllThreeAndFromTheWholeMatri
     }
 }
 
-TEST(Math, APitchAloneIsTheSameRotationToTheBitAsAmongThreeEulerAngles) {
-    std::vector<float> pitches{0.0f, -0.0f, 10.0f, -25.0f, 90.0f, -90.0f, 180.0f, 359.9f, 1e-30f, -1e-30f, 1e6f};
+TEST(Math, APitchOrARollAloneIsTheSameRotationToTheBitAsAmongThreeEulerAngles) {
+    std::vector<float> angles{0.0f, -0.0f, 10.0f, -25.0f, 90.0f, -90.0f, 180.0f, 359.9f, 1e-30f, -1e-30f, 1e6f};
     std::mt19937 random(11);
     std::uniform_real_distribution<float> degrees(-400, 400);
-    for (int i = 0; i < 2000; ++i) pitches.push_back(degrees(random));
-    for (const float pitch : pitches) {
-        const quat alone = PitchRotation(pitch), among = EulerRotation({pitch, 0, 0});
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(alone[i]), Bits(among[i])) << pitch << " " << i;
+    for (int i = 0; i < 2000; ++i) angles.push_back(degrees(random));
+    for (const float angle : angles) {
+        const quat pitch = PitchRotation(angle), pitchAmong = EulerRotation({angle, 0, 0});
+        const quat roll = RollRotation(angle), rollAmong = EulerRotation({0, 0, angle});
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Bits(pitch[i]), Bits(pitchAmong[i])) << "pitch " << angle << " " << i;
+            EXPECT_EQ(Bits(roll[i]), Bits(rollAmong[i])) << "roll " << angle << " " << i;
+        }
     }
 }
 

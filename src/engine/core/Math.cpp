@@ -56,12 +56,16 @@ quat EulerRotation(vec3 degrees) {
     return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
 }
 
-quat PitchRotation(float degrees) {
-    // A turn by zero is what glm::angleAxis makes of it, and it is multiplied in as above: the products keep the signs
-    // of zeros and the NaNs exactly as they fall out there.
-    constexpr quat kNoTurn{1, 0, 0, 0};
-    return kNoTurn * glm::angleAxis(glm::radians(degrees), kRight) * kNoTurn;
-}
+namespace {
+// A turn by zero, as glm::angleAxis makes it.
+constexpr quat kNoTurn{1, 0, 0, 0};
+}  // namespace
+
+// The turns by zero are multiplied in as EulerRotation multiplies them: the products keep the signs of zeros and the
+// NaNs exactly as they fall out there.
+quat PitchRotation(float degrees) { return kNoTurn * glm::angleAxis(glm::radians(degrees), kRight) * kNoTurn; }
+
+quat RollRotation(float degrees) { return kNoTurn * kNoTurn * glm::angleAxis(glm::radians(degrees), kForward); }
 
 namespace {
 

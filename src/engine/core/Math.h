@@ -57,6 +57,8 @@ float HeadingOf(vec3 direction);
 quat EulerRotation(vec3 degrees);
 /// EulerRotation({degrees, 0, 0}), the same to the bit, without the arcs of the two turns by zero.
 quat PitchRotation(float degrees);
+/// EulerRotation({0, 0, degrees}), likewise.
+quat RollRotation(float degrees);
 
 /// The Euler angles of a rotation, each from 0 to 360, such that EulerRotation gives it back.
 vec3 EulerAngles(const quat& rotation);

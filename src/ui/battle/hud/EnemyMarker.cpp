@@ -7,6 +7,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -89,7 +90,7 @@ void EnemyMarker::lateUpdate() {
     if (alpha <= 0) return;
     const float yaw = cam->transform().eulerAngles().y;
     const float heading = framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), tankPosition);
-    bodyCanvasGroup->transform().setLocalEulerAngles({0, 0, yaw - heading});
+    bodyCanvasGroup->transform().setLocalRotation(engine::RollRotation(yaw - heading));
     transform().setPosition(cam->viewportToScreenPoint(HoldOnScreenEdge(v, /*pushToEdges=*/false).viewport));
 }
 

@@ -13,6 +13,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -297,7 +298,7 @@ engine::Routine GameScreen::DirectionIndicator(engine::Ref<engine::GameObject> i
     while (timer > 0 && shooter && indicator) {
         timer -= world().time().deltaTime();
         if (engine::Camera* cam = camera ? camera->Cam() : nullptr)
-            indicator->transform().setLocalEulerAngles({0, 0, cam->transform().eulerAngles().y - angle});
+            indicator->transform().setLocalRotation(engine::RollRotation(cam->transform().eulerAngles().y - angle));
         if (group) group->setAlpha(timer > border ? 1 : std::max(0.0f, timer / border));
         co_await engine::nextFrame();
     }

@@ -84,7 +84,7 @@ void MiniMap::PlaceIcon(MiniMapIcon& icon) const {
     if (icon.TurnsWithTarget()) {
         const engine::quat heading = target->transform().rotation();
         if (drawn.heading != heading) {
-            icon.transform().setLocalEulerAngles({0, 0, engine::EulerYaw(heading) - 180});
+            icon.transform().setLocalRotation(engine::RollRotation(engine::EulerYaw(heading) - 180));
             drawn.heading = heading;
         }
     }
@@ -121,7 +121,7 @@ void MiniMap::lateUpdate() {
         if (_map->anchoredPosition() != at) _map->setAnchoredPosition(at);
         const float turn = 180 - engine::EulerYaw(target->transform().rotation());
         if (_turn != turn) {
-            _rotator->transform().setLocalEulerAngles({0, 0, turn});
+            _rotator->transform().setLocalRotation(engine::RollRotation(turn));
             _turn = turn;
         }
     }

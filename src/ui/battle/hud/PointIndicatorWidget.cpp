@@ -5,6 +5,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -148,7 +149,7 @@ void PointIndicatorWidget::Place(combat::Bulwark_MainCamera& camera) {
             const float heading = cam->transform().eulerAngles().y;
             const float toPoint =
                 framework::MathExt::CalculateHorizontalAngle(cam->transform().position(), _worldPosition + engine::vec3(0, 1, 0));
-            arrowTransform->transform().setLocalEulerAngles({0, 0, heading - toPoint + 180});
+            arrowTransform->transform().setLocalRotation(engine::RollRotation(heading - toPoint + 180));
         }
     }
     engine::vec3 screen = cam->viewportToScreenPoint(placed.viewport);

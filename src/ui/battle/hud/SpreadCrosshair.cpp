@@ -5,6 +5,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -39,7 +40,7 @@ void SpreadCrosshair::CreatePoints() {
         engine::GameObject& dot = _spreadPoint->instantiate(world(), &gameObject());
         dot.setActive(true);
         // A mark longer than it is wide lies along the ring, so that the marks draw a dashed circle.
-        dot.transform().setLocalEulerAngles({0, 0, angle * 180 / std::numbers::pi_v<float> + 90});
+        dot.transform().setLocalRotation(engine::RollRotation(angle * 180 / std::numbers::pi_v<float> + 90));
         _pointsList->push_back({engine::Ref<engine::GameObject>(&dot), {std::cos(angle) * _radius, std::sin(angle) * _radius}});
     }
 }
