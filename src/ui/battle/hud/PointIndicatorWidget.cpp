@@ -6,7 +6,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/RememberedCast.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -96,16 +95,10 @@ void PointIndicatorWidget::UpdateState() {
 const match::IMatchTank* PointIndicatorWidget::MatchTankOf(engine::GameObject* tank) {
     if (!tank) return nullptr;
     if (_shownTank.tank.getOrNull() == tank && _shownTank.component) return _shownTank.matchTank;
-    _shownTank = {engine::Ref<engine::GameObject>(tank), {}, nullptr};
-    for (const auto& component : tank->components()) {
-        if (component->ended()) continue;
-        if (const auto* matchTank = engine::RememberedCast<match::IMatchTank>(component.get())) {
-            _shownTank.component = component.get();
-            _shownTank.matchTank = matchTank;
-            break;
-        }
-    }
-    return _shownTank.matchTank;
+    match::IMatchTank* matchTank = tank->getComponent<match::IMatchTank>();
+    // Kept by its component, whose end the reference sees.
+    _shownTank = {engine::Ref<engine::GameObject>(tank), dynamic_cast<engine::Component*>(matchTank), matchTank};
+    return matchTank;
 }
 
 void PointIndicatorWidget::lateUpdate() {
