@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,26 @@ TEST_F(Lifecycle, AVersionAskedForAfterAMoveIsNewEvenWhenThePoseWasReadAndMovedB
     EXPECT_GT(second, root.transform().localVersion()) << "later than the move that made it";
     EXPECT_EQ(leaf.transform().version(), second);
     EXPECT_NE(root.transform().version(), second) << "no two transforms share a version";
+}
+
+TEST(TransformStamps, EachWorldsStampsGrowAndNoOtherWorldHandsThemOut) {
+    World a, b;
+    GameObject& inA = a.createObject("a");
+    GameObject& inB = b.createObject("b");
+    std::uint64_t lastA = 0, lastB = 0;
+    std::set<std::uint64_t> seen;
+    for (int move = 0; move < 50; ++move) {
+        // The worlds move in turns, as two rooms stepped by one thread would.
+        inA.transform().setLocalPosition({static_cast<float>(move), 0, 0});
+        inB.transform().setLocalPosition({0, static_cast<float>(move), 0});
+        const std::uint64_t stampA = inA.transform().localVersion(), stampB = inB.transform().localVersion();
+        EXPECT_GT(stampA, lastA);
+        EXPECT_GT(stampB, lastB);
+        EXPECT_TRUE(seen.insert(stampA).second && seen.insert(stampB).second) << "move " << move;
+        EXPECT_TRUE(seen.insert(inA.transform().version()).second && seen.insert(inB.transform().version()).second);
+        lastA = stampA;
+        lastB = stampB;
+    }
 }
 
 TEST_F(Lifecycle, AMoveReachesEveryChildThatReadItsPoseWhicheverSiblingsCameAndWent) {

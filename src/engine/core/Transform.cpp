@@ -14,10 +14,21 @@
 namespace engine {
 
 namespace {
-std::atomic<std::uint64_t> gStamps{0};
+/// The start of the next range of stamps that a series may take, for every world of the process.
+std::atomic<std::uint64_t> gStampRanges{0};
+/// Stamps a series takes at a time: a world that moves a million transforms a second takes a new range each hour.
+constexpr std::uint64_t kStampRange = std::uint64_t{1} << 32;
 }  // namespace
 
-std::uint64_t Transform::NextStamp() { return gStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+void StampSeries::takeRange() {
+    // Each range lies above every range taken before it, so a series' stamps keep growing across its ranges.
+    _last = gStampRanges.fetch_add(kStampRange, std::memory_order_relaxed);
+    _end = _last + kStampRange - 1;
+}
+
+Transform::Transform(GameObject& owner) : _owner(owner), _ownerWorld(owner._world) {}
+
+std::uint64_t Transform::nextStamp() const { return _ownerWorld._transformStamps.next(); }
 
 void Transform::touch() {
     if (_counted) CountMove();
@@ -37,7 +48,7 @@ void Transform::tellInterface() {
 }
 
 void Transform::stampLocal() {
-    _localStamp = NextStamp();
+    _localStamp = nextStamp();
     // Only transforms whose moves count can hold up a collider: the others' moves matter to no cache above them.
     if (_counted)
         for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = _localStamp;
@@ -56,7 +67,7 @@ void Transform::watchMoves() {
 void Transform::unwatchMoves() {
     if (--_watchers > 0 || !_listed) return;
     _listed = false;
-    _owner.world().forgetStaleWatched(*this);
+    _ownerWorld.forgetStaleWatched(*this);
 }
 
 void Transform::attachTo(Transform* parent) {
@@ -72,7 +83,7 @@ void Transform::detach() {
     if (!_parent) return;
     // What was above sees a part of it go as a move below it.
     if (_counted) {
-        const std::uint64_t stamp = NextStamp();
+        const std::uint64_t stamp = nextStamp();
         for (Transform* p = _parent; p; p = p->_parent) p->_belowStamp = stamp;
     }
     // The last sibling takes this one's place, and its mark with it.
@@ -97,7 +108,7 @@ void Transform::invalidate() {
     _inverseStale = true;
     if (_watchers && !_listed) {
         _listed = true;
-        _owner.world().listStaleWatched(*this);
+        _ownerWorld.listStaleWatched(*this);
     }
     // In the order of the children, as the watched ones are listed in it.
     for (std::uint64_t marks = std::exchange(_freshChildren, 0); marks; marks &= marks - 1)

@@ -8,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+class World;
 
 /// Where a game object stands: position, rotation and scale relative to its parent. The pose in the world is worked
 /// out when first read after this transform or an ancestor moved, and kept until the next move.
@@ -17,7 +18,7 @@ class GameObject;
 /// lines cost two misses where it need cost one.
 class alignas(64) Transform final {
 public:
-    explicit Transform(GameObject& owner) : _owner(owner) {}
+    explicit Transform(GameObject& owner);
 
     vec3 localPosition() const { return _localPosition; }
     quat localRotation() const { return _localRotation; }
@@ -88,7 +89,7 @@ public:
     std::uint64_t version() const {
         refresh();
         // Handed out when first asked for, not at each working out of the pose: most poses are never asked for theirs.
-        if (_stamp == kUnstamped) _stamp = NextStamp();
+        if (_stamp == kUnstamped) _stamp = nextStamp();
         return _stamp;
     }
 
@@ -104,8 +105,8 @@ private:
     friend class GameObject;
     friend class World;
 
-    /// The next stamp of the series shared by every world: never handed out twice, whichever thread steps a world.
-    static std::uint64_t NextStamp();
+    /// The next stamp of the world's series (StampSeries): never handed out twice, whichever world or thread asks.
+    std::uint64_t nextStamp() const;
     static constexpr std::uint64_t kUnstamped = 0;
 
     void touch();
@@ -156,14 +157,18 @@ private:
     vec3 _localPosition{0};
     quat _localRotation{1, 0, 0, 0};
     vec3 _localScale{1};
+    /// The object's world, beside the local pose that a move writes: for the stamps of a move and the list of moved
+    /// watched transforms, which asked of the object cost a cache miss.
+    World& _ownerWorld;
 
-    mutable std::uint64_t _stamp = kUnstamped;
     // What a child's working out of its pose reads of its parent, and a reader of the pose reads: the matrix, then
-    // the position, rotation and scale beside it. The inverse, which few ask for, comes last.
+    // the position, rotation and scale beside it, with the version of that pose. The inverse, which few ask for,
+    // comes last.
     mutable mat4 _world{1};
     mutable vec3 _worldPosition{0};
     mutable quat _worldRotation{1, 0, 0, 0};
     mutable vec3 _worldScale{1};
+    mutable std::uint64_t _stamp = kUnstamped;
     mutable mat4 _inverse{1};
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,22 @@ public:
     virtual void render() {}
     /// The world is about to destroy everything.
     virtual void shutdown() {}
+};
+
+/// The stamps that the transforms of one world hand out (Transform::version and localVersion): each larger than the
+/// last, and none that another series hands out, as each takes its stamps from a range of its own. Only one thread
+/// at a time moves the transforms of a world, so a stamp needs no atomic step, which cost as much as the move it marks.
+class StampSeries {
+public:
+    std::uint64_t next() {
+        if (_last == _end) takeRange();
+        return ++_last;
+    }
+
+private:
+    void takeRange();
+
+    std::uint64_t _last = 0, _end = 0;  ///< Stamps up to `_end` are this series' to hand out after `_last`.
 };
 
 /// Holds the scenes' objects and steps frames. One frame: start steps, fixed steps (fixedUpdate, physics, their
@@ -179,6 +196,8 @@ private:
     void forEachLive(std::uint8_t frameStep, F&& step);
     static constexpr std::uint8_t kEveryComponent = 0;
 
+    /// First, so that it outlives every object: a transform stamps its parent's chain when it leaves it.
+    StampSeries _transformStamps;
     Time _time;
     Scheduler _scheduler;
     std::vector<std::unique_ptr<GameObject>> _roots;
