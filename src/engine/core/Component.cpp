@@ -9,8 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-World& Component::world() const { return _gameObject->world(); }
-
 const std::string& Component::name() const { return _gameObject->name(); }
 
 std::string Component::typeName() const {

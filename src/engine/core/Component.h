@@ -27,7 +27,7 @@ public:
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const { return *_transform; }
-    World& world() const;
+    World& world() const { return *_world; }
     const std::string& name() const;
 
     /// The name under which the type was registered (its class name), or the demangled type for unregistered ones.
@@ -98,6 +98,7 @@ private:
 
     GameObject* _gameObject = nullptr;
     Transform* _transform = nullptr;  ///< The object's, kept at hand for the steps that read it every frame.
+    World* _world = nullptr;          ///< The object's too: asked of the object, it cost a cache miss a call.
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;  ///< onEnable ran and onDisable has not.

@@ -187,6 +187,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
     ref._transform = &_transform;
+    ref._world = &_world;
     _components.push_back(std::move(component));
     if (ref.placesInterface()) {
         _interface = _transform._placesInterface = true;
