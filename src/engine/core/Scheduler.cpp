@@ -75,28 +75,30 @@ void Scheduler::resume(RoutinePhase phase) {
     // Routines started during this pass have already run to their first wait.
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
-        std::shared_ptr<RoutineState> state = _routines[i];
-        if (state->hasHost && !state->finished && (!state->host || !state->host->target)) {
-            finish(*state);
+        // The list holds the state until this pass ends and takes the finished ones out; only a routine that runs
+        // takes a hold of its own (see run), as copying each one's pointer cost two atomic steps a routine.
+        RoutineState& state = *_routines[i];
+        if (state.hasHost && !state.finished && (!state.host || !state.host->target)) {
+            finish(state);
             continue;
         }
         bool due = false;
         try {
-            due = isDue(*state, phase);
+            due = isDue(state, phase);
         } catch (...) {
-            Log::exception(state->name.empty() ? "Routine wait" : "Routine wait " + state->name, std::current_exception());
-            finish(*state);
+            Log::exception(state.name.empty() ? "Routine wait" : "Routine wait " + state.name, std::current_exception());
+            finish(state);
             continue;
         }
-        if (due) run(state);
+        if (due) run(_routines[i]);
     }
     std::erase_if(_routines, [](const auto& s) { return s->finished; });
 }
 
 void Scheduler::stopAllOf(const Life* host) {
     for (std::size_t i = 0; i < _routines.size(); ++i) {
-        auto state = _routines[i];
-        if (state->hasHost && state->host.get() == host) finish(*state);
+        RoutineState& state = *_routines[i];
+        if (state.hasHost && state.host.get() == host) finish(state);
     }
 }
 
