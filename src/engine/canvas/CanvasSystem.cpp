@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -145,9 +146,11 @@ const std::vector<const CanvasSystem::Plan*>& CanvasSystem::shownPlans() const {
     _shown.clear();
     for (const Plan& plan : _plans)
         if (plan.canvas->isActiveAndEnabled()) _shown.push_back(&plan);
-    // Equal orders keep the order of the scene.
-    std::stable_sort(_shown.begin(), _shown.end(),
-                     [](const Plan* a, const Plan* b) { return a->canvas->sortingOrder() < b->canvas->sortingOrder(); });
+    // Equal orders keep the order of the scene. The canvases are a handful: sorted by insertion, which keeps equals
+    // in order, without the buffer from the heap that a stable sort takes at every layout.
+    for (std::size_t i = 1; i < _shown.size(); ++i)
+        for (std::size_t j = i; j > 0 && _shown[j]->canvas->sortingOrder() < _shown[j - 1]->canvas->sortingOrder(); --j)
+            std::swap(_shown[j], _shown[j - 1]);
     return _shown;
 }
 
