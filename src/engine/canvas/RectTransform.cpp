@@ -143,11 +143,16 @@ void RectTransform::setPivot(vec2 pivot) {
 }
 
 void RectTransform::setAnchoredPosition(vec2 position) {
+    // Laid out here in the rectangle its parent has now, the element needs no visit of the next layout unless
+    // something else marked it: its size, which its children are laid out in, does not follow its position, and a
+    // parent whose rectangle changes marks its children itself.
+    const bool marked = markedForLayout();
     // The new position replaces any move of the transform before it, rather than being read back over by it.
     _written.reset();
     _anchoredPosition = position;
     fieldsWritten();
     applyLayout();
+    if (!marked) unmarkForLayout();
 }
 
 void RectTransform::setSizeDelta(vec2 size) {

@@ -99,6 +99,13 @@ public:
     }
 
 private:
+    /// Whether the next layout visits the element for something it is laid out from.
+    bool markedForLayout() const {
+        return _marks && _marks->trees == _markTrees && (_marks->marks[_markIndex] & LayoutMarks::kWritten) != 0;
+    }
+    void unmarkForLayout() {
+        if (_marks && _marks->trees == _markTrees) _marks->marks[_markIndex] &= ~LayoutMarks::kWritten;
+    }
     void fieldsWritten() {
         _fieldsChanged = true;
         markForLayout();
