@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -60,6 +61,17 @@ std::vector<std::size_t> ScenePlace(const Component& component) {
         place.push_back(static_cast<std::size_t>(o->siblingIndex()));
     std::reverse(place.begin(), place.end());
     return place;
+}
+
+/// The first node from `from` on whose mark is set, or `end`. Most of the interface stands still from frame to frame,
+/// so the marks are passed over eight at a time.
+std::uint32_t NextMarked(const std::vector<std::uint8_t>& marks, std::uint32_t from, std::uint32_t end) {
+    for (std::uint64_t eight = 0; from + sizeof eight <= end; from += sizeof eight) {
+        std::memcpy(&eight, marks.data() + from, sizeof eight);
+        if (eight) break;
+    }
+    while (from < end && !marks[from]) ++from;
+    return from;
 }
 
 }  // namespace
@@ -180,8 +192,7 @@ void CanvasSystem::layout(const Plan& plan) {
         plan.top = top;
         marks[plan.first] |= LayoutMarks::kWritten;
     }
-    for (std::uint32_t i = plan.first; i < plan.end; ++i) {
-        if (!marks[i]) continue;
+    for (std::uint32_t i = NextMarked(marks, plan.first, plan.end); i < plan.end; i = NextMarked(marks, i + 1, plan.end)) {
         ++_laidOut;
         const Node& node = _nodes[i];
         const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];
