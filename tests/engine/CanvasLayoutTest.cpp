@@ -196,6 +196,10 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     RectOf(badge)->setAnchoredPosition({-260, 20});
     EXPECT_EQ(laidOut(), kEveryTime) << "the badge, placed as soon as it was given its position";
     EXPECT_EQ(vec2(badge.transform().position()), vec2(380, 380));
+    badge.transform().setLocalRotation(EulerRotation({0, 0, 30}));
+    badge.transform().setLocalScale(vec3(2));
+    EXPECT_EQ(laidOut(), kEveryTime) << "the badge turned and scaled where it stands";
+    EXPECT_EQ(RectOf(badge)->anchoredPosition(), vec2(-260, 20));
 
     RectOf(panel)->setSizeDelta({600, 100});
     EXPECT_EQ(laidOut(), kEveryTime + 3) << "the panel and its children, not the dot, whose parent kept its rectangle";

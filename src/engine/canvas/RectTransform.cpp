@@ -30,6 +30,11 @@ void RectTransform::describe(Fields& fields) {
 
 RectTransform* RectOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
 
+void RectTransform::transformWritten() {
+    // A new parent changes the interface's tree, which is found and laid out again in full.
+    if (!_written || vec2(transform().localPosition()) != *_written) markForLayout();
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* parent = gameObject().parent();
     if (!parent) return nullptr;
