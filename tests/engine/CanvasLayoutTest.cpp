@@ -193,6 +193,13 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     EXPECT_EQ(laidOut(), kEveryTime + 1) << "the moved badge";
     EXPECT_EQ(RectOf(badge)->anchoredPosition(), vec2(-250, 10));
     EXPECT_EQ(laidOut(), kEveryTime);
+    RectOf(badge)->setAnchoredPosition({-260, 20});
+    EXPECT_EQ(laidOut(), kEveryTime) << "the badge, placed as soon as it was given its position";
+    EXPECT_EQ(vec2(badge.transform().position()), vec2(380, 380));
+    badge.transform().setLocalRotation(EulerRotation({0, 0, 30}));
+    badge.transform().setLocalScale(vec3(2));
+    EXPECT_EQ(laidOut(), kEveryTime) << "the badge turned and scaled where it stands";
+    EXPECT_EQ(RectOf(badge)->anchoredPosition(), vec2(-260, 20));
 
     RectOf(panel)->setSizeDelta({600, 100});
     EXPECT_EQ(laidOut(), kEveryTime + 3) << "the panel and its children, not the dot, whose parent kept its rectangle";
@@ -211,7 +218,7 @@ TEST_F(CanvasLayoutTest, TheLayoutVisitsOnlyWhatChanged) {
     canvasSystem.setScreenSize({2560, 1440});
     EXPECT_EQ(canvasSystem.lastLaidOut(), kEveryTime + 1) << "the canvas keeps its size in its own units, only its scale";
     EXPECT_EQ(vec2(dot.transform().position()), vec2(1280, 1120));
-    EXPECT_EQ(vec2(badge.transform().position()), vec2(780, 740));
+    EXPECT_EQ(vec2(badge.transform().position()), vec2(760, 760));
 
     // A rectangle put in place of one destroyed hears the moves of its transform.
     RectOf(badge)->destroy();
@@ -320,6 +327,61 @@ TEST_F(CanvasTest, EveryWriteThatPlacesAnElementReachesTheNextLayouts) {
             canvasSystem.layout();
             EXPECT_EQ(vec2(badge.transform().position()), c.screen) << c.change << ", layout " << layout;
         }
+    }
+}
+
+TEST_F(CanvasTest, AnElementPlacedInTheFrameItsParentChangesIsLaidOutInTheParentsNewRectangle) {
+    // A badge 20 units in from the right edge of a 400 x 200 panel at the centre of the screen, with a dot on its own
+    // right edge, given its position before or after the panel is widened to 600, after a move of its transform, or
+    // after a size of its own.
+    struct Case {
+        const char* order;
+        std::function<void(RectTransform& panel, RectTransform& badge)> apply;
+        float badgeX, dotX;
+    };
+    const std::vector<Case> cases = {
+        {"placed, then the panel widened",
+         [](RectTransform& panel, RectTransform& badge) {
+             badge.setAnchoredPosition({-20, 10});
+             panel.setSizeDelta({600, 200});
+         },
+         920, 940},
+        {"the panel widened, then placed",
+         [](RectTransform& panel, RectTransform& badge) {
+             panel.setSizeDelta({600, 200});
+             badge.setAnchoredPosition({-20, 10});
+         },
+         920, 940},
+        {"moved, the panel widened, then placed",
+         [](RectTransform& panel, RectTransform& badge) {
+             badge.transform().setLocalPosition({5, 5, 0});
+             panel.setSizeDelta({600, 200});
+             badge.setAnchoredPosition({-20, 10});
+         },
+         920, 940},
+        {"widened itself, then placed",
+         [](RectTransform&, RectTransform& badge) {
+             badge.setSizeDelta({80, 40});
+             badge.setAnchoredPosition({-20, 10});
+         },
+         820, 860},
+    };
+    for (const Case& c : cases) {
+        GameObject& panel = element(*root, "Panel", {0, 0}, {400, 200});
+        GameObject& badge = element(panel, "Badge", {0, 0}, {40, 40});
+        RectOf(badge)->setAnchors({1, 0.5f}, {1, 0.5f});
+        GameObject& dot = element(badge, "Dot", {0, 0}, {4, 4});
+        RectOf(dot)->setAnchors({1, 0.5f}, {1, 0.5f});
+        canvasSystem.layout();
+        c.apply(*RectOf(panel), *RectOf(badge));
+        for (int layout = 0; layout < 2; ++layout) {
+            canvasSystem.layout();
+            EXPECT_EQ(vec2(badge.transform().position()), vec2(c.badgeX, 370)) << c.order << ", layout " << layout;
+            EXPECT_EQ(RectOf(badge)->anchoredPosition(), vec2(-20, 10)) << c.order << ", layout " << layout;
+            EXPECT_EQ(vec2(dot.transform().position()), vec2(c.dotX, 370)) << c.order << ", layout " << layout;
+        }
+        panel.destroy();
+        world.frame(1.0 / 30, false);
     }
 }
 

@@ -43,6 +43,12 @@ public:
     void awake() override { slow = &addService<SlowService>(); }
 };
 
+/// A subsystem that greets by itself, found before any service that does.
+class GreetingSubsystem final : public Subsystem, public IGreeter {
+public:
+    int greetings() const override { return 5; }
+};
+
 class Holder final : public ISettingsHolder {
 public:
     GameSettingsLike game;
@@ -115,6 +121,27 @@ TEST_F(AppStart, BringsEverySubsystemToRunningAndStartsTheLoader) {
     EXPECT_EQ(App::getExact<IGreeter>(), nullptr) << "an interface never matches exactly";
     EXPECT_NE(App::getExact<GreeterService>(), nullptr);
     EXPECT_TRUE(App::getAll<IGreeter>().empty()) << "getAll searches subsystems only";
+}
+
+TEST_F(AppStart, FindsWhatCameSinceTheLastSearch) {
+    ASSERT_NE(App::get<IGreeter>(), nullptr);
+    EXPECT_EQ(App::get<IGreeter>()->greetings(), 3);
+    EXPECT_EQ(App::get<GreetingSubsystem>(), nullptr);
+
+    GreetingSubsystem& greeting = app->addSubsystem<GreetingSubsystem>();
+    EXPECT_EQ(App::get<IGreeter>(), &greeting) << "subsystems are searched before services";
+    EXPECT_EQ(App::get<GreetingSubsystem>(), &greeting);
+
+    // Another application, whose service may take the place of the last one's.
+    app->gameObject().destroy();
+    world.frame(0.033);
+    EXPECT_EQ(App::get<IGreeter>(), nullptr);
+    engine::World other;
+    App& next = App::Create(other);
+    EXPECT_EQ(App::get<IGreeter>(), nullptr);
+    next.addSubsystem<FirstSubsystem>();
+    ASSERT_NE(App::get<IGreeter>(), nullptr);
+    EXPECT_EQ(&dynamic_cast<engine::Component*>(App::get<IGreeter>())->gameObject(), &next.gameObject());
 }
 
 TEST_F(AppStart, WaitsForEveryServiceToBeReady) {

@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -59,6 +61,17 @@ std::vector<std::size_t> ScenePlace(const Component& component) {
         place.push_back(static_cast<std::size_t>(o->siblingIndex()));
     std::reverse(place.begin(), place.end());
     return place;
+}
+
+/// The first node from `from` on whose mark is set, or `end`. Most of the interface stands still from frame to frame,
+/// so the marks are passed over eight at a time.
+std::uint32_t NextMarked(const std::vector<std::uint8_t>& marks, std::uint32_t from, std::uint32_t end) {
+    for (std::uint64_t eight = 0; from + sizeof eight <= end; from += sizeof eight) {
+        std::memcpy(&eight, marks.data() + from, sizeof eight);
+        if (eight) break;
+    }
+    while (from < end && !marks[from]) ++from;
+    return from;
 }
 
 }  // namespace
@@ -145,9 +158,11 @@ const std::vector<const CanvasSystem::Plan*>& CanvasSystem::shownPlans() const {
     _shown.clear();
     for (const Plan& plan : _plans)
         if (plan.canvas->isActiveAndEnabled()) _shown.push_back(&plan);
-    // Equal orders keep the order of the scene.
-    std::stable_sort(_shown.begin(), _shown.end(),
-                     [](const Plan* a, const Plan* b) { return a->canvas->sortingOrder() < b->canvas->sortingOrder(); });
+    // Equal orders keep the order of the scene. The canvases are a handful: sorted by insertion, which keeps equals
+    // in order, without the buffer from the heap that a stable sort takes at every layout.
+    for (std::size_t i = 1; i < _shown.size(); ++i)
+        for (std::size_t j = i; j > 0 && _shown[j]->canvas->sortingOrder() < _shown[j - 1]->canvas->sortingOrder(); --j)
+            std::swap(_shown[j], _shown[j - 1]);
     return _shown;
 }
 
@@ -177,8 +192,7 @@ void CanvasSystem::layout(const Plan& plan) {
         plan.top = top;
         marks[plan.first] |= LayoutMarks::kWritten;
     }
-    for (std::uint32_t i = plan.first; i < plan.end; ++i) {
-        if (!marks[i]) continue;
+    for (std::uint32_t i = NextMarked(marks, plan.first, plan.end); i < plan.end; i = NextMarked(marks, i + 1, plan.end)) {
         ++_laidOut;
         const Node& node = _nodes[i];
         const std::optional<Rect>& parent = node.parent < 0 ? top : _rects[static_cast<std::size_t>(node.parent)];

@@ -30,6 +30,11 @@ void RectTransform::describe(Fields& fields) {
 
 RectTransform* RectOf(const GameObject& object) { return object.getComponent<RectTransform>(); }
 
+void RectTransform::transformWritten() {
+    // A new parent changes the interface's tree, which is found and laid out again in full.
+    if (!_written || vec2(transform().localPosition()) != *_written) markForLayout();
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* parent = gameObject().parent();
     if (!parent) return nullptr;
@@ -143,11 +148,16 @@ void RectTransform::setPivot(vec2 pivot) {
 }
 
 void RectTransform::setAnchoredPosition(vec2 position) {
+    // Laid out here in the rectangle its parent has now, the element needs no visit of the next layout unless
+    // something else marked it: its size, which its children are laid out in, does not follow its position, and a
+    // parent whose rectangle changes marks its children itself.
+    const bool marked = markedForLayout();
     // The new position replaces any move of the transform before it, rather than being read back over by it.
     _written.reset();
     _anchoredPosition = position;
     fieldsWritten();
     applyLayout();
+    if (!marked) unmarkForLayout();
 }
 
 void RectTransform::setSizeDelta(vec2 size) {

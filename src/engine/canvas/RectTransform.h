@@ -34,7 +34,9 @@ public:
 
     void describe(Fields& fields) override;
     bool placesInterface() const override { return true; }
-    void transformWritten() override { markForLayout(); }
+    /// Only a move of the transform is read back, as a new anchored position: a turn or a scale leaves the element
+    /// where the layout put it, and its size and its children's places as they were.
+    void transformWritten() override;
 
     vec2 anchorMin() const { return _anchorMin; }
     vec2 anchorMax() const { return _anchorMax; }
@@ -99,6 +101,13 @@ public:
     }
 
 private:
+    /// Whether the next layout visits the element for something it is laid out from.
+    bool markedForLayout() const {
+        return _marks && _marks->trees == _markTrees && (_marks->marks[_markIndex] & LayoutMarks::kWritten) != 0;
+    }
+    void unmarkForLayout() {
+        if (_marks && _marks->trees == _markTrees) _marks->marks[_markIndex] &= ~LayoutMarks::kWritten;
+    }
     void fieldsWritten() {
         _fieldsChanged = true;
         markForLayout();

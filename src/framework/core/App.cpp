@@ -9,11 +9,13 @@ App& App::Create(engine::World& world) {
     world.dontDestroyOnLoad(object);
     App& app = object.addComponent<App>();
     _instance = &app;
+    ServiceRoster::changed();
     return app;
 }
 
 void App::onDestroy() {
     if (_instance == this) _instance = nullptr;
+    ServiceRoster::changed();
 }
 
 std::vector<IService*> App::GetAllServices() const {

@@ -59,6 +59,7 @@ public:
         T& subsystem = gameObject().addComponent<T>();
         _subsystems.push_back(&subsystem);
         _subsystemInjectables.push_back(&subsystem);
+        ServiceRoster::changed();
         return subsystem;
     }
 
@@ -66,13 +67,14 @@ public:
     template <class T>
     static T* get() {
         if (!_instance) return nullptr;
-        for (ISubsystem* s : _instance->_subsystems)
-            if (T* found = engine::RememberedCast<T>(s)) return found;
-        // Every subsystem's services in turn, as GetAllServices lists them, without making the list: some ask
-        // many times a frame.
-        for (const ISubsystem* s : _instance->_subsystems)
-            for (IService* service : s->getAllServices())
-                if (T* found = engine::RememberedCast<T>(service)) return found;
+        // Some ask many times a frame, and what the subsystems and services answer changes only when one of them
+        // comes or the application goes. The settings are searched last and may be chosen again: not kept.
+        thread_local Kept<T> kept;
+        if (kept.roster == ServiceRoster::version()) return kept.found;
+        if (T* found = findServing<T>()) {
+            kept = {ServiceRoster::version(), found};
+            return found;
+        }
         if (_instance->_settings)
             for (ISettings* s : _instance->_settings->ActiveSettings())
                 if (T* found = engine::RememberedCast<T>(s)) return found;
@@ -169,6 +171,24 @@ private:
     engine::Routine waitForSubsystems(SubsystemStatus status);
     ISettingsHolder* chooseSettingsHolder();
     void generateInjectionsMap();
+
+    /// The first subsystem, then service, that is a T.
+    template <class T>
+    static T* findServing() {
+        for (ISubsystem* s : _instance->_subsystems)
+            if (T* found = engine::RememberedCast<T>(s)) return found;
+        // Every subsystem's services in turn, as GetAllServices lists them, without making the list.
+        for (const ISubsystem* s : _instance->_subsystems)
+            for (IService* service : s->getAllServices())
+                if (T* found = engine::RememberedCast<T>(service)) return found;
+        return nullptr;
+    }
+    /// A subsystem or service that a search found, and the roster it was found in.
+    template <class T>
+    struct Kept {
+        std::uint64_t roster = 0;
+        T* found = nullptr;
+    };
 
     static inline App* _instance = nullptr;
     static inline SettingsHolderFactory _settingsFactory;

@@ -6,6 +6,7 @@
 #include "framework/core/Injection.h"
 #include "framework/core/Service.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,17 @@ constexpr auto EnumTable(SubsystemStatus) {
     return std::array{std::pair{Offline, "Offline"}, std::pair{NotReady, "NotReady"}, std::pair{Ready, "Ready"},
                       std::pair{Started, "Started"}, std::pair{Running, "Running"},   std::pair{Controlling, "Controlling"}};
 }
+
+/// Counts the comings of subsystems and services and the goings of the application: a search among them that
+/// found something finds the same while the count stands.
+class ServiceRoster {
+public:
+    static std::uint64_t version() { return _version.load(std::memory_order_relaxed); }
+    static void changed() { _version.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<std::uint64_t> _version{1};
+};
 
 /// What the application asks of each of its seven subsystems.
 class ISubsystem {
@@ -55,6 +67,7 @@ protected:
     T& addService() {
         T& service = gameObject().addComponent<T>();
         _services.push_back(&service);
+        ServiceRoster::changed();
         return service;
     }
     virtual void additionalStart() {}
