@@ -241,6 +241,24 @@ TEST_F(PlayerTank, AWheelsModelTakenOffItsWheelStillFollowsIt) {
     EXPECT_GT(glm::distance(tank.transform().position(), engine::vec3(0)), 1) << "the tank drove off with it";
 }
 
+TEST_F(PlayerTank, AWheelHungUnderATallerFrameDropsItsModelByTheNewScale) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(1);
+    // Posed under the hull for a second, then hung under a frame twice as tall: the model's drop in the wheel's frame
+    // must halve, or it would hang twice as far below the collider's centre in the world.
+    Bulwark_WheelCollider& wheel = *tank.getComponentInChildren<Bulwark_WheelCollider>();
+    engine::GameObject& frame = tank.createChild("Frame");
+    frame.transform().setLocalScale({1, 2, 1});
+    wheel.gameObject().setParent(&frame);
+    Run(0.1);
+    engine::vec3 centre;
+    engine::quat rotation;
+    wheel.Collider()->getWorldPose(centre, rotation);
+    ASSERT_GT(wheel.Collider()->suspensionDrop(), 0.01f) << "a drop to scale";
+    EXPECT_LT(glm::distance(wheel.gameObject().children().front()->transform().position(), centre), 1e-4f);
+}
+
 TEST_F(PlayerTank, TurnsOnTheSpot) {
     BuildGround();
     engine::GameObject& tank = SpawnBulwark();
