@@ -362,6 +362,31 @@ TEST_F(PlayerTank, TheCameraFollowsFromBehindAndAbove) {
     EXPECT_NEAR(glm::length(offset), std::hypot(camera->orbitHeight, camera->orbitDistance), 1.5f);
 }
 
+/// A movement stick held at one place.
+class HeldStick final : public engine::Component, public IMovementJoystick {
+public:
+    float VerticalInput() const override { return vertical; }
+    float HorizontalInput() const override { return 0; }
+    float vertical = 0;
+};
+
+TEST_F(PlayerTank, TheMergedInputDrivesByTheStickOnItsHolderWhicheverStickThatIs) {
+    BuildGround();
+    engine::GameObject& first = world.createObject("Stick");
+    first.addComponent<HeldStick>().vertical = 0.25f;
+    engine::GameObject& second = world.createObject("OtherStick");
+    second.addComponent<HeldStick>().vertical = -1;
+    merger->SetJoystick(&first);
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0.25f);
+    merger->SetJoystick(&second);
+    EXPECT_EQ(merger->GetValues().controllingVertical, -1) << "another holder";
+    second.getComponent<HeldStick>()->destroy();
+    Run(1.0 / fps);
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0) << "no stick, no drive";
+    second.addComponent<HeldStick>().vertical = 0.5f;
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0.5f) << "a new stick on the same holder";
+}
+
 TEST_F(PlayerTank, OnePressOfZoomTogglesOnce) {
     BuildGround();
     SpawnBulwark();
