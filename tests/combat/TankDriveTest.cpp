@@ -387,6 +387,21 @@ TEST_F(PlayerTank, TheMergedInputDrivesByTheStickOnItsHolderWhicheverStickThatIs
     EXPECT_EQ(merger->GetValues().controllingVertical, 0.5f) << "a new stick on the same holder";
 }
 
+TEST_F(PlayerTank, TheBattleCameraIsLookedForAgainOnceItGoesOutOrEnds) {
+    BuildGround();
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), camera);
+    camera->gameObject().setActive(false);
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), nullptr) << "switched off";
+    camera->gameObject().setActive(true);
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), camera) << "back on";
+    camera->gameObject().destroy();
+    Run(1.0 / fps);
+    engine::GameObject& rig = world.createObject("NextCamera");
+    rig.createChild("pivot").addComponent<engine::Camera>();
+    const Bulwark_MainCamera& next = rig.addComponent<Bulwark_MainCamera>();
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), &next) << "the one that took its place";
+}
+
 TEST_F(PlayerTank, OnePressOfZoomTogglesOnce) {
     BuildGround();
     SpawnBulwark();

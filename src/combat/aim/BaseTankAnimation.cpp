@@ -296,7 +296,7 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
 }
 
 const engine::GameObject* BaseTankAnimation::OwnTank() const {
-    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!_battleCamera) _battleCamera = Bulwark_MainCamera::Of(world());
     return _battleCamera ? _battleCamera->CurrentTank() : nullptr;
 }
 

@@ -71,7 +71,7 @@ void Bulwark_UIMobileButtons::start() {
 }
 
 Bulwark_MainCamera* Bulwark_UIMobileButtons::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 
