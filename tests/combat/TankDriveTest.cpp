@@ -241,6 +241,24 @@ TEST_F(PlayerTank, AWheelsModelTakenOffItsWheelStillFollowsIt) {
     EXPECT_GT(glm::distance(tank.transform().position(), engine::vec3(0)), 1) << "the tank drove off with it";
 }
 
+TEST_F(PlayerTank, AWheelHungUnderATallerFrameDropsItsModelByTheNewScale) {
+    BuildGround();
+    engine::GameObject& tank = SpawnBulwark();
+    Run(1);
+    // Posed under the hull for a second, then hung under a frame twice as tall: the model's drop in the wheel's frame
+    // must halve, or it would hang twice as far below the collider's centre in the world.
+    Bulwark_WheelCollider& wheel = *tank.getComponentInChildren<Bulwark_WheelCollider>();
+    engine::GameObject& frame = tank.createChild("Frame");
+    frame.transform().setLocalScale({1, 2, 1});
+    wheel.gameObject().setParent(&frame);
+    Run(0.1);
+    engine::vec3 centre;
+    engine::quat rotation;
+    wheel.Collider()->getWorldPose(centre, rotation);
+    ASSERT_GT(wheel.Collider()->suspensionDrop(), 0.01f) << "a drop to scale";
+    EXPECT_LT(glm::distance(wheel.gameObject().children().front()->transform().position(), centre), 1e-4f);
+}
+
 TEST_F(PlayerTank, TurnsOnTheSpot) {
     BuildGround();
     engine::GameObject& tank = SpawnBulwark();
@@ -342,6 +360,46 @@ TEST_F(PlayerTank, TheCameraFollowsFromBehindAndAbove) {
     EXPECT_LT(offset.z, -5) << "behind";
     EXPECT_GT(offset.y, 2) << "above";
     EXPECT_NEAR(glm::length(offset), std::hypot(camera->orbitHeight, camera->orbitDistance), 1.5f);
+}
+
+/// A movement stick held at one place.
+class HeldStick final : public engine::Component, public IMovementJoystick {
+public:
+    float VerticalInput() const override { return vertical; }
+    float HorizontalInput() const override { return 0; }
+    float vertical = 0;
+};
+
+TEST_F(PlayerTank, TheMergedInputDrivesByTheStickOnItsHolderWhicheverStickThatIs) {
+    BuildGround();
+    engine::GameObject& first = world.createObject("Stick");
+    first.addComponent<HeldStick>().vertical = 0.25f;
+    engine::GameObject& second = world.createObject("OtherStick");
+    second.addComponent<HeldStick>().vertical = -1;
+    merger->SetJoystick(&first);
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0.25f);
+    merger->SetJoystick(&second);
+    EXPECT_EQ(merger->GetValues().controllingVertical, -1) << "another holder";
+    second.getComponent<HeldStick>()->destroy();
+    Run(1.0 / fps);
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0) << "no stick, no drive";
+    second.addComponent<HeldStick>().vertical = 0.5f;
+    EXPECT_EQ(merger->GetValues().controllingVertical, 0.5f) << "a new stick on the same holder";
+}
+
+TEST_F(PlayerTank, TheBattleCameraIsLookedForAgainOnceItGoesOutOrEnds) {
+    BuildGround();
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), camera);
+    camera->gameObject().setActive(false);
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), nullptr) << "switched off";
+    camera->gameObject().setActive(true);
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), camera) << "back on";
+    camera->gameObject().destroy();
+    Run(1.0 / fps);
+    engine::GameObject& rig = world.createObject("NextCamera");
+    rig.createChild("pivot").addComponent<engine::Camera>();
+    const Bulwark_MainCamera& next = rig.addComponent<Bulwark_MainCamera>();
+    EXPECT_EQ(Bulwark_MainCamera::Of(world), &next) << "the one that took its place";
 }
 
 TEST_F(PlayerTank, OnePressOfZoomTogglesOnce) {

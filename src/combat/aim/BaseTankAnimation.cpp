@@ -113,14 +113,15 @@ void BaseTankAnimation::lateUpdate() {
     if (_particlesTransforms.empty() || !_grounds) return;
     const engine::Camera* camera = engine::Camera::main();
     const float radius = _grounds->wheelsParticlesEnableRadius;
+    const engine::vec3 toCamera = camera ? camera->transform().position() - transform().position() : engine::vec3(1e6f);
+    const bool near = glm::dot(toCamera, toCamera) < radius * radius;
     for (std::size_t i = 0; i < _particlesTransforms.size(); ++i) {
+        // Most tanks are far from the camera with their dust off: there is nothing to switch, and neither the dust,
+        // the drive nor the emitters are read. Only this tank switches its emitters, so a switch is thrown only when
+        // it changes.
+        if (!near && !_dustOn[i]) continue;
         engine::GameObject* dust = _particlesTransforms[i].getOrNull();
         if (!dust) continue;
-        const engine::vec3 toCamera = camera ? camera->transform().position() - transform().position() : engine::vec3(1e6f);
-        const bool near = glm::dot(toCamera, toCamera) < radius * radius;
-        // Most tanks are far from the camera with their dust off: there is nothing to switch, and neither the drive
-        // nor the emitters are read. Only this tank switches its emitters, so a switch is thrown only when it changes.
-        if (!near && !_dustOn[i]) continue;
         const auto* drive = Drive();
         if (!drive) return;
         const float w = i == 0 ? drive->averageWheelColliderRPM_L() : drive->averageWheelColliderRPM_R();
@@ -296,7 +297,7 @@ bool BaseTankAnimation::IsVisiblePoint(const engine::GameObject& point, engine::
 }
 
 const engine::GameObject* BaseTankAnimation::OwnTank() const {
-    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!_battleCamera) _battleCamera = Bulwark_MainCamera::Of(world());
     return _battleCamera ? _battleCamera->CurrentTank() : nullptr;
 }
 

@@ -33,6 +33,17 @@ namespace combat {
 
 TL_COMPONENT(Bulwark_MainCamera);
 
+Bulwark_MainCamera* Bulwark_MainCamera::Of(const engine::World& world) {
+    // Kept for the last world asked: another world's, or a camera that ended or went inactive, is looked for anew.
+    thread_local const engine::World* keptFor = nullptr;
+    thread_local engine::Ref<Bulwark_MainCamera> kept;
+    if (keptFor != &world || !kept || kept->ended() || !kept->gameObject().activeInHierarchy()) {
+        kept = world.findObjectOfType<Bulwark_MainCamera>();
+        keptFor = &world;
+    }
+    return kept.getOrNull();
+}
+
 namespace {
 constexpr float kFollowRate = 10;  // the first glide onto the tank
 constexpr float kZoomRate = 5;     // field of view and sight shift

@@ -50,6 +50,11 @@ public:
 
     void describe(engine::Fields& fields) override;
 
+    /// The battle camera of `world`, as a search of its scene finds it; none while it has none that is active. The
+    /// camera found is kept for every asker while it lives and stays active: each tank's weapons and sights and the
+    /// battle's controls searched the whole scene for it when they came.
+    static Bulwark_MainCamera* Of(const engine::World& world);
+
     bool ZoomState() const { return _zoomState; }
     TrackerModes TrackerMode() const { return _trackerMode; }
     /// The followed tank's object, or none.

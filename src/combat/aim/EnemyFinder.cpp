@@ -23,7 +23,7 @@ void EnemyFinder::SetGameCamera(engine::Camera* camera) { gameCamera = camera; }
 
 void EnemyFinder::lateUpdate() {
     if (!gameCamera) return;
-    if (!_battleCamera) _battleCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!_battleCamera) _battleCamera = Bulwark_MainCamera::Of(world());
     engine::GameObject* own = _battleCamera ? _battleCamera->CurrentTank() : nullptr;
     // The player's side, as the camera keeps it: it stays after the player's last tank has gone, so that watching
     // allies marks none of them.

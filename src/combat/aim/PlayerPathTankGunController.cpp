@@ -42,7 +42,7 @@ void PlayerPathTankGunController::onAppInitialized() {
         canControl = false;  // other players' guns never aim here
         return;
     }
-    tankCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    tankCamera = Bulwark_MainCamera::Of(world());
     locatedTarget = &world().createObject("Located Target");
     directedTarget = &world().createObject("Directed Target");
 }

@@ -29,7 +29,7 @@ void Bulwark_UIDashboardButton::onDestroy() {
 }
 
 Bulwark_MainCamera* Bulwark_UIDashboardButton::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

@@ -35,8 +35,10 @@ void Bulwark_UIMobileButtons::describe(engine::Fields& fields) {
 }
 
 const IMovementJoystick* Bulwark_UIMobileButtons::Joystick() const {
-    const engine::GameObject* holder = joystickPositionController.getOrNull();
-    return holder ? holder->getComponent<IMovementJoystick>() : nullptr;
+    return _joystick.get(world().hierarchyVersion(), [this]() -> const IMovementJoystick* {
+        const engine::GameObject* holder = joystickPositionController.getOrNull();
+        return holder ? holder->getComponent<IMovementJoystick>() : nullptr;
+    });
 }
 
 void Bulwark_UIMobileButtons::SetAimingDrag(Bulwark_UIDragController* drag) { aimingDrag = drag; }
@@ -69,7 +71,7 @@ void Bulwark_UIMobileButtons::start() {
 }
 
 Bulwark_MainCamera* Bulwark_UIMobileButtons::MainCamera() {
-    if (!mainCamera) mainCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

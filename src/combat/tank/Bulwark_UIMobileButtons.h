@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/KeptWhileShapeHolds.h"
 #include "engine/core/Ref.h"
 #include "framework/core/DIBehaviour.h"
 
@@ -57,7 +58,10 @@ public:
     AbilityController* CurrentAbilities();
 
     /// The object that carries the battle screen's stick (a component implementing IMovementJoystick).
-    void SetJoystick(engine::GameObject* joystick) { joystickPositionController = joystick; }
+    void SetJoystick(engine::GameObject* joystick) {
+        joystickPositionController = joystick;
+        _joystick = {};
+    }
     const IMovementJoystick* Joystick() const;
     void SetAimingDrag(Bulwark_UIDragController* drag);
     const std::vector<engine::Ref<Bulwark_TankController>>& TankControllers() const { return tankControllers; }
@@ -79,6 +83,9 @@ private:
     engine::Ref<Bulwark_UIDragController> aimingDrag;
     engine::Ref<Bulwark_MainCamera> mainCamera;
     engine::Ref<engine::GameObject> joystickPositionController;
+    /// The stick on `joystickPositionController`, found again only when the world's tree changes shape or another
+    /// holder is set: the player's drive asks for it every physics step and the camera every frame.
+    mutable engine::KeptWhileShapeHolds<const IMovementJoystick*> _joystick;
     std::vector<engine::Ref<Bulwark_TankController>> tankControllers;
     MobileInput mobileInput;
     std::int64_t _actionsFrame = -1;

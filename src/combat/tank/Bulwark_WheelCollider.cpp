@@ -73,6 +73,17 @@ void Bulwark_WheelCollider::ApplyGroundFriction() {
     wheelCollider->setWheelDampingRate(entry->maximumDamp + (entry->minimumDamp - entry->maximumDamp) * gas);
 }
 
+// The wheel's parent sits on the one cache line of its transform that nothing else here reads, while its local
+// version and scale share another: the parent is read again only when the version says it may have changed.
+inline float Bulwark_WheelCollider::WheelScaleY(const engine::Transform& wheel) {
+    if (wheel.localVersion() != _wheelVersion) {
+        _wheelParent = wheel.parent();
+        _wheelVersion = wheel.localVersion();
+    }
+    const float local = wheel.localScale().y;
+    return _wheelParent ? _wheelParent->lossyScaleFromLocals().y * local : local;
+}
+
 void Bulwark_WheelCollider::update() {
     if (!tankController || !wheelCollider) return;
     engine::GameObject* modelObject = wheelModel.getOrNull();
@@ -100,7 +111,7 @@ void Bulwark_WheelCollider::update() {
     // The collider sits on this wheel's own object: read through the collider, the transform often cost one more
     // cache miss a wheel.
     const engine::Transform& wheel = transform();
-    const float wheelScale = wheel.lossyScaleFromLocals().y;
+    const float wheelScale = WheelScaleY(wheel);
     if (!ModelHangsUnder(model, wheel) || wheelScale == 0) {
         engine::vec3 position;
         engine::quat rotation;

@@ -49,6 +49,9 @@ private:
     void ApplyGroundFriction();
     /// Whether the model hangs straight under the wheel's own object, as it did when this wheel last posed it.
     bool ModelHangsUnder(const engine::Transform& model, const engine::Transform& wheel) const;
+    /// The height of the wheel's world scale from the local scales up the tree, multiplied as
+    /// Transform::lossyScaleFromLocals does.
+    float WheelScaleY(const engine::Transform& wheel);
 
     // Kept in the order the physics step and then the frame's update read them: the second line holds what the step
     // reads (with the two public figures above) and the track side, the third the rest of what the update reads.
@@ -63,6 +66,10 @@ private:
     /// kept its parent. kUnknownVersion until then and whenever the model hangs elsewhere.
     std::uint64_t _posedModelVersion = kUnknownVersion;
     engine::Ref<engine::GameObject> wheelModel;
+    /// The parent of the wheel's own transform, kept while that transform's local version stays `_wheelVersion`: a
+    /// new parent moves the version too.
+    const engine::Transform* _wheelParent = nullptr;
+    std::uint64_t _wheelVersion = kUnknownVersion;
     engine::Rigidbody* rigid = nullptr;
 };
 

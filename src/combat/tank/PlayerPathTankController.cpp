@@ -39,7 +39,7 @@ void PlayerPathTankController::start() {
     PathTankController::start();
     // The owner's camera follows its own tank. The match places the tank on its path first, once it has one.
     if (IsMine())
-        if (auto* camera = world().findObjectOfType<Bulwark_MainCamera>()) camera->SetTarget(gameObject());
+        if (auto* camera = Bulwark_MainCamera::Of(world())) camera->SetTarget(gameObject());
 }
 
 bool PlayerPathTankController::Held() const {

@@ -312,7 +312,7 @@ int BaseWeaponController::Team() const {
 }
 
 Bulwark_MainCamera* BaseWeaponController::MainCamera() const {
-    if (!mainCamera) mainCamera = world().findObjectOfType<Bulwark_MainCamera>();
+    if (!mainCamera) mainCamera = Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

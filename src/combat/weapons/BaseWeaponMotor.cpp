@@ -305,7 +305,7 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
     const float length = glm::length(transform().transformPoint(rest) - transform().position());
     // The muzzle passes through its own tank; the nearest other obstacle pushes it back. The ray starts in or by
     // the tank, so its body is not cast at at all: every collider of it lies under the tank and would be passed.
-    const engine::GameObject& tank = Root(gameObject());
+    const engine::GameObject& tank = Tank();
     const auto ours = [&tank](const engine::Collider& collider) { return &collider.gameObject().root() == &tank; };
     const engine::Rigidbody* body = TankBody(tank);
     if (const auto hit = engine::PhysicsWorld::Of(world()).raycast(origin, forward, length, framework::CustomLayers::Mask::Bullet,
@@ -314,6 +314,10 @@ void BaseWeaponMotor::UpdateMuzzlePosition() {
         return;
     }
     RestoreMuzzlePosition();
+}
+
+const engine::GameObject& BaseWeaponMotor::Tank() {
+    return *_tank.get(world().hierarchyVersion(), [this] { return &gameObject().root(); });
 }
 
 const engine::Rigidbody* BaseWeaponMotor::TankBody(const engine::GameObject& tank) {

@@ -4,6 +4,7 @@
 #include "data/services/PlayerDataService.h"
 #include "data/settings/GameSettings.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/KeptWhileShapeHolds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/audio/SoundService.h"
@@ -121,6 +122,8 @@ private:
     void OnSpreadRotation(framework::NotificationType type, const framework::NotificationParams& params);
     /// The body of `tank`, the root of this weapon, or none.
     const engine::Rigidbody* TankBody(const engine::GameObject& tank);
+    /// The top of the tree the weapon hangs in: its tank.
+    const engine::GameObject& Tank();
     protocol::ValueList BuildBulletData(int shotDamage, bool critical) const;
 
     int _capacity = 0;
@@ -146,6 +149,9 @@ private:
     /// the tank's components every frame read several scattered lines of the tank for an answer that never changes.
     engine::Ref<engine::Rigidbody> _tankBody;
     const engine::GameObject* _tankBodyOwner = nullptr;  ///< only compared, while `_tankBody` lives
+    /// The weapon's tank, found by walking up from the weapon: the walk read every object of the chain above it, each
+    /// on a line of its own, every frame.
+    engine::KeptWhileShapeHolds<const engine::GameObject*> _tank;
 
     engine::Ref<BaseWeaponController> _baseWeaponController;
     mutable engine::Ref<BaseWeaponAnimation> _baseWeaponAnimation;

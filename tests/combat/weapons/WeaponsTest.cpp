@@ -285,6 +285,19 @@ TEST_F(Weapons, AWallAcrossTheBarrelHoldsTheMuzzleBackUntilItGoes) {
     EXPECT_EQ(muzzle.localPosition(), rest) << "back on the barrel";
 }
 
+// Hung on another tank, a weapon passes through that tank as through its own, and is held back by it no more.
+TEST_F(Weapons, AWeaponHungOnAnotherTankPassesThroughThatTank) {
+    engine::GameObject& other = Target(1);
+    Run(1);
+    engine::Transform& muzzle = Motor().GetMuzzle(true)->transform();
+    const engine::vec3 rest = muzzle.localPosition();
+    // Just behind the other tank's hull, looking through it.
+    Motor().gameObject().setParent(&other);
+    Motor().transform().setLocalPosition({0, 1, -3.75f});
+    Run(2.0 / fps);
+    EXPECT_EQ(muzzle.localPosition(), rest) << "not held short of the hull it now belongs to";
+}
+
 }  // namespace
 }  // namespace combat::testing
 
