@@ -165,6 +165,33 @@ TEST(NotificationBus, ADeliveryFromInsideAnotherLeavesTheOuterOneToFinishWithIts
     EXPECT_EQ(calls, (std::vector<std::string>{"inner"}));
 }
 
+/// Hears a notification and, the first time, sends the same one again from inside its delivery.
+struct Echo {
+    std::vector<std::string>* calls;
+    NotificationDispatcher* bus;
+    bool echoed = false;
+    void OnEvent(NotificationType type, const NotificationParams&) {
+        calls->push_back("echo");
+        if (!std::exchange(echoed, true)) bus->dispatch(type);
+    }
+};
+
+TEST(NotificationBus, ARemovalInsideANestedDeliveryOfTheSameTypeLeavesTheOuterOneItsSubscribers) {
+    NotificationDispatcher bus;
+    std::vector<std::string> calls;
+    Echo echo{&calls, &bus};
+    Listener last{"last", &calls};
+    Listener remover{"remover", &calls, &bus, &last};
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&echo, &Echo::OnEvent));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&remover, &Listener::OnEventRemovingVictim));
+    bus.subscribe(NotificationType::ShowDialog, NotificationHandler(&last, &Listener::OnEvent));
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"echo", "echo", "remover", "last", "remover", "last"}));
+    calls.clear();
+    bus.dispatch(NotificationType::ShowDialog);
+    EXPECT_EQ(calls, (std::vector<std::string>{"echo", "remover"}));
+}
+
 TEST(NotificationBus, ANoticeAboutAnObjectPassesByOnlyTheHandlersThatHeedAnother) {
     NotificationDispatcher bus;
     std::vector<std::string> calls;

@@ -39,7 +39,7 @@ bool HandlerSet::remove(const NotificationHandler& handler) {
 }
 
 void HandlerSet::reorder() {
-    auto ordered = std::make_shared<HandlerList>();
+    auto ordered = std::make_unique<HandlerList>();
     ordered->handlers.reserve(_count);
     ordered->heeded.reserve(_count);
     for (const auto& slot : _slots) {
@@ -47,6 +47,7 @@ void HandlerSet::reorder() {
         ordered->handlers.push_back(*slot);
         ordered->heeded.push_back(slot->about());
     }
+    if (_walks > 0) _retired.push_back(std::move(_ordered));
     _ordered = std::move(ordered);
 }
 
@@ -74,13 +75,14 @@ void NotificationDispatcher::dispatch(NotificationType type, const NotificationP
 }
 
 void NotificationDispatcher::dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) {
-    const HandlerSet* set = setOf(type);
+    HandlerSet* set = setOf(type);
     if (!set || set->empty()) return;
     // Handlers may subscribe and unsubscribe during the delivery, and dispatch in turn; it goes to those subscribed
-    // when it began, whose list it holds until it ends.
-    const std::shared_ptr<const HandlerList> list = set->ordered();
-    for (std::size_t i = 0; i < list->handlers.size(); ++i)
-        if (NotificationHandler::Heeds(list->heeded[i], about)) list->handlers[i](type, params);
+    // when it began, whose list the walk keeps until it ends.
+    const HandlerSet::Walk walk(*set);
+    const HandlerList& list = set->ordered();
+    for (std::size_t i = 0; i < list.handlers.size(); ++i)
+        if (NotificationHandler::Heeds(list.heeded[i], about)) list.handlers[i](type, params);
 }
 
 std::size_t NotificationDispatcher::subscriberCount(NotificationType type) const {

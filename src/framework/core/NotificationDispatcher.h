@@ -20,25 +20,46 @@ struct HandlerList {
 /// place freed by the most recent removal.
 class HandlerSet {
 public:
+    /// Marks a delivery from this set under way while it lives: a change to the set made meanwhile leaves in place
+    /// the list the delivery reads, until the last delivery under way ends.
+    class Walk {
+    public:
+        explicit Walk(HandlerSet& set) : _set(set) { ++_set._walks; }
+        ~Walk() {
+            if (--_set._walks == 0 && !_set._retired.empty()) _set._retired.clear();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        HandlerSet& _set;
+    };
+
+    HandlerSet() : _ordered(std::make_unique<const HandlerList>()) {}
+
     /// False when the handler was already there.
     bool add(const NotificationHandler& handler);
     /// False when the handler was not there.
     bool remove(const NotificationHandler& handler);
     bool contains(const NotificationHandler& handler) const;
     std::vector<NotificationHandler> snapshot() const { return _ordered->handlers; }
-    /// The handlers in set order. The list never changes: adding or removing makes a new one, so a holder of
-    /// this one, such as a delivery under way, keeps the handlers of the moment it took it.
-    std::shared_ptr<const HandlerList> ordered() const { return _ordered; }
+    /// The handlers in set order. The list never changes: adding or removing makes a new one. A holder of this one
+    /// may keep it only for as long as a Walk of the set lives.
+    const HandlerList& ordered() const { return *_ordered; }
     bool empty() const { return _count == 0; }
     std::size_t size() const { return _count; }
 
 private:
     void reorder();
 
-    // What a dispatch reads comes first, so that it finds it in the set's first cache line. The list is made
-    // again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers.
-    std::shared_ptr<const HandlerList> _ordered = std::make_shared<const HandlerList>();
+    // What a dispatch reads and writes comes first, so that it finds it in the set's first cache line. The list is
+    // made again on each change, which is rare, so that a dispatch, which is frequent, copies no handlers; and a
+    // delivery guards the list it reads with a count here, where holding a shared handle to it cost each notice
+    // an atomic increment and decrement on another cache line.
+    std::unique_ptr<const HandlerList> _ordered;
     std::size_t _count = 0;
+    std::size_t _walks = 0;                                    ///< Deliveries under way, nested ones included.
+    std::vector<std::unique_ptr<const HandlerList>> _retired;  ///< Lists replaced while a delivery read them.
     std::vector<std::optional<NotificationHandler>> _slots;
     std::vector<std::size_t> _free;
 };
