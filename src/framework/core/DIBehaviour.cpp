@@ -6,6 +6,18 @@
 #include <vector>
 
 namespace framework {
+namespace {
+
+/// Sends through the application's own class where there is one, so that its bus is called directly instead of
+/// looked up and then reached by a virtual call: the guns, the drives and the health bars send every frame.
+void DeliverAbout(NotificationType type, const void* about, const NotificationParams& params) {
+    if (App* app = App::Instance())
+        app->dispatchAbout(type, about, params);
+    else
+        App::SharedNotificationDispatcher().dispatchAbout(type, about, params);
+}
+
+}  // namespace
 
 void DIBehaviour::awake() {
     App::inject(*this);
@@ -33,15 +45,18 @@ void DIBehaviour::dispatch(NotificationType type, const NotificationParams& para
 }
 
 void DIBehaviour::dispatchAbout(NotificationType type, const void* about, const NotificationParams& params) {
-    App::SharedNotificationDispatcher().dispatchAbout(type, about, params);
+    DeliverAbout(type, about, params);
 }
 
 void DIBehaviour::dispatchKept(NotificationType type, NotificationParams& kept, float value) {
-    if (auto* list = std::any_cast<std::vector<std::any>>(&kept))
-        (*list)[1] = value;
+    // The value is written over the one kept, where assigning a new boxed number called its box's manager twice.
+    auto* list = std::any_cast<std::vector<std::any>>(&kept);
+    float* amount = list && list->size() == 2 ? std::any_cast<float>(&(*list)[1]) : nullptr;
+    if (amount)
+        *amount = value;
     else
         kept = std::vector<std::any>{&gameObject(), value};
-    App::SharedNotificationDispatcher().dispatchAbout(type, &gameObject(), kept);
+    DeliverAbout(type, &gameObject(), kept);
 }
 
 void DIBehaviour::onDestroy() {
