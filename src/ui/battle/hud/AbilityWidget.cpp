@@ -14,7 +14,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "ui/battle/hud/ActiveAbilityIndicator.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/WholeSeconds.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ void AbilityWidget::describe(engine::Fields& fields) {
 }
 
 combat::Bulwark_MainCamera* AbilityWidget::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "ui/battle/hud/ActiveAbilityIndicator.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/WholeSeconds.h"
 
 #include <algorithm>
@@ -32,7 +31,7 @@ void ActiveAbilityTimer::SetIcon(const std::string& sprite) {
 }
 
 void ActiveAbilityTimer::update() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     if (_timer <= 0 || !mainCamera || !mainCamera->CurrentTank()) {
         if (activeAbilityIndicator)
             activeAbilityIndicator->RemoveIndicator(gameObject());

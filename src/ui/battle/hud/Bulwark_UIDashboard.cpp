@@ -14,7 +14,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "match/BaseGameMode.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/SpreadCrosshair.h"
 
 #include <glm/geometric.hpp>
@@ -55,7 +54,7 @@ void Bulwark_UIDashboard::onDestroy() {
 }
 
 combat::Bulwark_MainCamera* Bulwark_UIDashboard::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

@@ -19,7 +19,6 @@
 #include "framework/ui/ProgressBar.h"
 #include "match/BaseGameMode.h"
 #include "match/PlayerGameInfo.h"
-#include "ui/battle/hud/BattleCamera.h"
 
 #include <cmath>
 
@@ -70,7 +69,7 @@ int EnemyHealthWidget::Team() {
 }
 
 combat::Bulwark_MainCamera* EnemyHealthWidget::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

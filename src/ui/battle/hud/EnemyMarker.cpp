@@ -14,7 +14,6 @@
 #include "engine/render/Camera.h"
 #include "framework/util/MathExt.h"
 #include "match/BaseGameMode.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/ScreenEdge.h"
 
 namespace ui {
@@ -34,7 +33,7 @@ int EnemyMarker::Team() {
 }
 
 combat::Bulwark_MainCamera* EnemyMarker::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

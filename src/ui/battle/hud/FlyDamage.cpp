@@ -8,7 +8,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "ui/battle/hud/BattleCamera.h"
 
 #include <string>
 
@@ -47,7 +46,7 @@ void FlyDamage::SetTarget(engine::vec3 point, int damage, bool isCritical, bool 
 
 void FlyDamage::UpdatePosition(float dt) {
     _point.y += speedUp * dt;
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     engine::Camera* cam = mainCamera ? mainCamera->Cam() : nullptr;
     if (!cam || !damageText) return;
     const engine::vec3 screen = cam->worldToScreenPoint(_point);

@@ -24,7 +24,6 @@
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/MatchInterfaces.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/EnemyHealthWidget.h"
 #include "ui/battle/hud/EnemyMarker.h"
 #include "ui/battle/hud/FlyDamage.h"
@@ -98,7 +97,7 @@ void GameScreen::SetShown(const engine::Ref<engine::GameObject>& control, bool s
 }
 
 combat::Bulwark_MainCamera* GameScreen::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "match/CapturePoints.h"
-#include "ui/battle/hud/BattleCamera.h"
 
 #include <cmath>
 #include <numbers>
@@ -49,7 +48,7 @@ void MiniMapPointCaptureElement::onDestroy() {
 
 int MiniMapPointCaptureElement::OurPlayerIndex() {
     if (_ourPlayerIndex >= 0) return _ourPlayerIndex;
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     engine::GameObject* tank = mainCamera ? mainCamera->CurrentTank() : nullptr;
     const auto* drive = tank ? tank->getComponent<combat::PathTankController>() : nullptr;
     if (!drive) return -1;

@@ -23,7 +23,6 @@
 #include "match/MatchContext.h"
 #include "match/PlayerGameInfo.h"
 #include "ui/battle/flow/RoomReads.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/CaptureTuning.h"
 #include "ui/battle/hud/KillEvent.h"
 #include "ui/battle/hud/KillMessagesListItem.h"
@@ -149,7 +148,7 @@ void PointCaptureWidget::onDestroy() {
 }
 
 combat::Bulwark_MainCamera* PointCaptureWidget::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

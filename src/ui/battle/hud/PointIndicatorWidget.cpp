@@ -14,7 +14,6 @@
 #include "match/BaseGameMode.h"
 #include "match/CapturePoints.h"
 #include "match/MatchInterfaces.h"
-#include "ui/battle/hud/BattleCamera.h"
 #include "ui/battle/hud/CaptureTuning.h"
 #include "ui/battle/hud/ScreenEdge.h"
 
@@ -60,7 +59,7 @@ void PointIndicatorWidget::SetState(float progress, const std::string& action, i
 }
 
 combat::Bulwark_MainCamera* PointIndicatorWidget::MainCamera() {
-    if (!mainCamera) mainCamera = BattleCamera(world());
+    if (!mainCamera) mainCamera = combat::Bulwark_MainCamera::Of(world());
     return mainCamera.getOrNull();
 }
 

@@ -2,7 +2,6 @@
 
 #include "combat/aim/Bulwark_MainCamera.h"
 #include "engine/render/Camera.h"
-#include "ui/battle/hud/BattleCamera.h"
 
 namespace ui::testing {
 namespace {
@@ -17,29 +16,29 @@ protected:
 };
 
 TEST_F(BattleCameraTest, FindsWhatASearchOfTheSceneFindsAndLooksAgainWhenItEndsOrGoesInactive) {
-    EXPECT_EQ(BattleCamera(world), nullptr);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), nullptr);
     world.createObject("Arena").createChild("Props");
     combat::Bulwark_MainCamera& first = AddCamera(world, "MainCamera");
-    EXPECT_EQ(BattleCamera(world), &first);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), &first);
 
     first.gameObject().setActive(false);
-    EXPECT_EQ(BattleCamera(world), nullptr) << "a search passes an inactive camera by";
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), nullptr) << "a search passes an inactive camera by";
     first.gameObject().setActive(true);
-    EXPECT_EQ(BattleCamera(world), &first);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), &first);
 
     combat::Bulwark_MainCamera& second = AddCamera(world, "NextCamera");
     first.gameObject().destroy();
     Run(1.0 / 60);
-    EXPECT_EQ(BattleCamera(world), &second) << "the camera that ended is not handed out";
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), &second) << "the camera that ended is not handed out";
 }
 
 TEST_F(BattleCameraTest, EachWorldHasItsOwn) {
     combat::Bulwark_MainCamera& here = AddCamera(world, "MainCamera");
     engine::World other;
     combat::Bulwark_MainCamera& there = AddCamera(other, "MainCamera");
-    EXPECT_EQ(BattleCamera(world), &here);
-    EXPECT_EQ(BattleCamera(other), &there);
-    EXPECT_EQ(BattleCamera(world), &here);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), &here);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(other), &there);
+    EXPECT_EQ(combat::Bulwark_MainCamera::Of(world), &here);
     other.destroyAll();
 }
 
