@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "engine/core/LargePages.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 
 /// treadline [--server ADDRESS] [--data DIR] [--seed N] [--size WxH] [--set ASSET.FIELD=VALUE]...
 int main(int argc, char** argv) {
+    engine::LargePages::RestartOnThem(argv);
     CLI::App cli{"Treadline: a team tank battle over three capture points."};
     app::GameOptions options;
     std::string size;

@@ -1,5 +1,7 @@
 #include "Figure.h"
 
+#include "engine/core/LargePages.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@ const std::vector<Figure>& All() { return Registry(); }
 
 /// treadline-bench [NAME...]: runs the named figures (all without names) and prints "name value unit" lines.
 int main(int argc, char** argv) {
+    // Measured as the game runs: on huge pages.
+    engine::LargePages::RestartOnThem(argv);
     std::vector<std::string_view> wanted(argv + 1, argv + argc);
     if (!wanted.empty() && (wanted[0] == "--list" || wanted[0] == "-l")) {
         for (const auto& figure : figures::All()) fmt::print("{:24} {}\n", figure.name, figure.description);
