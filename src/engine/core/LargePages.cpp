@@ -1,5 +1,6 @@
 #include "engine/core/LargePages.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
@@ -29,9 +30,14 @@ void LargePages::RestartOnThem(char** argv) {
     const char* current = std::getenv("GLIBC_TUNABLES");
     const std::optional<std::string> with = TunablesWith(current);
     if (!with || !argv || !argv[0]) return;
+    // The program's own file by its name, not by /proc/self/exe, whose name the process would take on.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self - 1) return;
+    self[length] = '\0';
     const std::string before = current ? current : "";
     if (setenv("GLIBC_TUNABLES", with->c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
+    execv(self, argv);
     // Not started again: go on as before, and leave the programs that this one starts as they were.
     if (current)
         setenv("GLIBC_TUNABLES", before.c_str(), 1);
