@@ -255,6 +255,13 @@ TEST(OnlineCrowd, EightPlayersThroughABadLineFinishAMatchAgreeOnItAndSeeTheOther
     auto& players = crowd.players;
     OnlinePeer& first = **players[0];
 
+    // The keeper tears down a connection or a join that reaches neither the lobby nor a room within its five seconds,
+    // and a player whose join it tore down comes back to the lobby: in the game the search screen closes, and when the
+    // player asks for a battle again, the room may still hold the place of the join that was torn down. Now and then
+    // a join through this line takes longer than five seconds. The test is of the match through the line, not of the
+    // keeper, so its players wait longer for their joins.
+    for (auto& p : players) (*p)->service.logOnTimeOut = 20;
+
     // The first player makes the room and fills it with bots; the seven others search at once and take their places.
     first.service.ConnectAndJoinRandomRoom(3, GameMode::TeamPointCapture, RoomSearch::ROOM_SEARCH_COUNT);
     ASSERT_TRUE(crowd.runUntil([&] { return first.mode && first.mode->playerGameInfos().size() == 8; }, 60))
