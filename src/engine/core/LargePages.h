@@ -7,7 +7,7 @@ namespace engine {
 
 /// A busy scene's tens of thousands of small objects (game objects, transforms, components, colliders, shapes) lie
 /// scattered over the heap, and a frame reads a little of each: on 4 KiB pages the processor also walks page tables
-/// for them, and a battle's logic runs about 2 % slower than on 2 MiB pages. glibc backs its heap with those when its
+/// for them, and a battle's logic runs about 1 % slower than on 2 MiB pages. glibc backs its heap with those when its
 /// tunable `glibc.malloc.hugetlb` asks, but reads its tunables only when a program starts, so a program that wants
 /// them starts itself once more. The heap then holds some 20 MiB more at its peak.
 class LargePages final {
